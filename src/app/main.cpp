@@ -1,0 +1,49 @@
+#include "core/database.h"
+#include "core/globals.h"
+#include "core/hooks.h"
+#include "core/serversettings.h"
+#include "core/startup.h"
+#include "app/wiring.h"
+#include <QApplication>
+#include <QFontDatabase>
+#include <QTextStream>
+#include <cstdio>
+
+// Writes Setting.Inf from the command line; the password comes on standard
+// input so that it never appears in a process list.
+static int writeSettings(const QStringList &args)
+{
+    const int i = args.indexOf(QStringLiteral("--write-settings"));
+    const QString server = args.value(i + 1);
+    const QString user = args.value(i + 2, QStringLiteral("SA"));
+    QTextStream in(stdin);
+    const QString pass = in.readLine();
+    if (server.isEmpty()) {
+        std::fprintf(stderr, "usage: charitybox --write-settings SERVER USER < password\n");
+        return 2;
+    }
+    if (!Write_Setting_File(server, user, pass, Program_Path(QStringLiteral("Data")) + QLatin1Char('/'))) {
+        std::fprintf(stderr, "Setting.Inf cannot be written in %s\n", qPrintable(Program_Folder()));
+        return 1;
+    }
+    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("CharityBox"));
+    QApplication::setOrganizationName(QStringLiteral("CharityBox"));
+    const QStringList args = app.arguments().mid(1);
+    if (args.contains(QStringLiteral("--write-settings")))
+        return writeSettings(args);
+    int rc = 0;
+    if (Wiring_Command(args, &rc))
+        return rc;
+    Wiring_Install(app);
+    Startup::Arguments = args;
+    Main();
+    if (Program_Ending || !Startup::Main_Window_Shown)
+        return 0;
+    return app.exec();
+}

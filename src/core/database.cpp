@@ -1,0 +1,837 @@
+#include "core/database.h"
+#include "core/errors.h"
+#include "core/globals.h"
+#include "core/hooks.h"
+#include "core/msgbox.h"
+#include "core/serversettings.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlField>
+#include <QSqlIndex>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+struct Busy
+{
+    bool on = false;
+    Busy()
+    {
+        if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            on = true;
+        }
+    }
+    ~Busy()
+    {
+        if (on)
+            QApplication::restoreOverrideCursor();
+    }
+};
+
+QString statementVerb(const QString &sql)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*(\\w+)"));
+    const auto m = re.match(sql);
+    return m.hasMatch() ? m.captured(1).toUpper() : QString();
+}
+} // namespace
+
+bool DbConn::isOpen() const
+{
+    return QSqlDatabase::contains(name) && db().isOpen();
+}
+
+QVariant MDL_Null_Empty(const QVariant &v)
+{
+    return Is_Null(v) ? QVariant() : v;
+}
+
+QVariant MDL_Empty_Null(const QVariant &v)
+{
+    if (Is_Empty(v))
+        return Null();
+    if (Is_Null(v))
+        return v;
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().isEmpty() ? Null() : v;
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? v : Null();
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (ok && d == 0.0 && v.typeId() != QMetaType::QByteArray && v.typeId() != QMetaType::QDate
+        && v.typeId() != QMetaType::QDateTime)
+        return Null();
+    return v;
+}
+
+QString Sql_Text(const QString &s)
+{
+    QString t = s;
+    t.replace(QLatin1Char('\''), QLatin1String("''"));
+    t.remove(QChar(0));
+    return QLatin1Char('\'') + t + QLatin1Char('\'');
+}
+
+QString Sql_Num(const QVariant &v)
+{
+    bool ok = false;
+    const QString s = v.toString().trimmed();
+    const qlonglong n = s.toLongLong(&ok);
+    if (ok)
+        return QString::number(n);
+    const double d = s.toDouble(&ok);
+    if (ok && std::isfinite(d))
+        return QString::number(d, 'g', 17);
+    return QStringLiteral("0");
+}
+
+// --- errors ---------------------------------------------------------------------
+bool Is_Lost_Link(const QSqlError &e)
+{
+    const QString code = e.nativeErrorCode();
+    if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") || code == QLatin1String("57P02")
+        || code == QLatin1String("57P03"))
+        return true;
+    const QString t = e.text();
+    return t.contains(QLatin1String("server closed the connection"), Qt::CaseInsensitive)
+           || t.contains(QLatin1String("no connection to the server"), Qt::CaseInsensitive)
+           || t.contains(QLatin1String("connection to server was lost"), Qt::CaseInsensitive)
+           || t.contains(QLatin1String("terminating connection"), Qt::CaseInsensitive)
+           || t.contains(QLatin1String("Driver not loaded"), Qt::CaseInsensitive)
+           || t.contains(QLatin1String("could not connect to server"), Qt::CaseInsensitive)
+           || t.contains(QLatin1String("Connection refused"), Qt::CaseInsensitive);
+}
+
+long Db_Error_Number(const QSqlError &e, const QString &sql, QString *description)
+{
+    const QString code = e.nativeErrorCode();
+    const QString msg = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    QString desc;
+    long number = ERR_DB_COMMAND;
+    if (code == QLatin1String("23505")) {
+        number = ERR_DB_INTEGRITY;
+        desc = QStringLiteral("Violation of UNIQUE KEY constraint: ") + msg;
+    } else if (code == QLatin1String("23503")) {
+        number = ERR_DB_INTEGRITY;
+        const QString verb = statementVerb(sql);
+        if (verb == QLatin1String("DELETE"))
+            desc = QStringLiteral("DELETE statement conflicted with the REFERENCE constraint: ") + msg;
+        else if (verb == QLatin1String("UPDATE"))
+            desc = QStringLiteral("UPDATE statement conflicted with the FOREIGN KEY constraint: ") + msg;
+        else if (verb == QLatin1String("INSERT"))
+            desc = QStringLiteral("INSERT statement conflicted with the FOREIGN KEY constraint: ") + msg;
+        else
+            desc = QStringLiteral("[23503] ") + msg;
+    } else if (code == QLatin1String("23502") || code == QLatin1String("23514")) {
+        number = ERR_DB_INTEGRITY;
+        desc = QStringLiteral("[") + code + QStringLiteral("] ") + msg;
+    } else if (code == QLatin1String("3F000") || code == QLatin1String("3D000")) {
+        number = ERR_DB_INTEGRITY;
+        desc = QStringLiteral("Could not find file: ") + msg;
+    } else if (Is_Lost_Link(e)) {
+        number = ERR_E_FAIL;
+        desc = QStringLiteral("Connection failure");
+    } else {
+        desc = (code.isEmpty() ? QString() : QStringLiteral("[") + code + QStringLiteral("] ")) + msg;
+    }
+    if (description)
+        *description = desc.trimmed();
+    return number;
+}
+
+// --- the server -------------------------------------------------------------------
+ServerAddress Server_Address()
+{
+    ServerAddress a;
+    const QString machine = Con_Server.section(QLatin1Char('\\'), 0, 0).trimmed();
+    static const QRegularExpression v6(QStringLiteral("^\\[(.*)\\](?::(\\d+))?$"));
+    static const QRegularExpression v4(QStringLiteral("^([^:]*)(?::(\\d+))?$"));
+    QRegularExpressionMatch m = v6.match(machine);
+    if (!m.hasMatch())
+        m = v4.match(machine);
+    if (m.hasMatch()) {
+        a.host = m.captured(1);
+        if (!m.captured(2).isEmpty())
+            a.port = m.captured(2).toInt();
+    } else {
+        a.host = machine;
+    }
+    if (a.host == QLatin1String(".") || a.host.compare(QLatin1String("(local)"), Qt::CaseInsensitive) == 0)
+        a.host = QStringLiteral("localhost");
+    a.database = Con_Instance.toLower();
+    return a;
+}
+
+bool Schema_Exists(const QSqlDatabase &db, const QString &schema)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = ?"));
+    q.addBindValue(schema.toLower());
+    return q.exec() && q.next();
+}
+
+static QSqlDatabase prepareDb(const QString &connName, const QString &database)
+{
+    QSqlDatabase db = QSqlDatabase::contains(connName) ? QSqlDatabase::database(connName, false)
+                                                        : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connName);
+    const ServerAddress a = Server_Address();
+    if (db.isOpen())
+        db.close();
+    db.setHostName(a.host);
+    db.setPort(a.port);
+    db.setDatabaseName(database);
+    db.setUserName(Con_User);
+    db.setPassword(Con_Pass);
+    db.setConnectOptions(QStringLiteral("connect_timeout=5;application_name=charitybox"));
+    return db;
+}
+
+bool Run_Sql_Script(const QSqlDatabase &dbc, const QString &script, QSqlError *err)
+{
+    QSqlDatabase db = dbc;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("BEGIN"))) {
+        if (err) *err = q.lastError();
+        return false;
+    }
+    if (!q.exec(script)) {
+        if (err) *err = q.lastError();
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        return false;
+    }
+    if (!q.exec(QStringLiteral("COMMIT"))) {
+        if (err) *err = q.lastError();
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        return false;
+    }
+    return true;
+}
+
+bool MDL_Atach_DataBase(const QString &name, const QString &folder)
+{
+    const QString schema = name.toLower();
+    const QString file = QDir(folder).filePath(schema + QStringLiteral(".sql"));
+    const QString tmpName = QStringLiteral("cb_attach");
+    bool ok = false;
+    QString failure;
+    long number = ERR_DB_INTEGRITY;
+    {
+        QSqlDatabase db = prepareDb(tmpName, Server_Address().database);
+        if (!db.open()) {
+            number = Db_Error_Number(db.lastError(), QString(), &failure);
+        } else {
+            QFile f(file);
+            if (!f.open(QIODevice::ReadOnly)) {
+                failure = QStringLiteral("Could not find file '") + file + QStringLiteral("'.");
+            } else {
+                const QString script = QString::fromUtf8(f.readAll());
+                // One workstation at a time creates a schema; the others find it made.
+                QSqlQuery q(db);
+                QSqlError err;
+                const QString body = QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(") + Sql_Text(QStringLiteral("attach:") + schema)
+                                     + QStringLiteral("));\n");
+                if (!q.exec(QStringLiteral("BEGIN")) || !q.exec(body)) {
+                    number = Db_Error_Number(q.lastError(), QString(), &failure);
+                } else if (Schema_Exists(db, schema)) {
+                    q.exec(QStringLiteral("COMMIT"));
+                    ok = true;
+                } else {
+                    const QString ddl = QStringLiteral("CREATE SCHEMA ") + schema + QStringLiteral(";\nSET LOCAL search_path TO ")
+                                        + schema + QStringLiteral(", public;\n") + script;
+                    if (q.exec(ddl) && q.exec(QStringLiteral("COMMIT"))) {
+                        ok = true;
+                    } else {
+                        number = Db_Error_Number(q.lastError(), QString(), &failure);
+                        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+                    }
+                }
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(tmpName);
+    if (!ok) {
+        Mdl_Error(nullptr, number, failure, QStringLiteral("MDL_Atach_DataBase"));
+        return false;
+    }
+    Mdl_MsgBox(QStringLiteral("بانك اطلاعاتي با موفقيت متصل شد"), 0);
+    return true;
+}
+
+static bool createDatabaseIfMissing(const QString &database)
+{
+    const QString tmpName = QStringLiteral("cb_createdb");
+    bool ok = false;
+    {
+        QSqlDatabase db = prepareDb(tmpName, QStringLiteral("postgres"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            static const QRegularExpression okName(QStringLiteral("^[a-z_][a-z0-9_]*$"));
+            if (okName.match(database).hasMatch())
+                ok = q.exec(QStringLiteral("CREATE DATABASE ") + database + QStringLiteral(" ENCODING 'UTF8' TEMPLATE template0"))
+                     || q.lastError().nativeErrorCode() == QLatin1String("42P04");
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(tmpName);
+    return ok;
+}
+
+frm_ST_DataOpen::frm_ST_DataOpen(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frm_ST_DataOpen"));
+    setLayoutDirection(Qt::RightToLeft);
+    setWindowTitle(QStringLiteral("در حال اتصال به سرور ..."));
+    auto *v = new QVBoxLayout(this);
+    auto *fixed = new QLabel(QStringLiteral("SQL Servers:"), this);
+    lbl = new QLabel(Con_Server, this);
+    lbl->setObjectName(QStringLiteral("lbl"));
+    v->addWidget(fixed);
+    v->addWidget(lbl);
+    setMinimumWidth(320);
+    if (Hooks::ApplyLook)
+        Hooks::ApplyLook(this, sknForm);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(1);
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        Con_Result = Con_ ? Open_Connection(*Con_, HdbName, Is_Attach) : false;
+        accept();
+    });
+}
+
+bool frm_ST_DataOpen::Open_Connection(DbConn &c, const QString &dbName, bool attach)
+{
+    bool attached = false;
+    for (;;) {
+        QSqlError failure;
+        long number = 0;
+        QString desc;
+        bool missingSchema = false;
+        {
+            Busy busy;
+            const ServerAddress a = Server_Address();
+            QSqlDatabase db = prepareDb(c.name, a.database);
+            bool opened = db.open();
+            if (!opened && db.lastError().text().contains(QLatin1String("does not exist")) && attach
+                && createDatabaseIfMissing(a.database))
+                opened = db.open();
+            if (opened) {
+                if (Schema_Exists(db, dbName)) {
+                    QSqlQuery q(db);
+                    if (q.exec(QStringLiteral("SET search_path TO ") + dbName.toLower() + QStringLiteral(", public"))) {
+                        c.dbName = dbName;
+                        return true;
+                    }
+                    failure = q.lastError();
+                } else {
+                    missingSchema = true;
+                }
+            } else {
+                failure = db.lastError();
+            }
+        }
+        if (missingSchema) {
+            if (attach && !attached) {
+                attached = true;
+                if (MDL_Atach_DataBase(dbName, Con_Path))
+                    continue;
+            }
+            Mdl_Error(nullptr, ERR_E_FAIL,
+                      QStringLiteral("Cannot open database \"") + dbName + QStringLiteral("\" requested by the login. The login failed."),
+                      QStringLiteral("MDL_Open_Connection"));
+            return false;
+        }
+        const QString text = failure.text();
+        const bool unreachable = text.contains(QLatin1String("Connection refused"), Qt::CaseInsensitive)
+                                 || text.contains(QLatin1String("could not translate host name"), Qt::CaseInsensitive)
+                                 || text.contains(QLatin1String("timeout expired"), Qt::CaseInsensitive)
+                                 || text.contains(QLatin1String("No route to host"), Qt::CaseInsensitive)
+                                 || text.contains(QLatin1String("Network is unreachable"), Qt::CaseInsensitive)
+                                 || text.contains(QLatin1String("could not connect to server"), Qt::CaseInsensitive)
+                                 || text.contains(QLatin1String("Name or service not known"), Qt::CaseInsensitive);
+        if (unreachable) {
+            if (Mdl_MsgBox(QStringLiteral("اتصال به سرور قطع شده است، مايل به تغيير سرور هستيد؟"), 5) == 6) {
+                frmZ_Server dlg;
+                Show_Modal(&dlg);
+                if (Program_Ending)
+                    return false;
+                if (Mdl_Server_Setting())
+                    continue;
+            }
+            return false;
+        }
+        number = Db_Error_Number(failure, QString(), &desc);
+        if (number == ERR_DB_COMMAND)
+            number = ERR_E_FAIL;
+        Mdl_Error(nullptr, number, desc, QStringLiteral("MDL_Open_Connection"));
+        return false;
+    }
+}
+
+bool MDL_Connect_DataBase(DbConn &c, const QString &dbName, bool attach)
+{
+    Con_Result = false;
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        frm_ST_DataOpen w;
+        return Con_Result = w.Open_Connection(c, dbName, attach);
+    }
+    frm_ST_DataOpen w;
+    w.Con_ = &c;
+    w.HdbName = dbName;
+    w.Is_Attach = attach;
+    QTimer::singleShot(0, &w, [&w] { w.Timer1->start(); });
+    Show_Modal(&w);
+    return Con_Result;
+}
+
+bool MDL_Open_DataBase()
+{
+    return MDL_Connect_DataBase(Con, DB_Name, true);
+}
+
+void MDL_Register_DSN()
+{
+    // The report engine reads through the program's own connections: there is
+    // nothing to register.
+}
+
+// --- record sets ------------------------------------------------------------------
+QVariant Recordset::Fields(int i) const
+{
+    if (EOF_() || BOF_() || i < 0 || i >= fields_.count())
+        return QVariant();
+    return rows_[pos_].values.value(i);
+}
+
+QVariant Recordset::Fields(const QString &name) const
+{
+    return Fields(fields_.indexOf(name));
+}
+
+void Recordset::AddNew()
+{
+    Row r;
+    r.values.resize(fields_.count());
+    for (int i = 0; i < fields_.count(); ++i)
+        r.values[i] = Null();
+    r.original = r.values;
+    r.changed = QVector<bool>(fields_.count(), false);
+    r.isNew = true;
+    r.dirty = true;
+    rows_.push_back(r);
+    pos_ = int(rows_.size()) - 1;
+}
+
+bool Recordset::setField(const QString &name, const QVariant &value)
+{
+    const int i = fields_.indexOf(name);
+    if (i < 0 || EOF_() || BOF_())
+        return false;
+    Row &r = rows_[pos_];
+    r.values[i] = value;
+    r.changed[i] = true;
+    r.dirty = true;
+    return true;
+}
+
+bool Recordset::loadKey()
+{
+    key_.clear();
+    if (table_.isEmpty() || !conn_)
+        return false;
+    QSqlQuery q(conn_->db());
+    q.prepare(QStringLiteral(
+        "SELECT a.attname FROM pg_index i JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = ANY(i.indkey) "
+        "WHERE i.indrelid = to_regclass(?) AND i.indisprimary ORDER BY a.attnum"));
+    q.addBindValue(table_);
+    if (q.exec())
+        while (q.next())
+            key_ << q.value(0).toString();
+    return !key_.isEmpty();
+}
+
+static QVariant bindable(const QVariant &v)
+{
+    return v.isValid() ? v : Null();
+}
+
+bool Recordset::writeRow(Row &r, QSqlError *err)
+{
+    conflict_ = false;
+    if (!r.dirty)
+        return true;
+    QSqlDatabase db = conn_->db();
+    QSqlQuery q(db);
+    if (r.isNew) {
+        QStringList cols, marks;
+        QVariantList vals;
+        for (int i = 0; i < fields_.count(); ++i)
+            if (r.changed[i]) {
+                cols << fields_.fieldName(i);
+                marks << QStringLiteral("?");
+                vals << bindable(r.values[i]);
+            }
+        const QString sql = cols.isEmpty()
+                                ? QStringLiteral("INSERT INTO ") + table_ + QStringLiteral(" DEFAULT VALUES RETURNING *")
+                                : QStringLiteral("INSERT INTO ") + table_ + QStringLiteral(" (") + cols.join(QLatin1Char(','))
+                                      + QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) + QStringLiteral(") RETURNING *");
+        q.prepare(sql);
+        for (const QVariant &v : vals)
+            q.addBindValue(v);
+        if (!q.exec()) {
+            if (err) *err = q.lastError();
+            return false;
+        }
+        if (q.next()) {
+            const QSqlRecord rec = q.record();
+            for (int i = 0; i < fields_.count(); ++i) {
+                const int j = rec.indexOf(fields_.fieldName(i));
+                if (j >= 0)
+                    r.values[i] = rec.value(j);
+            }
+        }
+    } else {
+        if (key_.isEmpty() && !loadKey()) {
+            if (err) *err = QSqlError(QStringLiteral("The table has no key"), QStringLiteral("The rows of ") + table_
+                                          + QStringLiteral(" cannot be written back: it has no primary key"),
+                                      QSqlError::StatementError);
+            return false;
+        }
+        QStringList sets, where;
+        QVariantList vals;
+        for (int i = 0; i < fields_.count(); ++i)
+            if (r.changed[i]) {
+                sets << fields_.fieldName(i) + QStringLiteral(" = ?");
+                vals << bindable(r.values[i]);
+            }
+        if (sets.isEmpty()) {
+            r.dirty = false;
+            return true;
+        }
+        for (const QString &k : key_) {
+            const int i = fields_.indexOf(k);
+            where << k + QStringLiteral(" = ?");
+            vals << r.original.value(i);
+        }
+        // Optimistic check: the changed columns must still hold what was read.
+        for (int i = 0; i < fields_.count(); ++i)
+            if (r.changed[i] && !key_.contains(fields_.fieldName(i), Qt::CaseInsensitive)) {
+                where << fields_.fieldName(i) + QStringLiteral(" IS NOT DISTINCT FROM ?");
+                vals << bindable(r.original[i]);
+            }
+        q.prepare(QStringLiteral("UPDATE ") + table_ + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
+                  + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")));
+        for (const QVariant &v : vals)
+            q.addBindValue(v);
+        if (!q.exec()) {
+            if (err) *err = q.lastError();
+            return false;
+        }
+        if (q.numRowsAffected() == 0) {
+            conflict_ = true;
+            if (err)
+                *err = QSqlError(QStringLiteral("Row changed"),
+                                 QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."),
+                                 QSqlError::TransactionError);
+            return false;
+        }
+    }
+    r.original = r.values;
+    r.changed.fill(false);
+    r.isNew = false;
+    r.dirty = false;
+    return true;
+}
+
+bool Recordset::Update(QSqlError *err)
+{
+    if (!open_ || mode_ != 1 || EOF_() || BOF_())
+        return false;
+    return writeRow(rows_[pos_], err);
+}
+
+bool Recordset::UpdateBatch(QSqlError *err)
+{
+    if (!open_ || mode_ != 1)
+        return false;
+    for (Row &r : rows_)
+        if (r.dirty && !writeRow(r, err))
+            return false;
+    return true;
+}
+
+bool Recordset::Delete(QSqlError *err)
+{
+    if (!open_ || mode_ != 1 || EOF_() || BOF_())
+        return false;
+    if (key_.isEmpty() && !loadKey())
+        return false;
+    Row &r = rows_[pos_];
+    QSqlQuery q(conn_->db());
+    QStringList where;
+    for (const QString &k : key_)
+        where << k + QStringLiteral(" = ?");
+    q.prepare(QStringLiteral("DELETE FROM ") + table_ + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")));
+    for (const QString &k : key_)
+        q.addBindValue(r.original.value(fields_.indexOf(k)));
+    if (!q.exec()) {
+        if (err) *err = q.lastError();
+        return false;
+    }
+    rows_.erase(rows_.begin() + pos_);
+    return true;
+}
+
+void Recordset::Close()
+{
+    open_ = false;
+    hasResultSet_ = false;
+    rows_.clear();
+    fields_ = QSqlRecord();
+    pos_ = 0;
+}
+
+bool Recordset_Open(Recordset &rs, const DbConn &c, const QString &sql, int mode, const QVariantList &binds,
+                    QSqlError *err)
+{
+    rs.Close();
+    rs.conn_ = &c;
+    rs.sql_ = sql;
+    rs.mode_ = mode;
+    rs.table_.clear();
+    rs.key_.clear();
+    if (!c.isOpen()) {
+        if (err)
+            *err = QSqlError(QStringLiteral("Connection failure"), QStringLiteral("no connection to the server"),
+                             QSqlError::ConnectionError, QStringLiteral("08003"));
+        return false;
+    }
+    QSqlQuery q(c.db());
+    q.setForwardOnly(true);
+    bool ok;
+    if (binds.isEmpty()) {
+        ok = q.exec(sql);
+    } else {
+        ok = q.prepare(sql);
+        for (const QVariant &v : binds)
+            q.addBindValue(bindable(v));
+        ok = ok && q.exec();
+    }
+    if (!ok) {
+        if (err) *err = q.lastError();
+        return false;
+    }
+    rs.open_ = true;
+    rs.hasResultSet_ = q.isSelect();
+    if (q.isSelect()) {
+        rs.fields_ = q.record();
+        const int n = rs.fields_.count();
+        while (q.next()) {
+            Recordset::Row r;
+            r.values.resize(n);
+            for (int i = 0; i < n; ++i)
+                r.values[i] = q.value(i);
+            r.original = r.values;
+            r.changed = QVector<bool>(n, false);
+            rs.rows_.push_back(std::move(r));
+        }
+    }
+    rs.pos_ = 0;
+    if (mode == 1) {
+        static const QRegularExpression from(QStringLiteral("\\bfrom\\s+([A-Za-z_][A-Za-z0-9_.]*)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+        const auto m = from.match(sql);
+        if (m.hasMatch())
+            rs.table_ = m.captured(1);
+    }
+    return true;
+}
+
+// --- the access layer ---------------------------------------------------------------
+static void reportDb(QWidget *owner, const QSqlError &e, const QString &sql, const QString &routine)
+{
+    QString desc;
+    const long n = Db_Error_Number(e, sql, &desc);
+    Mdl_Error(owner, n, desc, routine);
+}
+
+bool MDL_Open_Recordset(Recordset &rs, DbConn &c, const QString &sql, int mode, const QVariantList &binds)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QSqlError err;
+        bool ok;
+        {
+            Busy busy;
+            ok = Recordset_Open(rs, c, sql, mode, binds, &err);
+        }
+        if (ok)
+            return true;
+        if (Is_Lost_Link(err) && !c.dbName.isEmpty()) {
+            Mdl_Error_Log(nullptr, ERR_E_FAIL, QStringLiteral("Connection failure"), QStringLiteral("MDL_Open_Recordset"));
+            if (MDL_Connect_DataBase(c, c.dbName, true))
+                continue;
+        }
+        reportDb(Form_Active, err, sql, QStringLiteral("MDL_Open_Recordset"));
+        return false;
+    }
+    return false;
+}
+
+bool MDL_Update_Recordset(Recordset &rs, int mode)
+{
+    QSqlError err;
+    bool ok;
+    {
+        Busy busy;
+        ok = mode == 1 ? rs.UpdateBatch(&err) : rs.Update(&err);
+    }
+    if (ok)
+        return true;
+    if (rs.Conflict()) {
+        Mdl_MsgBox(QStringLiteral("اين اطلاعات پس از خواندن، در ايستگاه ديگري تغيير كرده است؛ لطفاً دوباره باز كنيد"), 1);
+        Mdl_Log(nullptr, ERR_DB_ERRORSOCCURRED, err.text(), QStringLiteral("MDL_Update_Recordset"));
+        return false;
+    }
+    reportDb(nullptr, err, rs.Sql(), QStringLiteral("MDL_Update_Recordset"));
+    return false;
+}
+
+static bool runStatement(DbConn &c, const QString &sql, const QVariantList &binds, QSqlError *err)
+{
+    if (!c.isOpen()) {
+        *err = QSqlError(QStringLiteral("Connection failure"), QStringLiteral("no connection to the server"),
+                         QSqlError::ConnectionError, QStringLiteral("08003"));
+        return false;
+    }
+    QSqlQuery q(c.db());
+    bool ok;
+    if (binds.isEmpty()) {
+        ok = q.exec(sql);
+    } else {
+        ok = q.prepare(sql);
+        for (const QVariant &v : binds)
+            q.addBindValue(bindable(v));
+        ok = ok && q.exec();
+    }
+    if (!ok)
+        *err = q.lastError();
+    return ok;
+}
+
+bool MDL_Delete_Recordset(DbConn &c, const QString &item, const QString &sql, const QVariantList &binds)
+{
+    if (Mdl_MsgBox(QStringLiteral("آيا مايل به حذف ") + item + QStringLiteral(" هستيد؟"), 3, QStringLiteral("حذف")) != 6)
+        return false;
+    QSqlError err;
+    bool ok;
+    {
+        Busy busy;
+        ok = runStatement(c, sql, binds, &err);
+    }
+    if (!ok) {
+        reportDb(QApplication::activeWindow(), err, sql, QStringLiteral("MDL_Delete_Recordset"));
+        return false;
+    }
+    return true;
+}
+
+QVariant MDL_Find_Data(DbConn &c, const QString &sql, const QVariantList &binds)
+{
+    QVariant a, b, d, e, f;
+    return MDL_Find_DualData(c, sql, a, b, d, e, f, binds);
+}
+
+QVariant MDL_Find_DualData(DbConn &c, const QString &sql, QVariant &o1, QVariant &o2, QVariant &o3, QVariant &o4,
+                           QVariant &o5, const QVariantList &binds)
+{
+    Recordset rs;
+    if (!MDL_Open_Recordset(rs, c, sql, 0, binds))
+        return QVariant();
+    if (!rs.hasRows() || rs.EOF_() || rs.BOF_())
+        return QVariant();
+    const QVariant result = MDL_Null_Empty(rs.Fields(0));
+    const int n = rs.FieldCount();
+    QVariant *outs[] = {&o1, &o2, &o3, &o4, &o5};
+    for (int i = 1; i <= 5; ++i)
+        if (n > i)
+            *outs[i - 1] = MDL_Null_Empty(rs.Fields(i));
+    rs.Close();
+    return result;
+}
+
+bool MDL_Command_Recordset(DbConn &c, const QString &sql, bool report, const QVariantList &binds)
+{
+    QSqlError err;
+    bool ok;
+    {
+        Busy busy;
+        ok = runStatement(c, sql, binds, &err);
+    }
+    if (!ok && report)
+        reportDb(Form_Active, err, sql, QStringLiteral("MDL_Command_Recordset"));
+    return ok;
+}
+
+QVariant MDL_Max_Data(DbConn &c, const QString &column, const QString &table, const QVariant &def,
+                      const QVariantList &binds)
+{
+    const QVariant v = MDL_Find_Data(c, QStringLiteral("Select NewCode(Max(") + column + QStringLiteral(")) From ") + table, binds);
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (v.isValid() && !v.isNull() && ok && d > 1)
+        return v;
+    return def;
+}
+
+bool MDL_Fill_Combox(QComboBox *cbo, DbConn &c, int selectFirst, const QString &sql, const QVariant &, bool addAll,
+                     const QVariantList &binds)
+{
+    if (!cbo)
+        return false;
+    cbo->clear();
+    Recordset rs;
+    if (!MDL_Open_Recordset(rs, c, sql, 0, binds))
+        return false;
+    if (addAll)
+        cbo->addItem(QStringLiteral("همه موارد"));
+    for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext())
+        cbo->addItem(MDL_Null_Empty(rs.Fields(0)).toString());
+    if (selectFirst == 1 && cbo->count() > 0)
+        cbo->setCurrentIndex(0);
+    return true;
+}
+
+QString Mdl_Split_Where(QVariantList &out, const QString &text, const QString &column, const QString &delimiter,
+                        const QString &joiner, int numeric)
+{
+    if (text.isEmpty())
+        return QString();
+    const QStringList parts = delimiter.isEmpty() ? QStringList{text}
+                                                  : text.split(delimiter, Qt::KeepEmptyParts, Qt::CaseInsensitive);
+    out.clear();
+    QString cond;
+    for (const QString &p : parts) {
+        if (numeric == 0) {
+            out << p;
+            cond += joiner + column + QStringLiteral("='") + p + QStringLiteral("' ");
+        } else {
+            static const QRegularExpression lead(QStringLiteral("^\\s*([-+]?\\d+(?:\\.\\d+)?)"));
+            const auto m = lead.match(p);
+            const double v = m.hasMatch() ? m.captured(1).toDouble() : 0.0;
+            const QVariant num = (v == qint64(v)) ? QVariant(qint64(v)) : QVariant(v);
+            out << num;
+            cond += joiner + column + QStringLiteral("=") + num.toString();
+        }
+    }
+    const int L = joiner.size();
+    return L > 0 ? cond.mid(L - 1) : cond;
+}

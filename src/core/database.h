@@ -1,0 +1,161 @@
+// Connections to the server and the database access layer.
+//
+// A "database" of the system is a schema of one PostgreSQL database: the
+// main database E_Sumtara is schema e_sumtara, the edition database
+// E_Dorvik schema e_dorvik. Each program connection's search_path is its
+// schema, then public.
+//
+// Values: an invalid QVariant is Empty; a valid QVariant whose isNull() is
+// true is the database Null.
+#pragma once
+#include <QDialog>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QVariant>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QTimer;
+
+struct DbConn
+{
+    QString name;    // the Qt connection name
+    QString dbName;  // the database it is opened on ("E_Dorvik")
+    QSqlDatabase db() const { return QSqlDatabase::database(name, false); }
+    bool isOpen() const;
+    QString schema() const { return dbName.toLower(); }
+};
+
+inline DbConn Con{QStringLiteral("Con"), {}};     // main database
+inline DbConn Con_H{QStringLiteral("Con_H"), {}}; // edition database
+inline DbConn ConH{QStringLiteral("ConH"), {}};   // the database the edition names
+
+// --- values -----------------------------------------------------------------
+inline QVariant Empty() { return QVariant(); }
+inline QVariant Null() { return QVariant(QMetaType::fromType<QString>()); }
+inline bool Is_Empty(const QVariant &v) { return !v.isValid(); }
+inline bool Is_Null(const QVariant &v) { return v.isValid() && v.isNull(); }
+QVariant MDL_Null_Empty(const QVariant &v);
+QVariant MDL_Empty_Null(const QVariant &v);
+
+// SQL text helpers for the few places where a value must stand in the text:
+// a quoted text literal and a checked number.
+QString Sql_Text(const QString &s);
+QString Sql_Num(const QVariant &v);   // "0" when the value is not a number
+
+// --- the server -------------------------------------------------------------
+struct ServerAddress
+{
+    QString host;
+    int port = 5432;
+    QString database; // the PostgreSQL database: the instance part, lower case
+};
+ServerAddress Server_Address();
+
+bool MDL_Open_DataBase();
+bool MDL_Connect_DataBase(DbConn &c, const QString &dbName, bool attach);
+bool MDL_Atach_DataBase(const QString &name, const QString &folder);
+void MDL_Register_DSN();
+bool Schema_Exists(const QSqlDatabase &db, const QString &schema);
+// Runs a script of several statements in one transaction on a connection.
+bool Run_Sql_Script(const QSqlDatabase &db, const QString &script, QSqlError *err = nullptr);
+
+class frm_ST_DataOpen : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frm_ST_DataOpen(QWidget *parent = nullptr);
+    DbConn *Con_ = nullptr;
+    QString HdbName;
+    bool Is_Attach = false;
+    QLabel *lbl = nullptr;
+    QTimer *Timer1 = nullptr;
+    bool Open_Connection(DbConn &c, const QString &dbName, bool attach);
+};
+
+// --- record sets --------------------------------------------------------------
+// A record set: the rows of one statement held in memory. Mode 0 reads;
+// mode 1 also edits: changed and added rows are written back by the table's
+// key with bound values, and a row another workstation changed since it was
+// read is refused, never overwritten.
+class Recordset
+{
+public:
+    bool isOpen() const { return open_; }
+    bool EOF_() const { return !open_ || pos_ >= int(rows_.size()); }
+    bool BOF_() const { return !open_ || pos_ < 0 || rows_.empty(); }
+    void MoveFirst() { pos_ = 0; }
+    void MoveNext() { ++pos_; }
+    void MoveLast() { pos_ = int(rows_.size()) - 1; }
+    void MovePrevious() { --pos_; }
+    int RecordCount() const { return int(rows_.size()); }
+    int AbsolutePosition() const { return pos_; }
+    void setPosition(int p) { pos_ = p; }
+    int FieldCount() const { return fields_.count(); }
+    QString FieldName(int i) const { return fields_.fieldName(i); }
+    int FieldIndex(const QString &name) const { return fields_.indexOf(name); }
+    bool hasRows() const { return hasResultSet_; }
+    // Values read as Null when the database holds null.
+    QVariant Fields(int i) const;
+    QVariant Fields(const QString &name) const;
+    QVariant operator[](const QString &name) const { return Fields(name); }
+    // Editing (mode 1).
+    void AddNew();
+    bool setField(const QString &name, const QVariant &value);
+    bool Update(QSqlError *err = nullptr);        // the current row
+    bool UpdateBatch(QSqlError *err = nullptr);   // every pending row
+    bool Delete(QSqlError *err = nullptr);        // the current row
+    void Close();
+    QString Table() const { return table_; }
+    QString Sql() const { return sql_; }
+    const DbConn *Connection() const { return conn_; }
+    // set when an update was refused because another workstation changed the row
+    bool Conflict() const { return conflict_; }
+
+private:
+    friend bool Recordset_Open(Recordset &, const DbConn &, const QString &, int, const QVariantList &, QSqlError *);
+    struct Row
+    {
+        QVector<QVariant> values, original;
+        QVector<bool> changed;
+        bool isNew = false, dirty = false, deleted = false;
+    };
+    bool writeRow(Row &r, QSqlError *err);
+    bool loadKey();
+    bool open_ = false, hasResultSet_ = false, conflict_ = false;
+    int pos_ = 0;
+    int mode_ = 0;
+    const DbConn *conn_ = nullptr;
+    QString sql_, table_;
+    QStringList key_;
+    QSqlRecord fields_;
+    std::vector<Row> rows_;
+};
+
+// Low-level open without reporting: runs the statement and loads its rows.
+bool Recordset_Open(Recordset &rs, const DbConn &c, const QString &sql, int mode,
+                    const QVariantList &binds = {}, QSqlError *err = nullptr);
+
+// --- the access layer -----------------------------------------------------------
+bool MDL_Open_Recordset(Recordset &rs, DbConn &c, const QString &sql, int mode, const QVariantList &binds = {});
+bool MDL_Update_Recordset(Recordset &rs, int mode);
+bool MDL_Delete_Recordset(DbConn &c, const QString &item, const QString &sql, const QVariantList &binds = {});
+QVariant MDL_Find_Data(DbConn &c, const QString &sql, const QVariantList &binds = {});
+QVariant MDL_Find_DualData(DbConn &c, const QString &sql, QVariant &o1, QVariant &o2, QVariant &o3,
+                           QVariant &o4, QVariant &o5, const QVariantList &binds = {});
+bool MDL_Command_Recordset(DbConn &c, const QString &sql, bool report, const QVariantList &binds = {});
+QVariant MDL_Max_Data(DbConn &c, const QString &column, const QString &table, const QVariant &def,
+                      const QVariantList &binds = {});
+bool MDL_Fill_Combox(QComboBox *cbo, DbConn &c, int selectFirst, const QString &sql, const QVariant & = {},
+                     bool addAll = false, const QVariantList &binds = {});
+QString Mdl_Split_Where(QVariantList &out, const QString &text, const QString &column, const QString &delimiter,
+                        const QString &joiner, int numeric);
+
+// The (number, description) pair the error handler receives for a failed
+// statement: SQLSTATEs are turned into the numbers and description heads
+// the handler recognises.
+long Db_Error_Number(const QSqlError &e, const QString &sql, QString *description);
+// True when a failure means the link to the server was lost.
+bool Is_Lost_Link(const QSqlError &e);

@@ -1,0 +1,172 @@
+#include "core/startup.h"
+#include "core/activity.h"
+#include "core/database.h"
+#include "core/edition.h"
+#include "core/errors.h"
+#include "core/globals.h"
+#include "core/hooks.h"
+#include "core/persiandate.h"
+#include "core/serversettings.h"
+#include "core/cipher.h"
+#include "core/version.h"
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHostInfo>
+#include <QRandomGenerator>
+#include <QSettings>
+#include <cmath>
+#include <stdexcept>
+
+long Random_Station(double fraction)
+{
+    return long(std::nearbyint(fraction * 10000.0)); // default rounding: half to even
+}
+
+static QString programName()
+{
+    const QString app = QCoreApplication::instance() ? QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()
+                                                     : QString();
+    return app.isEmpty() ? QStringLiteral("charitybox") : app;
+}
+
+QString User_Setting_Read(const QString &name, const QString &def)
+{
+    QSettings s(QSettings::UserScope, QStringLiteral("CharityBox"), programName());
+    return s.value(QString::number(ID_U_Active) + QLatin1Char('/') + name, def).toString();
+}
+
+void User_Setting_Write(const QString &name, const QString &value)
+{
+    QSettings s(QSettings::UserScope, QStringLiteral("CharityBox"), programName());
+    s.setValue(QString::number(ID_U_Active) + QLatin1Char('/') + name, value);
+}
+
+void Mdl_Set_Defaults()
+{
+    Con_Instance = QStringLiteral("PARDEL");
+    Con_User = QStringLiteral("SA");
+    Con_Pass = Default_Db_Password();
+    DB_Name = QStringLiteral("E_Sumtara");
+    ID_SH = 100;
+    Con_Path = Program_Path(QStringLiteral("Data")) + QLatin1Char('/');
+    Path_Error = Program_Path(QStringLiteral("Error")) + QLatin1Char('/');
+    Code_U_Active = 100;
+    Name_U_Active = QStringLiteral("مدير");
+    // Seeded from the clock, one number drawn; seeded again, the second drawn.
+    QRandomGenerator g1(quint32(QDateTime::currentMSecsSinceEpoch()));
+    ID_Sys = Random_Station(g1.generateDouble());
+    QRandomGenerator g2(quint32(QDateTime::currentMSecsSinceEpoch() ^ 0x9e3779b9u));
+    ID_Sys_Tmp = Random_Station(g2.generateDouble());
+}
+
+static int displaySetting(const QString &name, int def)
+{
+    bool ok = false;
+    const int v = User_Setting_Read(name, QString::number(def)).toInt(&ok);
+    if (!ok || v < 0 || v > 255)
+        throw std::runtime_error("Type mismatch: display setting " + name.toStdString());
+    return v;
+}
+
+static void mainBody()
+{
+    if (!IS_Restore) {
+        ID_U_Active = 0;                                   // 1
+        Mdl_Edition_Setting();                             // 2
+        Mdl_Set_Defaults();                                // 3
+        if (!Mdl_Server_Setting()) {                       // 4
+            Mdl_End_Program(0);
+            return;
+        }
+        IS_Server = Mdl_Server_Host();                     // 5
+        if (!MDL_Open_DataBase()) {                        // 6
+            Mdl_End_Program(0);
+            return;
+        }
+        Mdl_Create_User_Opr();                             // 7
+        if (Startup::Create_Sysclient)
+            Startup::Create_Sysclient();
+        if (!Startup::Arguments.isEmpty() && Startup::Command_Line) { // 8
+            if (!Startup::Command_Line(Startup::Arguments) || Program_Ending) {
+                if (!Program_Ending)
+                    Mdl_End_Program(0);
+                return;
+            }
+        }
+    }
+    // 9: the workstation check on a computer that is not the database server
+    if (!IS_Server) {
+        if (Startup::Client_Access
+            && !Startup::Client_Access(Mdl_Encipher(Name_Com.toUpper(), Key_Computer_Names()))) {
+            Mdl_End_Program(0);
+            return;
+        }
+    } else if (Startup::Server_Station) {
+        ID_Sys = Startup::Server_Station();
+    }
+    // 10: login
+    if (ID_U_Active == 0 && Startup::Login) {
+        if (!Startup::Login() || Program_Ending) {
+            if (!Program_Ending)
+                Mdl_End_Program(0);
+            return;
+        }
+    }
+    // 11: a restore named on the command line
+    if (Restore_Start) {
+        Restore_Start = false;
+        if (Startup::Restore_Run)
+            Startup::Restore_Run();
+        return;
+    }
+    if (!MDL_Connect_DataBase(Con_H, DB_Name_H, true)) {  // 12
+        Mdl_End_Program(0);
+        return;
+    }
+    if (!Mdl_Company_Setting()) {                         // 13
+        Mdl_End_Program(0);
+        return;
+    }
+    Mdl_Load_Setting();                                   // 14
+    if (DB_NameH.isEmpty())                               // 15
+        DB_NameH = DB_Name_H;
+    MDL_Connect_DataBase(ConH, DB_NameH, false);
+    if (Startup::SMS_Socket_Open) {                       // 16
+        Startup::SMS_Socket_Open();
+        if (Program_Ending)
+            return;
+    }
+    MDL_Register_DSN();                                   // 17
+    Restore_Start = false;                                // 18
+    Mdl_Today(true);                                      // 19
+    sknForm = displaySetting(QStringLiteral("sknForm"), 0); // 20
+    MDI_Skin = displaySetting(QStringLiteral("MDI_Skin"), 10);
+    const QString pic = QStringLiteral("PicBack") + QString::number(Noe_Pr);
+    if (User_Setting_Read(pic, QString()).isEmpty())
+        User_Setting_Write(pic, Program_Path(QStringLiteral("Media/Back.jpg")));
+    if (Startup::Update_Version) {                        // 21
+        if (!Startup::Update_Version() || Program_Ending) {
+            if (!Program_Ending)
+                Mdl_End_Program(0);
+            return;
+        }
+    } else if (!Mdl_Update_Version() || Program_Ending) {
+        if (!Program_Ending)
+            Mdl_End_Program(0);
+        return;
+    }
+    if (Startup::Show_Main_Window)                        // 22
+        Startup::Show_Main_Window();
+    Startup::Main_Window_Shown = true;
+}
+
+void Main()
+{
+    try {
+        mainBody();
+    } catch (const std::exception &e) {
+        Mdl_Error(nullptr, 5, QString::fromStdString(e.what()), QStringLiteral("Main"));
+        Mdl_End_Program(0);
+    }
+}
