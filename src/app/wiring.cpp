@@ -6,8 +6,6 @@
 #include <QLabel>
 #include <QMainWindow>
 
-static QMainWindow *g_main = nullptr;
-
 void Wiring_Install(QApplication &app)
 {
     QGuiApplication::setLayoutDirection(Qt::RightToLeft);
@@ -15,19 +13,28 @@ void Wiring_Install(QApplication &app)
     f.setStyleHint(QFont::SansSerif);
     f.setPointSize(10);
     app.setFont(f);
+    // A plain main window until the shell supplies its own.
     Startup::Show_Main_Window = [] {
-        g_main = new QMainWindow;
-        g_main->setObjectName(QStringLiteral("MDIMainForm"));
-        g_main->setWindowTitle(Program_Title);
-        auto *l = new QLabel(Program_Title, g_main);
+        auto *w = new QMainWindow;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->setObjectName(QStringLiteral("MDIMainForm"));
+        w->setWindowTitle(Program_Title);
+        auto *l = new QLabel(Program_Title, w);
         l->setAlignment(Qt::AlignCenter);
-        g_main->setCentralWidget(l);
-        g_main->resize(1000, 700);
-        g_main->show();
+        w->setCentralWidget(l);
+        w->resize(1000, 700);
+        w->show();
     };
+    Wire_Core();
+    Wire_Ui();
+    Wire_Lists();
+    Wire_Sms();
+    Wire_Boxes();
+    Wire_Reports();
+    Wire_Shell();
 }
 
-bool Wiring_Command(const QStringList &, int *)
+bool Wiring_Command(const QStringList &args, int *rc)
 {
-    return false;
+    return Command_Core(args, rc) || Command_Shell(args, rc) || Command_Controls(args, rc);
 }

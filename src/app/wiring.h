@@ -7,5 +7,18 @@ class QApplication;
 // The look of the application: right-to-left with a Persian font; the
 // start-up steps and hooks of every subsystem.
 void Wiring_Install(QApplication &app);
-// Handles installation commands (true when one was handled; *rc its code).
+// Handles installation and demonstration commands (true when one was handled; *rc its code).
 bool Wiring_Command(const QStringList &args, int *rc);
+
+// Each subsystem's own wiring, one file each (wire_<area>.cpp).
+void Wire_Core();
+void Wire_Ui();
+void Wire_Shell();
+void Wire_Sms();
+void Wire_Lists();
+void Wire_Boxes();
+void Wire_Reports();
+// Each returns true when it handled a command-line command.
+bool Command_Core(const QStringList &args, int *rc);
+bool Command_Shell(const QStringList &args, int *rc);
+bool Command_Controls(const QStringList &args, int *rc);

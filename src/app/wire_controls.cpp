@@ -1,0 +1,6 @@
+#include "app/wiring.h"
+
+bool Command_Controls(const QStringList &, int *)
+{
+    return false;
+}

@@ -1,0 +1,10 @@
+#include "app/wiring.h"
+
+void Wire_Core()
+{
+}
+
+bool Command_Core(const QStringList &, int *)
+{
+    return false;
+}

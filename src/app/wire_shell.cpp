@@ -1,0 +1,10 @@
+#include "app/wiring.h"
+
+void Wire_Shell()
+{
+}
+
+bool Command_Shell(const QStringList &, int *)
+{
+    return false;
+}

@@ -1,0 +1,175 @@
+#include "support/testdb.h"
+#include "core/database.h"
+#include "core/globals.h"
+#include "core/hooks.h"
+#include "core/serversettings.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+#include <QtTest>
+
+QString TestDb::pgHost() { return qEnvironmentVariable("PGHOST", QStringLiteral("localhost")); }
+int TestDb::pgPort() { return qEnvironmentVariableIntValue("PGPORT") ? qEnvironmentVariableIntValue("PGPORT") : 5432; }
+QString TestDb::pgUser() { return qEnvironmentVariable("PGUSER", QStringLiteral("postgres")); }
+QString TestDb::pgPassword() { return qEnvironmentVariable("PGPASSWORD"); }
+
+static QString hostForSettings()
+{
+    QString h = TestDb::pgHost();
+    if (h.startsWith(QLatin1Char('/')))
+        h = QStringLiteral("localhost");
+    return h;
+}
+
+TestDb::TestDb() : dir_(new QTemporaryDir)
+{
+    dbName_ = QStringLiteral("cbt_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(16));
+    qputenv("CHARITYBOX_HOME", dir_->path().toUtf8());
+    // Data/ with the base-schema scripts of the source tree.
+    const QString src = qEnvironmentVariable("CB_SOURCE_DIR", QStringLiteral(CB_SOURCE_DIR_DEFAULT));
+    QDir().mkpath(dir_->path() + QStringLiteral("/Data"));
+    for (const QString &f : QDir(src + QStringLiteral("/sql")).entryList({QStringLiteral("*.sql")}, QDir::Files))
+        QFile::copy(src + QStringLiteral("/sql/") + f, dir_->path() + QStringLiteral("/Data/") + f);
+    for (const char *sub : {"Report", "Media"}) {
+        const QString from = src + QLatin1Char('/') + QLatin1String(sub);
+        QDir().mkpath(dir_->path() + QLatin1Char('/') + QLatin1String(sub));
+        for (const QString &f : QDir(from).entryList(QDir::Files))
+            QFile::copy(from + QLatin1Char('/') + f, dir_->path() + QLatin1Char('/') + QLatin1String(sub) + QLatin1Char('/') + f);
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("tst_root"));
+        db.setHostName(hostForSettings());
+        db.setPort(pgPort());
+        db.setUserName(pgUser());
+        db.setPassword(pgPassword());
+        db.setDatabaseName(QStringLiteral("postgres"));
+        if (!db.open()) {
+            error_ = db.lastError().text();
+        } else {
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("CREATE DATABASE ") + dbName_ + QStringLiteral(" ENCODING 'UTF8' TEMPLATE template0")))
+                error_ = q.lastError().text();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("tst_root"));
+    if (!error_.isEmpty())
+        return;
+    adminConn_ = QStringLiteral("tst_admin");
+    QSqlDatabase a = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), adminConn_);
+    a.setHostName(hostForSettings());
+    a.setPort(pgPort());
+    a.setUserName(pgUser());
+    a.setPassword(pgPassword());
+    a.setDatabaseName(dbName_);
+    if (!a.open()) {
+        error_ = a.lastError().text();
+        return;
+    }
+    ok_ = true;
+}
+
+TestDb::~TestDb()
+{
+    for (DbConn *c : {&Con, &Con_H, &ConH})
+        if (QSqlDatabase::contains(c->name)) {
+            QSqlDatabase::database(c->name, false).close();
+            QSqlDatabase::removeDatabase(c->name);
+        }
+    if (!adminConn_.isEmpty()) {
+        QSqlDatabase::database(adminConn_, false).close();
+        QSqlDatabase::removeDatabase(adminConn_);
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("tst_drop"));
+    db.setHostName(hostForSettings());
+    db.setPort(pgPort());
+    db.setUserName(pgUser());
+    db.setPassword(pgPassword());
+    db.setDatabaseName(QStringLiteral("postgres"));
+    if (db.open()) {
+        QSqlQuery(db).exec(QStringLiteral("DROP DATABASE IF EXISTS ") + dbName_ + QStringLiteral(" WITH (FORCE)"));
+        db.close();
+    }
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("tst_drop"));
+}
+
+QString TestDb::serverText() const
+{
+    return hostForSettings() + QLatin1Char(':') + QString::number(pgPort()) + QLatin1Char('\\') + dbName_;
+}
+
+bool TestDb::writeSettings() const
+{
+    return Write_Setting_File(serverText(), pgUser(), pgPassword(), folder() + QStringLiteral("/Data/"));
+}
+
+bool TestDb::openConnections(bool edition)
+{
+    Con_Server = serverText();
+    Con_Instance = dbName_;
+    Con_User = pgUser();
+    Con_Pass = pgPassword();
+    Con_Path = folder() + QStringLiteral("/Data/");
+    Path_Error = folder() + QStringLiteral("/Error/");
+    if (!MDL_Connect_DataBase(Con, DB_Name, true))
+        return false;
+    if (edition && !MDL_Connect_DataBase(Con_H, DB_Name_H, true))
+        return false;
+    return true;
+}
+
+QSqlDatabase TestDb::admin() const { return QSqlDatabase::database(adminConn_); }
+
+bool TestDb::exec(const QString &sql) const
+{
+    QSqlQuery q(admin());
+    if (!q.exec(sql)) {
+        qWarning() << "SQL failed:" << sql << q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+QVariant TestDb::scalar(const QString &sql) const
+{
+    QSqlQuery q(admin());
+    if (!q.exec(sql) || !q.next()) {
+        qWarning() << "SQL failed:" << sql << q.lastError().text();
+        return QVariant();
+    }
+    return q.value(0);
+}
+
+void MsgRecorder::install()
+{
+    Hooks::MsgBox = [this](const QString &p, long t, const QString &title) {
+        prompts << p;
+        types << t;
+        titles << title;
+        if (!answers.isEmpty())
+            return answers.takeFirst();
+        return answer;
+    };
+}
+
+void Reset_Test_Hooks()
+{
+    Hooks::MsgBox = nullptr;
+    Hooks::InputBox = nullptr;
+    Hooks::FileDialog = nullptr;
+    Hooks::Modal = nullptr;
+    Hooks::EndProgram = nullptr;
+    Program_Ending = false;
+}
+
+QString Read_Text(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(f.readAll());
+}

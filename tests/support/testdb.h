@@ -1,0 +1,62 @@
+// A fresh PostgreSQL database and program folder for one test program.
+//
+// The server comes from the PG* environment (the test command runs the
+// suite under pg_virtualenv). Each TestDb creates its own database, so test
+// programs run in parallel without seeing each other.
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+class TestDb
+{
+public:
+    TestDb();
+    ~TestDb();
+    bool ok() const { return ok_; }
+    QString error() const { return error_; }
+    // The program folder (CHARITYBOX_HOME) with Data/ holding the base schemas.
+    QString folder() const { return dir_->path(); }
+    QString databaseName() const { return dbName_; }
+    QString serverText() const; // "host:port\\database" as Setting.Inf line 1
+    // Writes Setting.Inf for this database; the password is the server's.
+    bool writeSettings() const;
+    // Sets the globals as start-up would and opens Con (and Con_H when asked).
+    bool openConnections(bool edition = true);
+    // A superuser connection of our own on the test database (not a program connection).
+    QSqlDatabase admin() const;
+    // Runs SQL on the admin connection; fails the test when it fails.
+    bool exec(const QString &sql) const;
+    QVariant scalar(const QString &sql) const;
+    static QString pgHost();
+    static int pgPort();
+    static QString pgUser();
+    static QString pgPassword();
+
+private:
+    bool ok_ = false;
+    QString error_;
+    QString dbName_;
+    QString adminConn_;
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+// Answers every message box with `answer` and records the prompts.
+struct MsgRecorder
+{
+    QStringList prompts;
+    QList<long> types;
+    QStringList titles;
+    QList<int> answers; // answers to give in order; afterwards `answer`
+    int answer = 2;
+    void install();
+    void clear() { prompts.clear(); types.clear(); titles.clear(); }
+};
+
+// Resets the test hooks and the program globals touched by tests.
+void Reset_Test_Hooks();
+// Reads a text file (empty when missing).
+QString Read_Text(const QString &path);
