@@ -139,7 +139,7 @@ bool Recordset_Open(Recordset &rs, const DbConn &c, const QString &sql, int mode
                     const QVariantList &binds = {}, QSqlError *err = nullptr);
 
 // --- the access layer -----------------------------------------------------------
-bool MDL_Open_Recordset(Recordset &rs, DbConn &c, const QString &sql, int mode, const QVariantList &binds = {});
+bool MDL_Open_Recordset(Recordset &rs, DbConn &c, const QString &sql, int mode = 0, const QVariantList &binds = {});
 bool MDL_Update_Recordset(Recordset &rs, int mode);
 bool MDL_Delete_Recordset(DbConn &c, const QString &item, const QString &sql, const QVariantList &binds = {});
 QVariant MDL_Find_Data(DbConn &c, const QString &sql, const QVariantList &binds = {});

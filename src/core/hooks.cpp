@@ -9,6 +9,8 @@
 
 void Mdl_End_Program(int code)
 {
+    if (Program_Ending)
+        return;
     Program_Ending = true;
     if (Hooks::EndProgram) {
         Hooks::EndProgram(code);

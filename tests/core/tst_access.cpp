@@ -1,0 +1,232 @@
+// The access layer against a real server: values, errors, codes, lost links.
+#include "core/database.h"
+#include "core/errors.h"
+#include "core/globals.h"
+#include "core/hooks.h"
+#include "support/testdb.h"
+#include <QComboBox>
+#include <QLabel>
+#include <QDir>
+#include <QSqlQuery>
+#include <QtTest>
+
+class TestAccess : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestDb> db;
+    MsgRecorder msgs;
+
+    QString logText(const char *file) { return Read_Text(db->folder() + QStringLiteral("/Error/") + QLatin1String(file)); }
+    int logLines(const char *file) { return logText(file).count(QStringLiteral("\r\n")); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        db.reset(new TestDb);
+        QVERIFY2(db->ok(), qPrintable(db->error()));
+        msgs.answer = 6;
+        msgs.install();
+        QVERIFY(db->openConnections());
+        QVERIFY(MDL_Command_Recordset(Con_H, QStringLiteral(
+            "CREATE TABLE t_parent (id int PRIMARY KEY, code int UNIQUE, name varchar(20));"
+            "CREATE TABLE t_child (id int PRIMARY KEY, parent int REFERENCES t_parent(id));"
+            "INSERT INTO t_parent VALUES (1, 10, 'a'), (2, 20, NULL);"
+            "INSERT INTO t_child VALUES (1, 1);"
+            "CREATE TABLE t_route (code_s int, id_s_m int)"), true));
+    }
+    void init() { msgs.clear(); }
+    void cleanupTestCase() { db.reset(); Reset_Test_Hooks(); }
+
+    void schemasAreSeparate()
+    {
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname IN ('e_sumtara','e_dorvik')")).toInt(), 2);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE table_schema='e_dorvik' AND table_name='t_parent'")).toInt(), 1);
+    }
+
+    void findDataValues()
+    {
+        // The maximum over an empty table is Empty, not Null.
+        QVERIFY(Is_Empty(MDL_Find_Data(Con_H, QStringLiteral("SELECT max(id) FROM t_child WHERE id < 0"))));
+        QCOMPARE(MDL_Find_Data(Con_H, QStringLiteral("SELECT name FROM t_parent WHERE id = ?"), {1}).toString(), QStringLiteral("a"));
+        QVERIFY(Is_Empty(MDL_Find_Data(Con_H, QStringLiteral("SELECT name FROM t_parent WHERE id = 2"))));
+        // An UPDATE yields Empty and has run.
+        QVERIFY(Is_Empty(MDL_Find_Data(Con_H, QStringLiteral("UPDATE t_parent SET name = 'b' WHERE id = 2"))));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT name FROM e_dorvik.t_parent WHERE id = 2")).toString(), QStringLiteral("b"));
+        QVariant o1, o2 = QStringLiteral("kept"), o3, o4, o5;
+        const QVariant v = MDL_Find_DualData(Con_H, QStringLiteral("SELECT id, code FROM t_parent WHERE id = 1"), o1, o2, o3, o4, o5);
+        QCOMPARE(v.toInt(), 1);
+        QCOMPARE(o1.toInt(), 10);
+        QCOMPARE(o2.toString(), QStringLiteral("kept"));
+    }
+
+    void emptyNullRules()
+    {
+        QVERIFY(Is_Null(MDL_Empty_Null(QVariant(0))));
+        QVERIFY(Is_Null(MDL_Empty_Null(QVariant(0.0))));
+        QVERIFY(Is_Null(MDL_Empty_Null(QVariant())));
+        QVERIFY(Is_Null(MDL_Empty_Null(QString())));
+        QCOMPARE(MDL_Empty_Null(QStringLiteral("0")).toString(), QStringLiteral("0"));
+        QVERIFY(Is_Null(MDL_Empty_Null(Null())));
+        QCOMPARE(MDL_Empty_Null(5).toInt(), 5);
+        QVERIFY(Is_Empty(MDL_Null_Empty(Null())));
+        QCOMPARE(MDL_Null_Empty(7).toInt(), 7);
+    }
+
+    void duplicateKeyGivesPersianMessage()
+    {
+        const int errLines = logLines("Error.log");
+        const int logBefore = logLines("Log.log");
+        QVERIFY(!MDL_Command_Recordset(Con_H, QStringLiteral("INSERT INTO t_parent VALUES (3, 10, 'dup')"), true));
+        QCOMPARE(msgs.prompts, QStringList{QStringLiteral("اين كد تكراري است")});
+        QCOMPARE(logLines("Error.log"), errLines);
+        QCOMPARE(logLines("Log.log"), logBefore + 1);
+        QCOMPARE(Err_Number, ERR_DB_INTEGRITY);
+    }
+
+    void referencedRowGivesInUseMessage()
+    {
+        QVERIFY(!MDL_Command_Recordset(Con_H, QStringLiteral("DELETE FROM t_parent WHERE id = 1"), true));
+        QCOMPARE(msgs.prompts, QStringList{QStringLiteral("اين حساب مورد استفاده قرار گرفته و قابل حذف نمي باشد")});
+        msgs.clear();
+        QVERIFY(!MDL_Command_Recordset(Con_H, QStringLiteral("INSERT INTO t_child VALUES (9, 99)"), true));
+        QCOMPARE(msgs.prompts, QStringList{QStringLiteral("كد ورودي شما در بانك اطلاعاتي موجود نمي باشد")});
+    }
+
+    void failingStatementWithoutReport()
+    {
+        const int logBefore = logLines("Log.log");
+        QVERIFY(!MDL_Command_Recordset(Con_H, QStringLiteral("SELECT * FROM no_such_table"), false));
+        QVERIFY(msgs.prompts.isEmpty());
+        QCOMPARE(logLines("Log.log"), logBefore);
+    }
+
+    void unexpectedErrorShowsWindowAndLogs()
+    {
+        // An unexpected failure opens the error window (closed by the test) and
+        // writes both logs.
+        int windows = 0;
+        QString title;
+        Hooks::Modal = [&](QDialog *d) {
+            if (auto *e = qobject_cast<frmError *>(d)) {
+                ++windows;
+                title = e->lblTitle->text();
+                e->cmdOK_Click();
+            }
+        };
+        const int errLines = logLines("Error.log");
+        Recordset rs;
+        QVERIFY(!MDL_Open_Recordset(rs, Con_H, QStringLiteral("SELECT nonsense FROM t_parent")));
+        Hooks::Modal = nullptr;
+        QCOMPARE(windows, 1);
+        QVERIFY(title.startsWith(QStringLiteral("خطاي شماره ")));
+        QCOMPARE(logLines("Error.log"), errLines + 1);
+        QVERIFY(logText("Error.log").contains(QStringLiteral("MDL_Open_Recordset")));
+    }
+
+    void deleteAsksFirst()
+    {
+        msgs.answers = {7};
+        QVERIFY(!MDL_Delete_Recordset(Con_H, QStringLiteral("x"), QStringLiteral("DELETE FROM t_child")));
+        QCOMPARE(msgs.prompts.value(0), QStringLiteral("آيا مايل به حذف x هستيد؟"));
+        QCOMPARE(msgs.types.value(0), 3L);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.t_child")).toInt(), 1);
+    }
+
+    void maxData_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("empty table gives the default") << "" << "t_route" << 100;
+        QTest::newRow("next after the maximum") << "INSERT INTO t_route VALUES (100, 1), (5, 2)" << "t_route" << 101;
+        QTest::newRow("a where clause limits the route") << "" << "t_route WHERE id_s_m = 2" << 6;
+        QTest::newRow("an empty route gives the default") << "" << "t_route WHERE id_s_m = 9" << 100;
+        QTest::newRow("the route's own maximum") << "INSERT INTO t_route VALUES (300, 3)" << "t_route WHERE id_s_m = 3" << 301;
+    }
+    void maxData()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, table);
+        QFETCH(int, expected);
+        if (!setup.isEmpty())
+            QVERIFY(MDL_Command_Recordset(Con_H, setup, true));
+        QCOMPARE(MDL_Max_Data(Con_H, QStringLiteral("code_s"), table, 100).toInt(), expected);
+    }
+
+    void splitWhere()
+    {
+        QVariantList parts{QStringLiteral("untouched")};
+        QCOMPARE(Mdl_Split_Where(parts, QString(), QString(), QStringLiteral("\\"), QStringLiteral(" AND "), 0), QString());
+        QCOMPARE(parts, QVariantList{QStringLiteral("untouched")});
+        Mdl_Split_Where(parts, QStringLiteral("a\\b"), QString(), QStringLiteral("\\"), QStringLiteral(" AND "), 0);
+        QCOMPARE(parts, (QVariantList{QStringLiteral("a"), QStringLiteral("b")}));
+        const QString cond = Mdl_Split_Where(parts, QStringLiteral("1,2"), QStringLiteral("Code_S"), QStringLiteral(","),
+                                             QStringLiteral(" OR "), 1);
+        QCOMPARE(cond, QStringLiteral(" Code_S=1 OR Code_S=2"));
+        QCOMPARE(parts.value(0).toInt(), 1);
+        QCOMPARE(parts.value(1).toInt(), 2);
+        QCOMPARE(Mdl_Split_Where(parts, QStringLiteral("X"), QStringLiteral("c"), QStringLiteral(","), QStringLiteral(" AND "), 0),
+                 QStringLiteral(" c='X' "));
+    }
+
+    void fillCombo()
+    {
+        QComboBox cbo;
+        QVERIFY(MDL_Fill_Combox(&cbo, Con_H, 1, QStringLiteral("SELECT name FROM t_parent ORDER BY id"), {}, true));
+        QCOMPARE(cbo.count(), 3);
+        QCOMPARE(cbo.itemText(0), QStringLiteral("همه موارد"));
+        QCOMPARE(cbo.currentIndex(), 0);
+    }
+
+    void editableRecordsetIsOptimistic()
+    {
+        Recordset rs;
+        QVERIFY(MDL_Open_Recordset(rs, Con_H, QStringLiteral("SELECT * FROM t_parent WHERE id = 1"), 1));
+        QVERIFY(!rs.EOF_());
+        // Another workstation changes the row after it was read.
+        QVERIFY(db->exec(QStringLiteral("UPDATE e_dorvik.t_parent SET name = 'other' WHERE id = 1")));
+        rs.setField(QStringLiteral("name"), QStringLiteral("mine"));
+        QVERIFY(!MDL_Update_Recordset(rs, 0));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT name FROM e_dorvik.t_parent WHERE id = 1")).toString(), QStringLiteral("other"));
+        QCOMPARE(msgs.prompts.size(), 1);
+        // Read again, the change goes through; a new row comes back with its values.
+        QVERIFY(MDL_Open_Recordset(rs, Con_H, QStringLiteral("SELECT * FROM t_parent WHERE id = 1"), 1));
+        rs.setField(QStringLiteral("name"), QStringLiteral("it's"));
+        QVERIFY(MDL_Update_Recordset(rs, 0));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT name FROM e_dorvik.t_parent WHERE id = 1")).toString(), QStringLiteral("it's"));
+        rs.AddNew();
+        rs.setField(QStringLiteral("id"), 7);
+        rs.setField(QStringLiteral("code"), 70);
+        QVERIFY(MDL_Update_Recordset(rs, 0));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT code FROM e_dorvik.t_parent WHERE id = 7")).toInt(), 70);
+    }
+
+    void boundValuesStayValues()
+    {
+        const QString hostile = QStringLiteral("x'); DROP TABLE t_child; --");
+        QVERIFY(MDL_Command_Recordset(Con_H, QStringLiteral("INSERT INTO t_parent (id, name) VALUES (?, ?)"), true, {50, hostile.left(20)}));
+        QCOMPARE(MDL_Find_Data(Con_H, QStringLiteral("SELECT name FROM t_parent WHERE name = ") + Sql_Text(hostile.left(20))).toString(),
+                 hostile.left(20));
+        QCOMPARE(Sql_Num(QStringLiteral("1; DROP TABLE x")), QStringLiteral("0"));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.t_child")).toInt(), 1);
+    }
+
+    void lostLinkReconnects()
+    {
+        const int errLines = logLines("Error.log");
+        const QVariant pid = MDL_Find_Data(Con_H, QStringLiteral("SELECT pg_backend_pid()"));
+        QVERIFY(db->exec(QStringLiteral("SELECT pg_terminate_backend(") + pid.toString() + QLatin1Char(')')));
+        QTest::qWait(200);
+        Recordset rs;
+        QVERIFY(MDL_Open_Recordset(rs, Con_H, QStringLiteral("SELECT count(*) FROM t_parent")));
+        QVERIFY(rs.Fields(0).toInt() > 0);
+        QCOMPARE(logLines("Error.log"), errLines + 1);
+        QVERIFY(logText("Error.log").contains(QStringLiteral("Connection failure")));
+        // The reconnected link keeps its schema.
+        QVERIFY(MDL_Find_Data(Con_H, QStringLiteral("SELECT current_schema()")).toString() == QStringLiteral("e_dorvik"));
+        QVERIFY(msgs.prompts.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestAccess)
+#include "tst_access.moc"

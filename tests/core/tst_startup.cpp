@@ -1,0 +1,267 @@
+// The start-up sequence against a real server: the settings file, the
+// server dialog, attaching the schemas and the early exits.
+#include "core/cipher.h"
+#include "core/database.h"
+#include "core/errors.h"
+#include "core/globals.h"
+#include "core/hooks.h"
+#include "core/serversettings.h"
+#include "core/startup.h"
+#include "support/testdb.h"
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestDb> db;
+    MsgRecorder msgs;
+    int ended = 0;
+    int errorWindows = 0;
+    QStringList modalNames;
+    std::function<void(QDialog *)> onServerDialog;
+
+    QString settingPath() { return db->folder() + QStringLiteral("/Setting.Inf"); }
+    QString logText(const char *f) { return Read_Text(db->folder() + QStringLiteral("/Error/") + QLatin1String(f)); }
+    void writeRaw(const QByteArray &content)
+    {
+        QFile f(settingPath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    int schemaCount()
+    {
+        return db->scalar(QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname IN ('e_sumtara','e_dorvik')")).toInt();
+    }
+    void closeConnections()
+    {
+        for (DbConn *c : {&Con, &Con_H, &ConH})
+            if (QSqlDatabase::contains(c->name))
+                QSqlDatabase::database(c->name, false).close();
+    }
+    void runMain()
+    {
+        closeConnections();
+        ended = 0;
+        errorWindows = 0;
+        modalNames.clear();
+        Program_Ending = false;
+        Startup::Main_Window_Shown = false;
+        IS_Restore = false;
+        Con_Server.clear();
+        Main();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        db.reset(new TestDb);
+        QVERIFY2(db->ok(), qPrintable(db->error()));
+        msgs.answer = 6;
+        msgs.install();
+        Hooks::EndProgram = [this](int) { ++ended; };
+        Hooks::Modal = [this](QDialog *d) {
+            modalNames << d->objectName();
+            if (auto *e = qobject_cast<frmError *>(d)) {
+                ++errorWindows;
+                e->cmdOK_Click();
+            } else if (d->objectName() == QLatin1String("frmZ_Server")) {
+                if (onServerDialog)
+                    onServerDialog(d);
+                else
+                    d->findChild<QPushButton *>(QStringLiteral("cmdExit"))->click();
+            }
+        };
+    }
+    void init()
+    {
+        msgs.clear();
+        msgs.answer = 6;
+        QFile::remove(settingPath());
+        QFile::remove(db->folder() + QStringLiteral("/Error/Log.log"));
+        QFile::remove(db->folder() + QStringLiteral("/Error/Error.log"));
+        onServerDialog = nullptr;
+    }
+    void cleanupTestCase()
+    {
+        closeConnections();
+        db.reset();
+        Reset_Test_Hooks();
+    }
+
+    void firstStartExitEndsAndWritesNothing()
+    {
+        // Save with an empty server keeps the dialog; its exit ends the program.
+        int saves = 0;
+        onServerDialog = [&](QDialog *d) {
+            auto *server = d->findChild<QComboBox *>(QStringLiteral("Combox"));
+            server->setEditText(QString());
+            server->clear();
+            d->findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
+            ++saves;
+            QVERIFY(d->isVisible());
+            d->findChild<QPushButton *>(QStringLiteral("cmdExit"))->click();
+        };
+        runMain();
+        QCOMPARE(saves, 1);
+        QCOMPARE(ended, 1);
+        QVERIFY(!QFile::exists(settingPath()));
+        QVERIFY(!Startup::Main_Window_Shown);
+        QCOMPARE(schemaCount(), 0);
+    }
+
+    void firstStartSavesAndAttaches()
+    {
+        onServerDialog = [&](QDialog *d) {
+            auto *server = d->findChild<QComboBox *>(QStringLiteral("Combox"));
+            server->setEditText(db->serverText());
+            auto boxes = d->findChildren<QLineEdit *>(QStringLiteral("TxT"));
+            for (QLineEdit *e : boxes) {
+                const int i = e->property("Index").toInt();
+                if (i == 0) e->setText(TestDb::pgUser());
+                if (i == 1) e->setText(TestDb::pgPassword());
+                if (i == 2) e->setText(db->folder() + QStringLiteral("/Data/"));
+            }
+            d->findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
+        };
+        runMain();
+        QCOMPARE(ended, 0);
+        QVERIFY(Startup::Main_Window_Shown);
+        const QStringList lines = Read_Text(settingPath()).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 5); // four lines, each ended by CR LF
+        QCOMPARE(lines[0], db->serverText());
+        QVERIFY(!lines[2].contains(TestDb::pgPassword()));
+        QString plain;
+        QVERIFY(Mdl_Decipher(lines[2], Key_Settings_File(), &plain));
+        QCOMPARE(plain, TestDb::pgPassword());
+        QCOMPARE(schemaCount(), 2);
+        QCOMPARE(msgs.prompts.count(QStringLiteral("بانك اطلاعاتي با موفقيت متصل شد")), 2);
+        QCOMPARE(Con.schema(), QStringLiteral("e_sumtara"));
+        QCOMPARE(Con_H.schema(), QStringLiteral("e_dorvik"));
+
+        // A second start attaches nothing.
+        msgs.clear();
+        runMain();
+        QVERIFY(Startup::Main_Window_Shown);
+        QCOMPARE(msgs.prompts.count(QStringLiteral("بانك اطلاعاتي با موفقيت متصل شد")), 0);
+        QVERIFY(!modalNames.contains(QStringLiteral("frmZ_Server")));
+    }
+
+    void threeLineFileIsRewritten()
+    {
+        writeRaw(db->serverText().toUtf8() + "\r\nsomeone\r\nnot-a-cipher\r\n");
+        // The rewritten file carries the default password, which this server
+        // refuses: the start then ends at the database.
+        runMain();
+        const QStringList lines = Read_Text(settingPath()).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines[0], db->serverText());
+        QCOMPARE(lines[1], QStringLiteral("SA"));
+        QString plain;
+        QVERIFY(Mdl_Decipher(lines[2], Key_Settings_File(), &plain));
+        QCOMPARE(plain, Default_Db_Password());
+        QVERIFY(lines[3].endsWith(QStringLiteral("Data/")));
+    }
+
+    void settingFields_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("lines") << QByteArray("a\r\nb\r\nc\r\nd\r\n") << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("comma ends a field") << QByteArray("a,b\r\nc\r\nd\r\n") << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("quotes keep commas") << QByteArray("\"a,b\"\r\n  c\r\n") << QStringList{"a,b", "c"};
+        QTest::newRow("leading blanks skipped") << QByteArray("   srv\\x\n") << QStringList{"srv\\x"};
+        QTest::newRow("empty line is an empty field") << QByteArray("a\r\n\r\nc\r\n") << QStringList{"a", "", "c"};
+    }
+    void settingFields()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, fields);
+        QCOMPARE(Read_Setting_Fields(content), fields);
+    }
+
+    void undecipherablePasswordIsReported()
+    {
+        writeRaw(db->serverText().toUtf8() + "\r\nSA\r\n\"garbage,line\"\r\n/tmp/\r\n");
+        runMain();
+        QCOMPARE(ended, 1);
+        QCOMPARE(errorWindows, 1);
+        QVERIFY(logText("Log.log").contains(QStringLiteral("Mdl_Server_Setting")));
+    }
+
+    void emptyServerLineIsReported()
+    {
+        QVERIFY(Write_Setting_File(QString(), QStringLiteral("SA"), QStringLiteral("x"), QStringLiteral("/tmp/")));
+        runMain();
+        QCOMPARE(ended, 1);
+        QVERIFY(logText("Log.log").contains(QStringLiteral("Mdl_Server_Setting")));
+    }
+
+    void wrongPasswordEndsWithErrorWindow()
+    {
+        QVERIFY(Write_Setting_File(db->serverText(), TestDb::pgUser(), QStringLiteral("wrong-secret-pw"),
+                                   db->folder() + QStringLiteral("/Data/")));
+        runMain();
+        QCOMPARE(ended, 1);
+        QCOMPARE(errorWindows, 1);
+        QCOMPARE(logText("Log.log").count(QStringLiteral("\r\n")), 1);
+        QCOMPARE(logText("Error.log").count(QStringLiteral("\r\n")), 1);
+        QVERIFY(logText("Log.log").contains(QStringLiteral("MDL_Open_Connection")));
+        // No password in the logs.
+        QVERIFY(!logText("Log.log").contains(QStringLiteral("wrong-secret-pw")));
+        QVERIFY(!logText("Error.log").contains(QStringLiteral("wrong-secret-pw")));
+    }
+
+    void unreachableServerAsks()
+    {
+        QVERIFY(Write_Setting_File(QStringLiteral("127.0.0.1:1\\") + db->databaseName(), TestDb::pgUser(),
+                                   TestDb::pgPassword(), db->folder() + QStringLiteral("/Data/")));
+        msgs.answer = 7;
+        runMain();
+        QCOMPARE(msgs.prompts, QStringList{QStringLiteral("اتصال به سرور قطع شده است، مايل به تغيير سرور هستيد؟")});
+        QCOMPARE(msgs.types.value(0), 5L);
+        QCOMPARE(ended, 1);
+        QCOMPARE(errorWindows, 0);
+    }
+
+    void unreachableServerYesTakesNewServer()
+    {
+        QVERIFY(Write_Setting_File(QStringLiteral("127.0.0.1:1\\") + db->databaseName(), TestDb::pgUser(),
+                                   TestDb::pgPassword(), db->folder() + QStringLiteral("/Data/")));
+        msgs.answers = {6};
+        onServerDialog = [&](QDialog *d) {
+            d->findChild<QComboBox *>(QStringLiteral("Combox"))->setEditText(db->serverText());
+            d->findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
+        };
+        runMain();
+        QCOMPARE(ended, 0);
+        QVERIFY(Startup::Main_Window_Shown);
+        QVERIFY(Read_Text(settingPath()).startsWith(db->serverText()));
+    }
+
+    void cipherIsDeterministic()
+    {
+        QCOMPARE(Mdl_Encipher(QStringLiteral("63057"), QStringLiteral("Morlen")),
+                 Mdl_Encipher(QStringLiteral("63057"), QStringLiteral("Morlen")));
+        QVERIFY(Mdl_Encipher(QStringLiteral("a"), QStringLiteral("Morlen")) != Mdl_Encipher(QStringLiteral("b"), QStringLiteral("Morlen")));
+        QString out;
+        QVERIFY(Mdl_Decipher(Mdl_Encipher(QStringLiteral("رمز عبور"), QStringLiteral("Pavlon")), QStringLiteral("Pavlon"), &out));
+        QCOMPARE(out, QStringLiteral("رمز عبور"));
+        QVERIFY(!Mdl_Decipher(Mdl_Encipher(QStringLiteral("x"), QStringLiteral("Pavlon")), QStringLiteral("Morlen"), &out));
+        QVERIFY(!Mdl_Decipher(QStringLiteral("%%%"), QStringLiteral("Morlen"), &out));
+    }
+
+    void randomStationRange()
+    {
+        QCOMPARE(Random_Station(0.00005), 0L);
+        QCOMPARE(Random_Station(0.00025), 2L);
+        QCOMPARE(Random_Station(0.99994), 9999L);
+        QCOMPARE(Random_Station(0.999999), 10000L);
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
