@@ -27,8 +27,10 @@ int Show_Modal(QDialog *dlg)
     if (Hooks::Modal) {
         QPointer<QDialog> guard(dlg);
         QTimer::singleShot(0, dlg, [guard] {
-            if (guard && Hooks::Modal)
-                Hooks::Modal(guard);
+            // A copy: the hook may replace itself while it runs.
+            const auto hook = Hooks::Modal;
+            if (guard && hook)
+                hook(guard);
         });
     }
     return dlg->exec();

@@ -54,11 +54,10 @@ frmMsgBox::frmMsgBox(QWidget *parent) : QDialog(parent)
     setWindowTitle(MsgBox_Title);
     const int W = tw(5850), H = tw(2190);
     setFixedSize(W, H);
-    // Coordinates below are laid out left-to-right as in the design; the
-    // window mirrors them for right-to-left.
-    auto place = [W](QWidget *w, int left, int top, int width, int height) {
-        // mirror: right-to-left layouts count from the right edge
-        w->setGeometry(W - tw(left) - tw(width), tw(top), tw(width), tw(height));
+    // Positions count from the window's left edge, so that read from the
+    // right the buttons come confirm, no, cancel.
+    auto place = [](QWidget *w, int left, int top, int width, int height) {
+        w->setGeometry(tw(left), tw(top), tw(width), tw(height));
     };
     lblPrompt = new QLabel(this);
     lblPrompt->setObjectName(QStringLiteral("lblPrompt"));
@@ -89,7 +88,7 @@ frmMsgBox::frmMsgBox(QWidget *parent) : QDialog(parent)
     auto btn = [&](const QString &cap, const char *name, int left) {
         auto *b = new QPushButton(cap, frameButtons);
         b->setObjectName(QLatin1String(name));
-        b->setGeometry(tw(5535) - tw(left) - tw(1335), tw(360), tw(1335), tw(495));
+        b->setGeometry(tw(left), tw(360), tw(1335), tw(495));
         b->setAutoDefault(true);
         return b;
     };
