@@ -28,6 +28,9 @@ TestDb::TestDb() : dir_(new QTemporaryDir)
 {
     dbName_ = QStringLiteral("cbt_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(16));
     qputenv("CHARITYBOX_HOME", dir_->path().toUtf8());
+    // Per-user and machine-wide settings stay inside the test's folder.
+    qputenv("XDG_CONFIG_HOME", (dir_->path() + QStringLiteral("/config-user")).toUtf8());
+    qputenv("XDG_CONFIG_DIRS", (dir_->path() + QStringLiteral("/config-system")).toUtf8());
     // Data/ with the base-schema scripts of the source tree.
     const QString src = qEnvironmentVariable("CB_SOURCE_DIR", QStringLiteral(CB_SOURCE_DIR_DEFAULT));
     QDir().mkpath(dir_->path() + QStringLiteral("/Data"));
