@@ -1,0 +1,82 @@
+// Report templates: the readable text files in Report/ (and My Report/)
+// that describe one printed report. The format is documented in
+// docs/report-templates.md.
+#pragma once
+#include <QList>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QString>
+#include <QStringList>
+
+// The extension of template files.
+inline const QString Report_Extension = QStringLiteral(".rep");
+
+enum class Cell_Format { Text, Number, Integer, Decimal, Date, Time, DateTime };
+
+struct Report_Column
+{
+    QString name;        // used by {Sum:name}
+    QString header;
+    QString value;       // a formula over the source
+    double width = 10;   // share of the printable width
+    Qt::Alignment align = Qt::AlignRight;
+    Cell_Format format = Cell_Format::Text;
+    bool sum = false;
+    bool wrap = false;
+};
+
+struct Band_Row
+{
+    QString right, center, left; // texts with {placeholders}
+    bool bold = false;
+    double size = 0;             // points; 0 = the report's font size
+};
+
+struct Report_Band
+{
+    QList<Band_Row> rows;
+    bool isEmpty() const { return rows.isEmpty(); }
+};
+
+struct Report_Group
+{
+    QString value;               // a formula over the source
+    Report_Band header, footer;
+    bool descending = false;
+};
+
+struct Report_Join
+{
+    QString kind;                // "INNER" or "LEFT"
+    QString table, alias;
+    QString on;                  // a formula over the source
+};
+
+struct Report_Template
+{
+    QString path;
+    QString name;                // file name without folder and extension
+    QString title;
+    QPageSize::PageSizeId paper = QPageSize::A4;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QMarginsF margins{10, 12, 10, 12}; // millimetres: left, top, right, bottom
+    QString fontFamily = QStringLiteral("Noto Naskh Arabic");
+    double fontSize = 9;
+    QString database;            // "", "main" or "edition"
+    QString fromTable, fromAlias;
+    QList<Report_Join> joins;
+    QString where;               // a fixed condition of the template
+    QList<Report_Column> columns;
+    QList<Report_Group> groups;
+    Report_Band reportHeader, pageHeader, pageFooter, reportFooter;
+    bool columnHeaders = true;
+    bool totals = false;         // print a totals line of the sum columns at the end
+    bool rowLines = true;
+};
+
+// Reads a template. False with *error naming the file and line when the
+// text does not follow the format.
+bool Report_Template_Read(const QString &path, Report_Template &t, QString *error);
+// Reads a template from text (path is only used in messages and as name).
+bool Report_Template_Parse(const QString &text, const QString &path, Report_Template &t, QString *error);
