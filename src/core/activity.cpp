@@ -1,6 +1,71 @@
 #include "core/activity.h"
 #include "core/globals.h"
+#include "core/winsock.h"
+#include <QHostAddress>
 #include <QHostInfo>
+#include <QNetworkInterface>
+#include <QSettings>
+
+Winsock &Activity_Socket()
+{
+    // Created on first use and kept until the process ends.
+    static Winsock *s = new Winsock;
+    return *s;
+}
+
+static int portSetting(const char *name, int def)
+{
+    QSettings s(QSettings::SystemScope, QStringLiteral("CharityBox"), QStringLiteral("CharityBox"));
+    bool ok = false;
+    const int v = s.value(QStringLiteral("Activity/") + QLatin1String(name), def).toInt(&ok);
+    return ok && v >= 0 && v <= 65535 ? v : def;
+}
+
+int Activity_Local_Port() { return portSetting("LocalPort", 10); }
+int Activity_Remote_Port() { return portSetting("RemotePort", 11); }
+
+QString Server_Machine(const QString &server)
+{
+    QString host = server.section(QLatin1Char('\\'), 0, 0).trimmed();
+    if (host.startsWith(QLatin1Char('['))) { // [v6 address]:port
+        const int end = host.indexOf(QLatin1Char(']'));
+        return end > 0 ? host.mid(1, end - 1) : host.mid(1);
+    }
+    if (host.count(QLatin1Char(':')) == 1) // host:port (a bare v6 address has several)
+        host = host.section(QLatin1Char(':'), 0, 0);
+    return host;
+}
+
+bool Is_This_Computer_Name(const QString &host)
+{
+    const QString h = host.trimmed();
+    if (h.isEmpty())
+        return false;
+    if (h.compare(QLatin1String("(Local)"), Qt::CaseInsensitive) == 0 || h == QLatin1String("."))
+        return true;
+    const QString local = QHostInfo::localHostName();
+    if (h.compare(local, Qt::CaseInsensitive) == 0)
+        return true;
+    const QString domain = QHostInfo::localDomainName();
+    return !domain.isEmpty() && h.compare(local + QLatin1Char('.') + domain, Qt::CaseInsensitive) == 0;
+}
+
+bool Is_This_Computer(const QString &host)
+{
+    const QString h = host.trimmed();
+    if (Is_This_Computer_Name(h) || h.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    QHostAddress a;
+    if (!a.setAddress(h))
+        return false;
+    if (a.isLoopback())
+        return true;
+    const auto own = QNetworkInterface::allAddresses();
+    for (const QHostAddress &o : own)
+        if (o.isEqual(a, QHostAddress::TolerantConversion))
+            return true;
+    return false;
+}
 
 QString Activity_Message(long kind, const QString &text)
 {
@@ -11,19 +76,28 @@ QString Activity_Message(long kind, const QString &text)
 
 void Mdl_Send_Server(long kind, const QString &text)
 {
-    // The activity socket lives on the holder form; until it is set up the
-    // datagram has nowhere to go.
-    Q_UNUSED(kind);
-    Q_UNUSED(text);
+    // Fire and forget: a failure (no host, no port, unresolvable name) is
+    // neither retried nor shown.
+    Winsock &s = Activity_Socket();
+    if (s.RemoteHost().isEmpty())
+        return;
+    s.SendText(Activity_Message(kind, text));
 }
 
 bool Mdl_Server_Host()
 {
-    QString host = Con_Server.section(QLatin1Char('\\'), 0, 0);
-    Server_Host = host;
+    if (Load_Holder_Form)
+        Load_Holder_Form();
+    const QString host = Server_Machine(Con_Server);
     const QString local = QHostInfo::localHostName();
-    if (host.compare(QLatin1String("(Local)"), Qt::CaseInsensitive) == 0 || host == QLatin1String("."))
-        Server_Host = local;
+    // Every other way of naming this computer becomes its host name; the
+    // name itself stays as written.
+    Server_Host = Is_This_Computer(host) && host.compare(local, Qt::CaseInsensitive) != 0 ? local : host;
+    const bool isServer = local.toUpper() == Server_Host.toUpper();
+    Winsock &s = Activity_Socket();
+    s.setRemoteHost(Server_Host);
     Name_Com = local;
-    return local.toUpper() == Server_Host.toUpper();
+    s.setLocalPort(Activity_Local_Port());
+    s.setRemotePort(Activity_Remote_Port());
+    return isServer;
 }

@@ -64,7 +64,7 @@ inline bool IS_Save_Data = false;
 inline bool IS_Save_Code = false;
 inline QVariant Code_Return;
 inline bool Select_OK = false;
-inline long TOP_Select = 100;
+inline long TOP_Select = 0;            // row limit of list queries (settings row)
 
 // The form activated last (set by every form's activation).
 inline QWidget *Form_Active = nullptr;
