@@ -376,6 +376,18 @@ private:
             return wrap(QStringLiteral("("), p, QStringLiteral(")"));
         }
         case Tok::Name:
+            if (isWord(t, "If")) {
+                const Sql_Piece cond = orExpr();
+                if (!acceptWord("Then"))
+                    refuse(QStringLiteral("\"Then\" expected"), peek().pos);
+                const Sql_Piece a = additive();
+                if (!acceptWord("Else"))
+                    refuse(QStringLiteral("\"Else\" expected"), peek().pos);
+                const Sql_Piece b = additive();
+                return wrap(QStringLiteral("(CASE WHEN "),
+                            join(join(cond, QStringLiteral(" THEN "), a), QStringLiteral(" ELSE "), b),
+                            QStringLiteral(" END)"));
+            }
             if (isWord(t, "True"))
                 return Sql_Piece{QStringLiteral("TRUE"), {}};
             if (isWord(t, "False"))

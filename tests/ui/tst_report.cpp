@@ -1,0 +1,502 @@
+// The report engine and runner against a real server: formulas, templates,
+// the My Report folder, parameters, previews, PDF output and bad input.
+#include "core/activity.h"
+#include "core/database.h"
+#include "core/edition.h"
+#include "core/errors.h"
+#include "core/globals.h"
+#include "core/hooks.h"
+#include "core/winsock.h"
+#include "support/testdb.h"
+#include "ui/print.h"
+#include "ui/report.h"
+#include "ui/report_formula.h"
+#include "ui/tst_report_fixture.h"
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QUdpSocket>
+#include <QtTest>
+
+// A tiny template over the operation log with a title formula field.
+static const char *Log_Template =
+    "[report]\n"
+    "title = log\n"
+    "database = main\n"
+    "[source]\n"
+    "from = User_Opr\n"
+    "join = inner PUser on {PUser.ID_U} = {User_Opr.ID_U}\n"
+    "[page header]\n"
+    "row = {Company} | {Title} | {Emza1}\n"
+    "[column]\n"
+    "header = code\n"
+    "value = {User_Opr.ID_SU}\n";
+
+class TestReport : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestDb> db;
+    MsgRecorder msgs;
+    QStringList modals;          // object names of the modal windows shown
+    QStringList datagrams;
+    QUdpSocket listener;
+
+    QString folder(const QString &sub) const { return db->folder() + QLatin1Char('/') + sub; }
+    void writeTemplate(const QString &sub, const QString &name, const QString &text)
+    {
+        QDir().mkpath(folder(sub));
+        QFile f(folder(sub) + QLatin1Char('/') + name + Report_Extension);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.toUtf8());
+    }
+    // Closes every modal window as it appears, recording its name; the
+    // error window leaves its text in Err_Title_Text / Err_Detail_Text.
+    void closeModals()
+    {
+        Hooks::Modal = [this](QDialog *d) {
+            modals << d->objectName();
+            if (auto *p = qobject_cast<Print_Preview *>(d))
+                previewPages = p->pageCount();
+            d->reject();
+        };
+    }
+    QStringList takeDatagrams()
+    {
+        QTest::qWait(50);
+        while (listener.hasPendingDatagrams()) {
+            QByteArray b(int(listener.pendingDatagramSize()), 0);
+            listener.readDatagram(b.data(), b.size());
+            datagrams << Ansi_Text(b);
+        }
+        QStringList out = datagrams;
+        datagrams.clear();
+        return out;
+    }
+    static int countKind(const QStringList &list, int kind)
+    {
+        int n = 0;
+        for (const QString &s : list)
+            n += s.startsWith(QString::number(kind) + QLatin1Char('('));
+        return n;
+    }
+    int previewPages = 0;
+
+    // Text extracted from a PDF, with the Arabic presentation forms folded
+    // back to letters and the direction marks removed.
+    static QString pdfText(const QByteArray &bytes)
+    {
+        QString s = QString::fromUtf8(bytes).normalized(QString::NormalizationForm_KC);
+        s.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]")));
+        return s;
+    }
+
+    // Runs a report straight to a PDF file; returns the file (empty when none).
+    QString runToPdf(const QString &templ, const QString &selection, const QStringList &sort = {},
+                     const QString &params = {})
+    {
+        const QString pdf = folder(QStringLiteral("out/") + templ + QStringLiteral(".pdf"));
+        QDir().mkpath(folder(QStringLiteral("out")));
+        QFile::remove(pdf);
+        Current_Printer().name = Pdf_Printer_Name();
+        Hooks::FileDialog = [pdf](const QString &, const QString &, const QString &, bool) { return pdf; };
+        QString title = QStringLiteral("عنوان");
+        Mdl_Report_Load(nullptr, title, templ, sort, {}, selection, {}, true, false, true, params, true);
+        Hooks::FileDialog = nullptr;
+        return QFile::exists(pdf) ? pdf : QString();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        db.reset(new TestDb);
+        QVERIFY2(db->ok(), qPrintable(db->error()));
+        msgs.answer = 6;
+        msgs.install();
+        QVERIFY2(db->openConnections(), qPrintable(msgs.prompts.join(QLatin1Char('\n'))));
+        QVERIFY(Create_User_Log(*db));
+        QVERIFY(db->exec(QStringLiteral(
+            "CREATE TABLE e_dorvik.Rep_Box (Code_S int, Name_S varchar(50), Name_AM varchar(30), Price numeric(19,4))")));
+        QVERIFY(db->exec(QStringLiteral(
+            "INSERT INTO e_dorvik.Rep_Box SELECT g, 'امين صندوق شماره ' || g, "
+            "CASE WHEN g % 3 = 0 THEN 'منطقه شمال' WHEN g % 3 = 1 THEN 'منطقه جنوب' ELSE 'منطقه مركز' END, "
+            "g * 12500 FROM generate_series(1, 150) g")));
+        Company_Name = QStringLiteral("موسسه خيريه نمونه");
+        Date_Today = QStringLiteral("1402/05/01");
+        writeTemplate(QStringLiteral("Report"), QStringLiteral("Log"), QString::fromUtf8(Log_Template));
+        QVERIFY(listener.bind(QHostAddress::LocalHost, 0));
+        Activity_Socket().setRemoteHost(QStringLiteral("127.0.0.1"));
+        Activity_Socket().setRemotePort(listener.localPort());
+    }
+    void init()
+    {
+        msgs.clear();
+        modals.clear();
+        previewPages = 0;
+        takeDatagrams();
+        Err_Description.clear();
+        CRP = Report_Control();
+        CRP.ReportFileName = QStringLiteral("untouched");
+        closeModals();
+        Right_Report = true;
+    }
+    void cleanupTestCase()
+    {
+        db.reset();
+        Reset_Test_Hooks();
+    }
+
+    // Selection formulas as the callers write them, checked by the rows
+    // they select from the log fixture; -1: the formula must be refused.
+    void formulas_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("empty") << "" << 7;
+        QTest::newRow("all") << " {User_Opr.ID_SU} > 0" << 7;
+        QTest::newRow("users 100-105, logins")
+            << " {User_Opr.ID_SU} > 0 And {PUser.Code_U} In 100 To 105 And {User_Opr.Noe_SU} = 0" << 2;
+        QTest::newRow("codes as text") << " {User_Opr.ID_SU} > 0 And {User_Opr.Code_SU} In '1' To '2'" << 3;
+        QTest::newRow("dates") << " {User_Opr.ID_SU} > 0 And {User_Opr.DTF} in '1402/02/01' To '1402/03/01'" << 4;
+        QTest::newRow("hours") << " {User_Opr.ID_SU} > 0 And Hour({User_Opr.Time_SU}) In 9 To 12" << 3;
+        QTest::newRow("kind 2") << " {User_Opr.ID_SU} > 0 And {User_Opr.Noe_SU} = 2" << 0;
+        QTest::newRow("list") << "{User_Opr.BGN_none} = 1" << -1;
+        QTest::newRow("in list") << "{User_Opr.Noe_SU}= 0 AND {User_Opr.ID_SU} in [1,3,7] " << 2;
+        QTest::newRow("empty list") << "{User_Opr.ID_SU} IN [] " << 0;
+        QTest::newRow("not, or, text") << "Not ({User_Opr.Noe_SU} = 0) Or {PUser.Name_U} = 'علي'" << 5;
+        QTest::newRow("not in") << "{User_Opr.ID_SU} in 2 To 4 And Not {User_Opr.Noe_SU} In [0, 1]" << 1;
+        QTest::newRow("<> <= >=") << "{User_Opr.Noe_SU} <> 0 And {User_Opr.ID_SU} >= 2 And {User_Opr.ID_SU} <= 4" << 2;
+        QTest::newRow("quote inside text") << "{PUser.Name_U} = 'O''Brien'" << 0;
+        QTest::newRow("statement after") << "{User_Opr.ID_SU} > 0; DROP TABLE PUser" << -1;
+        QTest::newRow("comment trick") << "{User_Opr.ID_SU} > 0 OR 1=1 --" << -1;
+        QTest::newRow("quote break-out") << "{PUser.Name_U} = 'a' ' OR ''1''=''1'" << -1;
+        QTest::newRow("sql function") << "pg_sleep(1) = 0" << -1;
+        QTest::newRow("sql keyword") << "{PUser.Name_U} LIKE '%a%'" << -1;
+        QTest::newRow("unknown table") << "{PUsers.Code_U} = 1" << -1;
+        QTest::newRow("raw sql name") << "Code_U = 1" << -1;
+        QTest::newRow("bad reference") << "{PUser.Code_U; DROP} = 1" << -1;
+        QTest::newRow("unclosed") << "{PUser.Name_U} = 'abc" << -1;
+    }
+    void formulas()
+    {
+        QFETCH(QString, formula);
+        QFETCH(int, rows);
+        Formula_Scope scope;
+        scope.add(QStringLiteral("User_Opr"), {QStringLiteral("ID_SU"), QStringLiteral("ID_U"), QStringLiteral("DTF"),
+                                               QStringLiteral("Noe_SU"), QStringLiteral("Time_SU"), QStringLiteral("Code_SU")});
+        scope.add(QStringLiteral("PUser"), {QStringLiteral("ID_U"), QStringLiteral("Code_U"), QStringLiteral("Name_U")});
+        Sql_Piece p;
+        QString error;
+        const bool ok = Formula_Condition(formula, scope, p, &error);
+        if (rows < 0) {
+            QVERIFY2(!ok, qPrintable(p.sql));
+            QVERIFY(!error.isEmpty());
+            QVERIFY(p.sql.isEmpty());
+            return;
+        }
+        QVERIFY2(ok, qPrintable(error));
+        QSqlQuery q(db->admin());
+        QVERIFY(q.prepare(QStringLiteral("SELECT count(*) FROM e_sumtara.User_Opr AS user_opr "
+                                         "JOIN e_sumtara.PUser AS puser ON puser.ID_U = user_opr.ID_U")
+                          + (p.isEmpty() ? QString() : QStringLiteral(" WHERE ") + p.sql)));
+        for (const QVariant &b : p.binds)
+            q.addBindValue(b);
+        QVERIFY2(q.exec() && q.next(), qPrintable(q.lastError().text() + QLatin1Char(' ') + p.sql));
+        QCOMPARE(q.value(0).toInt(), rows);
+        QVERIFY(db->scalar(QStringLiteral("SELECT count(*) FROM e_sumtara.PUser")).toInt() >= 3);
+    }
+
+    void sortFields()
+    {
+        Formula_Scope scope;
+        scope.add(QStringLiteral("Chart"), {QStringLiteral("CDate"), QStringLiteral("Jame")});
+        QString out, error;
+        QVERIFY(Formula_Sort(QStringLiteral("+{Chart.Jame}"), scope, out, &error));
+        QCOMPARE(out, QStringLiteral("\"chart\".\"jame\" ASC"));
+        QVERIFY(Formula_Sort(QString(), scope, out, &error));
+        QVERIFY(out.isEmpty());
+        QVERIFY(!Formula_Sort(QStringLiteral("{Chart.Jame}; DROP TABLE x"), scope, out, &error));
+        QVERIFY(!Formula_Sort(QStringLiteral("{Chart.Nope}"), scope, out, &error));
+        QVERIFY(error.contains(QLatin1String("Nope")));
+    }
+
+    // Malformed templates are refused with the file and the line.
+    void templateSyntax_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no section") << "title = x\n" << "line 1";
+        QTest::newRow("unknown section") << "[report]\n[colum]\n" << "line 2: unknown section [colum]";
+        QTest::newRow("no equals") << "[report]\ntitle x\n" << "line 2";
+        QTest::newRow("bad paper") << "[report]\npaper = B9\n" << "line 2: paper";
+        QTest::newRow("bad width") << "[source]\nfrom = T\n[column]\nvalue = {T.a}\nwidth = -3\n" << "line 5: width";
+        QTest::newRow("no source") << "[column]\nvalue = {T.a}\n" << "[source]";
+        QTest::newRow("no column") << "[source]\nfrom = T\n" << "no [column]";
+        QTest::newRow("bad join") << "[source]\nfrom = T\njoin = T2 where x\n" << "line 3: join";
+        QTest::newRow("column without value") << "[source]\nfrom = T\n[column]\nheader = a\n" << "has no value";
+    }
+    void templateSyntax()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        Report_Template t;
+        QString error;
+        QVERIFY(!Report_Template_Parse(text, QStringLiteral("/x/Report/Bad.rep"), t, &error));
+        QVERIFY2(error.startsWith(QLatin1String("Bad.rep")), qPrintable(error));
+        QVERIFY2(error.contains(message), qPrintable(error));
+    }
+
+    void parameterPieces_data()
+    {
+        QTest::addColumn<QString>("params");
+        QTest::addColumn<QStringList>("formulas"); // from index 2 on
+        QTest::addColumn<QString>("emza1");
+        QTest::newRow("three pieces")
+            << "@Emza1= 'A' @Emza2= 'B' @Name_User= 'C'"
+            << QStringList{"@Emza1= 'A' ", "@Emza2= 'B' ", "@Name_User= 'C'"} << "A";
+        QTest::newRow("no @") << "Emza1= 'A'" << QStringList{} << "";
+        QTest::newRow("empty") << "" << QStringList{} << "";
+        QTest::newRow("CR LF inside") << "@Emza1= 'A\r\nB' @Emza2= 'x\ry\nz'"
+                                      << QStringList{"@Emza1= 'A B' ", "@Emza2= 'x\ry\nz'"} << "A B";
+        QTest::newRow("empty piece") << "@@Emza1= 'A'" << QStringList{"@", "@Emza1= 'A'"} << "A";
+        QTest::newRow("quotes") << "@Emza1= 'O'Brien' @Emza2= ''" << QStringList{"@Emza1= 'O'Brien' ", "@Emza2= ''"}
+                                << "O'Brien";
+    }
+    void parameterPieces()
+    {
+        QFETCH(QString, params);
+        QFETCH(QStringList, formulas);
+        QFETCH(QString, emza1);
+        QString title = QStringLiteral("t");
+        Mdl_Report_Load(nullptr, title, QStringLiteral("Log"), {}, {}, {}, {}, true, false, false, params, true);
+        QCOMPARE(modals, QStringList{QStringLiteral("frmRPT")});
+        QCOMPARE(CRP.Formulas.mid(0, 2),
+                 (QStringList{QStringLiteral("Company= 'موسسه خيريه نمونه'"), QStringLiteral("Date_P= '1402/05/01'")}));
+        QCOMPARE(CRP.Formulas.mid(2), formulas);
+        // the formula reaches the template's field as its value
+        Report_Run run;
+        long number = 0;
+        QString error;
+        QVERIFY(Report_Prepare(run, QStringLiteral("Log"), title, CRP.Formulas, {}, {}, {}, true, true, &number, &error));
+        QCOMPARE(run.fields.value(QStringLiteral("emza1")), emza1);
+    }
+
+    void sortEntries()
+    {
+        // empty entries are skipped but keep their places
+        QString title = QStringLiteral("t");
+        Mdl_Report_Load(nullptr, title, QStringLiteral("Log"), {QString(), QStringLiteral("{User_Opr.DTF}")}, {},
+                        {}, {}, true, false, false, {}, true);
+        QCOMPARE(CRP.SortFields, (QStringList{QString(), QStringLiteral("+{User_Opr.DTF}")}));
+        QCOMPARE(CRP.Rows, 7);
+        QCOMPARE(CRP.DataBase, DB_Name);
+        QCOMPARE(countKind(takeDatagrams(), Activity_Report), 1);
+    }
+
+    void myReportWins()
+    {
+        writeTemplate(QStringLiteral("Report"), QStringLiteral("Both"), QString::fromUtf8(Log_Template));
+        writeTemplate(QStringLiteral("My Report"), QStringLiteral("Both"), QString::fromUtf8(Log_Template));
+        writeTemplate(QStringLiteral("My Report"), QStringLiteral("Mine"), QString::fromUtf8(Log_Template));
+        QString title = QStringLiteral("t");
+        Mdl_Report_Load(nullptr, title, QStringLiteral("Both"), {}, {}, {}, {}, true, false, false, {}, true);
+        QVERIFY2(CRP.ReportFileName.endsWith(QLatin1String("/My Report/Both.rep")), qPrintable(CRP.ReportFileName));
+        QCOMPARE(modals, QStringList{QStringLiteral("frmRPT")});
+        Mdl_Report_Load(nullptr, title, QStringLiteral("Mine"), {}, {}, {}, {}, true, false, false, {}, true);
+        QVERIFY(CRP.ReportFileName.endsWith(QLatin1String("/My Report/Mine.rep")));
+        QCOMPARE(CRP.Rows, 7);
+    }
+
+    void missingTemplate()
+    {
+        QString title = QStringLiteral("t");
+        Mdl_Report_Load(nullptr, title, QStringLiteral("Nowhere"), {}, {}, {}, {}, true, false, false, {}, true);
+        QCOMPARE(modals, QStringList{QStringLiteral("frmError")});
+        QVERIFY(Err_Description.contains(QLatin1String("Nowhere")));
+        QVERIFY(Err_Detail_Text.contains(QLatin1String("Mdl_Report_Load")));
+        QVERIFY(Read_Text(folder(QStringLiteral("Error/Log.log"))).contains(QLatin1String("Mdl_Report_Load")));
+        QCOMPARE(countKind(takeDatagrams(), Activity_Report), 0);
+        // the program goes on: the next report runs
+        modals.clear();
+        Mdl_Report_Load(nullptr, title, QStringLiteral("Log"), {}, {}, {}, {}, true, false, false, {}, true);
+        QCOMPARE(modals, QStringList{QStringLiteral("frmRPT")});
+    }
+
+    void printSetupLeft()
+    {
+        // ask-print: the dialog left with its exit button renders nothing, sends no report datagram
+        Hooks::Modal = [this](QDialog *d) {
+            modals << d->objectName();
+            QMetaObject::invokeMethod(d, "cmdExit_Click");
+        };
+        QString title = QStringLiteral("t");
+        Mdl_Report_Load(nullptr, title, QStringLiteral("Log"), {}, {}, {}, {}, true, true, false, {}, true);
+        QCOMPARE(modals, QStringList{QStringLiteral("frmPrint")});
+        QCOMPARE(CRP.ReportFileName, QStringLiteral("untouched"));
+        QCOMPARE(countKind(takeDatagrams(), Activity_Report), 0);
+        // the same through the opener of the report forms
+        modals.clear();
+        Mdl_Report_Show(nullptr, title, QStringLiteral("Log"), {}, {}, {}, {}, {}, false);
+        QCOMPARE(modals, QStringList{QStringLiteral("frmPrint")});
+        QCOMPARE(CRP.ReportFileName, QStringLiteral("untouched"));
+    }
+
+    void noReportRight()
+    {
+        Right_Report = false;
+        QString title = QStringLiteral("t"), params;
+        Mdl_Report_Show(nullptr, title, QStringLiteral("Log"), {}, {}, {}, {}, {}, false);
+        Mdl_Report_Emza(nullptr, title, QStringLiteral("Log"), {}, params, true);
+        QCOMPARE(msgs.prompts.size(), 2);
+        QVERIFY(modals.isEmpty());
+        QCOMPARE(CRP.ReportFileName, QStringLiteral("untouched"));
+        QCOMPARE(countKind(takeDatagrams(), Activity_Report), 0);
+    }
+
+    void emzaParameters()
+    {
+        QString title = QStringLiteral("t");
+        QString params = QStringLiteral("@Matn='x'");
+        Emza1.clear();
+        Mdl_Report_Emza(nullptr, title, QStringLiteral("Log"), QStringLiteral("{User_Opr.ID_SU} = 3"), params, false);
+        QCOMPARE(params, QStringLiteral("@Matn='x'"));
+        QCOMPARE(CRP.Rows, 1);
+        Emza1 = QStringLiteral("امضا 1");
+        Emza2 = QStringLiteral("امضا 2");
+        Mdl_Report_Emza(nullptr, title, QStringLiteral("Log"), QStringLiteral("{User_Opr.ID_SU} = 3"), params, false);
+        QCOMPARE(params, QStringLiteral("@Emza1='امضا 1' @Emza2='امضا 2'"));
+        QCOMPARE(CRP.Formulas.value(2), QStringLiteral("@Emza1='امضا 1' "));
+        QVERIFY(CRP.KeepMargins);
+        Emza1.clear();
+        Emza2.clear();
+    }
+
+    // Templates and formulas that must not run: a clear message naming the
+    // template, nothing rendered, the program goes on.
+    void badInput_data()
+    {
+        QTest::addColumn<QString>("templateText");
+        QTest::addColumn<QString>("selection");
+        QTest::addColumn<QString>("mentions");
+        QTest::newRow("syntax") << "[report]\ntitle x\n" << "" << "line 2";
+        QTest::newRow("unknown field")
+            << QString::fromUtf8(Log_Template).replace(QStringLiteral("{User_Opr.ID_SU}"), QStringLiteral("{User_Opr.Nothing}"))
+            << "" << "Nothing";
+        QTest::newRow("unknown table") << QString::fromUtf8(Log_Template).replace(QStringLiteral("from = User_Opr"),
+                                                                                 QStringLiteral("from = No_Such_View"))
+                                       << "" << "No_Such_View";
+        QTest::newRow("injected selection") << QString::fromUtf8(Log_Template)
+                                            << "{User_Opr.ID_SU} > 0; DELETE FROM PUser" << ";";
+        QTest::newRow("injected sort-like text") << QString::fromUtf8(Log_Template)
+                                                 << "{User_Opr.ID_SU} > 0 Or {User_Opr.Matn_SU} = '' Union Select 1" << "Union";
+    }
+    void badInput()
+    {
+        QFETCH(QString, templateText);
+        QFETCH(QString, selection);
+        QFETCH(QString, mentions);
+        writeTemplate(QStringLiteral("Report"), QStringLiteral("Bad"), templateText);
+        const int users = db->scalar(QStringLiteral("SELECT count(*) FROM e_sumtara.PUser")).toInt();
+        const QString pdf = runToPdf(QStringLiteral("Bad"), selection);
+        QVERIFY(pdf.isEmpty());
+        QVERIFY(!QFile::exists(folder(QStringLiteral("out/Bad.pdf.part"))));
+        QCOMPARE(modals, QStringList{QStringLiteral("frmError")});
+        QVERIFY2(Err_Description.contains(QLatin1String("Bad")), qPrintable(Err_Description));
+        QVERIFY2(Err_Description.contains(mentions), qPrintable(Err_Description));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM e_sumtara.PUser")).toInt(), users);
+        QCOMPARE(countKind(takeDatagrams(), Activity_Report), 0);
+    }
+
+    void missingPrinter()
+    {
+        Current_Printer().name = QStringLiteral("No Such Printer");
+        QString title = QStringLiteral("t");
+        Mdl_Report_Load(nullptr, title, QStringLiteral("Log"), {}, {}, {}, {}, true, false, true, {}, true);
+        QCOMPARE(modals, QStringList{QStringLiteral("frmError")});
+        QVERIFY(Err_Description.contains(QLatin1String("No Such Printer")));
+        QVERIFY(Err_Description.contains(QLatin1String("Log")));
+        Current_Printer().name = Pdf_Printer_Name();
+    }
+
+    void unwritableTarget()
+    {
+        // a folder that cannot exist (its parent is a file)
+        QFile blocker(folder(QStringLiteral("blocker")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QString target = folder(QStringLiteral("blocker/out.pdf"));
+        Current_Printer().name = Pdf_Printer_Name();
+        Hooks::FileDialog = [target](const QString &, const QString &, const QString &, bool) { return target; };
+        QString title = QStringLiteral("t");
+        Mdl_Report_Load(nullptr, title, QStringLiteral("Log"), {}, {}, {}, {}, true, false, true, {}, true);
+        Hooks::FileDialog = nullptr;
+        QCOMPARE(modals, QStringList{QStringLiteral("frmError")});
+        QVERIFY2(Err_Description.contains(QLatin1String("out.pdf")), qPrintable(Err_Description));
+        QVERIFY(!QFile::exists(target));
+    }
+
+    void pdfCancelled()
+    {
+        Current_Printer().name = Pdf_Printer_Name();
+        Hooks::FileDialog = [](const QString &, const QString &, const QString &, bool) { return QString(); };
+        QString title = QStringLiteral("t");
+        Mdl_Report_Load(nullptr, title, QStringLiteral("Log"), {}, {}, {}, {}, true, false, true, {}, true);
+        Hooks::FileDialog = nullptr;
+        QVERIFY(modals.isEmpty());
+        QVERIFY(msgs.prompts.isEmpty());
+    }
+
+    // A Persian report over several pages: groups with sums, column headers
+    // and page numbers on every page.
+    void persianPdf()
+    {
+        writeTemplate(QStringLiteral("Report"), QStringLiteral("Boxes"), QStringLiteral(
+            "[report]\ntitle = صندوقها\nsize = 10\ntotals = yes\n"
+            "[source]\nfrom = Rep_Box as S_DORVIK\n"
+            "[page header]\nstyle = bold 14\nrow = | {Company} |\nstyle = 10\nrow = تاريخ: {Date_P} | {Title} | {Name_User}\n"
+            "[group]\nvalue = {S_DORVIK.Name_AM}\nstyle = bold\nheader = منطقه: {Value}\nfooter = جمع {Value}: {Sum:price} ريال در {Count} صندوق\n"
+            "[column]\nheader = كد صندوق\nvalue = {S_DORVIK.Code_S}\nwidth = 10\nalign = center\nformat = integer\n"
+            "[column]\nheader = نام امين صندوق\nvalue = {S_DORVIK.Name_S}\nwidth = 30\n"
+            "[column]\nname = price\nheader = مبلغ\nvalue = {S_DORVIK.Price}\nwidth = 15\nalign = left\nformat = number\nsum = yes\n"
+            "[page footer]\nrow = | صفحه {Page} از {Pages} |\n"));
+        const QString pdf = runToPdf(QStringLiteral("Boxes"), QStringLiteral("{S_DORVIK.Code_S} > 0"),
+                                     {QStringLiteral("{S_DORVIK.Code_S}")},
+                                     QStringLiteral("@Name_User= 'كاربر آزمايشي'"));
+        QVERIFY2(!pdf.isEmpty(), qPrintable(Err_Description));
+        QCOMPARE(CRP.Rows, 150);
+        QVERIFY(CRP.Pages >= 3);
+        // each page carries the column headers and its own number
+        for (int page = 1; page <= CRP.Pages; ++page) {
+            QProcess p;
+            p.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                                  QString::number(page), pdf, QStringLiteral("-")});
+            if (!p.waitForFinished(20000) || p.exitCode() != 0)
+                QSKIP("pdftotext is not usable here");
+            const QString text = pdfText(p.readAllStandardOutput());
+            QVERIFY2(text.contains(QStringLiteral("مبلغ")), qPrintable(text.left(300)));
+            QVERIFY2(text.contains(QString::number(page)) && text.contains(QString::number(CRP.Pages)), qPrintable(text.left(300)));
+            if (page == 1) {
+                QVERIFY(text.contains(QStringLiteral("موسسه خيريه نمونه")) || text.contains(QStringLiteral("نمونه")));
+                QVERIFY(text.contains(QLatin1String("12,500")));
+            }
+        }
+        // the grand total of all amounts: 12500 * (1 + ... + 150)
+        QProcess all;
+        all.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(all.waitForFinished(20000));
+        QVERIFY(pdfText(all.readAllStandardOutput()).contains(QLatin1String("141,562,500")));
+    }
+
+    void previewShowsPages()
+    {
+        QString title = QStringLiteral("t");
+        Mdl_Report_Load(nullptr, title, QStringLiteral("Boxes"), {}, {}, {}, {}, true, false, false, {}, false);
+        QCOMPARE(modals, QStringList{QStringLiteral("frmRPT")});
+        QVERIFY(previewPages >= 3);
+        QCOMPARE(CRP.Destination, 0);
+        QVERIFY(!CRP.KeepMargins);
+    }
+};
+
+QTEST_MAIN(TestReport)
+#include "tst_report.moc"
