@@ -1,0 +1,338 @@
+// The dated steps of the schema upgrade, oldest first. Statements run on the
+// edition database unless they are marked for the main one.
+#include "core/upgrade.h"
+
+namespace Upgrade {
+namespace {
+
+Statement E(const QString &sql) { return {Target::Edition, Kind::Sql, sql, true, {}}; }
+Statement M(const QString &sql) { return {Target::Main, Kind::Sql, sql, true, {}}; }
+Statement Script(const QString &file) { return {Target::Edition, Kind::Script, file, true, {}}; }
+
+// The view of the boxes with their last emptying and due date.
+QString viewTakhlieNot()
+{
+    return QStringLiteral(R"SQL(DROP VIEW IF EXISTS V_S_Takhlie_Not;
+CREATE VIEW V_S_Takhlie_Not AS
+SELECT S.Code_S, DateNext(S.Code_S) AS Date_Next, MAX(T.Date_T) AS Date_Max,
+       S.ID_S_M, S.ID_S_N, S.Modat, S.Date_S, S.Date_T, S.Name_S, S.Fame_S, S.ID_S_NM, S.Tel, S.Fax,
+       S.Mobile, S.Matn, S.ID_AKx, S.P_ADD, S.ID_SH, S.BGN, S.BGN_Matn, S.ID_U,
+       S.Code_Posti, S.ID_S_X1, S.S_SM1
+  FROM S_Dorvik S LEFT OUTER JOIN S_Takhlie T ON S.Code_S = T.Code_S
+ GROUP BY S.Code_S, S.ID_S_M, S.ID_S_N, S.Modat, S.Date_S, S.Date_T, S.Name_S, S.Fame_S, S.ID_S_NM,
+          S.Tel, S.Fax, S.Mobile, S.Matn, S.ID_AKx, S.P_ADD, S.ID_SH, S.BGN, S.BGN_Matn, S.ID_U,
+          S.Code_Posti, S.ID_S_X1, S.S_SM1, DateNext(S.Code_S))SQL");
+}
+
+// The boxes with the names of their codes and their address text.
+QString viewSma()
+{
+    return QStringLiteral(R"SQL(DROP VIEW IF EXISTS V_S_SMA;
+CREATE VIEW V_S_SMA AS
+SELECT S.Code_S, S.ID_S_M, S.ID_K_Jazb, S.ID_S_N, M.Name_S_M, N.Name_S_N, S.Name_S || ' ' || S.Fame_S AS FName,
+       S.Modat, S.Date_S, S.Date_T, S.Name_S, S.Fame_S, S.ID_S_NM, S.Tel, S.Fax, S.Mobile, S.Matn,
+       S.ID_SH, S.BGN, S.BGN_Matn, S.ID_U, Get_Add(S.ID_AKx, S.P_ADD, S.Pelak) AS ADD_S, S.ID_AKx,
+       NM.Name_S_NM, S.Code_Posti, S.ID_S_X1, S.S_SM1, S.Radif, S.Pelak, S.VPelak, S.Email, S.Date_TV,
+       S.ID_S_Senf, S.ID_S_Maharat, SM.Name_S_Maharat, SS.Name_S_Senf, S.ID_G_Groh
+  FROM S_Dorvik S
+       INNER JOIN S_Mantaghe M ON S.ID_S_M = M.ID_S_M
+       INNER JOIN S_Noe N ON S.ID_S_N = N.ID_S_N
+       INNER JOIN S_Noe_M NM ON S.ID_S_NM = NM.ID_S_NM
+       INNER JOIN S_Maharat SM ON S.ID_S_Maharat = SM.ID_S_Maharat
+       INNER JOIN S_Senf SS ON S.ID_S_Senf = SS.ID_S_Senf
+       INNER JOIN K_Jazb KJ ON S.ID_K_Jazb = KJ.ID_K_Jazb)SQL");
+}
+
+// Month name and year of a Persian date; an empty text for a month outside 1..12.
+QString functionGetMah()
+{
+    return QStringLiteral(R"SQL(CREATE FUNCTION Get_Mah(p_data varchar) RETURNS varchar
+LANGUAGE sql IMMUTABLE
+AS $$
+SELECT CAST(COALESCE(
+           (ARRAY['فروردين', 'ارديبهشت', 'خرداد', 'تير', 'مرداد', 'شهريور',
+                  'مهر', 'آبان', 'آذر', 'دي', 'بهمن', 'اسفند'])
+           [CASE WHEN substr(left(p_data, 15), 6, 2) ~ '^\s*[0-9]+\s*$'
+                 THEN btrim(substr(left(p_data, 15), 6, 2))::integer END]
+           || left(left(p_data, 15), 4),
+           '') AS varchar(15))
+$$)SQL");
+}
+
+QString functionJens()
+{
+    return QStringLiteral(R"SQL(CREATE FUNCTION Jens(p_j integer) RETURNS varchar
+LANGUAGE sql IMMUTABLE
+AS $$
+SELECT CAST(CASE p_j WHEN 1 THEN 'سركار خانم' WHEN 2 THEN 'جناب آقاي' WHEN 3 THEN 'مديريت محترم' END AS varchar(15))
+$$)SQL");
+}
+
+QString functionPreLastTakhlie()
+{
+    return QStringLiteral(R"SQL(CREATE FUNCTION FN_PreLast_Takhlie(p_code_s integer, p_id_s_t integer) RETURNS varchar
+LANGUAGE sql STABLE
+SET search_path FROM CURRENT
+AS $$
+SELECT CAST(MAX(T.Date_T) AS varchar(10)) FROM S_Takhlie T WHERE T.Code_S = p_code_s AND T.ID_S_T < p_id_s_t
+$$)SQL");
+}
+
+// A code table of two columns with its key and unique title.
+std::vector<Statement> codeTable(const QString &table, const QString &id, const QString &idType, const QString &name)
+{
+    return {
+        E(QStringLiteral("CREATE TABLE %1 (%2 %3 NOT NULL, %4 varchar(50) NOT NULL)").arg(table, id, idType, name)),
+        E(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT PK_%1 PRIMARY KEY (%2)").arg(table, id)),
+        E(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT IX_%1 UNIQUE (%2)").arg(table, name)),
+    };
+}
+
+void append(std::vector<Statement> &to, std::vector<Statement> more)
+{
+    to.insert(to.end(), more.begin(), more.end());
+}
+
+std::vector<Step> steps1387()
+{
+    std::vector<Step> s;
+    s.push_back({QStringLiteral("1387/05/29"),
+                 {E(Del_Filde_Text()),
+                  E(QStringLiteral("CREATE TABLE S_RSetting (ID_SH smallint NOT NULL, Besm varchar(50) NULL, Aye varchar(250) NULL, "
+                                   "Hozor varchar(100) NULL, Matn varchar(250) NULL, Emza1 varchar(100) NULL, Emza2 varchar(100) NULL, "
+                                   "Emza3 varchar(100) NULL, ADD_Kh varchar(250) NULL, ZirNevis varchar(250) NULL, "
+                                   "CONSTRAINT PK_S_RSetting PRIMARY KEY (ID_SH))")),
+                  E(QStringLiteral("INSERT INTO S_RSetting (ID_SH, Besm, Aye, Hozor, Matn, Emza1, Emza2, Emza3, ADD_Kh, ZirNevis) "
+                                   "VALUES (100, '', '', '', '', '', '', '', '', '')"))}});
+    s.push_back({QStringLiteral("1387/10/29"),
+                 {E(QStringLiteral("ALTER TABLE S_Dorvik ADD Code_Posti varchar(12) NULL")),
+                  E(QStringLiteral("ALTER TABLE S_Dorvik ADD ID_S_X1 smallint NULL")),
+                  E(QStringLiteral("ALTER TABLE S_Dorvik ADD S_SM1 varchar(50) NULL")),
+                  E(QStringLiteral("CREATE TABLE S_X1 (ID_S_X1 smallint NOT NULL, Name_S_X1 varchar(50) NOT NULL)")),
+                  E(QStringLiteral("ALTER TABLE S_X1 ADD CONSTRAINT PK_S_X1 PRIMARY KEY (ID_S_X1)")),
+                  E(QStringLiteral("ALTER TABLE S_X1 ADD CONSTRAINT IX_S_X1 UNIQUE (Name_S_X1)")),
+                  E(QStringLiteral("ALTER TABLE S_Dorvik ADD CONSTRAINT FK_S_DORVIK_S_X1 FOREIGN KEY (ID_S_X1) "
+                                   "REFERENCES S_X1 (ID_S_X1) ON DELETE CASCADE ON UPDATE CASCADE")),
+                  E(QStringLiteral("ALTER TABLE S_Setting ADD SX1 varchar(50) NULL")),
+                  E(QStringLiteral("ALTER TABLE S_Setting ADD SXM1 varchar(50) NULL")),
+                  E(QStringLiteral("Update S_Setting Set SX1 = '' ,SXM1 = '' ")),
+                  E(QStringLiteral("Update S_Dorvik Set Code_Posti = '' ,S_SM1 = '' ")),
+                  E(viewTakhlieNot())}});
+    s.push_back({QStringLiteral("1387/12/03"), {E(QStringLiteral("CREATE INDEX IX_S_Takhlie ON S_Takhlie (Code_S)"))}});
+    return s;
+}
+
+std::vector<Step> steps1388()
+{
+    std::vector<Step> s;
+    s.push_back({QStringLiteral("1388/01/10"), codeTable(QStringLiteral("SMS_Noe"), QStringLiteral("ID_S_SMS"),
+                                                         QStringLiteral("smallint"), QStringLiteral("Name_S_SMS"))});
+    s.push_back({QStringLiteral("1388/01/15"),
+                 {E(QStringLiteral("DROP TABLE IF EXISTS SMS_Send")),
+                  E(QStringLiteral("CREATE TABLE SMS_Send (ID_SMS integer GENERATED BY DEFAULT AS IDENTITY NOT NULL, "
+                                   "Date_Send varchar(10) NOT NULL, DateTime timestamp(0) NOT NULL, Onvan varchar(50) NOT NULL, "
+                                   "Matn_SMS varchar(500) NOT NULL, Code_S integer NOT NULL, Mobile varchar(11) NOT NULL, "
+                                   "ID_S_SMS smallint NOT NULL, BGN smallint NOT NULL)")),
+                  E(QStringLiteral("ALTER TABLE SMS_Send ADD CONSTRAINT PK_SMS_Send PRIMARY KEY (ID_SMS)")),
+                  E(QStringLiteral("ALTER TABLE SMS_Send ALTER COLUMN DateTime SET DEFAULT localtimestamp(0), "
+                                   "ALTER COLUMN BGN SET DEFAULT 0")),
+                  E(QStringLiteral("ALTER TABLE SMS_Send ADD CONSTRAINT FK_SMS_Send_S_DORVIK FOREIGN KEY (Code_S) "
+                                   "REFERENCES S_Dorvik (Code_S) ON UPDATE CASCADE, "
+                                   "ADD CONSTRAINT FK_SMS_Send_SMS_Noe FOREIGN KEY (ID_S_SMS) "
+                                   "REFERENCES SMS_Noe (ID_S_SMS) ON UPDATE CASCADE")),
+                  E(QStringLiteral("CREATE INDEX IX_S_Takhlie_1 ON S_Takhlie (Date_T)")),
+                  E(QStringLiteral("CREATE INDEX IX_S_Takhlie_2 ON S_Takhlie (Price)")),
+                  E(QStringLiteral("CREATE INDEX IX_S_Dorvik_1 ON S_Dorvik (ID_AKx)"))}});
+    s.push_back({QStringLiteral("1388/01/25"),
+                 {E(QStringLiteral("CREATE TABLE S_C_Setting (ID_St integer NOT NULL, Add_Company varchar(250) NOT NULL, "
+                                   "Pic_Logo bytea NULL, Size_Logo integer NULL)")),
+                  E(QStringLiteral("ALTER TABLE S_C_Setting ADD CONSTRAINT PK_S_C_Setting PRIMARY KEY (ID_St)")),
+                  E(QStringLiteral("INSERT INTO S_C_Setting (ID_St, Add_Company) VALUES (- 10,'آدرس موسسه')"))}});
+    s.push_back({QStringLiteral("1388/02/06"),
+                 {E(Alter_Column(QStringLiteral("S_Takhlie"), QStringLiteral("Ghabz"), QStringLiteral("integer"), false))}});
+    s.push_back({QStringLiteral("1388/03/01"),
+                 {E(QStringLiteral("ALTER TABLE S_Dorvik ADD Pelak varchar(5) NULL, ADD Radif smallint NULL")),
+                  E(QStringLiteral("Update S_Dorvik Set Pelak = '', Radif = 0"))}});
+    std::vector<Statement> bgn = codeTable(QStringLiteral("K_BGN"), QStringLiteral("ID_K_BGN"), QStringLiteral("smallint"),
+                                           QStringLiteral("Name_K_BGN"));
+    append(bgn, {E(QStringLiteral("INSERT INTO K_BGN (ID_K_BGN, Name_K_BGN) VALUES (1, 'فعال')")),
+                 E(QStringLiteral("INSERT INTO K_BGN (ID_K_BGN, Name_K_BGN) VALUES (2, 'سرقت')")),
+                 E(QStringLiteral("INSERT INTO K_BGN (ID_K_BGN, Name_K_BGN) VALUES (3, 'انصراف')")),
+                 E(QStringLiteral("INSERT INTO K_BGN (ID_K_BGN, Name_K_BGN) VALUES (4, 'مفقودي')")),
+                 E(QStringLiteral("ALTER TABLE S_Dorvik ADD CONSTRAINT FK_S_DORVIK_K_BGN FOREIGN KEY (BGN) REFERENCES K_BGN (ID_K_BGN)"))});
+    s.push_back({QStringLiteral("1388/03/03"), bgn});
+    s.push_back({QStringLiteral("1388/03/04"), {Script(QStringLiteral("Get_Add.sql"))}});
+    s.push_back({QStringLiteral("1388/04/14"), {E(functionGetMah())}});
+    s.push_back({QStringLiteral("1388/05/18"),
+                 {E(QStringLiteral("ALTER TABLE S_Dorvik ADD VPelak real NULL")),
+                  // A blank house number reads as 0, as the original conversion gives it.
+                  E(QStringLiteral("Update S_Dorvik Set VPelak = CASE WHEN btrim(Pelak) = '' THEN 0 ELSE CAST(Pelak AS real) END"))}});
+    s.push_back({QStringLiteral("1388/05/29"),
+                 {E(QStringLiteral("ALTER TABLE S_Setting ADD SMS_Matn_S varchar(500) NULL")),
+                  E(QStringLiteral("Update S_Setting Set SMS_Matn_S = '' "))}});
+    std::vector<Statement> keeper{
+        E(QStringLiteral("ALTER TABLE S_Dorvik ADD Email varchar(50) NULL, ADD Date_TV varchar(10) NULL, "
+                         "ADD ID_S_Senf smallint NULL, ADD ID_S_Maharat smallint NULL")),
+        E(QStringLiteral("Update S_Dorvik Set Email = '',Date_TV = '1300/12/31',ID_S_Senf =1,ID_S_Maharat =1"))};
+    append(keeper, codeTable(QStringLiteral("S_Maharat"), QStringLiteral("ID_S_Maharat"), QStringLiteral("smallint"),
+                             QStringLiteral("Name_S_Maharat")));
+    append(keeper, {E(QStringLiteral("Insert Into S_Maharat Values(1,'نا مشخص')")),
+                    E(QStringLiteral("ALTER TABLE S_Dorvik ADD CONSTRAINT FK_S_DORVIK_S_Maharat FOREIGN KEY (ID_S_Maharat) "
+                                     "REFERENCES S_Maharat (ID_S_Maharat)"))});
+    append(keeper, codeTable(QStringLiteral("S_Senf"), QStringLiteral("ID_S_Senf"), QStringLiteral("smallint"),
+                             QStringLiteral("Name_S_Senf")));
+    append(keeper, {E(QStringLiteral("Insert Into S_Senf Values(1,'نا مشخص')")),
+                    E(QStringLiteral("ALTER TABLE S_Dorvik ADD CONSTRAINT FK_S_DORVIK_S_Senf FOREIGN KEY (ID_S_Senf) "
+                                     "REFERENCES S_Senf (ID_S_Senf)"))});
+    s.push_back({QStringLiteral("1388/11/27"), keeper});
+    return s;
+}
+
+std::vector<Step> steps1389to1390()
+{
+    std::vector<Step> s;
+    s.push_back({QStringLiteral("1389/11/19"),
+                 {E(QStringLiteral("ALTER TABLE S_Dorvik DROP CONSTRAINT FK_S_DORVIK_S_X1")),
+                  E(QStringLiteral("ALTER TABLE S_Dorvik ADD CONSTRAINT FK_S_DORVIK_S_X1 FOREIGN KEY (ID_S_X1) "
+                                   "REFERENCES S_X1 (ID_S_X1) ON UPDATE CASCADE"))}});
+    s.push_back({QStringLiteral("1390/02/11"),
+                 {E(QStringLiteral("ALTER TABLE S_Dorvik ADD ID_G_Groh integer NULL")),
+                  E(QStringLiteral("Update S_Dorvik Set ID_G_Groh = 1")),
+                  E(QStringLiteral("CREATE TABLE G_Groh (ID_G_Groh integer NOT NULL, Code_GB integer NOT NULL, Name_G varchar(50) NOT NULL)")),
+                  E(QStringLiteral("ALTER TABLE G_Groh ADD CONSTRAINT PK_G_Groh PRIMARY KEY (ID_G_Groh)")),
+                  E(QStringLiteral("ALTER TABLE G_Groh ADD CONSTRAINT FK_G_Groh_G_Groh FOREIGN KEY (Code_GB) REFERENCES G_Groh (ID_G_Groh)")),
+                  E(QStringLiteral("Insert into G_Groh Values(1,1,'گروهها')")),
+                  E(QStringLiteral("ALTER TABLE S_Dorvik ADD CONSTRAINT FK_S_Dorvik_G_Groh FOREIGN KEY (ID_G_Groh) "
+                                   "REFERENCES G_Groh (ID_G_Groh)"))}});
+    s.push_back({QStringLiteral("1390/02/12"), {E(QStringLiteral("ALTER TABLE G_Groh Add Code_GC Varchar(50)"))}});
+    s.push_back({QStringLiteral("1390/03/09"),
+                 {E(QStringLiteral("Update G_Groh Set Code_GC = '1' Where ID_G_Groh = 1")),
+                  {Target::Edition, Kind::GroupPaths, {}, true, {}}}});
+    s.push_back({QStringLiteral("1390/04/30"), {E(functionJens())}});
+    s.push_back({QStringLiteral("1390/05/01"),
+                 {M(QStringLiteral("CREATE TABLE SMS_Template (Code_Tmpl smallint GENERATED BY DEFAULT AS IDENTITY NOT NULL, "
+                                   "Name_Tmpl varchar(50) NOT NULL, Matn_Tmpl varchar(500) NOT NULL, "
+                                   "CONSTRAINT PK_SMS_Template PRIMARY KEY (Code_Tmpl))")),
+                  E(QStringLiteral("ALTER TABLE S_Dorvik ADD Jens smallint NULL")),
+                  E(QStringLiteral("Update S_Dorvik Set Jens = 2"))}});
+    s.push_back({QStringLiteral("1390/05/02"),
+                 {E(QStringLiteral("ALTER TABLE S_Setting ADD SMS_S smallint NULL")),
+                  E(QStringLiteral("Update S_Setting Set SMS_S = 0"))}});
+    s.push_back({QStringLiteral("1390/06/02"),
+                 {E(Alter_Column(QStringLiteral("S_Dorvik"), QStringLiteral("Radif"), QStringLiteral("integer"), false))}});
+    std::vector<Statement> types{E(QStringLiteral("ALTER TABLE S_Takhlie ADD ID_Noe_T smallint NULL")),
+                                 E(QStringLiteral("Update S_Takhlie Set ID_Noe_T = 0"))};
+    append(types, codeTable(QStringLiteral("Noe_T"), QStringLiteral("ID_Noe_T"), QStringLiteral("smallint"),
+                            QStringLiteral("Name_Noe_T")));
+    append(types, {E(QStringLiteral("INSERT INTO Noe_T (ID_Noe_T, Name_Noe_T) VALUES (0, 'تخليه شد')")),
+                   E(QStringLiteral("INSERT INTO Noe_T (ID_Noe_T, Name_Noe_T) VALUES (1, 'عدم حضور')")),
+                   E(QStringLiteral("INSERT INTO Noe_T (ID_Noe_T, Name_Noe_T) VALUES (2, 'آدرس اشتباه')")),
+                   E(QStringLiteral("INSERT INTO Noe_T (ID_Noe_T, Name_Noe_T) VALUES (3, 'سرقت')")),
+                   E(QStringLiteral("INSERT INTO Noe_T (ID_Noe_T, Name_Noe_T) VALUES (4, 'مفقودي')")),
+                   E(QStringLiteral("ALTER TABLE S_Takhlie ADD CONSTRAINT FK_S_Takhlie_Noe_T FOREIGN KEY (ID_Noe_T) "
+                                    "REFERENCES Noe_T (ID_Noe_T)"))});
+    s.push_back({QStringLiteral("1390/06/15"), types});
+    std::vector<Statement> recruiter{E(QStringLiteral("ALTER TABLE S_Dorvik ADD ID_K_Jazb smallint NULL"))};
+    append(recruiter, codeTable(QStringLiteral("K_Jazb"), QStringLiteral("ID_K_Jazb"), QStringLiteral("smallint"),
+                                QStringLiteral("Name_K_Jazb")));
+    append(recruiter, {E(QStringLiteral("ALTER TABLE S_Dorvik ADD CONSTRAINT FK_S_DORVIK_K_Jazb FOREIGN KEY (ID_K_Jazb) "
+                                        "REFERENCES K_Jazb (ID_K_Jazb) ON UPDATE CASCADE")),
+                       E(QStringLiteral(" Insert Into K_Jazb Values (1,'موسسه') ")),
+                       E(QStringLiteral(" Update S_DORVIK Set ID_K_Jazb = 1")),
+                       E(Alter_Column(QStringLiteral("S_Dorvik"), QStringLiteral("ID_K_Jazb"), QStringLiteral("smallint"), true))});
+    s.push_back({QStringLiteral("1390/09/17"), recruiter});
+    s.push_back({QStringLiteral("1390/10/04"),
+                 {E(QStringLiteral("ALTER TABLE S_Dorvik ADD Code_SS integer NULL")),
+                  E(QStringLiteral("ALTER TABLE S_Takhlie ADD Code_SS integer NULL, ADD Matn varchar(50) NULL")),
+                  E(QStringLiteral(" Update S_Takhlie Set Matn = ''")),
+                  E(QStringLiteral(" Update S_Takhlie Set ID_Noe_T = 0 Where ID_Noe_T is null"))}});
+    s.push_back({QStringLiteral("1390/10/05"), {E(viewSma())}});
+    s.push_back({QStringLiteral("1390/10/25"),
+                 {E(QStringLiteral(" Update S_Takhlie Set ID_Noe_T = 0 Where ID_Noe_T is null")),
+                  E(Alter_Column(QStringLiteral("S_Takhlie"), QStringLiteral("ID_Noe_T"), QStringLiteral("smallint"), true)),
+                  E(QStringLiteral(" Update S_Takhlie Set ID_Noe_T = ID_Noe_T + 1 "))}});
+    s.push_back({QStringLiteral("1390/10/26"),
+                 {{Target::Edition, Kind::Sql, Renumber_Key(QStringLiteral("Noe_T"), QStringLiteral("ID_Noe_T"), 1, 255), true,
+                   QStringLiteral(" Update Noe_T Set ID_Noe_T = ID_Noe_T + 1 ")},
+                  E(QStringLiteral("ALTER TABLE S_Takhlie DROP CONSTRAINT FK_S_Takhlie_Noe_T")),
+                  E(QStringLiteral("ALTER TABLE S_Takhlie ADD CONSTRAINT FK_S_Takhlie_Noe_T FOREIGN KEY (ID_Noe_T) "
+                                   "REFERENCES Noe_T (ID_Noe_T) ON UPDATE CASCADE"))}});
+    return s;
+}
+
+std::vector<Step> steps1391to1393()
+{
+    std::vector<Step> s;
+    s.push_back({QStringLiteral("1391/06/10"),
+                 {E(QStringLiteral("CREATE TABLE SP_Pol (Code_SP integer NOT NULL, Date_SP varchar(10) NOT NULL, Code_ST smallint NULL, "
+                                   "Babat varchar(50) NOT NULL, ID_U smallint NOT NULL, ID_SH smallint NOT NULL, "
+                                   "BGN smallint NOT NULL, Noe_SP smallint NOT NULL)")),
+                  E(QStringLiteral("CREATE TABLE SP_Pol_Dtl (ID_KK integer GENERATED BY DEFAULT AS IDENTITY NOT NULL, "
+                                   "Code_SP integer NOT NULL, Code_STH integer NOT NULL, Price numeric(19,4) NOT NULL, "
+                                   "num smallint NOT NULL)")),
+                  E(QStringLiteral("CREATE TABLE SP_Sharh (Code_STH integer NOT NULL, Name_STH varchar(50) NOT NULL)")),
+                  E(QStringLiteral("ALTER TABLE SP_Pol ADD CONSTRAINT PK_SP_Pol PRIMARY KEY (Code_SP)")),
+                  E(QStringLiteral("ALTER TABLE SP_Pol_Dtl ADD CONSTRAINT PK_SP_Pol_Dtl PRIMARY KEY (ID_KK)")),
+                  E(QStringLiteral("ALTER TABLE SP_Sharh ADD CONSTRAINT PK_SP_Sharh PRIMARY KEY (Code_STH)")),
+                  E(QStringLiteral("ALTER TABLE SP_Pol ADD CONSTRAINT IX_SP_Pol UNIQUE (Code_SP)")),
+                  E(QStringLiteral("ALTER TABLE SP_Pol ADD CONSTRAINT FK_SP_Pol_S_Tahsildar FOREIGN KEY (Code_ST) "
+                                   "REFERENCES S_Tahsildar (Code_ST) ON UPDATE CASCADE")),
+                  E(QStringLiteral("ALTER TABLE SP_Pol_Dtl ADD CONSTRAINT FK_SP_Pol_Dtl_SP_Pol FOREIGN KEY (Code_SP) "
+                                   "REFERENCES SP_Pol (Code_SP) ON DELETE CASCADE ON UPDATE CASCADE, "
+                                   "ADD CONSTRAINT FK_SP_Pol_Dtl_SP_Sharh FOREIGN KEY (Code_STH) "
+                                   "REFERENCES SP_Sharh (Code_STH) ON UPDATE CASCADE"))}});
+    s.push_back({QStringLiteral("1391/12/13"),
+                 {E(QStringLiteral("ALTER TABLE S_Takhlie ADD Date_Sabt varchar(10) NULL")),
+                  E(QStringLiteral(" Update S_Takhlie Set Date_Sabt = Date_T ")),
+                  E(Alter_Column(QStringLiteral("S_Takhlie"), QStringLiteral("Date_Sabt"),
+                                 QStringLiteral("character varying(10)"), true))}});
+    s.push_back({QStringLiteral("1392/04/01"),
+                 {E(QStringLiteral("ALTER TABLE S_Setting ADD STMX1 varchar(50) NULL")),
+                  E(QStringLiteral("Update S_Setting Set STMX1 = '' ")),
+                  E(QStringLiteral("ALTER TABLE S_Takhlie ADD STMX1 varchar(50) NULL")),
+                  E(QStringLiteral(" Update S_Takhlie Set STMX1 = '' Where STMX1 is null "))}});
+    s.push_back({QStringLiteral("1392/04/20"),
+                 {E(Alter_Column(QStringLiteral("S_Dorvik"), QStringLiteral("P_ADD"), QStringLiteral("character varying(200)"), true))}});
+    s.push_back({QStringLiteral("1392/05/15"),
+                 {E(QStringLiteral("CALL Del_Filde('FN_PreLast_Takhlie')")), E(functionPreLastTakhlie())}});
+    const QString rights = QStringLiteral("character varying(250)");
+    s.push_back({QStringLiteral("1392/06/07"),
+                 {M(Alter_Column(QStringLiteral("PUser"), QStringLiteral("EN_M"), rights, false)),
+                  M(Alter_Column(QStringLiteral("PUser"), QStringLiteral("EN_K"), rights, false)),
+                  M(Alter_Column(QStringLiteral("PUser"), QStringLiteral("EN_R"), rights, false)),
+                  M(Alter_Column(QStringLiteral("PUser"), QStringLiteral("EN_S"), rights, false))}});
+    s.push_back({QStringLiteral("1392/10/29"),
+                 {E(QStringLiteral("Alter Table S_Dorvik Add Father Varchar(50)")),
+                  E(QStringLiteral("Update S_Dorvik Set Father = '' where Father is null ")),
+                  E(Alter_Column(QStringLiteral("S_Dorvik"), QStringLiteral("Father"), QStringLiteral("character varying(50)"), true))}});
+    s.push_back({QStringLiteral("1393/03/25"),
+                 {E(QStringLiteral("Alter Table S_Dorvik Add Shift smallint")),
+                  E(QStringLiteral("Update S_Dorvik Set Shift = 0 where Shift is null ")),
+                  E(Alter_Column(QStringLiteral("S_Dorvik"), QStringLiteral("Shift"), QStringLiteral("smallint"), true)),
+                  E(Alter_Column(QStringLiteral("S_Dorvik"), QStringLiteral("Email"), QStringLiteral("character varying(150)"), true))}});
+    s.push_back({QStringLiteral("1393/07/25"),
+                 {E(QStringLiteral("CREATE TABLE S_Costume_MSH (ID_SCM smallint NOT NULL, Name_Table varchar(50) NOT NULL, "
+                                   "SQL_Column varchar(1000) NOT NULL)")),
+                  Script(QStringLiteral("Send_Sanad.sql"))}});
+    s.push_back({QStringLiteral("1393/10/12"),
+                 {{Target::Main, Kind::Sql, QStringLiteral("Alter Table PUser Add BGN smallint"), false, {}},
+                  M(QStringLiteral("Update PUser Set BGN = 1 WHere BGN is Null")),
+                  Script(QStringLiteral("PaymentId_Meli.sql"))}});
+    s.push_back({QStringLiteral("1393/11/12"), {M(Alter_Column(QStringLiteral("PUser"), QStringLiteral("EN_S"), rights, false))}});
+    return s;
+}
+
+} // namespace
+
+const std::vector<Step> &Steps()
+{
+    static const std::vector<Step> all = [] {
+        std::vector<Step> v;
+        for (auto part : {steps1387(), steps1388(), steps1389to1390(), steps1391to1393()})
+            v.insert(v.end(), part.begin(), part.end());
+        return v;
+    }();
+    return all;
+}
+
+} // namespace Upgrade

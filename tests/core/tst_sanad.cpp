@@ -1,0 +1,139 @@
+// The voucher hand-over into a small accounting database of the year 93:
+// which lines arrive with which ids, how the accounting procedure is called,
+// texts with quotes, names that cannot be trusted, and two stations at once.
+#include "fixtures/schema_fixture.h"
+
+class TestSanad : public QObject
+{
+    Q_OBJECT
+    SchemaFixture f;
+
+    // This station's voucher view, as the voucher form builds it.
+    void stationView(DbConn &c, int station, const QString &rows)
+    {
+        QVERIFY(MDL_Command_Recordset(c, QStringLiteral(
+            "CREATE OR REPLACE TEMP VIEW v_tmp_sanad%1 AS SELECT * FROM (VALUES %2) AS v(Code_H, Sharh, Bed, Bes, Code_SF, "
+            "Code_Pr, Code_Hz, Source, Mach, ID_SA, Radif)").arg(station).arg(rows), true));
+    }
+    static QString handOver(const QString &station, const QString &year, int number, const QString &date, const QString &text)
+    {
+        return QStringLiteral("CALL Send_Sanad(%1, %2, %3, %4, %5, %6, 50)")
+            .arg(Sql_Text(station), Sql_Text(year), Sql_Num(number), Sql_Text(date), Sql_Text(text), Sql_Num(100));
+    }
+    int calls() { return f.scalar(QStringLiteral("SELECT count(*) FROM e_qv_93.sanad_calls")).toInt(); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(f.start());
+        QVERIFY(Mdl_Create_User_Opr());
+        QVERIFY(Mdl_Update_Version());
+        const QString src = qEnvironmentVariable("CB_SOURCE_DIR");
+        const QString fixture = Read_Text(src + QStringLiteral("/tests/fixtures/e_qv_93.sql"));
+        QVERIFY(!fixture.isEmpty());
+        QVERIFY(f.db->exec(fixture));
+        QVERIFY(f.db->exec(QStringLiteral(
+            "INSERT INTO e_qv_93.hesab VALUES (1, '1001'), (2, '2002');"
+            "INSERT INTO e_qv_93.h_sarfasl_h VALUES (10);"
+            "INSERT INTO e_qv_93.h_sarfasl_hesab VALUES (10, '5', '1001');"
+            "INSERT INTO e_qv_93.h_project VALUES (3, 7);"
+            "INSERT INTO e_qv_93.h_hazine VALUES (4, 8);")));
+    }
+    void cleanupTestCase() { f.finish(); }
+    void init() { f.clearLogs(); }
+
+    void linesAreHandedOver()
+    {
+        stationView(Con_H, 12, QStringLiteral(
+            "('1001', 'تخليه ''الف''', 150000::numeric, 0::numeric, '5', 7, 8, 50, 0, NULL::int, 0),"
+            "('2002', 'بستانكار', 0, 150000, '9', 99, NULL, 50, 0, NULL, 0),"
+            "('9999', 'حساب ناشناخته', 10, 0, '5', 7, 8, 50, 0, NULL, 0)"));
+        const QString text = QStringLiteral("سند تخليه's \"صندوق\" -- ; DROP TABLE x");
+        QVERIFY(MDL_Command_Recordset(Con_H, handOver(QStringLiteral("12"), QStringLiteral("93"), 501, QStringLiteral("1393/10/12"), text), true));
+        QCOMPARE(f.log(), QString());
+        QCOMPARE(f.column(QStringLiteral("SELECT concat_ws('|', Code_S, Date_S, ID_U, Source, Flag, Lines) FROM e_qv_93.sanad_calls")),
+                 QStringList{QStringLiteral("501|1393/10/12|100|50|1|2")});
+        QCOMPARE(f.scalar(QStringLiteral("SELECT Sharh_S FROM e_qv_93.sanad_calls")).toString(), text);
+        // The unknown account stays behind; missing heading, project and cost centre are null.
+        QCOMPARE(f.column(QStringLiteral("SELECT concat_ws('|', ID_H, Sharh, Bed::int, Bes::int, coalesce(ID_SFH::text, '-'), "
+                                         "coalesce(ID_Pr::text, '-'), coalesce(ID_Hz::text, '-'), Source) FROM e_qv_93.sanad_lines ORDER BY ID_H")),
+                 (QStringList{QStringLiteral("1|تخليه 'الف'|150000|0|10|3|4|50"), QStringLiteral("2|بستانكار|0|150000|-|-|-|50")}));
+        // The station's own table keeps every line with its codes.
+        QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM e_qv_93.tmp_ssanad12")).toInt(), 3);
+        QCOMPARE(f.column(QStringLiteral("SELECT conname FROM pg_constraint WHERE conrelid = 'e_qv_93.tmp_sd'::regclass ORDER BY 1")),
+                 (QStringList{"fk_ssanad_h_hazine12", "fk_ssanad_h_project12", "fk_ssanad_h_sarfasl_h12", "fk_ssanad_hesab12"}));
+    }
+
+    void untrustedNamesAreRefused_data()
+    {
+        QTest::addColumn<QString>("station");
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<QString>("message"); // a Persian message, or empty for the error window
+        QTest::newRow("station too long") << "1234" << "93" << QString();
+        QTest::newRow("station with more") << "12; DROP TABLE e_qv_93.hesab" << "93" << QString();
+        QTest::newRow("station with zeros") << "012" << "93" << QString();
+        QTest::newRow("year with more") << "12" << "93 x" << QString();
+        QTest::newRow("no accounting database") << "12" << "94"
+                                                << QStringLiteral("بانك اطلاعاتي پيدا نشد، لطفا بانك اطلاعاتي را چك نمائيد");
+    }
+    void untrustedNamesAreRefused()
+    {
+        QFETCH(QString, station);
+        QFETCH(QString, year);
+        QFETCH(QString, message);
+        const int before = calls();
+        QVERIFY(!MDL_Command_Recordset(Con_H, handOver(station, year, 502, QStringLiteral("1393/10/12"), QStringLiteral("x")), true));
+        QCOMPARE(calls(), before);
+        QVERIFY(f.exists(QStringLiteral("e_qv_93.hesab")));
+        QVERIFY(!f.log().isEmpty());
+        if (message.isEmpty()) {
+            QCOMPARE(f.errorWindows, 1);
+        } else {
+            QCOMPARE(f.msgs.prompts, QStringList{message});
+            QCOMPARE(f.errorWindows, 0);
+        }
+    }
+
+    void missingStationViewIsReported()
+    {
+        const int before = calls();
+        QVERIFY(!MDL_Command_Recordset(Con_H, handOver(QStringLiteral("77"), QStringLiteral("93"), 503, QStringLiteral("1393/10/12"), QStringLiteral("x")), true));
+        QCOMPARE(calls(), before);
+        QCOMPARE(f.errorWindows, 1);
+        QVERIFY(f.log().contains(QStringLiteral("v_tmp_sanad77")));
+    }
+
+    void stationsDoNotMix()
+    {
+        // A second workstation with its own connection and view.
+        QSqlDatabase other = QSqlDatabase::cloneDatabase(Con_H.db(), QStringLiteral("station13"));
+        QVERIFY(other.open());
+        {
+            QSqlQuery q(other);
+            QVERIFY(q.exec(QStringLiteral("SET search_path TO e_dorvik, public")));
+            QVERIFY(q.exec(QStringLiteral("CREATE TEMP VIEW v_tmp_sanad13 AS SELECT * FROM (VALUES ('2002', 'ايستگاه 13', "
+                                          "5::numeric, 0::numeric, '5', 7, 8, 50, 0, NULL::int, 0)) AS v(Code_H, Sharh, Bed, Bes, "
+                                          "Code_SF, Code_Pr, Code_Hz, Source, Mach, ID_SA, Radif)")));
+            // While one hand-over is under way, the year's shared table is taken.
+            QVERIFY(q.exec(QStringLiteral("BEGIN")));
+            QVERIFY2(q.exec(handOver(QStringLiteral("13"), QStringLiteral("93"), 601, QStringLiteral("1393/11/01"), QStringLiteral("a"))),
+                     qPrintable(q.lastError().text()));
+            QSqlQuery probe(f.db->admin());
+            QVERIFY(probe.exec(QStringLiteral("SELECT pg_try_advisory_xact_lock(hashtext('send_sanad e_qv_93'))")) && probe.next());
+            QCOMPARE(probe.value(0).toBool(), false);
+            QVERIFY(q.exec(QStringLiteral("COMMIT")));
+        }
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("station13"));
+        stationView(Con_H, 12, QStringLiteral("('1001', 'ايستگاه 12', 7::numeric, 0::numeric, '5', 7, 8, 50, 0, NULL::int, 0)"));
+        QVERIFY(MDL_Command_Recordset(Con_H, handOver(QStringLiteral("12"), QStringLiteral("93"), 602, QStringLiteral("1393/11/01"), QStringLiteral("b")), true));
+        QCOMPARE(f.column(QStringLiteral("SELECT C.Code_S || ':' || L.Sharh FROM e_qv_93.sanad_calls C JOIN e_qv_93.sanad_lines L "
+                                         "ON L.Call_No = C.Call_No WHERE C.Code_S IN (601, 602) ORDER BY 1")),
+                 (QStringList{QStringLiteral("601:ايستگاه 13"), QStringLiteral("602:ايستگاه 12")}));
+        QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM e_qv_93.tmp_ssanad13")).toInt(), 1);
+    }
+};
+
+QTEST_MAIN(TestSanad)
+#include "tst_sanad.moc"
