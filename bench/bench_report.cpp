@@ -1,0 +1,96 @@
+// Report engine figures: a template of 1,000 and 10,000 rows rendered to
+// PDF (reading the rows and painting them separately), and a grid of
+// 100,000 rows exported to .xlsx. Run under a PostgreSQL server (PG*
+// environment, e.g. pg_virtualenv). With an argument, the 10,000-row PDF
+// is kept under that name for a look.
+#include "core/database.h"
+#include "core/edition.h"
+#include "core/globals.h"
+#include "support/testdb.h"
+#include "ui/grid.h"
+#include "ui/report.h"
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPdfWriter>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <cstdio>
+
+static const char *Bench_Template =
+    "[report]\ntitle = صندوقها\nsize = 9\ntotals = yes\n"
+    "[source]\nfrom = Bench_Box as S_DORVIK\n"
+    "[page header]\nstyle = bold 14\nrow = | {Company} |\nstyle = 9\nrow = تاريخ: {Date_P} | {Title} | صفحه {Page} از {Pages}\n"
+    "[group]\nvalue = {S_DORVIK.Name_AM}\nstyle = bold\nheader = منطقه: {Value}\n"
+    "footer = جمع {Value}: {Sum:price} ريال در {Count} صندوق\n"
+    "[column]\nheader = كد صندوق\nvalue = {S_DORVIK.Code_S}\nwidth = 9\nalign = center\nformat = integer\n"
+    "[column]\nheader = نام امين صندوق\nvalue = {S_DORVIK.Name_S}\nwidth = 28\n"
+    "[column]\nheader = تاريخ تحويل\nvalue = {S_DORVIK.Date_S}\nwidth = 12\nalign = center\n"
+    "[column]\nheader = تلفن\nvalue = {S_DORVIK.Tel}\nwidth = 12\nalign = center\n"
+    "[column]\nname = price\nheader = مبلغ\nvalue = {S_DORVIK.Price}\nwidth = 14\nalign = left\nformat = number\nsum = yes\n"
+    "[page footer]\nrow = | صفحه {Page} از {Pages} |\n";
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    MsgRecorder msgs; // answers the questions of the first attach
+    msgs.answer = 6;
+    msgs.install();
+    TestDb db;
+    if (!db.ok() || !db.openConnections()) {
+        std::fprintf(stderr, "no database: %s\n", qPrintable(db.error()));
+        return 1;
+    }
+    Company_Name = QStringLiteral("موسسه خيريه نمونه");
+    Date_Today = QStringLiteral("1402/05/01");
+    db.exec(QStringLiteral(
+        "CREATE TABLE e_dorvik.Bench_Box AS SELECT g AS Code_S, 'امين صندوق شماره ' || g AS Name_S, "
+        "'منطقه ' || (g % 12) AS Name_AM, '1401/' || lpad(((g % 12) + 1)::text, 2, '0') || '/15' AS Date_S, "
+        "'0913' || lpad(g::text, 7, '0') AS Tel, (g % 97) * 12500.0 AS Price FROM generate_series(1, 100000) g"));
+    QFile f(db.folder() + QStringLiteral("/Report/Bench.rep"));
+    f.open(QIODevice::WriteOnly);
+    f.write(Bench_Template);
+    f.close();
+
+    std::printf("rows     read(ms)  paint+pdf(ms)  pages  ms/row\n");
+    for (int rows : {1000, 10000}) {
+        Report_Run run;
+        long number = 0;
+        QString error;
+        QElapsedTimer t;
+        t.start();
+        if (!Report_Prepare(run, QStringLiteral("Bench"), QStringLiteral("گزارش آزمايشي"),
+                            {QStringLiteral("Company= '") + Company_Name + QLatin1Char('\''),
+                             QStringLiteral("Date_P= '") + Date_Today + QLatin1Char('\'')},
+                            {QStringLiteral("{S_DORVIK.Code_S}")},
+                            QStringLiteral("{S_DORVIK.Code_S} In 1 To ") + QString::number(rows), {}, true, false,
+                            &number, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+        const qint64 read = t.restart();
+        const QString pdf = rows == 10000 && argc > 1 ? QString::fromLocal8Bit(argv[1])
+                                                       : db.folder() + QStringLiteral("/bench.pdf");
+        QPdfWriter w(pdf);
+        w.setResolution(600);
+        const int pages = Report_Paint(run, &w);
+        const qint64 paint = t.elapsed();
+        std::printf("%-8d %-9lld %-14lld %-6d %.3f\n", rows, read, paint, pages, double(read + paint) / rows);
+    }
+
+    // 100,000 rows of a grid to .xlsx
+    QTableView view;
+    QElapsedTimer t;
+    t.start();
+    MDL_MSH_Fill(&view, Con_H, QStringLiteral("SELECT Code_S AS \"كد\", Name_S AS \"نام\", Tel AS \"تلفن\", Price AS \"مبلغ\" "
+                                              "FROM Bench_Box ORDER BY Code_S"),
+                 true, 3, -1, 1, false);
+    const qint64 fill = t.restart();
+    QString error;
+    const bool ok = Grid_Export_Xlsx(view.model(), db.folder() + QStringLiteral("/bench.xlsx"), &error);
+    const qint64 xlsx = t.elapsed();
+    std::printf("grid 100000 rows: fill %lld ms, xlsx %lld ms (%s), %lld bytes\n", fill, xlsx, ok ? "ok" : qPrintable(error),
+                QFile(db.folder() + QStringLiteral("/bench.xlsx")).size());
+    return 0;
+}
