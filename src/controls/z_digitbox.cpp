@@ -219,26 +219,26 @@ bool Z_ThreeBox::Enabled() const
     return boxes_[0]->isEnabled();
 }
 
-QColor Z_ThreeBox::BackColor() const
+long Z_ThreeBox::BackColor() const
 {
-    return boxes_[0]->palette().color(QPalette::Base);
+    return Vb_Color_Value(boxes_[0]->palette().color(QPalette::Base));
 }
 
-void Z_ThreeBox::Set_BackColor(const QColor &c)
+void Z_ThreeBox::Set_BackColor(long color)
 {
     for (Z_DigitBox *b : boxes_)
-        Set_Palette_Color(b, QPalette::Base, c);
+        Set_Palette_Color(b, QPalette::Base, Vb_Color(color));
 }
 
-QColor Z_ThreeBox::ForeColor() const
+long Z_ThreeBox::ForeColor() const
 {
-    return boxes_[0]->palette().color(QPalette::Text);
+    return Vb_Color_Value(boxes_[0]->palette().color(QPalette::Text));
 }
 
-void Z_ThreeBox::Set_ForeColor(const QColor &c)
+void Z_ThreeBox::Set_ForeColor(long color)
 {
     for (Z_DigitBox *b : boxes_)
-        Set_Palette_Color(b, QPalette::Text, c);
+        Set_Palette_Color(b, QPalette::Text, Vb_Color(color));
 }
 
 bool Z_ThreeBox::Go_To_Box(int i)

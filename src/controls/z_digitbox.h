@@ -93,8 +93,8 @@ class Z_ThreeBox : public QWidget
     Q_OBJECT
     Q_PROPERTY(QString Text READ Text WRITE setText)
     Q_PROPERTY(bool Enabled READ Enabled WRITE Set_Enabled)
-    Q_PROPERTY(QColor BackColor READ BackColor WRITE Set_BackColor)
-    Q_PROPERTY(QColor ForeColor READ ForeColor WRITE Set_ForeColor)
+    Q_PROPERTY(long BackColor READ BackColor WRITE Set_BackColor)
+    Q_PROPERTY(long ForeColor READ ForeColor WRITE Set_ForeColor)
 public:
     Z_DigitBox *TxT(int i) const { return boxes_[i]; }
     QLabel *Label1(int i) const { return labels_[i]; }
@@ -105,10 +105,11 @@ public:
     // whose boxes and separators follow it.
     virtual bool Enabled() const;
     void Set_Enabled(bool on) { setEnabled(on); }
-    QColor BackColor() const;
-    void Set_BackColor(const QColor &c);
-    QColor ForeColor() const;
-    void Set_ForeColor(const QColor &c);
+    // Colours as the forms number them (red in the low byte).
+    long BackColor() const;
+    void Set_BackColor(long color);
+    long ForeColor() const;
+    void Set_ForeColor(long color);
     // True from the moment a box gets the focus until a box loses it.
     bool Has_Focus_Flag() const { return focusFlag_; }
 

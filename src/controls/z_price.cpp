@@ -32,7 +32,7 @@ Z_Price::Z_Price(QWidget *parent) : QWidget(parent), box_(new Z_DigitBox(SHOWING
     f.setPointSize(12);
     f.setBold(true);
     box_->setFont(f);
-    Set_BackColor(Qt::white);
+    Set_BackColor(Normal_BackColor);
     setFocusProxy(box_);
     connect(box_, &QLineEdit::textChanged, this, &Z_Price::Text_Changed);
     connect(box_, &Z_DigitBox::keyDown, this, &Z_Price::Key_Down);
@@ -81,24 +81,24 @@ void Z_Price::Set_SelLength(int n)
     box_->setSelection(box_->cursorPosition(), n);
 }
 
-QColor Z_Price::BackColor() const
+long Z_Price::BackColor() const
 {
-    return box_->palette().color(QPalette::Base);
+    return Vb_Color_Value(box_->palette().color(QPalette::Base));
 }
 
-void Z_Price::Set_BackColor(const QColor &c)
+void Z_Price::Set_BackColor(long color)
 {
-    Set_Palette_Color(box_, QPalette::Base, c);
+    Set_Palette_Color(box_, QPalette::Base, Vb_Color(color));
 }
 
-QColor Z_Price::ForeColor() const
+long Z_Price::ForeColor() const
 {
-    return box_->palette().color(QPalette::Text);
+    return Vb_Color_Value(box_->palette().color(QPalette::Text));
 }
 
-void Z_Price::Set_ForeColor(const QColor &c)
+void Z_Price::Set_ForeColor(long color)
 {
-    Set_Palette_Color(box_, QPalette::Text, c);
+    Set_Palette_Color(box_, QPalette::Text, Vb_Color(color));
 }
 
 void Z_Price::resizeEvent(QResizeEvent *e)

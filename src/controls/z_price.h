@@ -16,8 +16,8 @@ class Z_Price : public QWidget
     Q_PROPERTY(bool Locked READ Locked WRITE Set_Locked)
     Q_PROPERTY(int SelLength READ SelLength WRITE Set_SelLength)
     Q_PROPERTY(QString ToolTipText READ ToolTipText WRITE Set_ToolTipText)
-    Q_PROPERTY(QColor BackColor READ BackColor WRITE Set_BackColor)
-    Q_PROPERTY(QColor ForeColor READ ForeColor WRITE Set_ForeColor)
+    Q_PROPERTY(long BackColor READ BackColor WRITE Set_BackColor)
+    Q_PROPERTY(long ForeColor READ ForeColor WRITE Set_ForeColor)
 public:
     // Digits a typed amount may have; the box takes 15 characters (with
     // separators) while it is not being typed in.
@@ -54,10 +54,11 @@ public:
     void Set_SelLength(int n);
     QString ToolTipText() const { return box_->toolTip(); }
     void Set_ToolTipText(const QString &t) { box_->setToolTip(t); }
-    QColor BackColor() const;
-    void Set_BackColor(const QColor &c);
-    QColor ForeColor() const;
-    void Set_ForeColor(const QColor &c);
+    // Colours as the forms number them (red in the low byte).
+    long BackColor() const;
+    void Set_BackColor(long color);
+    long ForeColor() const;
+    void Set_ForeColor(long color);
 
     QSize sizeHint() const override { return {237, 36}; } // 3555 x 540 twips
 

@@ -732,6 +732,13 @@ void tst_EntryControls::price_byName()
     QCOMPARE(p->property("Price").toDouble(), 0.0);
     QVERIFY(p->setProperty("Enabled", false));
     QVERIFY(!p->TxT()->isEnabled());
+    // Colours are the forms' numbers: red in the low byte.
+    QVERIFY(p->setProperty("BackColor", qlonglong(255)));
+    QCOMPARE(p->TxT()->palette().color(QPalette::Base), QColor(255, 0, 0));
+    QVERIFY(host->date->setProperty("ForeColor", qlonglong(0xFF0000)));
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(host->date->TxT(i)->palette().color(QPalette::Text), QColor(0, 0, 255));
+    QCOMPARE(host->date->property("ForeColor").toLongLong(), 0xFF0000);
 }
 
 // The demonstration window: the three controls handing the focus on, and
