@@ -9,6 +9,6 @@ BUILD="${CB_BUILD:-$ROOT/build}"
 export QT_QPA_PLATFORM=offscreen
 # pg_virtualenv creates a temporary cluster (as the postgres user when run
 # as root), exports PGHOST/PGPORT/PGUSER/PGPASSWORD and removes it afterwards.
-PGV="pg_virtualenv"
-[ "$(id -u)" -ne 0 ] && ! [ -w /var/run/postgresql ] && PGV="pg_virtualenv"
-exec $PGV -o "max_connections=300" -o "fsync=off" bash -c "cd '$BUILD' && ctest --output-on-failure -j\$(nproc) $*"
+# -t keeps the cluster in a temporary folder also when run as root, so runs
+# side by side never meet.
+exec pg_virtualenv -t -o "max_connections=300" -o "fsync=off" bash -c "cd '$BUILD' && ctest --output-on-failure -j\$(nproc) $*"
