@@ -1,0 +1,145 @@
+// Backing a database up into a file and restoring it from one.
+//
+// A database of the system is a schema of one PostgreSQL database; a backup
+// file is pg_dump's custom archive of that schema. The tools run as
+// processes of their own with the login in their environment (never on
+// their command line). A restore replaces the schema inside one
+// transaction, so a restore that fails leaves the database as it was; other
+// workstations' sessions can delay it only for a bounded time.
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+class QMimeData;
+class QTemporaryDir;
+class QWidget;
+struct DbConn;
+
+// --- the tools ------------------------------------------------------------------
+// The path of a PostgreSQL client tool (pg_dump, pg_restore, psql): the
+// newest installed version's, else the one on the PATH; empty when none.
+QString Pg_Tool(const QString &name);
+
+// How long a backup or a restore waits for another session's locks before
+// it gives up and reports (seconds).
+inline int Backup_Wait_Seconds = 30;
+
+// What went wrong, as far as the messages tell it apart.
+enum class Backup_Failure {
+    None,
+    Bad_Name,        // the database name is not a plain name
+    Folder_Missing,  // the target folder does not exist
+    Folder_Locked,   // the target folder cannot be written
+    File_Missing,    // the backup file is not there or cannot be read
+    Not_Backup,      // not a backup file, or a damaged one
+    Other_Database,  // a backup of another database
+    No_Database,     // the database to back up does not exist
+    In_Use,          // another session held the database past the wait
+    Tool_Missing,    // the PostgreSQL client tools are not installed
+    Safety_Failed,   // the safety backup before a restore failed: nothing restored
+    Failed           // anything else; the tool's own words are in detail
+};
+
+struct Backup_Outcome
+{
+    Backup_Failure failure = Backup_Failure::None;
+    QString detail;  // the tool's error lines, or what was checked
+    bool ok() const { return failure == Backup_Failure::None; }
+};
+
+// The schema of a database name ("E_Dorvik" -> "e_dorvik"); empty when the
+// name is not a plain identifier.
+QString Backup_Schema_Name(const QString &dbName);
+
+// Backs the database up into `file` (custom archive). The file appears only
+// when the backup is complete; an existing file is replaced then.
+Backup_Outcome Backup_Database(const QString &dbName, const QString &file);
+
+// A restore in two steps: Prepare reads and checks the whole backup file
+// (nothing on the server changes); Apply then replaces the database with
+// the file's contents in one transaction.
+class Schema_Restore
+{
+public:
+    Schema_Restore(const QString &dbName, const QString &file);
+    ~Schema_Restore();
+    Backup_Outcome Prepare();
+    Backup_Outcome Apply();
+
+private:
+    QString schema_, file_, script_;
+    QTemporaryDir *work_ = nullptr;
+};
+
+// The schemas a backup file holds (empty, with *outcome telling why, when
+// the file is no readable backup).
+QStringList Backup_File_Schemas(const QString &file, Backup_Outcome *outcome = nullptr);
+
+// Reports a failure: the central log always; a message for the failures
+// the operator can act on, the error handler for the rest. Err_Number and
+// Err_Description are set either way.
+void Backup_Report(QWidget *owner, const Backup_Outcome &o, const QString &routine);
+
+// --- names ----------------------------------------------------------------------------
+// Back_Dir + name + "(yyyy_mm_dd)" from today's Persian date (no extension).
+QString Backup_Default_Name(const QString &dbName);
+// The name with ".BAK" appended unless it already ends in it (any case).
+QString Backup_With_Extension(const QString &file);
+// The folder of the safety backups of a database, and the safety backup's
+// file at a moment: name + "_DD~HH~MM_Restor_Back.Back".
+QString Safety_Backup_Folder(const QString &dbName);
+QString Safety_Backup_File(const QString &dbName, const QDateTime &at);
+
+// --- the routines of the menus, the shortcuts, the command line and the drop -----------
+// Backs a database up into a file the operator chooses. False when the
+// right is refused or the dialog was cancelled, else true.
+bool Mdl_BackUp(const QString &dbName, QWidget *owner = nullptr);
+// Asks for a backup file and opens the restore of the database from it.
+bool Mdl_Restore(const QString &dbName, QWidget *owner = nullptr);
+// Asks for confirmation, closes the program's connections, hides the main
+// window and opens the restore window. Checks the restore right first (and
+// asks for the login when nobody is logged in). Always false: the restore
+// itself runs later, in the window.
+bool Mdl_Restore_Run(const QString &dbName, const QString &file, DbConn &conn);
+// Start-up's restore of the file named on the command line (Restore_DB,
+// Restore_File). The restore window is then shown modally; when it is not
+// opened (declined, refused) the program ends, as no window is open yet.
+void Mdl_Restore_Start();
+// A file dropped on the main window: a name ending in ".BAK" (any case)
+// offers the restore of the edition database; anything else does nothing.
+void Mdl_Restore_Dropped_File(QWidget *mainWindow, const QString &path);
+// The same for the dropped data: only its first file counts.
+void Mdl_Restore_Drop(QWidget *mainWindow, const QMimeData *data);
+
+// The busy mouse pointer while it lives (nothing in a program without windows).
+class Backup_Busy
+{
+public:
+    Backup_Busy();
+    ~Backup_Busy();
+    Backup_Busy(const Backup_Busy &) = delete;
+    Backup_Busy &operator=(const Backup_Busy &) = delete;
+
+private:
+    bool on_;
+};
+
+// --- the stopwatch of the restore ------------------------------------------------------------
+class HiTimer
+{
+public:
+    HiTimer();
+    void StartTimer(bool ResetTotalTime);
+    double StopTimer();
+    double ElapsedTime();
+    double TotalTime() const;
+    // msg with every "###" replaced by the seconds rounded to decDigits
+    // decimals; negative seconds are first replaced by ElapsedTime().
+    QString FormatTime(const QString &msg, double &seconds, int decDigits);
+    double Precision() const;
+
+private:
+    qint64 frequency_ = 1000000000; // ticks per second (nanoseconds)
+    qint64 start_ = 0, stop_ = 0, total_ = 0;
+};

@@ -1,0 +1,579 @@
+// Backup and restore against a real server: the file names, the backup
+// routine, the checks of a backup file, the restore window end to end, the
+// restore right on every path, and the restore that other sessions hold up.
+#include "core/catalogue.h"
+#include "core/database.h"
+#include "core/edition.h"
+#include "core/errors.h"
+#include "core/globals.h"
+#include "core/hooks.h"
+#include "core/session.h"
+#include "core/startup.h"
+#include "shell/backup.h"
+#include "shell/frmrestore.h"
+#include "support/testdb.h"
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QUrl>
+#include <QtTest>
+
+static const QString Ask_Restore = QStringLiteral("با اين عمل اطلاعات جديد شما پاك خواهد شد آيا مايل به ادامه هستيد؟");
+static const QString No_Right = QStringLiteral("شما اجازه دسترسي به اين فرم را نداريد");
+static const QString Restored = QStringLiteral("بازيابي با موفقيت انجام شد");
+static const QString Not_Restored = QStringLiteral("!متاسفانه بازيابي اطلاعات ممكن نيست");
+
+class TestBackup : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestDb> db;
+    std::unique_ptr<QTemporaryDir> files;
+    MsgRecorder msgs;
+    int ended = 0, logins = 0, mainShown = 0, errorWindows = 0;
+    QStringList dialogTitles, dialogStarts;
+    QList<bool> dialogSaves;
+    QString dialogAnswer;
+    std::function<void(QDialog *)> onModal;
+    std::unique_ptr<QWidget> mainWindow;
+
+    QString path(const QString &name) const { return files->path() + QLatin1Char('/') + name; }
+    QString fingerprint() const
+    {
+        return db->scalar(QStringLiteral("SELECT count(*)::text || ':' || coalesce(md5(string_agg(t::text, ',' ORDER BY id)), '') "
+                                         "FROM e_dorvik.tst_box t"))
+            .toString();
+    }
+    bool tableExists(const QString &schema, const QString &table) const
+    {
+        return db->scalar(QStringLiteral("SELECT count(*) FROM pg_tables WHERE schemaname = '%1' AND tablename = '%2'")
+                              .arg(schema, table))
+                   .toInt()
+               == 1;
+    }
+    QString backupNow(const QString &name, const QString &dbName = QStringLiteral("E_Dorvik"))
+    {
+        const QString file = path(name);
+        const Backup_Outcome o = Backup_Database(dbName, file);
+        if (!o.ok())
+            qWarning() << "backup failed:" << o.detail;
+        return o.ok() ? file : QString();
+    }
+    void grantRestore(bool allowed)
+    {
+        IS_Super = false;
+        ID_U_Active = 7;
+        EN_List.clear();
+        if (allowed)
+            EN_List << QStringLiteral("100") << QStringLiteral("101");
+        else
+            EN_List << QString();
+    }
+    void openAll()
+    {
+        QVERIFY(db->openConnections(true));
+    }
+    QStringList lines(frmRestore *w) const
+    {
+        QStringList l;
+        for (int i = 0; i < w->List1->count(); ++i)
+            l << w->List1->item(i)->text();
+        return l;
+    }
+    // Presses the restore button and waits for the outcome lines.
+    void pressRestore(frmRestore *w, int *count)
+    {
+        const int before = w->List1->count();
+        w->cmdRestore->click();
+        QTRY_VERIFY_WITH_TIMEOUT(w->List1->count() >= before + 4, 120000);
+        *count = w->List1->count();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        db.reset(new TestDb);
+        QVERIFY2(db->ok(), qPrintable(db->error()));
+        files.reset(new QTemporaryDir);
+        QVERIFY(!Pg_Tool(QStringLiteral("pg_dump")).isEmpty());
+        msgs.install();
+        openAll();
+        Load_MNU_Array();
+        Backup_Wait_Seconds = 2;
+        IS_Server = true;
+        Hooks::EndProgram = [this](int) {
+            ++ended;
+            Program_Ending = true;
+        };
+        Hooks::FileDialog = [this](const QString &title, const QString &start, const QString &, bool save) {
+            dialogTitles << title;
+            dialogStarts << start;
+            dialogSaves << save;
+            return dialogAnswer;
+        };
+        Hooks::Modal = [this](QDialog *d) {
+            if (auto *e = qobject_cast<frmError *>(d)) {
+                ++errorWindows;
+                e->cmdOK_Click();
+            } else if (onModal && d->objectName() != QLatin1String("frm_ST_DataOpen")) {
+                onModal(d);
+            }
+        };
+        Startup::Login = [this] {
+            ++logins;
+            return false;
+        };
+        Startup::Show_Main_Window = [this] {
+            ++mainShown;
+            if (mainWindow)
+                mainWindow->show();
+        };
+    }
+    void init()
+    {
+        msgs.clear();
+        msgs.answers.clear();
+        msgs.answer = 2;
+        ended = logins = mainShown = errorWindows = 0;
+        dialogTitles.clear();
+        dialogStarts.clear();
+        dialogSaves.clear();
+        dialogAnswer.clear();
+        onModal = nullptr;
+        Program_Ending = false;
+        IS_Restore = false;
+        Restore_Start = false;
+        IS_Super = true;
+        ID_U_Active = 1;
+        Date_Today = QStringLiteral("1393/11/10");
+        Back_Dir = files->path() + QLatin1Char('/');
+        if (!Con.isOpen() || !Con_H.isOpen())
+            openAll();
+        QVERIFY(db->exec(QStringLiteral("DROP TABLE IF EXISTS e_dorvik.tst_box, e_dorvik.tst_later")));
+        QVERIFY(db->exec(QStringLiteral("CREATE TABLE e_dorvik.tst_box (id int PRIMARY KEY, name text)")));
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO e_dorvik.tst_box VALUES (1, 'صندوق يك'), (2, 'it''s \"two\"'), (3, NULL)")));
+        mainWindow.reset(new QWidget);
+        mainWindow->setObjectName(QStringLiteral("MDIMainForm"));
+        mainWindow->show();
+    }
+    void cleanup()
+    {
+        if (frmRestore *w = frmRestore::Open_Window())
+            delete w;
+        mainWindow.reset();
+    }
+    void cleanupTestCase()
+    {
+        db.reset();
+        Reset_Test_Hooks();
+        Startup::Login = nullptr;
+        Startup::Show_Main_Window = nullptr;
+    }
+
+    // --- names ----------------------------------------------------------------------------
+    void names()
+    {
+        Back_Dir = QStringLiteral("/srv/backups/");
+        QCOMPARE(Backup_Default_Name(QStringLiteral("E_Dorvik")), QStringLiteral("/srv/backups/E_Dorvik(1393_11_10)"));
+        Back_Dir = QStringLiteral("/srv/backups");
+        QCOMPARE(Backup_Default_Name(QStringLiteral("E_Sumtara")), QStringLiteral("/srv/backups/E_Sumtara(1393_11_10)"));
+        QCOMPARE(Backup_With_Extension(QStringLiteral("/a/b")), QStringLiteral("/a/b.BAK"));
+        QCOMPARE(Backup_With_Extension(QStringLiteral("/a/b.bak")), QStringLiteral("/a/b.bak"));
+        QCOMPARE(Backup_With_Extension(QStringLiteral("/a/b.Bak")), QStringLiteral("/a/b.Bak"));
+        QCOMPARE(Backup_With_Extension(QStringLiteral("/a/b.BAK.txt")), QStringLiteral("/a/b.BAK.txt.BAK"));
+        const QDateTime at(QDate(2024, 3, 10), QTime(14, 5));
+        QCOMPARE(Safety_Backup_File(QStringLiteral("E_Dorvik"), at),
+                 Program_Path(QStringLiteral("Back_Before_Restore/E_Dorvik")) + QStringLiteral("/E_Dorvik_10~14~05_Restor_Back.Back"));
+        QCOMPARE(Backup_Schema_Name(QStringLiteral("E_Dorvik")), QStringLiteral("e_dorvik"));
+        QVERIFY(Backup_Schema_Name(QStringLiteral("e_dorvik; drop")).isEmpty());
+        QVERIFY(Backup_Schema_Name(QStringLiteral("e*")).isEmpty());
+
+        HiTimer t;
+        double s = 1.23456789;
+        QCOMPARE(t.FormatTime(QStringLiteral("زمان بازيابي ### ثانيه"), s, 7), QStringLiteral("زمان بازيابي 1.2345679 ثانيه"));
+        s = 2.5;
+        QCOMPARE(t.FormatTime(QStringLiteral("### / ###"), s, 7), QStringLiteral("2.5 / 2.5"));
+        s = -1;
+        t.StartTimer(true);
+        t.FormatTime(QStringLiteral("###"), s, 7);
+        QVERIFY(s >= 0 && s < 5);
+    }
+
+    // --- backup -------------------------------------------------------------------------------
+    void backupProposesTheNameAddsTheExtensionAndRestores()
+    {
+        // A folder and a name with blanks and both quote marks.
+        const QString folder = path(QStringLiteral("back up 'x\" y"));
+        QVERIFY(QDir().mkpath(folder));
+        dialogAnswer = folder + QStringLiteral("/it's \"mine\"");
+        QVERIFY(Mdl_BackUp(QStringLiteral("E_Dorvik")));
+        QCOMPARE(dialogTitles, QStringList{QStringLiteral("پشتيبانگيري از اطلاعات")});
+        QCOMPARE(dialogStarts, QStringList{files->path() + QStringLiteral("/E_Dorvik(1393_11_10).BAK")});
+        QCOMPARE(dialogSaves, QList<bool>{true});
+        const QString file = dialogAnswer + QStringLiteral(".BAK");
+        QCOMPARE(msgs.prompts, QStringList{QStringLiteral("پشتيبانگيري با موفقيت به اتمام رسيد\r\n") + file});
+        QCOMPARE(msgs.titles, QStringList{QStringLiteral("پايان پشتيبانگيري")});
+        QVERIFY(QFile::exists(file));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1); // no leftovers
+
+        // The file restores: the data return to what they were.
+        const QString before = fingerprint();
+        QVERIFY(db->exec(QStringLiteral("UPDATE e_dorvik.tst_box SET name = 'changed'; INSERT INTO e_dorvik.tst_box VALUES (9, 'x')")));
+        QVERIFY(db->exec(QStringLiteral("CREATE TABLE e_dorvik.tst_later (x int)")));
+        Schema_Restore r(QStringLiteral("E_Dorvik"), file);
+        QVERIFY(r.Prepare().ok());
+        const Backup_Outcome o = r.Apply();
+        QVERIFY2(o.ok(), qPrintable(o.detail));
+        QCOMPARE(fingerprint(), before);
+        QVERIFY(!tableExists(QStringLiteral("e_dorvik"), QStringLiteral("tst_later")));
+        QVERIFY(tableExists(QStringLiteral("e_dorvik"), QStringLiteral("s_setting")));
+    }
+
+    void backupCancelledOrRefused()
+    {
+        dialogAnswer.clear();
+        QVERIFY(!Mdl_BackUp(QStringLiteral("E_Dorvik")));
+        QVERIFY(msgs.prompts.isEmpty());
+        grantRestore(false);
+        QVERIFY(!Mdl_BackUp(QStringLiteral("E_Dorvik")));
+        QCOMPARE(msgs.prompts, QStringList{No_Right});
+        QCOMPARE(dialogTitles.size(), 1); // the refused one asked for no file
+    }
+
+    void backupToABadPlace_data()
+    {
+        QTest::addColumn<QString>("dbName");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing folder") << "E_Dorvik" << path(QStringLiteral("no such folder/x.BAK"))
+                                        << QStringLiteral("پوشه مقصد وجود ندارد");
+        // /proc takes no new files, whoever runs the test.
+        QTest::newRow("read-only folder") << "E_Dorvik" << QStringLiteral("/proc/x.BAK")
+                                          << QStringLiteral("در پوشه مقصد نمي توان فايل نوشت");
+        QVERIFY(QDir().mkpath(path(QStringLiteral("a folder.BAK"))));
+        QTest::newRow("name of a folder") << "E_Dorvik" << path(QStringLiteral("a folder.BAK"))
+                                          << QStringLiteral("در پوشه مقصد نمي توان فايل نوشت");
+        QTest::newRow("no such database") << "E_Nothing" << path(QStringLiteral("n.BAK"))
+                                          << QStringLiteral("بانك اطلاعاتي پيدا نشد، لطفا بانك اطلاعاتي را چك نمائيد");
+    }
+    void backupToABadPlace()
+    {
+        QFETCH(QString, dbName);
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        dialogAnswer = file;
+        QVERIFY(Mdl_BackUp(dbName));
+        QCOMPARE(msgs.prompts.size(), 1);
+        QVERIFY2(msgs.prompts[0].startsWith(message), qPrintable(msgs.prompts[0]));
+        QVERIFY(!QFileInfo(file).isFile());
+        QCOMPARE(errorWindows, 0);
+        QVERIFY(Read_Text(db->folder() + QStringLiteral("/Error/Log.log")).contains(QLatin1String("Mdl_BackUp")));
+    }
+
+    void failedBackupKeepsTheOlderFile()
+    {
+        const QString file = path(QStringLiteral("keep.BAK"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("older backup");
+        f.close();
+        QCOMPARE(Backup_Database(QStringLiteral("E_Nothing"), file).failure, Backup_Failure::No_Database);
+        QCOMPARE(Read_Text(file), QStringLiteral("older backup"));
+    }
+
+    // --- the checks of a backup file -----------------------------------------------------------
+    void badBackupFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("failure");
+        QTest::newRow("text file") << "text" << int(Backup_Failure::Not_Backup);
+        QTest::newRow("truncated") << "truncated" << int(Backup_Failure::Not_Backup);
+        QTest::newRow("header only") << "header" << int(Backup_Failure::Not_Backup);
+        QTest::newRow("another database") << "other" << int(Backup_Failure::Other_Database);
+        QTest::newRow("missing file") << "missing" << int(Backup_Failure::File_Missing);
+        QTest::newRow("a folder") << "folder" << int(Backup_Failure::File_Missing);
+    }
+    void badBackupFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, failure);
+        // Enough rows that the data part of the archive is long.
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO e_dorvik.tst_box SELECT g, md5(g::text) FROM generate_series(10, 20000) g")));
+        const QString good = backupNow(QStringLiteral("good.bak"));
+        QVERIFY(!good.isEmpty());
+        QString file = path(QStringLiteral("bad '\" ") + kind + QStringLiteral(".bak"));
+        QFile::remove(file);
+        QFile src(good);
+        QVERIFY(src.open(QIODevice::ReadOnly));
+        const QByteArray bytes = src.readAll();
+        auto write = [&](const QByteArray &b) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(b);
+        };
+        if (kind == QLatin1String("text"))
+            write("SELECT 1;\nnot a backup\n");
+        else if (kind == QLatin1String("truncated"))
+            write(bytes.left(bytes.size() * 2 / 3));
+        else if (kind == QLatin1String("header"))
+            write(bytes.left(200));
+        else if (kind == QLatin1String("other"))
+            file = backupNow(QStringLiteral("main '\" db.bak"), QStringLiteral("E_Sumtara"));
+        else if (kind == QLatin1String("folder"))
+            file = files->path();
+        const QString before = fingerprint();
+        QVERIFY(db->exec(QStringLiteral("CREATE TABLE e_dorvik.tst_later (x int)")));
+        Schema_Restore r(QStringLiteral("E_Dorvik"), file);
+        const Backup_Outcome o = r.Prepare();
+        QCOMPARE(int(o.failure), failure);
+        QVERIFY(!r.Apply().ok());
+        QCOMPARE(fingerprint(), before);
+        QVERIFY(tableExists(QStringLiteral("e_dorvik"), QStringLiteral("tst_later")));
+        Backup_Report(nullptr, o, QStringLiteral("test"));
+        QCOMPARE(msgs.prompts.size(), 1);
+        QCOMPARE(errorWindows, 0);
+    }
+
+    // --- the restore window -------------------------------------------------------------------------
+    void dropAsksAndNoChangesNothing()
+    {
+        const QString file = backupNow(QStringLiteral("x.bak"));
+        msgs.answer = 7;
+        Mdl_Restore_Dropped_File(mainWindow.get(), file);
+        QCOMPARE(msgs.prompts, QStringList{Ask_Restore});
+        QCOMPARE(msgs.types, QList<long>{5});
+        QCOMPARE(msgs.titles, QStringList{QStringLiteral("بازيابي اطلاعات")});
+        QVERIFY(mainWindow->isVisible());
+        QVERIFY(Con.isOpen() && Con_H.isOpen());
+        QVERIFY(!frmRestore::Open_Window());
+        QVERIFY(!IS_Restore);
+
+        // Only a name ending in .BAK counts, and only the first dropped file.
+        msgs.clear();
+        Mdl_Restore_Dropped_File(mainWindow.get(), path(QStringLiteral("notes.txt")));
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path(QStringLiteral("notes.txt"))), QUrl::fromLocalFile(file)});
+        Mdl_Restore_Drop(mainWindow.get(), &data);
+        QVERIFY(msgs.prompts.isEmpty());
+        data.setUrls({QUrl::fromLocalFile(file)});
+        Mdl_Restore_Drop(mainWindow.get(), &data);
+        QCOMPARE(msgs.prompts, QStringList{Ask_Restore});
+    }
+
+    void dropRestoresAndStartsOverWithoutLogin()
+    {
+        const QString file = backupNow(QStringLiteral("drop.BAK"));
+        const QString before = fingerprint();
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.tst_box WHERE id = 1; CREATE TABLE e_dorvik.tst_later (x int)")));
+        QVERIFY(QDir(Safety_Backup_Folder(QStringLiteral("E_Dorvik"))).removeRecursively());
+        msgs.answer = 6;
+        Mdl_Restore_Dropped_File(mainWindow.get(), QStringLiteral(" ") + file);
+        QVERIFY(!mainWindow->isVisible());
+        QVERIFY(!Con.isOpen() && !Con_H.isOpen());
+        QVERIFY(IS_Restore);
+        frmRestore *w = frmRestore::Open_Window();
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(w->windowTitle(), QStringLiteral("بازيابي اطلاعات"));
+        QCOMPARE(lines(w), (QStringList{QStringLiteral("Server Name = ") + Con_Server,
+                                        QStringLiteral("DateBase Name = E_Dorvik"),
+                                        QStringLiteral("Backup File = ") + file}));
+        int n = 0;
+        pressRestore(w, &n);
+        const QStringList l = lines(w);
+        QCOMPARE(l[4], QStringLiteral("...در حال بازيابي اطلاعات"));
+        QCOMPARE(l[5], Restored);
+        QVERIFY2(QRegularExpression(QStringLiteral("^زمان بازيابي [0-9.]+ ثانيه$")).match(l[6]).hasMatch(), qPrintable(l[6]));
+        QVERIFY(!w->cmdRestore->isEnabled());
+        QCOMPARE(fingerprint(), before);
+        QVERIFY(!tableExists(QStringLiteral("e_dorvik"), QStringLiteral("tst_later")));
+        // The safety backup holds what was there before the restore.
+        const QStringList safety = QDir(Safety_Backup_Folder(QStringLiteral("E_Dorvik"))).entryList(QDir::Files);
+        QCOMPARE(safety.size(), 1);
+        QVERIFY(QRegularExpression(QStringLiteral("^E_Dorvik_\\d\\d~\\d\\d~\\d\\d_Restor_Back\\.Back$")).match(safety[0]).hasMatch());
+        Schema_Restore back(QStringLiteral("E_Dorvik"), Safety_Backup_Folder(QStringLiteral("E_Dorvik")) + QLatin1Char('/') + safety[0]);
+        QVERIFY(back.Prepare().ok());
+
+        // Closing the window opens the databases again and shows the main window, no login.
+        w->cmdExit->click();
+        QCOMPARE(mainShown, 1);
+        QCOMPARE(logins, 0);
+        QCOMPARE(ended, 0);
+        QVERIFY(mainWindow->isVisible());
+        QVERIFY(Con.isOpen() && Con_H.isOpen());
+        QTRY_VERIFY(!frmRestore::Open_Window());
+    }
+
+    void failingRestoreKeepsTheWindowUsable()
+    {
+        const QString text = path(QStringLiteral("plain.BAK"));
+        QFile f(text);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("hello");
+        f.close();
+        const QString before = fingerprint();
+        msgs.answer = 6;
+        Mdl_Restore_Dropped_File(mainWindow.get(), text);
+        frmRestore *w = frmRestore::Open_Window();
+        QVERIFY(w);
+        msgs.clear();
+        int n = 0;
+        pressRestore(w, &n);
+        QStringList l = lines(w);
+        QCOMPARE(l.mid(n - 3, 1), QStringList{Not_Restored});
+        QVERIFY2(l[n - 2].startsWith(QStringLiteral("Error ") + QString::number(ERR_E_FAIL) + QStringLiteral(" : ")), qPrintable(l[n - 2]));
+        QCOMPARE(l[n - 1], QString());
+        QCOMPARE(msgs.prompts, QStringList{QStringLiteral("اين فايل، فايل پشتيبان سالم نيست")});
+        QVERIFY(w->cmdRestore->isEnabled());
+        // A second press runs the whole restore again.
+        pressRestore(w, &n);
+        QCOMPARE(lines(w).count(Not_Restored), 2);
+        QCOMPARE(fingerprint(), before);
+        w->close();
+        QCOMPARE(mainShown, 1);
+        QVERIFY(Con_H.isOpen());
+    }
+
+    // Another workstation's open transaction must not make the restore hang.
+    void otherSessionsDelayTheRestoreOnlyForAWhile_data()
+    {
+        QTest::addColumn<QString>("lock");
+        QTest::addColumn<int>("failure");
+        // A reader holds the tables: the safety backup runs, the replacement waits and gives up.
+        QTest::newRow("reader") << "ACCESS SHARE" << int(Backup_Failure::In_Use);
+        // An exclusive lock stops the safety backup: nothing is restored.
+        QTest::newRow("exclusive") << "ACCESS EXCLUSIVE" << int(Backup_Failure::Safety_Failed);
+    }
+    void otherSessionsDelayTheRestoreOnlyForAWhile()
+    {
+        QFETCH(QString, lock);
+        QFETCH(int, failure);
+        const QString file = backupNow(QStringLiteral("locked.BAK"));
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO e_dorvik.tst_box VALUES (50, 'after')")));
+        const QString before = fingerprint();
+        QSqlDatabase other = QSqlDatabase::cloneDatabase(db->admin(), QStringLiteral("tst_other"));
+        QVERIFY(other.open());
+        {
+            QSqlQuery q(other);
+            QVERIFY(q.exec(QStringLiteral("BEGIN")));
+            QVERIFY(q.exec(QStringLiteral("LOCK TABLE e_dorvik.tst_box IN ") + lock + QStringLiteral(" MODE")));
+            msgs.answer = 6;
+            Mdl_Restore_Dropped_File(mainWindow.get(), file);
+            frmRestore *w = frmRestore::Open_Window();
+            QVERIFY(w);
+            QElapsedTimer t;
+            t.start();
+            int n = 0;
+            pressRestore(w, &n);
+            QVERIFY(t.elapsed() < 60000);
+            QCOMPARE(lines(w).count(Not_Restored), 1);
+            const QString expected = failure == int(Backup_Failure::In_Use)
+                                         ? QStringLiteral("بانك اطلاعاتي در ايستگاه ديگري در حال استفاده است")
+                                         : QStringLiteral("پشتيبان ايمني پيش از بازيابي گرفته نشد، بازيابي انجام نشد");
+            QCOMPARE(msgs.prompts.size(), 2);
+            QVERIFY2(msgs.prompts[1].startsWith(expected), qPrintable(msgs.prompts[1]));
+            QVERIFY(q.exec(QStringLiteral("ROLLBACK")));
+            w->close();
+        }
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("tst_other"));
+        QCOMPARE(fingerprint(), before);
+    }
+
+    // A restore that would drop objects of another database stops.
+    void objectsOfOtherDatabasesStopTheRestore()
+    {
+        QVERIFY(db->exec(QStringLiteral("CREATE TABLE e_sumtara.tst_user (id int PRIMARY KEY)")));
+        const QString file = backupNow(QStringLiteral("main.BAK"), QStringLiteral("E_Sumtara"));
+        QVERIFY(db->exec(QStringLiteral("CREATE VIEW e_dorvik.tst_users AS SELECT id FROM e_sumtara.tst_user")));
+        Schema_Restore r(QStringLiteral("E_Sumtara"), file);
+        QVERIFY(r.Prepare().ok());
+        const Backup_Outcome o = r.Apply();
+        QCOMPARE(o.failure, Backup_Failure::Failed);
+        QVERIFY2(o.detail.contains(QLatin1String("e_dorvik.tst_users")), qPrintable(o.detail));
+        QVERIFY(db->exec(QStringLiteral("DROP VIEW e_dorvik.tst_users")));
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO e_sumtara.tst_user VALUES (1)")));
+        Schema_Restore again(QStringLiteral("E_Sumtara"), file);
+        QVERIFY(again.Prepare().ok());
+        QVERIFY(again.Apply().ok());
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM e_sumtara.tst_user")).toInt(), 0);
+        QVERIFY(db->exec(QStringLiteral("DROP TABLE e_sumtara.tst_user")));
+    }
+
+    // --- the restore right and the login, on every path ---------------------------------------------------
+    void noRestoreWithoutTheRight()
+    {
+        const QString file = backupNow(QStringLiteral("right.BAK"));
+        grantRestore(false);
+        dialogAnswer = file;
+        QVERIFY(!Mdl_Restore(QStringLiteral("E_Dorvik")));
+        QVERIFY(dialogTitles.isEmpty());
+        QVERIFY(!Mdl_Restore_Run(QStringLiteral("E_Dorvik"), file, Con_H));
+        Mdl_Restore_Dropped_File(mainWindow.get(), file);
+        Restore_DB = QStringLiteral("E_Dorvik");
+        Restore_File = file;
+        Mdl_Restore_Start();
+        QCOMPARE(msgs.prompts, (QStringList{No_Right, No_Right, No_Right, No_Right}));
+        QCOMPARE(ended, 1); // no window at start: the program ends
+        QVERIFY(!frmRestore::Open_Window());
+        QVERIFY(!IS_Restore);
+        QVERIFY(mainWindow->isVisible() && Con_H.isOpen());
+
+        // Nobody logged in: the login comes first; without it, nothing.
+        ended = 0;
+        msgs.clear();
+        grantRestore(true);
+        ID_U_Active = 0;
+        Mdl_Restore_Dropped_File(mainWindow.get(), file);
+        Program_Ending = false;
+        Mdl_Restore_Start();
+        QCOMPARE(logins, 2);
+        QVERIFY(msgs.prompts.isEmpty());
+        QVERIFY(!frmRestore::Open_Window());
+
+        // With the right, the menu asks for the file with the restore title.
+        ID_U_Active = 7;
+        msgs.answer = 7;
+        QVERIFY(Mdl_Restore(QStringLiteral("E_Dorvik")));
+        QCOMPARE(dialogTitles, QStringList{QStringLiteral("بازيابي اطلاعات")});
+        QCOMPARE(dialogSaves, QList<bool>{false});
+        QCOMPARE(msgs.prompts, QStringList{Ask_Restore});
+    }
+
+    // --- the restore named on the command line ----------------------------------------------------------------
+    void commandLineRestoreRunsBeforeTheMainWindow()
+    {
+        const QString file = backupNow(QStringLiteral("start.BAK"));
+        const QString before = fingerprint();
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.tst_box")));
+        mainWindow->hide();
+        Restore_DB = QStringLiteral(" E_Dorvik ");
+        Restore_File = file;
+        msgs.answer = 6;
+        QStringList seen;
+        onModal = [&](QDialog *d) {
+            auto *w = qobject_cast<frmRestore *>(d);
+            if (!w)
+                return;
+            seen = lines(w);
+            int n = 0;
+            pressRestore(w, &n);
+            seen = lines(w);
+            w->cmdExit->click();
+        };
+        Mdl_Restore_Start();
+        QCOMPARE(seen.value(1), QStringLiteral("DateBase Name = E_Dorvik"));
+        QVERIFY(seen.contains(Restored));
+        QCOMPARE(fingerprint(), before);
+        QCOMPARE(ended, 0);
+        QCOMPARE(mainShown, 1);
+        QCOMPARE(logins, 0);
+        QVERIFY(mainWindow->isVisible());
+        QVERIFY(Con.isOpen() && Con_H.isOpen());
+    }
+};
+
+QTEST_MAIN(TestBackup)
+#include "tst_backup.moc"
