@@ -166,7 +166,7 @@ void Main()
     try {
         mainBody();
     } catch (const std::exception &e) {
-        Mdl_Error(nullptr, 5, QString::fromStdString(e.what()), QStringLiteral("Main"));
+        Mdl_Error(Holder_Form, 5, QString::fromStdString(e.what()), QStringLiteral("Main"));
         Mdl_End_Program(0);
     }
 }

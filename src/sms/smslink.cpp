@@ -1,0 +1,177 @@
+#include "sms/smslink.h"
+#include "core/errors.h"
+#include "core/globals.h"
+#include "core/hooks.h"
+#include "core/msgbox.h"
+#include "core/persiandate.h"
+#include "core/serversettings.h"
+#include "core/winsock.h"
+#include "ui/frmload.h"
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cmath>
+
+// Error numbers the link reports, as the file and socket layers number them.
+constexpr long ERR_OVERFLOW = 6;
+constexpr long ERR_TYPE_MISMATCH = 13;
+constexpr long ERR_PAST_END = 62;
+constexpr long ERR_FILE_ACCESS = 75;
+
+QString SMS_Server_File()
+{
+    return Program_Path(QStringLiteral("SMS_Server.Inf"));
+}
+
+static void reportSetting(long number, const QString &description)
+{
+    Mdl_Error(Load_frmLoad(), number, description, QStringLiteral("SMS_Setting"));
+}
+
+// A whole-number item of the file: blanks around it ignored, an empty item
+// 0, a fraction rounded half to even; false (*err set) when it is no number
+// or does not fit 32 bits.
+static bool readPort(const QString &item, qint32 *out, long *err)
+{
+    const QString t = item.trimmed();
+    if (t.isEmpty()) {
+        *out = 0;
+        return true;
+    }
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    if (!ok || !std::isfinite(d)) {
+        *err = ERR_TYPE_MISMATCH;
+        return false;
+    }
+    const double r = std::nearbyint(d);
+    if (r < -2147483648.0 || r > 2147483647.0) {
+        *err = ERR_OVERFLOW;
+        return false;
+    }
+    *out = qint32(r);
+    return true;
+}
+
+// Writes the file for a host typed by the user: the host, then the two
+// default ports, each between two blanks, every line ending in CR LF.
+static bool writeServerFile(const QString &host)
+{
+    QSaveFile f(SMS_Server_File());
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write((host + QStringLiteral("\r\n 1002 \r\n 1003 \r\n")).toUtf8());
+    return f.commit();
+}
+
+bool SMS_Setting()
+{
+    const QString path = SMS_Server_File();
+    for (int pass = 0; pass < 2; ++pass) {
+        QFile f(path);
+        if (!QFileInfo::exists(path)) {
+            if (pass > 0)
+                break; // written a moment ago and gone again
+            const std::optional<QString> answer = Mdl_InputBox(
+                QStringLiteral("لطفاً نام اس ام اس سرور را وارد نماييد (سيستمي كه مودم به آن متصل است)"), App_Title(),
+                Load_frmLoad()->Winsock1->RemoteHost());
+            if (!answer || answer->isEmpty()) {
+                Mdl_End_Program(0);
+                return false;
+            }
+            SMS_Host = *answer;
+            if (!writeServerFile(*answer)) {
+                reportSetting(ERR_FILE_ACCESS, QStringLiteral("Path/File access error: ") + path);
+                return false;
+            }
+            continue;
+        }
+        if (!f.open(QIODevice::ReadOnly) || QFileInfo(path).isDir()) {
+            reportSetting(ERR_FILE_ACCESS, QStringLiteral("Path/File access error: ") + path);
+            return false;
+        }
+        const QStringList items = Read_Setting_Fields(f.readAll());
+        long err = 0;
+        if (!items.isEmpty())
+            SMS_Host = items[0];
+        if (items.size() >= 2 && !readPort(items[1], &SMS_Local_Port, &err)) {
+            reportSetting(err, QStringLiteral("Type mismatch: the local port of ") + path);
+            return false;
+        }
+        if (items.size() >= 3 && !readPort(items[2], &SMS_Remote_Port, &err)) {
+            reportSetting(err, QStringLiteral("Type mismatch: the remote port of ") + path);
+            return false;
+        }
+        if (items.size() < 3) {
+            reportSetting(ERR_PAST_END, QStringLiteral("Input past end of file: ") + path);
+            return false;
+        }
+        return true;
+    }
+    reportSetting(ERR_FILE_ACCESS, QStringLiteral("Path/File access error: ") + path);
+    return false;
+}
+
+void Mdl_SMS_Socket_Open()
+{
+    SMS_Setting();
+    if (Program_Ending)
+        return;
+    Winsock *s = Load_frmLoad()->WNS;
+    s->setRemoteHost(SMS_Host);
+    s->setLocalPort(SMS_Local_Port);
+    s->setRemotePort(SMS_Remote_Port);
+    s->Bind(); // replies arrive on the local port from now on
+    s->SendLong(qint32(ID_Sys));
+    s->SendData(QByteArray());
+}
+
+// At least `width` digits with leading zeros, all digits when longer.
+static QString zeros(long long v, int width)
+{
+    const QString digits = QString::number(v < 0 ? -v : v).rightJustified(width, QLatin1Char('0'));
+    return v < 0 ? QLatin1Char('-') + digits : digits;
+}
+
+bool SMS_Request_Text(const QString &mobile, const QString &message, double code, qint32 kind, QString *text)
+{
+    if (!std::isfinite(code))
+        return false;
+    // The record code is written as a whole number, halves away from zero.
+    const double r = std::round(code);
+    QString codeText = QString::number(std::fabs(r), 'f', 0).rightJustified(15, QLatin1Char('0'));
+    if (r < 0)
+        codeText.prepend(QLatin1Char('-'));
+    *text = zeros(ID_Sys, 3) + zeros(kind, 3) + zeros(Code_U_Active, 5) + codeText + mobile + message;
+    return true;
+}
+
+bool Mdl_SMS_Socket_Send(const QString &mobile, const QString &message, double code, qint32 kind)
+{
+    QString text;
+    if (!SMS_Request_Text(mobile, message, code, kind, &text)) {
+        Mdl_Error(Load_frmLoad(), ERR_OVERFLOW, QStringLiteral("Overflow: record code"),
+                  QStringLiteral("Mdl_SMS_Socket_Send"));
+        return false;
+    }
+    Winsock *s = Load_frmLoad()->WNS;
+    if (!s->SendText(text)) {
+        Mdl_Error(Load_frmLoad(), s->Error_Number(), s->Error_Text(), QStringLiteral("Mdl_SMS_Socket_Send"));
+        return false;
+    }
+    return true;
+}
+
+void Mdl_SMS_Socket_Result(const QString &reply)
+{
+    const QChar c = reply.size() > 3 ? reply.at(3) : QChar();
+    if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+        return; // a status that is not a digit shows nothing
+    const QString code = QString::number(Text_Val(QStringView(reply).mid(4)));
+    if (c == QLatin1Char('1'))
+        Mdl_MsgBox(QStringLiteral(" پيامك شما به كد ") + code + QStringLiteral(" با موفقيت ارسال شد"), 0,
+                   QStringLiteral("ارسال پيامك فوري"));
+    else if (c == QLatin1Char('2'))
+        Mdl_MsgBox(QStringLiteral(" پيامك شما به كد ") + code + QStringLiteral(" ارسال نشده است"), 4,
+                   QStringLiteral("خطا در ارسال پيامك فوري"));
+}

@@ -1,0 +1,40 @@
+// The link to the outside SMS server program: the SMS-server file, the
+// start-up datagrams, the request datagram and the server's replies.
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+// Link settings, read once per run from SMS_Server.Inf.
+inline QString SMS_Host;
+inline qint32 SMS_Local_Port = 0;
+inline qint32 SMS_Remote_Port = 0;
+
+// Kinds of record a request's record code belongs to.
+enum SMS_Kind : qint32 {
+    SMS_Kind_Donor = 10,
+    SMS_Kind_Donor_M = 11,
+    SMS_Kind_Box = 12,
+    SMS_Kind_Recipient = 13,
+    SMS_Kind_Sponsor = 14,
+    SMS_Kind_Ceremony = 15,
+    SMS_Kind_Ceremony_Pay = 16,
+    SMS_Kind_Sheep = 17,
+    SMS_Kind_Sheep_Pay = 18,
+    SMS_Kind_Group_Donor = 100,
+};
+
+// The SMS-server file of the program folder.
+QString SMS_Server_File();
+// Reads SMS_Server.Inf into the link settings, asking for the host and
+// writing the file when it is missing; true when all three items were read.
+bool SMS_Setting();
+// Start-up of the link: settings, the socket, and the two start-up datagrams.
+void Mdl_SMS_Socket_Open();
+// The request text: station, kind, user and record code with their leading
+// zeros, then the mobile and the message unchanged. False when the record
+// code cannot be written as a whole number.
+bool SMS_Request_Text(const QString &mobile, const QString &message, double code, qint32 kind, QString *text);
+// Sends one request; false (reported) when it could not be sent.
+bool Mdl_SMS_Socket_Send(const QString &mobile, const QString &message, double code, qint32 kind);
+// Shows the outcome of one accepted reply.
+void Mdl_SMS_Socket_Result(const QString &reply);
