@@ -1,0 +1,158 @@
+// The print-setup dialog, the current printer and the receipt printout.
+#include "core/edition.h"
+#include "core/globals.h"
+#include "core/hooks.h"
+#include "support/testdb.h"
+#include "ui/frmresid.h"
+#include "ui/print.h"
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+class TestPrint : public QObject
+{
+    Q_OBJECT
+    QDialog owner;
+    std::function<void(frmPrint *)> drive;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        owner.setWindowTitle(QStringLiteral("گزارش صندوقها"));
+        Hooks::Modal = [this](QDialog *d) {
+            if (auto *p = qobject_cast<frmPrint *>(d))
+                drive(p);
+            else
+                d->reject();
+        };
+        Company_Name = QStringLiteral("موسسه نمونه");
+    }
+    void cleanupTestCase() { Reset_Test_Hooks(); }
+
+    void pdfPrinterAlwaysOffered()
+    {
+        QVERIFY(Printer_Names().contains(Pdf_Printer_Name()));
+        QVERIFY(!Current_Printer().name.isEmpty());
+    }
+
+    void emptyTitleTakesCaption()
+    {
+        QString seen, title;
+        drive = [&seen](frmPrint *p) {
+            seen = p->TxT1->text();
+            p->cmdPrint_Click();
+        };
+        QVERIFY(Mdl_Print_Setup(&owner, title));
+        QCOMPARE(seen, QStringLiteral("گزارش صندوقها"));
+        QCOMPARE(title, QStringLiteral("گزارش صندوقها"));
+    }
+
+    void editedTitleAndCopies()
+    {
+        QString title = QStringLiteral("عنوان");
+        QStringList shown;
+        drive = [&shown](frmPrint *p) {
+            p->TxT0->setText(QString());
+            shown << p->TxT0->text();
+            p->TxT0->setText(QStringLiteral("3x"));
+            shown << p->TxT0->text();
+            p->TxT0->setText(QStringLiteral("0"));
+            shown << p->TxT0->text();
+            p->TxT0->setText(QStringLiteral("2"));
+            p->TxT1->setText(QStringLiteral("عنوان تازه"));
+            p->cmdPrint_Click();
+        };
+        QVERIFY(Mdl_Print_Setup(&owner, title));
+        QCOMPARE(shown, (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("1")}));
+        QCOMPARE(title, QStringLiteral("عنوان تازه"));
+        QCOMPARE(Current_Printer().copies, 2);
+        Current_Printer().copies = 1;
+    }
+
+    void leavingChangesNothing()
+    {
+        const Program_Printer before = Current_Printer();
+        QString title = QStringLiteral("عنوان");
+        drive = [](frmPrint *p) {
+            p->Combo1->setCurrentIndex(p->Combo1->count() - 1);
+            p->TxT1->setText(QStringLiteral("ديگر"));
+            p->TxT0->setText(QStringLiteral("5"));
+            p->cmdExit_Click();
+        };
+        QVERIFY(!Mdl_Print_Setup(&owner, title));
+        QCOMPARE(title, QStringLiteral("عنوان"));
+        QCOMPARE(Current_Printer().name, before.name);
+        QCOMPARE(Current_Printer().copies, before.copies);
+        // Esc
+        drive = [](frmPrint *p) { static_cast<QDialog *>(p)->reject(); };
+        QVERIFY(!Mdl_Print_Setup(&owner, title));
+        QCOMPARE(title, QStringLiteral("عنوان"));
+    }
+
+    void receiptSentence_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("50 sheets") << 101 << 150 << "تعداد 50 برگه قبض از شماره 101 تا شماره 150";
+        QTest::newRow("one sheet") << 7 << 7 << "تعداد 1 برگه قبض از شماره 7 تا شماره 7";
+    }
+    void receiptSentence()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, start);
+        frmResid r;
+        r.C_Num = from;
+        r.C_Code = to;
+        r.Noe_Resid = 3;
+        r.C_Name_Hesab = QStringLiteral("قبوض صندوق");
+        r.C_Date = QStringLiteral("1402/05/01");
+        r.C_Dorvik = QStringLiteral("دفتر مركزي");
+        r.C_Babat = QStringLiteral("توضيح");
+        r.C_Price = QStringLiteral("12");
+        r.Form_Load();
+        QVERIFY2(r.Label1[3]->text().startsWith(start), qPrintable(r.Label1[3]->text()));
+        QVERIFY(r.Label1[3]->text().endsWith(QStringLiteral(" توسط دفتر مركزي دريافت گرديد./توضيح")));
+        QCOMPARE(r.Label1[0]->text(), Company_Name);
+        QCOMPARE(r.Label1[10]->text(), QStringLiteral("كد دسته قبض: 12"));
+        QCOMPARE(r.Label1[7]->text(), QStringLiteral("دفتر مركزي"));
+    }
+
+    void receiptPrintCancelled()
+    {
+        frmResid r;
+        r.C_Num = 1;
+        r.C_Code = 2;
+        r.Form_Load();
+        r.show();
+        drive = [](frmPrint *p) { p->cmdExit_Click(); };
+        r.cmdPrint_Click();
+        QVERIFY(r.isVisible());
+        QVERIFY(r.cmdPrint->isVisible() && r.cmdExit->isVisible());
+    }
+
+    void receiptPrintsAndCloses()
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("resid.pdf"));
+        Hooks::FileDialog = [pdf](const QString &, const QString &, const QString &, bool) { return pdf; };
+        Current_Printer().name = Pdf_Printer_Name();
+        frmResid r;
+        r.C_Num = 1;
+        r.C_Code = 2;
+        r.Form_Load();
+        r.show();
+        drive = [](frmPrint *p) { p->cmdPrint_Click(); };
+        r.cmdPrint_Click();
+        Hooks::FileDialog = nullptr;
+        QVERIFY(QFile::exists(pdf));
+        QVERIFY(!r.isVisible());
+    }
+};
+
+QTEST_MAIN(TestPrint)
+#include "tst_print.moc"
