@@ -164,6 +164,20 @@ END
 $$)SQL");
 }
 
+QString Del_Filde_Statement(const QString &name)
+{
+    return QStringLiteral("CALL Del_Filde(") + Sql_Text(name) + QLatin1Char(')');
+}
+
+QString Send_Sanad_Statement(long station, const QString &year, long long number, const QString &date,
+                             const QString &text, long user, int source)
+{
+    return QStringLiteral("CALL Send_Sanad(") + Sql_Text(QString::number(station)) + QLatin1Char(',') + Sql_Text(year)
+           + QLatin1Char(',') + QString::number(number) + QLatin1Char(',') + Sql_Text(date) + QLatin1Char(',')
+           + Sql_Text(text) + QLatin1Char(',') + QString::number(user) + QLatin1Char(',') + QString::number(source)
+           + QLatin1Char(')');
+}
+
 bool Stored_Script(const QString &name, QString *text)
 {
     QFile f(Program_Path(QStringLiteral("Data/") + name));

@@ -47,6 +47,13 @@ QString Renumber_Key(const QString &table, const QString &column, int delta, int
 // The procedure that drops a table, view, scalar function or procedure.
 QString Del_Filde_Text();
 
+// The statements that call the server's procedures, every value quoted:
+// drop an object of the connection's database (this session's temporary
+// one first), and hand a voucher over to the accounting database of a year.
+QString Del_Filde_Statement(const QString &name);
+QString Send_Sanad_Statement(long station, const QString &year, long long number, const QString &date,
+                             const QString &text, long user, int source = 50);
+
 // Reads a stored script of the program (Data/<name>); empty and false when
 // it cannot be read.
 bool Stored_Script(const QString &name, QString *text);

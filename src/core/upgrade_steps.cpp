@@ -294,7 +294,7 @@ std::vector<Step> steps1391to1393()
     s.push_back({QStringLiteral("1392/04/20"),
                  {E(Alter_Column(QStringLiteral("S_Dorvik"), QStringLiteral("P_ADD"), QStringLiteral("character varying(200)"), true))}});
     s.push_back({QStringLiteral("1392/05/15"),
-                 {E(QStringLiteral("CALL Del_Filde('FN_PreLast_Takhlie')")), E(functionPreLastTakhlie())}});
+                 {E(Del_Filde_Statement(QStringLiteral("FN_PreLast_Takhlie"))), E(functionPreLastTakhlie())}});
     const QString rights = QStringLiteral("character varying(250)");
     s.push_back({QStringLiteral("1392/06/07"),
                  {M(Alter_Column(QStringLiteral("PUser"), QStringLiteral("EN_M"), rights, false)),

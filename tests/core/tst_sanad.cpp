@@ -1,6 +1,7 @@
 // The voucher hand-over into a small accounting database of the year 93:
 // which lines arrive with which ids, how the accounting procedure is called,
 // texts with quotes, names that cannot be trusted, and two stations at once.
+#include "core/upgrade.h"
 #include "fixtures/schema_fixture.h"
 
 class TestSanad : public QObject
@@ -15,6 +16,8 @@ class TestSanad : public QObject
             "CREATE OR REPLACE TEMP VIEW v_tmp_sanad%1 AS SELECT * FROM (VALUES %2) AS v(Code_H, Sharh, Bed, Bes, Code_SF, "
             "Code_Pr, Code_Hz, Source, Mach, ID_SA, Radif)").arg(station).arg(rows), true));
     }
+    // A station given as text: what the procedure does with a text that is
+    // not a station number.
     static QString handOver(const QString &station, const QString &year, int number, const QString &date, const QString &text)
     {
         return QStringLiteral("CALL Send_Sanad(%1, %2, %3, %4, %5, %6, 50)")
@@ -49,7 +52,7 @@ private Q_SLOTS:
             "('2002', 'بستانكار', 0, 150000, '9', 99, NULL, 50, 0, NULL, 0),"
             "('9999', 'حساب ناشناخته', 10, 0, '5', 7, 8, 50, 0, NULL, 0)"));
         const QString text = QStringLiteral("سند تخليه's \"صندوق\" -- ; DROP TABLE x");
-        QVERIFY(MDL_Command_Recordset(Con_H, handOver(QStringLiteral("12"), QStringLiteral("93"), 501, QStringLiteral("1393/10/12"), text), true));
+        QVERIFY(MDL_Command_Recordset(Con_H, Upgrade::Send_Sanad_Statement(12, QStringLiteral("93"), 501, QStringLiteral("1393/10/12"), text, 100), true));
         QCOMPARE(f.log(), QString());
         QCOMPARE(f.column(QStringLiteral("SELECT concat_ws('|', Code_S, Date_S, ID_U, Source, Flag, Lines) FROM e_qv_93.sanad_calls")),
                  QStringList{QStringLiteral("501|1393/10/12|100|50|1|2")});

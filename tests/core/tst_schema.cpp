@@ -3,6 +3,7 @@
 // addresses, due dates, earlier emptyings, dropping objects and the keys
 // that follow a box's new code.
 #include "core/paymentid.h"
+#include "core/upgrade.h"
 #include "fixtures/schema_fixture.h"
 
 class TestSchema : public QObject
@@ -243,7 +244,7 @@ private Q_SLOTS:
         QFETCH(QString, gone);
         for (DbConn *c : {&Con_H, &Con}) {
             QVERIFY(exec(*c, create));
-            QVERIFY(exec(*c, QStringLiteral("CALL Del_Filde(%1)").arg(Sql_Text(name))));
+            QVERIFY(exec(*c, Upgrade::Del_Filde_Statement(name)));
             QCOMPARE(f.scalar(gone).toInt(), 0);
         }
         QCOMPARE(f.log(), QString());
