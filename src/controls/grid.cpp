@@ -8,7 +8,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
-#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <cmath>
@@ -95,9 +94,7 @@ public:
 protected:
     void mousePressEvent(QMouseEvent *e) override
     {
-        m_resizeCol = -1;
-        if (e->button() == Qt::LeftButton && m_grid->OnColumnEdge(viewport()->mapTo(m_grid, e->position())))
-            m_resizeCol = resizedColumnAt(int(e->position().x()));
+        m_resizeCol = e->button() == Qt::LeftButton ? m_grid->ColumnEdgeAt(viewport()->mapTo(m_grid, e->position())) : -1;
         m_grid->notifyMouse(0, e, viewport());
         QHeaderView::mousePressEvent(e);
     }
@@ -141,25 +138,6 @@ protected:
     }
 
 private:
-    // The column whose right edge lies at x (the resize grip), else -1.
-    int resizedColumnAt(int x) const
-    {
-        const int grip = style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, this);
-        const int visual = visualIndexAt(x);
-        if (visual < 0)
-            return -1;
-        const int log = logicalIndex(visual);
-        const int pos = sectionViewportPosition(log);
-        if (x > pos + sectionSize(log) - grip)
-            return log;
-        if (x < pos + grip) {
-            for (int v = visual - 1; v >= 0; --v)
-                if (!isSectionHidden(logicalIndex(v)))
-                    return logicalIndex(v);
-        }
-        return -1;
-    }
-
     zGrid *m_grid;
     int m_resizeCol = -1;
 };
@@ -199,7 +177,6 @@ zGrid::zGrid(QWidget *parent)
     connect(m_proxy, &QAbstractItemModel::modelAboutToBeReset, this, &zGrid::outlineAboutToReset);
     connect(m_proxy, &QAbstractItemModel::modelReset, this, &zGrid::outlineReset);
     connect(m_proxy, &GridGroupProxy::SourceRefilled, this, [this] {
-        m_shapeChanged = true;
         m_outlineStale = true;
         scheduleRefilled();
     });
@@ -387,26 +364,32 @@ int zGrid::MouseCol() const
     return ColAt(mapFromGlobal(QCursor::pos()));
 }
 
-bool zGrid::OnColumnEdge(const QPointF &p) const
+int zGrid::ColumnEdgeAt(const QPointF &p) const
 {
     const int hh = header()->isHidden() ? 0 : header()->height();
     if (p.y() < 0 || p.y() >= hh)
-        return false;
+        return -1;
     const int x = int(std::floor(p.x())) - header()->x();
     const int visual = header()->visualIndexAt(x);
     if (visual < 0)
-        return false;
+        return -1;
     const int log = header()->logicalIndex(visual);
     const int pos = header()->sectionViewportPosition(log);
     const int grip = style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, header());
     if (x > pos + header()->sectionSize(log) - grip)
-        return true;
+        return log;
     if (x < pos + grip) {
+        // The left edge of a column is the right edge of the visible one before it.
         for (int v = visual - 1; v >= 0; --v)
             if (!header()->isSectionHidden(header()->logicalIndex(v)))
-                return true;
+                return header()->logicalIndex(v);
     }
-    return false;
+    return -1;
+}
+
+bool zGrid::OnColumnEdge(const QPointF &p) const
+{
+    return ColumnEdgeAt(p) >= 0;
 }
 
 void zGrid::SetRowHeightDefault(double px)
@@ -453,6 +436,9 @@ void zGrid::outlineAboutToReset()
 void zGrid::outlineReset()
 {
     m_viewDirty = true;
+    // After a refill the old current row number names another row.
+    if (m_proxy->Refilling())
+        m_shapeChanged = true;
     if (m_redraw)
         applyViewState();
 }

@@ -24,7 +24,6 @@
 #include <QColor>
 #include <QStringList>
 #include <QTreeView>
-#include <vector>
 
 class GridTableModel;
 class GridGroupProxy;
@@ -86,7 +85,9 @@ public:
     int GridRowAt(const QPointF &gridPos) const;
     int MouseRow() const; // at the mouse cursor's current place
     int MouseCol() const;
-    // True on the few pixels at a column edge where a press resizes it.
+    // The column whose edge a press at gridPos would drag to resize it (the
+    // few pixels about a column's right edge in the header), else -1.
+    int ColumnEdgeAt(const QPointF &gridPos) const;
     bool OnColumnEdge(const QPointF &gridPos) const;
     // The row number that stands for the header row (hosts set 0).
     int HeaderRow() const { return m_headerRow; }
@@ -117,8 +118,8 @@ public:
     void Sort(int firstCol, int lastCol, int mode = 3);
     // Adds an outline level: groups by `col`, node rows drawn in `nodeBack`.
     void AddGroupLevel(int col, const QColor &nodeBack);
-    // First closing operation of a grouping: node rows (firstRow -1: all)
-    // show their text from column `col` on, across the row.
+    // First closing operation of a grouping: node rows show their text from
+    // column `col` on, across the row (every node row: firstRow is -1).
     void SetNodeTextColumn(int firstRow, int col);
     // Second closing operation: puts the outline's lines and buttons into
     // column `col` and expands (collapse false) or collapses the nodes of

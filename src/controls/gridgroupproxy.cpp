@@ -160,11 +160,13 @@ void GridGroupProxy::sourceAboutToChangeShape()
 
 void GridGroupProxy::sourceChangedShape()
 {
-    if (!m_resetting)
+    if (!m_resetting) {
+        m_resetting = true;
         beginResetModel();
+    }
     resetFlat();
-    m_resetting = false;
     endResetModel();
+    m_resetting = false;
     Q_EMIT SourceRefilled();
 }
 
@@ -197,8 +199,11 @@ void GridGroupProxy::sourceColumnsMoved(int start, int dest)
     endResetModel();
 }
 
-void GridGroupProxy::sourceDataChanged(const QModelIndex &tl, const QModelIndex &br)
+void GridGroupProxy::sourceDataChanged(const QModelIndex &tl, const QModelIndex &br, const QList<int> &roles)
 {
+    // Colours and fonts change no value.
+    if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole) && !roles.contains(Qt::EditRole))
+        return;
     for (int c = tl.column(); c <= br.column() && !m_rankCache.empty(); ++c)
         m_rankCache.erase(c);
     for (int c : m_levelCols) {

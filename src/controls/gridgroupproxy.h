@@ -124,6 +124,8 @@ public:
     const std::vector<int> &RowOrder() const { return m_order; }
     // Every node of the outline, parents before children.
     std::vector<GridNode *> AllNodes() const;
+    // True while the outline is reset because the table changed shape.
+    bool Refilling() const { return m_resetting; }
 
     // QAbstractItemModel: a flat list.
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
@@ -150,7 +152,7 @@ private:
     };
     void sourceAboutToChangeShape();
     void sourceChangedShape();
-    void sourceDataChanged(const QModelIndex &tl, const QModelIndex &br);
+    void sourceDataChanged(const QModelIndex &tl, const QModelIndex &br, const QList<int> &roles);
     void sourceColumnsMoved(int start, int dest);
     void resetFlat();
     void collectLeaves(GridNode *n, std::vector<GridNode *> &out) const;

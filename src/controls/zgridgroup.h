@@ -13,8 +13,12 @@
 // column at the drop place (never among the fixed columns); a click on a chip
 // flips its sort order; a header cell pressed and released after a small
 // movement flips its column's order and sorts; a header cell dropped on
-// another column moves its column there; Esc cancels a drag. A press on a
-// column's resize edge is left to the grid (it resizes the column).
+// another column moves its column there; Esc cancels a drag. A press and
+// release with no movement at all on a header cell makes no chip and changes
+// nothing (only BeforeUserGroup is raised). A press on a column's resize
+// edge is left to the grid (it resizes the column), and no header cell can
+// be dragged once every non-fixed column but one is grouped (or more are,
+// after a refill took columns away).
 //
 // Geometry: the control lays itself out left to right, in pixels, inside a
 // one-pixel border. With h = the grid's row height rounded + 4, the bar is
@@ -30,7 +34,9 @@
 //               0x80040002  "No rows to group"          the grid has only its header row
 //               0x80040003  "No column to group"        every non-fixed column but one is grouped
 //   UnGroupCol: 0x80040004  "Column is not grouped"     no chip shows the column
-// The checks run in that order. A successful call clears LastError().
+// The checks run in that order ("every ... but one": or more, which a refill
+// that took columns away can leave). A successful call clears LastError().
+// The methods never throw; ClearGroups and Update cannot fail.
 //
 // Refilling: when the host refills the grid (rows or columns added, removed
 // or reloaded, or a text of a grouped column changed), the chips stay and the
@@ -40,6 +46,9 @@
 // column, is dropped; the columns of the remaining chips are hidden again
 // where their chips hide them. A fill that happens during a drag is regrouped
 // when the drag ends.
+//
+// Colours: the bar has the button-face back colour and draws its hint in
+// white, as the control always has; node rows are drawn in button face.
 //
 // Events (signals): BeforeUserGroup (a header cell that may be dragged was
 // pressed; set *Cancel to stop it), UserGroupCol (the button was released

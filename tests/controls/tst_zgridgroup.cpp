@@ -944,11 +944,15 @@ private Q_SLOTS:
         r->grid->SetTextMatrix(1, B, QStringLiteral("w"));
         QTRY_COMPARE(r->updates, 1);
         QCOMPARE(levelTexts(*r, 1), QStringList({"w", "x", "y", "z"}));
-        // A text change elsewhere does not.
+        // A text change elsewhere does not, nor does a colour.
         clearEvents(*r);
         r->grid->SetTextMatrix(1, F, QStringLiteral("zz"));
+        r->grid->SetCellBackColor(2, B, Qt::yellow);
+        r->grid->SetFixedCols(1);
         QCoreApplication::processEvents();
         QCOMPARE(r->updates, 0);
+        QCOMPARE(r->grid->Outline()->data(r->grid->Outline()->IndexOfGridRow(2, B), Qt::BackgroundRole).value<QColor>(),
+                 QColor(Qt::yellow));
         // The host shows the grouped column again: the refill hides it.
         r->grid->SetColVisible(B, true);
         r->grid->LoadRows(data);
@@ -966,6 +970,31 @@ private Q_SLOTS:
         QTRY_COMPARE(r->updates, 1);
         QCOMPARE(r->g->GroupCount(), 1);
         QCOMPARE(r->grid->Outline()->DisplayRows(), 0);
+    }
+
+    void currentRowSurvivesRegrouping()
+    {
+        auto r = makeRig();
+        QVERIFY(r);
+        r->grid->SetRow(5);
+        QCOMPARE(r->grid->Row(), 5);
+        QVERIFY(r->g->GroupCol(B));
+        QCOMPARE(r->grid->Row(), 5);
+        zGridGroupChip *chip = r->g->ChipAt(1);
+        QTest::mouseClick(chip, Qt::LeftButton, {}, chipCentre(chip));
+        QCOMPARE(r->grid->Row(), 5);
+        QCOMPARE(r->grid->TextMatrix(r->grid->Row(), A), QStringLiteral("a05"));
+        QVERIFY(r->g->UnGroupCol(B));
+        QCOMPARE(r->grid->Row(), 5);
+        // A refill leaves no current row: its number would name another row.
+        QList<QStringList> data;
+        for (int i = 1; i <= 6; ++i)
+            data.append(sampleRow(i));
+        r->grid->LoadRows(data);
+        QCoreApplication::processEvents();
+        QCOMPARE(r->grid->Row(), -1);
+        r->grid->SetRow(2);
+        QCOMPARE(r->grid->Row(), 2);
     }
 
     void refillDuringADrag()
