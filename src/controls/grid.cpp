@@ -76,10 +76,10 @@ private:
 
 // The header row: reports its mouse events to the grid, draws the sort
 // arrows, and is as high as a row.
-class GridHeader : public QHeaderView
+class zGridHeader : public QHeaderView
 {
 public:
-    explicit GridHeader(zGrid *grid)
+    explicit zGridHeader(zGrid *grid)
         : QHeaderView(Qt::Horizontal, grid)
         , m_grid(grid)
     {
@@ -153,7 +153,7 @@ zGrid::zGrid(QWidget *parent)
     f.setPointSizeF(9.75);
     setFont(f);
     m_rowHeight = std::max(17.0, double(QFontMetrics(f).height() + 3));
-    setHeader(new GridHeader(this));
+    setHeader(new zGridHeader(this));
     header()->setSectionsMovable(false);
     header()->setSectionsClickable(false);
     header()->setStretchLastSection(false);

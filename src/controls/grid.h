@@ -156,7 +156,7 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
-    friend class GridHeader;
+    friend class zGridHeader;
     void notifyMouse(int kind, QMouseEvent *e, QWidget *from);
     void headerDoubleClick(QMouseEvent *e);
     bool headerResizeMove(int col);
