@@ -6,6 +6,7 @@
 #include "core/msgbox.h"
 #include "core/upgrade.h"
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace {
@@ -114,6 +115,7 @@ bool Mdl_Create_User_Opr()
 bool Mdl_Update_Version()
 {
     UpgradeLock lock;
+    bool created = false;
     if (Is_Empty(objectKind(Con_H, QStringLiteral("Version")))) {
         MDL_Command_Recordset(Con_H, QStringLiteral("CREATE TABLE Version (Date_Up varchar(10) NOT NULL, "
                                                     "DT_UP timestamp(0) NOT NULL, Version varchar(10) NOT NULL)"), true);
@@ -121,10 +123,7 @@ bool Mdl_Update_Version()
         MDL_Command_Recordset(Con, QStringLiteral("CREATE TABLE Chart (Jame bigint NOT NULL, Onvan varchar(50) NOT NULL, "
                                                   "Vahed varchar(50) NOT NULL, ID_Sys smallint NOT NULL)"), true);
         addVersionRow();
-    } else if (Is_Empty(MDL_Find_Data(Con_H, QStringLiteral("Select count(*) From Version Having count(*) > 0")))) {
-        // A version table that lost its row gets it back, so that the steps
-        // are not run again at every start.
-        addVersionRow();
+        created = true;
     }
 
     const QString program = Program_Version_Text();
@@ -139,7 +138,18 @@ bool Mdl_Update_Version()
             Mdl_Log(nullptr, 0, QStringLiteral("Unreadable version text: ") + version, QStringLiteral("Mdl_Update_Version"));
     }
 
-    const QString upTo = Mdl_Update_DataBase(dateUp);
+    // The steps overwrite the boxes' data as they go, so they run again only
+    // on a version row that says so: a table that lost its row, or a date
+    // that is not one, is reported and the schema left as it is.
+    static const QRegularExpression dateForm(QStringLiteral("^\\d{4}/\\d{2}/\\d{2}$"));
+    QString upTo = dateUp;
+    if (created || dateForm.match(dateUp).hasMatch())
+        upTo = Mdl_Update_DataBase(dateUp);
+    else
+        Mdl_Error(nullptr, ERR_E_FAIL,
+                  QStringLiteral("The version row of the edition database holds no upgrade date (") + dateUp
+                      + QStringLiteral("): the schema upgrade was not run"),
+                  QStringLiteral("Mdl_Update_Version"));
 
     if (Is_Empty(anyColumn(Con, QStringLiteral("CJame"))))
         MDL_Command_Recordset(Con, QStringLiteral("Alter TABLE Chart Add CJame Int"), true);

@@ -449,6 +449,30 @@ private Q_SLOTS:
         QCOMPARE(versionRow(), QStringLiteral("1393/11/12 3.02.113"));
     }
 
+    void versionRowWithoutDateIsReported_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("no row") << "DELETE FROM e_dorvik.version";
+        QTest::newRow("not a date") << "UPDATE e_dorvik.version SET Date_Up = '1'";
+    }
+    void versionRowWithoutDateIsReported()
+    {
+        QFETCH(QString, damage);
+        QVERIFY(f.freshSchemas());
+        Mdl_Create_User_Opr();
+        QVERIFY(Mdl_Update_Version());
+        addBox(QStringLiteral("code_s, id_k_jazb, p_add, father, email, shift, jens, id_g_groh"),
+               QStringLiteral("1, 1, '', '', '', 0, 1, 1"));
+        QVERIFY(f.db->exec(damage));
+        f.clearLogs();
+        // Running the steps again would put every box back into the root group
+        // and address every keeper as sir: nothing runs, the fault is reported.
+        QVERIFY(Mdl_Update_Version());
+        QCOMPARE(f.errorWindows, 1);
+        QVERIFY(f.log("Error.log").contains(QStringLiteral("schema upgrade was not run")));
+        QCOMPARE(f.scalar(QStringLiteral("SELECT Jens FROM e_dorvik.s_dorvik WHERE Code_S = 1")).toInt(), 1);
+    }
+
     void missingStoredScriptStopsUpgrade()
     {
         QVERIFY(f.freshSchemas());
