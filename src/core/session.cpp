@@ -1,17 +1,404 @@
 #include "core/session.h"
+#include "core/activity.h"
+#include "core/catalogue.h"
+#include "core/database.h"
 #include "core/globals.h"
+#include "core/hooks.h"
+#include "core/msgbox.h"
+#include "core/persiandate.h"
+#include <QDate>
+#include <QDialog>
+#include <QEvent>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QWidget>
+#include <cmath>
+#include <limits>
+#include <sodium.h>
 
-// Placeholder rights: everything is allowed until the session module lands.
-bool Mdl_User_Login(long) { IS_Login = true; return true; }
-bool Mdl_User_Form_Access(const QString &, bool) { return true; }
-bool Mdl_User_Form_Check(QWidget *) { return true; }
-bool Mdl_User_Kind_Access(long) { return true; }
-int Mdl_User_MNU_Number(const QString &) { return 0; }
-bool Mdl_User_Delete() { return true; }
-bool Mdl_User_Archive() { return true; }
-bool Mdl_User_Edit() { return true; }
-bool Mdl_User_Add() { return true; }
-bool Mdl_User_Report() { return true; }
-bool Mdl_Access_Level(int) { return true; }
-void Mdl_User_Opr_Log(long, const QVariant &, const QString &) {}
-void Mdl_User_Sys_Log(int) {}
+namespace {
+
+const QString kNoFormRight = QStringLiteral("شما اجازه دسترسي به اين فرم را نداريد");
+
+// Persian letters typed from different keyboards compare equal: the Arabic
+// yeh and kaf are taken as the Persian ones.
+QByteArray passwordBytes(const QString &password)
+{
+    QString p = password.normalized(QString::NormalizationForm_C);
+    p.replace(QChar(0x064A), QChar(0x06CC));
+    p.replace(QChar(0x0643), QChar(0x06A9));
+    return p.toUtf8();
+}
+
+bool sodiumReady()
+{
+    static const bool ok = sodium_init() >= 0;
+    return ok;
+}
+
+// ASCII digits for Persian and Arabic-Indic ones.
+QString asciiDigits(const QString &text)
+{
+    QString s = text;
+    for (QChar &c : s) {
+        const ushort u = c.unicode();
+        if (u >= 0x06F0 && u <= 0x06F9)
+            c = QChar(u'0' + (u - 0x06F0));
+        else if (u >= 0x0660 && u <= 0x0669)
+            c = QChar(u'0' + (u - 0x0660));
+    }
+    return s;
+}
+
+bool inRights(int number)
+{
+    for (const QString &e : EN_List)
+        if (Code_Value(e) == number)
+            return true;
+    return false;
+}
+
+bool operationRight(bool flag, const QString &message)
+{
+    if (!flag)
+        Mdl_MsgBox(message, 4);
+    return flag;
+}
+
+bool rightFlag(const QString &flags, int position)
+{
+    return Code_Value(flags.mid(position, 1)) != 0;
+}
+
+// Closes a refused form once it is on the screen.
+class RefusedFormCloser : public QObject
+{
+public:
+    explicit RefusedFormCloser(QWidget *form) : QObject(form), form_(form)
+    {
+        if (form->isVisible())
+            closeSoon();
+        else
+            form->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == form_ && e->type() == QEvent::Show) {
+            form_->removeEventFilter(this);
+            closeSoon();
+        }
+        return false;
+    }
+
+private:
+    void closeSoon()
+    {
+        QPointer<QWidget> f(form_);
+        QTimer::singleShot(5, form_, [f, this] {
+            if (!f)
+                return;
+            deleteLater();
+            if (auto *d = qobject_cast<QDialog *>(f.data()))
+                d->reject();
+            else
+                f->close();
+        });
+    }
+    QPointer<QWidget> form_;
+};
+
+// An empty text bound as such: a null text would be written as a database null.
+QString notNull(const QString &s)
+{
+    return s.isNull() ? QString(QLatin1String("")) : s;
+}
+
+QString todaySolar()
+{
+    return Persian_Date(QDate::currentDate());
+}
+
+} // namespace
+
+// --- passwords --------------------------------------------------------------------
+QString Mdl_User_Crypt(const QString &text, int mode)
+{
+    if (mode != 0 || !sodiumReady())
+        return QString();
+    const QByteArray pw = passwordBytes(text);
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, pw.constData(), quint64(pw.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE)
+        != 0)
+        return QString();
+    return QString::fromLatin1(out);
+}
+
+bool Mdl_User_Password_Check(const QString &password, const QString &stored)
+{
+    if (password.isEmpty() || password.size() > User_Password_Max || stored.isEmpty() || !sodiumReady())
+        return false;
+    const QByteArray h = stored.trimmed().toLatin1();
+    if (!h.startsWith("$argon2") || h.size() >= int(crypto_pwhash_STRBYTES))
+        return false; // an old reversible password or no password at all
+    const QByteArray pw = passwordBytes(password);
+    return crypto_pwhash_str_verify(h.constData(), pw.constData(), quint64(pw.size())) == 0;
+}
+
+long Mdl_User_Find(double code, const QString &password)
+{
+    if (password.isEmpty() || password.size() > User_Password_Max)
+        return 0;
+    if (!std::isfinite(code) || code != std::trunc(code) || std::fabs(code) > 2147483647.0)
+        return 0;
+    Recordset rs;
+    if (!MDL_Open_Recordset(rs, Con, QStringLiteral("Select ID_U, ID_S from PUser Where Code_U = ? Order By ID_U"), 0,
+                            {qlonglong(code)}))
+        return 0;
+    for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext())
+        if (Mdl_User_Password_Check(password, MDL_Null_Empty(rs.Fields(1)).toString()))
+            return long(rs.Fields(0).toLongLong());
+    return 0;
+}
+
+// --- numbers as typed -------------------------------------------------------------
+double Code_Value(const QString &text)
+{
+    // Blanks anywhere are skipped; the number ends at the first character
+    // that cannot continue it.
+    static const QRegularExpression blanks(QStringLiteral("[ \\t\\r\\n]"));
+    static const QRegularExpression lead(
+        QStringLiteral("^[-+]?(?:[0-9]+\\.?[0-9]*|\\.[0-9]+)(?:[eE][-+]?[0-9]+)?"));
+    const auto m = lead.match(asciiDigits(text).remove(blanks));
+    if (!m.hasMatch())
+        return 0;
+    bool ok = false;
+    const double v = m.captured(0).toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0;
+}
+
+bool Code_Whole(const QString &text, long *value)
+{
+    bool ok = false;
+    const double d = asciiDigits(text).trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return false;
+    const double r = std::nearbyint(d);
+    if (r < -2147483648.0 || r > 2147483647.0)
+        return false;
+    if (value)
+        *value = long(r);
+    return true;
+}
+
+// --- login ------------------------------------------------------------------------
+bool Mdl_User_Login(long idU)
+{
+    // Databases made before the user level existed get the column first.
+    if (Is_Empty(MDL_Find_Data(Con, QStringLiteral("Select column_name from information_schema.columns Where "
+                                                   "table_schema = current_schema() And table_name = 'puser' And "
+                                                   "column_name = 'user_noe_bg'")))) {
+        MDL_Command_Recordset(Con, QStringLiteral("Alter Table PUser Add User_Noe_BG smallint Null"), true);
+        MDL_Command_Recordset(Con, QStringLiteral("Update PUser Set User_Noe_BG = 0 Where User_Noe_BG is Null"), true);
+        MDL_Command_Recordset(Con, QStringLiteral("Alter Table PUser Alter Column User_Noe_BG Set NOT Null"), true);
+    }
+    Recordset rs;
+    if (!MDL_Open_Recordset(rs, Con, QStringLiteral("Select * From PUser Where ID_U = ?"), 0, {qlonglong(idU)}))
+        return false;
+    if (rs.EOF_())
+        return false;
+    if (rs.FieldIndex(QStringLiteral("BGN")) >= 0) {
+        const QVariant bgn = rs.Fields(QStringLiteral("BGN"));
+        if (!bgn.isNull() && bgn.toDouble() != 1) {
+            Mdl_MsgBox(QStringLiteral("دسترسي شما قطع شده است -با مدير سيستم تماس بگيريد"), 0);
+            Mdl_End_Program(0);
+            return false;
+        }
+    }
+    Mdl_User_Opr_Log(0, QString(), QString());
+    IS_Login = true;
+    Name_U_Active = MDL_Null_Empty(rs.Fields(QStringLiteral("Name_U"))).toString();
+    User_Level = int(MDL_Null_Empty(rs.Fields(QStringLiteral("User_Noe_BG"))).toLongLong());
+    QString rights, flags;
+    static const char *const columns[][2] = {{"EN_S", "SLW"}, {"EN_M", "MLW"}, {"EN_K", "KLW"}, {"EN_R", "RLW"}};
+    if (Noe_Pr >= 1 && Noe_Pr <= 4) {
+        rights = MDL_Null_Empty(rs.Fields(QLatin1String(columns[Noe_Pr - 1][0]))).toString();
+        flags = MDL_Null_Empty(rs.Fields(QLatin1String(columns[Noe_Pr - 1][1]))).toString();
+    }
+    Right_Delete = rightFlag(flags, 0);
+    Right_Archive = rightFlag(flags, 1);
+    Right_Edit = rightFlag(flags, 2);
+    Right_Add = rightFlag(flags, 3);
+    Right_SC = rightFlag(flags, 4);
+    Right_Report = rightFlag(flags, 5);
+    EN_List.clear();
+    for (int i = 0; i + 3 <= rights.size(); i += 3)
+        EN_List << rights.mid(i, 3);
+    if (EN_List.isEmpty())
+        EN_List << QString();
+    // The catalogue the rights are looked up in is the edition's fixed table.
+    if (MNU_Array[1].Number == 0)
+        Load_MNU_Array();
+    Mdl_User_Sys_Log(1);
+    Mdl_Send_Server(3, Name_U_Active);
+    return true;
+}
+
+// --- rights -----------------------------------------------------------------------
+bool Mdl_User_Form_Access(const QString &name, bool showMessage)
+{
+    if (IS_Super)
+        return true;
+    const int number = Mdl_User_MNU_Number(name);
+    if (number != 0 && inRights(number))
+        return true;
+    if (showMessage)
+        Mdl_MsgBox(kNoFormRight, 4);
+    return false;
+}
+
+bool Mdl_User_Form_Check(QWidget *form)
+{
+    if (!form)
+        return false;
+    if (Mdl_User_Form_Access(form->objectName(), true))
+        return true;
+    if (Session_Hooks::Unload_Form)
+        Session_Hooks::Unload_Form(form);
+    else
+        new RefusedFormCloser(form);
+    return false;
+}
+
+bool Mdl_User_Kind_Access(long noeForm)
+{
+    bool allowed = IS_Super;
+    const QString name = Mdl_Form_Right_Name(noeForm);
+    const int number = name.isEmpty() ? 0 : Mdl_User_MNU_Number(name);
+    if (!IS_Super)
+        allowed = inRights(number);
+    if (noeForm == 11)
+        allowed = true;
+    if (!allowed)
+        Mdl_MsgBox(kNoFormRight, 4);
+    return allowed;
+}
+
+int Mdl_User_MNU_Number(const QString &name)
+{
+    for (const MNU_Item &m : MNU_Array)
+        if (m.Key == name)
+            return m.Number;
+    return 0;
+}
+
+QString Mdl_User_MNU_Caption(const QString &name)
+{
+    for (int i = 0; i <= 103; ++i)
+        if (MNU_Array[i].Key == name)
+            return MNU_Array[i].Caption;
+    return QString();
+}
+
+QString Mdl_User_MNU_Name(const QString &caption)
+{
+    for (int i = 0; i <= 103; ++i)
+        if (MNU_Array[i].Caption == caption)
+            return MNU_Array[i].Key;
+    return QString();
+}
+
+bool Mdl_User_Delete()
+{
+    return operationRight(Right_Delete, QStringLiteral("شما اجازه حذف اطلاعات را نداريد"));
+}
+
+bool Mdl_User_Archive()
+{
+    return operationRight(Right_Archive, QStringLiteral("شما اجازه بايگاني اطلاعات را نداريد"));
+}
+
+bool Mdl_User_Edit()
+{
+    return operationRight(Right_Edit, QStringLiteral("شما اجازه اصلاح اطلاعات را نداريد"));
+}
+
+bool Mdl_User_Add()
+{
+    return operationRight(Right_Add, QStringLiteral("شما اجازه اضافه كردن اطلاعات را نداريد"));
+}
+
+bool Mdl_User_Report()
+{
+    return operationRight(Right_Report, QStringLiteral("شما اجازه گزارشگيري از اطلاعات را نداريد"));
+}
+
+bool Mdl_Access_Level(int level)
+{
+    if (level <= User_Level)
+        return true;
+    Mdl_MsgBox(QStringLiteral("اين فرم توسط مديريت بسته شده است"), 4, QStringLiteral("سطح دسترسي"));
+    return false;
+}
+
+// --- logs -------------------------------------------------------------------------
+void Mdl_User_Opr_Log(long kind, const QVariant &code, const QString &text)
+{
+    if (ID_U_Active <= 0)
+        return;
+    const QString codeText = Is_Empty(code) || code.isNull() ? QString() : code.toString();
+    const long stored = (kind == 4 && Code_Value(codeText) > 0) ? 5 : kind;
+    const QString date = Date_Today.isEmpty() ? todaySolar() : Date_Today;
+    // The columns hold 25 and 150 characters; a longer text is cut rather than lost.
+    MDL_Command_Recordset(Con,
+                          QStringLiteral("INSERT INTO User_Opr (ID_U, DTF, Name_Com,Code_SU,Matn_SU ,Noe_SU) VALUES "
+                                         "(?, ?, ?, ?, ?, ?)"),
+                          true,
+                          {qlonglong(ID_U_Active), date, notNull(Name_Com.left(50)), notNull(codeText.left(25)),
+                           notNull(text.left(150)),
+                           qlonglong(stored)});
+}
+
+void Mdl_User_Sys_Log(int kind)
+{
+    const QString date = todaySolar();
+    if (ID_U_Active <= 0)
+        return;
+    MDL_Command_Recordset(Con,
+                          QStringLiteral("INSERT INTO sysUse (ID_U, DTF, Name_Com, Name_Pr,Noe) VALUES (?, ?, ?, ?, ?)"),
+                          true, {qlonglong(ID_U_Active), date, Name_Com, DB_Name_H, kind});
+}
+
+void Mdl_User_SC_Menu(int index, QWidget *button)
+{
+    if (Session_Hooks::Shortcut_Menu)
+        Session_Hooks::Shortcut_Menu(index, button);
+}
+
+// --- the first administrator password ----------------------------------------------
+bool Admin_Needs_Password()
+{
+    const QVariant id = MDL_Find_Data(Con,
+                                      QStringLiteral("Select ID_U From PUser Where Code_U = ? And "
+                                                     "COALESCE(ID_S, '') = '' Order By ID_U"),
+                                      {qlonglong(Admin_Code)});
+    return !Is_Empty(id) && !id.isNull();
+}
+
+bool Admin_Set_Password(const QString &password)
+{
+    if (password.isEmpty() || password.size() > User_Password_Max)
+        return false;
+    const QString hash = Mdl_User_Crypt(password, 0);
+    if (hash.isEmpty())
+        return false;
+    // Only a row without a password: two first starts at once set it once.
+    const QVariant id = MDL_Find_Data(Con,
+                                      QStringLiteral("Update PUser Set ID_S = ? Where Code_U = ? And "
+                                                     "COALESCE(ID_S, '') = '' Returning ID_U"),
+                                      {hash, qlonglong(Admin_Code)});
+    return !Is_Empty(id) && !id.isNull();
+}

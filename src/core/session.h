@@ -3,11 +3,41 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 class QWidget;
 
 inline bool IS_Login = false;
 inline QStringList EN_List;   // three-character groups of the rights text
+
+// The user code of the administrator that a new installation delivers.
+constexpr long Admin_Code = 100;
+// The longest password the user editor accepts; a longer one never matches.
+constexpr int User_Password_Max = 50;
+
+namespace Session_Hooks {
+// Unloads a form refused by its load guard right after it appears (the
+// holder form's unload timer). Unset: the session closes the form itself.
+inline std::function<void(QWidget *)> Unload_Form;
+// Keeps the shortcut button and its index for the shortcut-button menu and
+// pops that menu up over the main window.
+inline std::function<void(int index, QWidget *button)> Shortcut_Menu;
+} // namespace Session_Hooks
+
+// Passwords: mode 0 gives a salted slow hash of the text; every other mode
+// gives an empty text (a stored password cannot be read back).
+QString Mdl_User_Crypt(const QString &text, int mode);
+// True when the password matches a stored hash.
+bool Mdl_User_Password_Check(const QString &password, const QString &stored);
+// The ID_U of the user with this code whose password matches, or 0.
+long Mdl_User_Find(double code, const QString &password);
+
+// The numeric value of a typed text: leading number, blanks ignored,
+// Persian and Arabic-Indic digits read as digits; 0 when there is none.
+double Code_Value(const QString &text);
+// A whole number as a typed text; false when the text is not a number or
+// does not fit in 32 bits. Halves round to the even number.
+bool Code_Whole(const QString &text, long *value);
 
 bool Mdl_User_Login(long idU);
 bool Mdl_User_Form_Access(const QString &name, bool showMessage);
@@ -16,6 +46,8 @@ bool Mdl_User_Form_Access(const QString &name, bool showMessage);
 bool Mdl_User_Form_Check(QWidget *form);
 bool Mdl_User_Kind_Access(long noeForm);
 int Mdl_User_MNU_Number(const QString &name);
+QString Mdl_User_MNU_Caption(const QString &name);
+QString Mdl_User_MNU_Name(const QString &caption);
 bool Mdl_User_Delete();
 bool Mdl_User_Archive();
 bool Mdl_User_Edit();
@@ -24,3 +56,10 @@ bool Mdl_User_Report();
 bool Mdl_Access_Level(int level);
 void Mdl_User_Opr_Log(long kind, const QVariant &code, const QString &text);
 void Mdl_User_Sys_Log(int kind);
+void Mdl_User_SC_Menu(int index, QWidget *button);
+
+// The first administrator password of a new installation.
+// True when the administrator's row exists and has no password yet.
+bool Admin_Needs_Password();
+// Stores the password when the administrator has none; false otherwise.
+bool Admin_Set_Password(const QString &password);

@@ -1,0 +1,114 @@
+#include "core/commandline.h"
+#include "core/database.h"
+#include "core/globals.h"
+#include "core/hooks.h"
+#include "core/session.h"
+#include <QMessageBox>
+#include <QSettings>
+#include <stdexcept>
+
+int Mdl_Command_Split(const QString &line, QStringList &tokens)
+{
+    tokens.clear();
+    bool inToken = false;
+    for (const QChar c : line) {
+        if (c == QLatin1Char('\t') || c == QLatin1Char(',')) {
+            inToken = false;
+            continue;
+        }
+        if (!inToken) {
+            if (tokens.size() == Command_Max_Tokens)
+                break;
+            tokens << QString();
+            inToken = true;
+        }
+        tokens.last() += c;
+    }
+    return int(tokens.size());
+}
+
+QString Service_Code()
+{
+    QSettings s(QSettings::SystemScope, QStringLiteral("CharityBox"), QStringLiteral("CharityBox"));
+    return s.value(QStringLiteral("Defaults/ServiceCode"), QStringLiteral("63057")).toString();
+}
+
+QString Command_Help_Text()
+{
+    const QString nl = QStringLiteral("\r\n");
+    return QStringLiteral("CharityBox") + nl + nl + QStringLiteral("Command Line Arguments Help:") + nl
+           + QStringLiteral("   /H                                                         (Help Command)") + nl
+           + QStringLiteral("   /U, Username, Pasword                       (Fast User Mode)") + nl
+           + QStringLiteral("   /R, Database Name, BackUp File Dir    (Restore Databae From Back Up File)") + nl;
+}
+
+static void showHelp()
+{
+    QMessageBox box(QMessageBox::Information, App_Title(), Command_Help_Text(), QMessageBox::Ok);
+    Show_Modal(&box);
+}
+
+// The argument `offset` places after the option; a missing one is a start-up failure.
+static QString argument(const QStringList &tokens, int option, int offset)
+{
+    if (option + offset >= tokens.size())
+        throw std::runtime_error("Subscript out of range: the command-line option lacks an argument");
+    return tokens[option + offset].trimmed();
+}
+
+bool Mdl_Command_Line(const QStringList &arguments)
+{
+    QStringList tokens;
+    const int n = Mdl_Command_Split(arguments.join(QLatin1Char(' ')), tokens);
+    for (int i = 0; i < n; ++i) {
+        const QString &token = tokens[i];
+        if (token.size() > 5) {
+            QString file = token;
+            if (file.endsWith(QLatin1Char('"')))
+                file = file.mid(1, file.size() - 2);
+            if (file.toUpper().endsWith(QLatin1String(".BAK"))) {
+                Restore_File = file;
+                Restore_DB = DB_Name_H;
+                Restore_Start = true;
+            }
+        }
+        const QString option = token.trimmed().toUpper();
+        if (option == QLatin1String("-U") || option == QLatin1String("/U")) {
+            long code = 0;
+            if (!Code_Whole(argument(tokens, i, 1), &code))
+                throw std::runtime_error("Type mismatch: the user code of /U is not a whole number");
+            Code_U_Active = code;
+            const QString password = argument(tokens, i, 2);
+            ID_U_Active = Mdl_User_Find(double(code), password);
+            if (ID_U_Active <= 0) {
+                ID_U_Active = 0;
+                Mdl_End_Program(0);
+                return false;
+            }
+            if (!Mdl_User_Login(ID_U_Active)) {
+                if (Program_Ending)
+                    return false;
+                ID_U_Active = 0; // the row went away: the login window asks instead
+            }
+        } else if (option == QLatin1String("-R") || option == QLatin1String("/R")) {
+            Restore_DB = argument(tokens, i, 1);
+            Restore_File = argument(tokens, i, 2);
+            if (Command_Hooks::Show_Restore)
+                Command_Hooks::Show_Restore();
+            Restore_Start = true;
+        } else if (option == QLatin1String("-H") || option == QLatin1String("/H") || option == QLatin1String("/?")) {
+            showHelp();
+            Mdl_End_Program(0);
+            return false;
+        } else if (option == QLatin1String("-X") || option == QLatin1String("/X")) {
+            if (argument(tokens, i, 1) == Service_Code()) {
+                IS_Super = true;
+                Right_Delete = Right_Archive = Right_Edit = Right_Add = Right_SC = Right_Report = true;
+                ID_U_Active = 1;
+            }
+        } else if (option == QLatin1String("-S") || option == QLatin1String("/S")) {
+            MDL_Command_Recordset(Con, argument(tokens, i, 1), true);
+        }
+    }
+    return true;
+}

@@ -1,0 +1,90 @@
+// Users for the session tests: the tables the login reads and writes, and
+// a user row made with a real password hash.
+#pragma once
+#include "core/catalogue.h"
+#include "core/database.h"
+#include "core/globals.h"
+#include "core/hooks.h"
+#include "core/session.h"
+#include "core/version.h"
+#include "support/testdb.h"
+#include <QSqlQuery>
+#include <QtTest>
+
+// The users table as the schema upgrade leaves it (with the state column
+// BGN) and the operation-log table as start-up creates it.
+inline bool Session_Tables(TestDb &db)
+{
+    Mdl_Create_User_Opr();
+    return db.exec(QStringLiteral("ALTER TABLE e_sumtara.puser ADD COLUMN IF NOT EXISTS bgn smallint"))
+           && db.exec(QStringLiteral("UPDATE e_sumtara.puser SET bgn = 1 WHERE bgn IS NULL"));
+}
+
+// The rights text as the user editor writes it: three digits a number, 250 wide.
+inline QString Rights_Text(const QList<int> &numbers)
+{
+    QString s;
+    for (int n : numbers)
+        s += QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+    return s.leftJustified(250, QLatin1Char(' '), true);
+}
+
+struct Test_User
+{
+    Test_User(long c, const QString &n, const QString &p, const QString &r = QString(),
+              const QString &f = QStringLiteral("111111    "))
+        : code(c), name(n), password(p), rights(r), flags(f)
+    {
+    }
+    long code = 0;
+    QString name;
+    QString password;         // empty: no password stored
+    QString rights;           // edition 1
+    QString flags;
+    QVariant bgn = 1;         // an invalid QVariant stores null
+    int level = 0;
+};
+
+// Inserts the user (password hashed as the program stores it); its ID_U.
+inline long Add_User(TestDb &db, const Test_User &u)
+{
+    QSqlQuery q(db.admin());
+    const bool prepared = q.prepare(QStringLiteral("INSERT INTO e_sumtara.puser (code_u, name_u, id_s, user_noe_bg, en_s, slw, en_m, mlw, "
+                             "en_k, klw, en_r, rlw, bgn) VALUES (?, ?, ?, ?, ?, ?, '', '00000', '', '00000', '', "
+                             "'00000', ?) RETURNING id_u"));
+    if (!prepared)
+        qWarning() << "Add_User prepare:" << q.lastError().text();
+    q.addBindValue(qlonglong(u.code));
+    q.addBindValue(u.name);
+    q.addBindValue(u.password.isEmpty() ? QString() : Mdl_User_Crypt(u.password, 0));
+    q.addBindValue(u.level);
+    q.addBindValue(u.rights);
+    q.addBindValue(u.flags);
+    q.addBindValue(u.bgn.isValid() ? u.bgn : QVariant(QMetaType::fromType<int>()));
+    if (!q.exec() || !q.next()) {
+        qWarning() << "Add_User:" << q.lastError().text();
+        return 0;
+    }
+    return long(q.value(0).toLongLong());
+}
+
+// Nobody logged in, no rights, no service mode.
+inline void Reset_Session()
+{
+    ID_U_Active = 0;
+    Code_U_Active = 100;
+    Name_U_Active = QStringLiteral("مدير");
+    User_Level = 0;
+    IS_Login = false;
+    IS_Super = false;
+    EN_List.clear();
+    Right_Delete = Right_Archive = Right_Edit = Right_Add = Right_SC = Right_Report = false;
+    Program_Ending = false;
+}
+
+inline int Row_Count(TestDb &db, const QString &table, const QString &where = QString())
+{
+    return db.scalar(QStringLiteral("SELECT count(*) FROM e_sumtara.") + table
+                     + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where))
+        .toInt();
+}
