@@ -70,6 +70,7 @@ private Q_SLOTS:
         int runs = 0;
         frmLoad::Hot_Key_Run = [&] { ++runs; };
         f->timHotkey->start();
+        QTRY_COMPARE(runs, 1);
         Pump_Events(50);
         QCOMPARE(runs, 1);
         QVERIFY(!f->timHotkey->isActive());
@@ -83,8 +84,7 @@ private Q_SLOTS:
         refused.show();
         f->FrmUnload = &refused;
         f->timUnload->start();
-        Pump_Events(50);
-        QVERIFY(!refused.isVisible());
+        QTRY_VERIFY(!refused.isVisible());
         QVERIFY(!f->FrmUnload);
         QVERIFY(!f->timUnload->isActive());
         // A form already gone is skipped.
@@ -92,7 +92,7 @@ private Q_SLOTS:
         f->FrmUnload = gone;
         delete gone;
         f->timUnload->start();
-        Pump_Events(50);
+        QTRY_VERIFY(!f->timUnload->isActive());
         QVERIFY(!f->timUnload->isActive());
     }
 
