@@ -1,0 +1,116 @@
+#include "ui/frm_s_c_setting.h"
+#include "core/database.h"
+#include "core/globals.h"
+#include "core/hooks.h"
+#include "core/msgbox.h"
+#include "core/session.h"
+#include "ui/picture.h"
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int Header_Row = -10;
+const QString Header_Sql = QStringLiteral("Select * from S_C_Setting Where ID_St = -10");
+const QString Picture_Filter = QStringLiteral("تصاوير (*.bmp *.jpg *.jpeg *.gif *.png *.ico)");
+} // namespace
+
+frm_S_C_Setting::frm_S_C_Setting(QWidget *parent) : Form_Base(parent)
+{
+    setObjectName(QStringLiteral("frm_S_C_Setting"));
+    setWindowTitle(QStringLiteral("تنظيمات چاپ گزارشات"));
+    auto *top = new QVBoxLayout(this);
+    auto *group = new QGroupBox(QStringLiteral("تنظيمات گزارشات"), this);
+    auto *rows = new QFormLayout(group);
+    QLineEdit *address = New_TxT(0, group, 250);
+    address->setMinimumWidth(420);
+    rows->addRow(QStringLiteral(":آدرس موسسه"), address);
+    auto *frame = Set_Array(new QFrame(group), QStringLiteral("PicIF"), 0);
+    frame->setFrameShape(QFrame::Box);
+    auto *frameLayout = new QHBoxLayout(frame);
+    frameLayout->setContentsMargins(2, 2, 2, 2);
+    auto *logo = Set_Array(new Picture_Box(frame), QStringLiteral("PicI"), 0);
+    logo->setFixedSize(121, 81);   // 1815 by 1215 twips
+    frameLayout->addWidget(logo);
+    rows->addRow(QStringLiteral(":تصوير آرم موسسه"), frame);
+    top->addWidget(group);
+
+    auto *buttons = new QHBoxLayout;
+    QPushButton *save = New_Button(QStringLiteral("cmdSave"), QStringLiteral("ذخيره"));
+    QPushButton *exit = New_Button(QStringLiteral("cmdExit"), QStringLiteral("خروج"));
+    buttons->addWidget(save);
+    buttons->addStretch();
+    buttons->addWidget(exit);
+    top->addLayout(buttons);
+    Set_Cancel_Button(this, exit);
+    Enter_To(address, save);
+    connect(logo, &Picture_Box::clicked, this, &frm_S_C_Setting::PicI_Click);
+
+    Form_Load_Common();
+    L_Data();
+}
+
+Picture_Box *frm_S_C_Setting::Logo() const
+{
+    return Array_As<Picture_Box>(this, QStringLiteral("PicI"), 0);
+}
+
+bool frm_S_C_Setting::L_Data()
+{
+    Mdl_Clear_Form(this);
+    Recordset rs;
+    if (!MDL_Open_Recordset(rs, Con_H, Header_Sql, 0) || rs.EOF_())
+        return false;
+    Set_TxT_Text(0, MDL_Null_Empty(rs.Fields(QStringLiteral("Add_Company"))).toString());
+    MDL_Load_Picture(rs, QStringLiteral("Pic_Logo"), QStringLiteral("Size_Logo"), Logo());
+    return true;
+}
+
+void frm_S_C_Setting::PicI_Click()
+{
+    Picture_Box *logo = Logo();
+    QString start = logo->toolTip();
+    if (start.size() < 2)
+        start = Program_Folder();
+    const QString path = Mdl_File_Dialog(this, QStringLiteral("انتخاب تصوير"), start, Picture_Filter, false);
+    // Cancelling the chooser keeps the picture shown.
+    if (path.isEmpty())
+        return;
+    logo->setToolTip(path);
+    QByteArray bytes;
+    QString error;
+    if (!Picture_File_Read(path, &bytes, &error)) {
+        Mdl_MsgBox(error, 0, windowTitle());
+        return;
+    }
+    logo->setPicture_Data(bytes);
+}
+
+bool frm_S_C_Setting::S_Data()
+{
+    Recordset rs;
+    if (!MDL_Open_Recordset(rs, Con_H, Header_Sql, 1))
+        return false;
+    if (rs.EOF_())
+        rs.AddNew();
+    rs.setField(QStringLiteral("ID_St"), Header_Row);
+    const QString address = TxT_Text(0).trimmed();
+    rs.setField(QStringLiteral("Add_Company"), address.isNull() ? QStringLiteral("") : address);
+    if (!MDL_Save_Picture(Logo(), rs, QStringLiteral("Pic_Logo"), QStringLiteral("Size_Logo")))
+        return false;
+    if (!MDL_Update_Recordset(rs, 0))
+        return false;
+    Mdl_User_Opr_Log(5, 0, windowTitle());
+    return true;
+}
+
+void frm_S_C_Setting::cmdSave_Click()
+{
+    if (S_Data())
+        Mdl_Unload_Form(this);
+}
