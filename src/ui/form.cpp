@@ -1,0 +1,440 @@
+#include "ui/form.h"
+#include "core/activity.h"
+#include "core/globals.h"
+#include "core/hooks.h"
+#include "core/session.h"
+#include "ui/look.h"
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaMethod>
+#include <QMetaProperty>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+// --- control access ----------------------------------------------------------------
+
+bool Ctl_Has(const QObject *ctl, const char *member)
+{
+    return ctl && ctl->metaObject()->indexOfProperty(member) >= 0;
+}
+
+QVariant Ctl_Get(const QObject *ctl, const char *member)
+{
+    return Ctl_Has(ctl, member) ? ctl->property(member) : QVariant();
+}
+
+// The members the forms write that plain Qt widgets carry under other names.
+static bool setPlainMember(QWidget *w, const QByteArray &m, const QVariant &v)
+{
+    if (m == "Enabled")
+        return Ctl_Set_Enabled(w, v.toBool());
+    if (m == "Text")
+        return Ctl_Set_Text(w, v);
+    if (m == "ToolTipText") {
+        w->setToolTip(v.toString());
+        return true;
+    }
+    if (m == "BackColor")
+        return Ctl_Set_BackColor(w, v.toLongLong());
+    if (m == "Checked" || m == "Value") {
+        auto *b = qobject_cast<QAbstractButton *>(w);
+        if (!b || !b->isCheckable())
+            return false;
+        b->setChecked(m == "Checked" ? v.toBool() : v.toInt() != 0);
+        return true;
+    }
+    if (m == "ListIndex") {
+        auto *c = qobject_cast<QComboBox *>(w);
+        if (!c)
+            return false;
+        bool ok = false;
+        const int i = v.toInt(&ok);
+        if (!ok || i < -1 || i >= c->count())
+            return false;
+        c->setCurrentIndex(i);
+        return true;
+    }
+    if (m == "Picture") {
+        if (auto *l = qobject_cast<QLabel *>(w)) {
+            l->setPixmap(v.value<QPixmap>());
+            return true;
+        }
+        if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+            b->setIcon(QIcon(v.value<QPixmap>()));
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+bool Ctl_Set(QObject *ctl, const char *member, const QVariant &value)
+{
+    if (!ctl)
+        return false;
+    if (Ctl_Has(ctl, member)) {
+        const QMetaProperty p = ctl->metaObject()->property(ctl->metaObject()->indexOfProperty(member));
+        return p.isWritable() && p.write(ctl, value);
+    }
+    auto *w = qobject_cast<QWidget *>(ctl);
+    return w && setPlainMember(w, QByteArray(member), value);
+}
+
+static int methodIndex(const QObject *o, const QByteArray &name)
+{
+    return o ? o->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(name + "()").constData()) : -1;
+}
+
+bool Ctl_Call(QObject *ctl, const char *method)
+{
+    const int i = methodIndex(ctl, method);
+    return i >= 0 && ctl->metaObject()->method(i).invoke(ctl, Qt::DirectConnection);
+}
+
+bool Ctl_Enabled(const QWidget *ctl)
+{
+    if (!ctl)
+        return false;
+    if (Ctl_Has(ctl, "Enabled"))
+        return ctl->property("Enabled").toBool();
+    return !ctl->testAttribute(Qt::WA_ForceDisabled);
+}
+
+bool Ctl_Set_Enabled(QWidget *ctl, bool on)
+{
+    if (!ctl)
+        return false;
+    if (Ctl_Has(ctl, "Enabled"))
+        return ctl->setProperty("Enabled", on);
+    ctl->setEnabled(on);
+    return true;
+}
+
+bool Ctl_Can_Press(const QWidget *ctl)
+{
+    return ctl && Ctl_Enabled(ctl) && ctl->isEnabled();
+}
+
+QString Ctl_Text(const QWidget *ctl)
+{
+    if (!ctl)
+        return QString();
+    if (Ctl_Has(ctl, "Text"))
+        return ctl->property("Text").toString();
+    if (auto *e = qobject_cast<const QLineEdit *>(ctl))
+        return e->text();
+    if (auto *e = qobject_cast<const QPlainTextEdit *>(ctl))
+        return e->toPlainText();
+    if (auto *e = qobject_cast<const QTextEdit *>(ctl))
+        return e->toPlainText();
+    if (auto *c = qobject_cast<const QComboBox *>(ctl))
+        return c->currentText();
+    if (auto *b = qobject_cast<const QAbstractButton *>(ctl))
+        return b->text();
+    if (auto *l = qobject_cast<const QLabel *>(ctl))
+        return l->text();
+    return QString();
+}
+
+bool Ctl_Set_Text(QWidget *ctl, const QVariant &text)
+{
+    if (!ctl)
+        return false;
+    if (Ctl_Has(ctl, "Text"))
+        return ctl->setProperty("Text", text);
+    const QString t = text.isValid() && !text.isNull() ? text.toString() : QString();
+    if (auto *e = qobject_cast<QLineEdit *>(ctl)) {
+        e->setText(t);
+        return true;
+    }
+    if (auto *e = qobject_cast<QPlainTextEdit *>(ctl)) {
+        e->setPlainText(t);
+        return true;
+    }
+    if (auto *e = qobject_cast<QTextEdit *>(ctl)) {
+        e->setPlainText(t);
+        return true;
+    }
+    if (auto *c = qobject_cast<QComboBox *>(ctl)) {
+        if (c->isEditable()) {
+            c->setEditText(t);
+            return true;
+        }
+        // A list-only combo takes only the text of one of its items.
+        const int i = c->findText(t, Qt::MatchExactly);
+        if (i < 0)
+            return false;
+        c->setCurrentIndex(i);
+        return true;
+    }
+    if (auto *b = qobject_cast<QAbstractButton *>(ctl)) {
+        b->setText(t);
+        return true;
+    }
+    if (auto *l = qobject_cast<QLabel *>(ctl)) {
+        l->setText(t);
+        return true;
+    }
+    return false;
+}
+
+bool Ctl_Focus(QWidget *ctl)
+{
+    if (!ctl || !ctl->isEnabled() || (ctl->window()->isVisible() && !ctl->isVisible()))
+        return false;
+    ctl->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool Form_Press(QWidget *form, const QString &button)
+{
+    return Ctl_Call(form, (button + QStringLiteral("_Click")).toLatin1().constData());
+}
+
+void Array_Walk(const QWidget *form, const QString &name, const std::function<void(QWidget *)> &fn)
+{
+    const int count = int(Array_Items(form, name).size());
+    for (int i = 0; i < count; ++i)
+        if (QWidget *w = Array_Item(form, name, i))
+            fn(w);
+}
+
+// --- the Esc button ---------------------------------------------------------------------
+
+static constexpr const char *CANCEL_PROPERTY = "Cancel";
+
+void Set_Cancel_Button(QWidget *form, QWidget *button)
+{
+    if (!form || !button)
+        return;
+    for (QAbstractButton *b : form->findChildren<QAbstractButton *>())
+        if (b->property(CANCEL_PROPERTY).toBool())
+            b->setProperty(CANCEL_PROPERTY, false);
+    button->setProperty(CANCEL_PROPERTY, true);
+}
+
+QAbstractButton *Cancel_Button(const QWidget *form)
+{
+    if (!form)
+        return nullptr;
+    for (QAbstractButton *b : form->findChildren<QAbstractButton *>())
+        if (b->property(CANCEL_PROPERTY).toBool() && b->window() == form)
+            return b;
+    return nullptr;
+}
+
+// --- mode switch ------------------------------------------------------------------------------
+
+static const char *const MODE_SINGLES[] = {
+    "cmdEdit", "cmdNew", "cmdSave", "cmdDelete", "cmdCancel", "cmdExit", "cmdPrint",
+    "cmdSEdit", "cmdSNew", "cmdSDelete", "cmdSabad", "cmdPic", "cmdEmkan", "cmdMXM",
+    "CmdAfrad", "cmdGPS", "TxTTakh", "ColorBoton", "Z_Groh1", "MSH", "MSHM"};
+static const char *const MODE_ARRAYS[] = {
+    "TxT", "Z_Date", "Combox", "CheBox", "ChBox", "CmdFindB", "PicI", "FrameMNU", "Z_Hesab",
+    "Z_Sarfasl", "Z_THesab", "Z_Project", "Z_Hazine", "Z_VHesab", "Z_Price", "Z_Kala",
+    "Z_Select", "Z_SH", "Z_Add", "Z_Meli"};
+
+static void invertEnabled(QWidget *w)
+{
+    Ctl_Set_Enabled(w, !Ctl_Enabled(w));
+}
+
+void Mdl_Change_Mode(QWidget *form)
+{
+    if (!form)
+        return;
+    for (const char *name : MODE_SINGLES)
+        if (QWidget *w = Form_Control(form, QLatin1String(name)))
+            invertEnabled(w);
+    for (const char *name : MODE_ARRAYS)
+        Array_Walk(form, QLatin1String(name), invertEnabled);
+
+    QWidget *cancel = Form_Control(form, QStringLiteral("cmdCancel"));
+    QWidget *exit = Form_Control(form, QStringLiteral("cmdExit"));
+    if (cancel && cancel->property(CANCEL_PROPERTY).toBool())
+        Set_Cancel_Button(form, exit);
+    else if (cancel)
+        Set_Cancel_Button(form, cancel);
+    else
+        Set_Cancel_Button(form, exit);
+
+    Ctl_Focus(Array_Item(form, QStringLiteral("TxT"), 0));
+}
+
+// --- clearing ------------------------------------------------------------------------------------
+
+static void eachSingle(QWidget *form, const char *name, const std::function<void(QWidget *)> &fn)
+{
+    if (QWidget *w = Form_Control(form, QLatin1String(name)))
+        fn(w);
+}
+
+void Mdl_Clear_Form(QWidget *form)
+{
+    if (!form)
+        return;
+    const auto setText = [](const QVariant &v) { return [v](QWidget *w) { Ctl_Set_Text(w, v); }; };
+    const auto set = [](const char *member, const QVariant &v) {
+        return [member, v](QWidget *w) { Ctl_Set(w, member, v); };
+    };
+    const auto uncheck = [](QWidget *w) {
+        Ctl_Set(w, "Checked", false);
+        Ctl_Set(w, "Value", 0);
+    };
+    const auto clear = [](QWidget *w) { Ctl_Call(w, "Clear"); };
+    const QString empty;
+
+    Array_Walk(form, QStringLiteral("TxT"), setText(empty));
+    Array_Walk(form, QStringLiteral("Z_Date"), setText(Date_Today));
+    Array_Walk(form, QStringLiteral("Combox"), [](QWidget *w) {
+        Ctl_Set(w, "ListIndex", -1);
+        Ctl_Set_Text(w, QString());
+    });
+    Array_Walk(form, QStringLiteral("CheBox"), uncheck);
+    Array_Walk(form, QStringLiteral("CheBX"), uncheck);
+    Array_Walk(form, QStringLiteral("PicI"), [](QWidget *w) {
+        Ctl_Set(w, "Picture", QPixmap());
+        Ctl_Set(w, "ToolTipText", QString());
+    });
+    for (const char *n : {"TxThesab", "TxTKala", "TxTJame", "TxTTakh", "txtarfasl"})
+        eachSingle(form, n, setText(empty));
+    eachSingle(form, "ColorBoton", set("BackColor", 0));
+    eachSingle(form, "Z_Groh1", clear);
+    Array_Walk(form, QStringLiteral("TxThesab"), setText(empty));
+    Array_Walk(form, QStringLiteral("txtarfasl"), setText(empty));
+    Array_Walk(form, QStringLiteral("Z_Hesab"), [](QWidget *w) {
+        Ctl_Set(w, "Code_H", QString());
+        Ctl_Set(w, "Name_H", QString());
+    });
+    Array_Walk(form, QStringLiteral("Z_Sarfasl"), [](QWidget *w) {
+        Ctl_Set(w, "ID_SFH", 0);
+        Ctl_Set(w, "Code_SF", QString());
+        Ctl_Set_Text(w, QString());
+    });
+    Array_Walk(form, QStringLiteral("Z_Project"), set("ID_Pr", QVariant()));
+    Array_Walk(form, QStringLiteral("Z_Hazine"), set("Code_Hz", QVariant()));
+    Array_Walk(form, QStringLiteral("Z_THesab"), set("ID_HT", QVariant()));
+    Array_Walk(form, QStringLiteral("Z_VHesab"), set("ID_HV", QVariant()));
+    Array_Walk(form, QStringLiteral("Z_Price"), setText(QVariant()));
+    Array_Walk(form, QStringLiteral("Z_Kala"), set("ID_K", QVariant()));
+    for (const char *n : {"Z_Select", "Z_SH", "Z_Add"})
+        Array_Walk(form, QLatin1String(n), clear);
+    Array_Walk(form, QStringLiteral("Z_Meli"), setText(empty));
+}
+
+// --- closing, showing, activation ----------------------------------------------------------------
+
+void Mdl_Unload_Form(QWidget *form)
+{
+    if (form)
+        form->close();
+}
+
+static bool formAllowed(const QString &name)
+{
+    try {
+        return Form_Hooks::Form_Access ? Form_Hooks::Form_Access(name, true) : Mdl_User_Form_Access(name, true);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool Mdl_Show_Form(QWidget *form, QWidget *, bool modal, bool checkRights, const QVariant &)
+{
+    if (!form)
+        return false;
+    if (checkRights && !formAllowed(form->objectName())) {
+        if (form->testAttribute(Qt::WA_DeleteOnClose))
+            form->deleteLater();
+        return false;
+    }
+    Mdl_Send_Server(1, form->windowTitle());
+    auto *dlg = qobject_cast<QDialog *>(form);
+    if (modal && dlg)
+        Show_Modal(dlg);
+    else
+        form->show();
+    if (!Date_Today.isEmpty() && Form_Hooks::Focus_Shortcut_Bar)
+        Form_Hooks::Focus_Shortcut_Bar();
+    return true;
+}
+
+static bool gridHasRows(const QWidget *grid)
+{
+    if (Ctl_Has(grid, "BottomRow"))
+        return grid->property("BottomRow").toInt() >= 0;
+    auto *view = qobject_cast<const QAbstractItemView *>(grid);
+    return view && view->model() && view->model()->rowCount() > 0;
+}
+
+void Mdl_Form_Activate(QWidget *form, QWidget *control)
+{
+    if (!form)
+        return;
+    Form_Active = form;
+    if (QWidget *f = form->focusWidget())
+        Ctl_Focus(f);
+    if (control)
+        Ctl_Focus(control);
+    QWidget *grid = Form_Control(form, QStringLiteral("MSH"));
+    if (!grid || !gridHasRows(grid))
+        return;
+    Ctl_Focus(grid);
+}
+
+// --- the base of data forms ----------------------------------------------------------------------
+
+Form_Base::Form_Base(QWidget *parent) : QDialog(parent)
+{
+    setLayoutDirection(Qt::RightToLeft);
+}
+
+void Form_Base::cmdExit_Click()
+{
+    Mdl_Unload_Form(this);
+}
+
+QPushButton *Form_Base::New_Button(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *b = new QPushButton(caption, parent ? parent : this);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    connect(b, &QPushButton::clicked, this, [this, name] { Form_Press(this, name); });
+    return b;
+}
+
+QLineEdit *Form_Base::New_TxT(int index, QWidget *parent, int maxLength, Key_Filter keys, bool bold)
+{
+    auto *e = Set_Array(new QLineEdit(parent ? parent : this), QStringLiteral("TxT"), index);
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    TxT_Wire(e, bold, keys);
+    return e;
+}
+
+QPlainTextEdit *Form_Base::New_TxT_Lines(int index, QWidget *parent, int maxLength, bool bold)
+{
+    auto *e = Set_Array(new QPlainTextEdit(parent ? parent : this), QStringLiteral("TxT"), index);
+    e->setTabChangesFocus(true);
+    if (maxLength > 0)
+        Text_Max_Length(e, maxLength);
+    TxT_Wire(e, bold, Key_Filter::None);
+    return e;
+}
+
+void Form_Base::Enter_To(QWidget *from, QWidget *to)
+{
+    Enter_Focus(from, to);
+}
+
+void Form_Base::Form_Load_Common()
+{
+    if (layout())
+        adjustSize();   // the size the position is worked out from
+    Mdl_Form_Skin(this, sknForm);
+    Form_Keys_Install(this);
+}

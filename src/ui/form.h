@@ -1,0 +1,138 @@
+// The form framework: every data form is driven by the names of its
+// controls, so one set of routines switches any form between its view and
+// edit state, clears it, shows it under a rights check and closes it.
+//
+// Naming contract (see core/formnames.h for the arrays):
+//   buttons      cmdSave, cmdNew, cmdEdit, cmdDelete, cmdCancel, cmdExit,
+//                cmdPrint, cmdSelect, cmdOK, cmdNO, cmdBGN, cmdFind,
+//                cmdKardex, cmdPer, cmdSNew, cmdSEdit, cmdSDelete, ...
+//                found by objectName; their Click handlers are public slots
+//                (or Q_INVOKABLE) of the form named "<button>_Click".
+//   arrays       TxT, Combox, CheBox, ChBox, PicI, FrameMNU, CmdFindB,
+//                Z_Date, Z_Select, Z_SH, Z_Add, Z_Price, Z_Meli, Z_Hesab...
+//                objectName = array name, int property "Index" = index.
+//   singles      MSH (the grid), Z_Groh1, ...
+// A name the form does not carry, a member a control lacks, or an operation
+// the control refuses is skipped without a word.
+//
+// The program's own input controls (Z_Date, Z_Select, Z_SH, Z_Add, Z_Groh,
+// Z_Price, Z_Meli, Z_Hesab) are reached only through Qt's meta-object
+// system, never through their headers. The framework uses, where the
+// control declares them:
+//   Q_PROPERTY  Enabled  (bool)  read: the state of its main inner box;
+//                                written: every inner box, button and the
+//                                control itself
+//   Q_PROPERTY  Text     (QString or QVariant) read and written; an invalid
+//                                QVariant written means "empty"
+//   Q_INVOKABLE Clear()           empties its code and name boxes
+// and, when clearing, any of Code_H, Name_H, ID_SFH, Code_SF, ID_Pr,
+// Code_Hz, ID_HT, ID_HV, ID_K that a control declares. A grid may declare
+// an int property "BottomRow" (negative when it shows no row); a plain
+// QAbstractItemView counts as having rows when its model has any.
+#pragma once
+#include "core/formnames.h"
+#include "ui/keys.h"
+#include <QDialog>
+#include <QPointer>
+#include <QVariant>
+#include <functional>
+
+class QPushButton;
+class QLineEdit;
+class QPlainTextEdit;
+class QAbstractButton;
+
+// --- control access by member name ------------------------------------------------
+// True when the control declares the property `member` itself (no dynamic
+// properties are ever created).
+bool Ctl_Has(const QObject *ctl, const char *member);
+// Reads / writes a declared property; an undeclared one gives an invalid
+// QVariant / false.
+QVariant Ctl_Get(const QObject *ctl, const char *member);
+bool Ctl_Set(QObject *ctl, const char *member, const QVariant &value);
+// Calls an invokable member without arguments; false when there is none.
+bool Ctl_Call(QObject *ctl, const char *method);
+
+// Enabled as the control sees it: its declared "Enabled" property, else the
+// widget's own flag (a button inside a disabled frame keeps its own True).
+bool Ctl_Enabled(const QWidget *ctl);
+bool Ctl_Set_Enabled(QWidget *ctl, bool on);
+// True when the button is there and can be pressed now.
+bool Ctl_Can_Press(const QWidget *ctl);
+// The control's text: declared "Text", else the text of an edit box, combo
+// box (its current text), button or label. Empty for anything else.
+QString Ctl_Text(const QWidget *ctl);
+// Writes the text; false when refused (a list-only combo box, a control
+// without text). An invalid QVariant means the empty text.
+bool Ctl_Set_Text(QWidget *ctl, const QVariant &text);
+// Gives the focus; false when the control cannot take it now.
+bool Ctl_Focus(QWidget *ctl);
+// Calls `name` + "_Click" on the form; false when the form has no such member.
+bool Form_Press(QWidget *form, const QString &button);
+
+// Walks an array by index from 0 to its count minus one; a missing index
+// is skipped, so an element beyond a gap is never reached.
+void Array_Walk(const QWidget *form, const QString &name, const std::function<void(QWidget *)> &fn);
+
+// --- the Esc button -----------------------------------------------------------------
+// A form has one Cancel button, pressed by Esc; naming one takes it from the
+// others. The flag is the button's bool property "Cancel".
+void Set_Cancel_Button(QWidget *form, QWidget *button);
+QAbstractButton *Cancel_Button(const QWidget *form);
+
+// --- the framework routines -----------------------------------------------------------
+// Inverts Enabled of every conventional control and moves Esc between
+// cmdCancel and cmdExit; then TxT(0) takes the focus. Keeps no state.
+void Mdl_Change_Mode(QWidget *form);
+// Empties the form's inputs; date controls get today's date.
+void Mdl_Clear_Form(QWidget *form);
+// Closes the form; a form whose close handler refuses stays open.
+void Mdl_Unload_Form(QWidget *form);
+// Shows a form after its rights check: false when refused (nothing shown,
+// nothing sent). Modal forms return when they close. The owner and the last
+// argument are accepted and not read.
+bool Mdl_Show_Form(QWidget *form, QWidget *owner = nullptr, bool modal = true, bool checkRights = true,
+                   const QVariant &unused = QVariant());
+// A form's activation: Form_Active, refocus, then the grid MSH when it has rows.
+void Mdl_Form_Activate(QWidget *form, QWidget *control = nullptr);
+
+namespace Form_Hooks {
+// The rights check of Mdl_Show_Form: (form name, show message) -> allowed.
+// Unset, the session's Mdl_User_Form_Access answers.
+inline std::function<bool(const QString &, bool)> Form_Access;
+// Gives the focus to the main window's shortcut bar after a form was shown
+// (set by the main window).
+inline std::function<void()> Focus_Shortcut_Bar;
+} // namespace Form_Hooks
+
+// --- a base for data forms --------------------------------------------------------------
+// Right-to-left QDialog with helpers that create controls under their
+// conventional names and wire them to the framework: buttons call the
+// form's "<name>_Click" member when clicked; TxT boxes get the focus tint,
+// their key filter and their length limit.
+class Form_Base : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit Form_Base(QWidget *parent = nullptr);
+
+    QWidget *Ctl(const QString &name) const { return Form_Control(this, name); }
+    QWidget *Item(const QString &array, int index) const { return Array_Item(this, array, index); }
+    QString TxT_Text(int index) const { return Ctl_Text(Item(QStringLiteral("TxT"), index)); }
+    void Set_TxT_Text(int index, const QString &text) { Ctl_Set_Text(Item(QStringLiteral("TxT"), index), text); }
+
+public Q_SLOTS:
+    // The common close button: closes through the framework.
+    virtual void cmdExit_Click();
+
+protected:
+    QPushButton *New_Button(const QString &name, const QString &caption, QWidget *parent = nullptr);
+    // A one-line TxT box; maxLength 0 = no limit.
+    QLineEdit *New_TxT(int index, QWidget *parent, int maxLength, Key_Filter keys = Key_Filter::None, bool bold = false);
+    // A TxT box of several lines, limited to maxLength characters.
+    QPlainTextEdit *New_TxT_Lines(int index, QWidget *parent, int maxLength, bool bold = false);
+    // Enter in `from` moves the focus to `to`.
+    void Enter_To(QWidget *from, QWidget *to);
+    // The common Load work: the look with sknForm, hot keys, activation.
+    void Form_Load_Common();
+};

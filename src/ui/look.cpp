@@ -1,0 +1,94 @@
+#include "ui/look.h"
+#include "core/formnames.h"
+#include "core/globals.h"
+#include <QApplication>
+#include <QFile>
+#include <QHash>
+#include <QScreen>
+#include <QWidget>
+
+static constexpr const char *SKIN_PROPERTY = "Skin";
+
+void Mdl_Form_ToolTip(QWidget *form)
+{
+    static const struct { const char *name; const char *first; const char *second; } tips[] = {
+        {"cmdSave", "ذخيره اطلاعات", "(Ctrl + S)"},
+        {"cmdNew", "جديد", " (Ctrl + N)"},
+        {"cmdEdit", "اصلاح", " (Ctrl + E)"},
+        {"cmdDelete", "حذف", " (Ctrl + D)"},
+        {"cmdCancel", "انصراف", " (Esc)"},
+        {"cmdExit", "خروج", " (Esc)"},
+        {"cmdPrint", "چاپ", " (Ctrl + P)"},
+        {"cmdNO", "خير", " (Ctrl + N)"},
+        {"cmdOK", "تائيد", " (Ctrl + Enter)"},
+        {"cmdSelect", "انتخاب", " (Ctrl + Enter)"},
+        {"cmdKardex", "كاردكس", " (Ctrl + K)"},
+        {"cmdFind", "جستجو", " (Ctrl + F)"},
+    };
+    for (const auto &t : tips)
+        if (QWidget *b = Form_Control(form, QLatin1String(t.name)))
+            b->setToolTip(QString::fromUtf8(t.first) + QStringLiteral("\r\n") + QString::fromUtf8(t.second));
+}
+
+QString Skin_Sheet(int skin)
+{
+    if (skin < 0 || skin >= Skin_Count)
+        return QString();
+    const QString path = Program_Path(QStringLiteral("Media/Skins/%1.qss").arg(skin));
+    static QHash<QString, QString> cache;
+    const auto it = cache.constFind(path);
+    if (it != cache.constEnd())
+        return *it;
+    QFile f(path);
+    QString sheet;
+    if (f.open(QIODevice::ReadOnly))
+        sheet = QString::fromUtf8(f.readAll());
+    cache.insert(path, sheet);
+    return sheet;
+}
+
+int Form_Skin(const QWidget *form)
+{
+    const QVariant v = form ? form->property(SKIN_PROPERTY) : QVariant();
+    return v.isValid() ? v.toInt() : -1;
+}
+
+static void placeOnScreen(QWidget *form)
+{
+    QScreen *screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect s = screen->geometry();
+    const QSize f = form->isVisible() ? form->frameGeometry().size() : form->size();
+    const double twipsPerPixel = 1440.0 / (screen->logicalDotsPerInchY() > 0 ? screen->logicalDotsPerInchY() : 96.0);
+    const double left = (s.width() - f.width()) / 2.0;
+    const double top = (s.height() - f.height()) / 2.0 - 1000.0 / twipsPerPixel;
+    form->move(s.x() + qRound(left), s.y() + qRound(top));
+}
+
+void Mdl_Form_Skin(QWidget *form, int skin)
+{
+    if (!form)
+        return;
+    Mdl_Form_ToolTip(form);
+    if (qApp && !QApplication::windowIcon().isNull())
+        form->setWindowIcon(QApplication::windowIcon());
+    const QString sheet = Skin_Sheet(skin);
+    if (!sheet.isEmpty()) {
+        form->setStyleSheet(sheet);
+        form->setProperty(SKIN_PROPERTY, skin);
+    } else if (Form_Skin(form) >= 0) {
+        // A skin applied before gives way to the plain look.
+        form->setStyleSheet(QString());
+        form->setProperty(SKIN_PROPERTY, -1);
+    }
+    placeOnScreen(form);
+}
+
+bool Mdl_Form_Alpha(QWidget *form, int alpha)
+{
+    if (!form)
+        return false;
+    form->setWindowOpacity(qBound(0, alpha, 255) / 255.0);
+    return true;
+}

@@ -1,0 +1,143 @@
+// The common look: tooltips, the shipped skins (and the plain look for
+// unknown or missing ones), the place on the screen, translucency.
+#include "core/globals.h"
+#include "support/testdb.h"
+#include "ui/keys.h"
+#include "ui/look.h"
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestLook : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir home;
+
+    static QString sourceSkin(int n)
+    {
+        return qEnvironmentVariable("CB_SOURCE_DIR") + QStringLiteral("/Media/Skins/%1.qss").arg(n);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(!qEnvironmentVariable("CB_SOURCE_DIR").isEmpty());
+        // A program folder holding the shipped skins.
+        QVERIFY(QDir().mkpath(home.path() + QStringLiteral("/Media/Skins")));
+        for (int n = 0; n < Skin_Count; ++n)
+            QVERIFY(QFile::copy(sourceSkin(n), home.path() + QStringLiteral("/Media/Skins/%1.qss").arg(n)));
+        qputenv("CHARITYBOX_HOME", home.path().toUtf8());
+    }
+
+    void tooltipsNameTheHotKeys()
+    {
+        QDialog f;
+        for (const char *n : {"cmdSave", "cmdNew", "cmdExit", "cmdOK", "cmdOther"})
+            (new QPushButton(&f))->setObjectName(QLatin1String(n));
+        Mdl_Form_ToolTip(&f);
+        auto tip = [&f](const char *n) { return f.findChild<QWidget *>(QLatin1String(n))->toolTip(); };
+        QCOMPARE(tip("cmdSave"), QStringLiteral("ذخيره اطلاعات\r\n(Ctrl + S)"));
+        QCOMPARE(tip("cmdNew"), QStringLiteral("جديد\r\n (Ctrl + N)"));
+        QCOMPARE(tip("cmdExit"), QStringLiteral("خروج\r\n (Esc)"));
+        QCOMPARE(tip("cmdOK"), QStringLiteral("تائيد\r\n (Ctrl + Enter)"));
+        QCOMPARE(tip("cmdOther"), QString());
+    }
+
+    void everyShippedSkinAppliesAndLeavesTheFocusTint_data()
+    {
+        QTest::addColumn<int>("skin");
+        for (int n = 0; n < Skin_Count; ++n)
+            QTest::addRow("skin %d", n) << n;
+    }
+    void everyShippedSkinAppliesAndLeavesTheFocusTint()
+    {
+        QFETCH(int, skin);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("parse|style ?sheet"), QRegularExpression::CaseInsensitiveOption));
+        QDialog f;
+        auto *box = new QLineEdit(&f);
+        box->setGeometry(10, 10, 120, 24);
+        auto *other = new QPushButton(QStringLiteral("x"), &f);
+        other->setGeometry(10, 50, 60, 24);
+        other->setObjectName(QStringLiteral("cmdSave"));
+        TxT_Wire(box, false);
+        Mdl_Form_Skin(&f, skin);
+        QCOMPARE(Form_Skin(&f), skin);
+        QCOMPARE(f.styleSheet(), Read_Text(sourceSkin(skin)));
+        QVERIFY(other->toolTip().startsWith(QStringLiteral("ذخيره")));
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        box->setFocus();
+        // The box is painted in the focus tint under every skin.
+        const QImage img = box->grab().toImage();
+        QCOMPARE(QColor(img.pixel(img.width() / 2, img.height() / 2)), Vb_Color(Focus_BackColor));
+    }
+
+    void unknownOrMissingSkinGivesThePlainLook_data()
+    {
+        QTest::addColumn<int>("skin");
+        QTest::newRow("12") << 12;
+        QTest::newRow("255") << 255;
+        QTest::newRow("negative") << -1;
+    }
+    void unknownOrMissingSkinGivesThePlainLook()
+    {
+        QFETCH(int, skin);
+        QDialog f;
+        Mdl_Form_Skin(&f, 3);
+        QVERIFY(!f.styleSheet().isEmpty());
+        Mdl_Form_Skin(&f, skin);
+        QCOMPARE(f.styleSheet(), QString());
+        QCOMPARE(Form_Skin(&f), -1);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+    }
+
+    void skinFileMissing()
+    {
+        QTemporaryDir bare;   // a program folder without skins
+        qputenv("CHARITYBOX_HOME", bare.path().toUtf8());
+        QDialog f;
+        Mdl_Form_Skin(&f, 4);
+        QCOMPARE(f.styleSheet(), QString());
+        QCOMPARE(Form_Skin(&f), -1);
+        qputenv("CHARITYBOX_HOME", home.path().toUtf8());
+    }
+
+    void formIsPlacedAboveTheMiddle()
+    {
+        QDialog f;
+        f.resize(400, 300);
+        Mdl_Form_Skin(&f, 0);
+        QScreen *s = f.screen();
+        const double twipsPerPixel = 1440.0 / s->logicalDotsPerInchY();
+        QCOMPARE(f.x(), s->geometry().x() + qRound((s->geometry().width() - 400) / 2.0));
+        QCOMPARE(f.y(), s->geometry().y() + qRound((s->geometry().height() - 300) / 2.0 - 1000 / twipsPerPixel));
+
+        // A form taller than the screen gets a negative top.
+        QDialog tall;
+        tall.resize(200, s->geometry().height() + 10);
+        Mdl_Form_Skin(&tall, 99);
+        QVERIFY(tall.y() < s->geometry().y());
+    }
+
+    void translucency()
+    {
+        QDialog f;
+        f.show();
+        QVERIFY(Mdl_Form_Alpha(&f, 0));
+        QCOMPARE(f.windowOpacity(), 0.0);
+        QVERIFY(f.isVisible());
+        QVERIFY(Mdl_Form_Alpha(&f, 100));
+        QVERIFY(qAbs(f.windowOpacity() - 100 / 255.0) < 0.01);
+        QVERIFY(Mdl_Form_Alpha(&f, 255));
+        QCOMPARE(f.windowOpacity(), 1.0);
+    }
+};
+
+QTEST_MAIN(TestLook)
+#include "tst_look.moc"
