@@ -6,6 +6,7 @@
 #include "ui/look.h"
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -337,7 +338,7 @@ void Mdl_Unload_Form(QWidget *form)
 static bool formAllowed(const QString &name)
 {
     try {
-        return Form_Hooks::Form_Access ? Form_Hooks::Form_Access(name, true) : Mdl_User_Form_Access(name, true);
+        return Mdl_User_Form_Access(name, true);
     } catch (...) {
         return false;
     }
@@ -424,6 +425,19 @@ QPlainTextEdit *Form_Base::New_TxT_Lines(int index, QWidget *parent, int maxLeng
         Text_Max_Length(e, maxLength);
     TxT_Wire(e, bold, Key_Filter::None);
     return e;
+}
+
+QPushButton *Form_Base::Save_Exit_Row(QBoxLayout *layout)
+{
+    auto *row = new QHBoxLayout;
+    QPushButton *save = New_Button(QStringLiteral("cmdSave"), QStringLiteral("ذخيره"));
+    QPushButton *exit = New_Button(QStringLiteral("cmdExit"), QStringLiteral("خروج"));
+    row->addWidget(save);
+    row->addStretch();
+    row->addWidget(exit);
+    layout->addLayout(row);
+    Set_Cancel_Button(this, exit);
+    return save;
 }
 
 void Form_Base::Enter_To(QWidget *from, QWidget *to)

@@ -41,6 +41,7 @@ class QPushButton;
 class QLineEdit;
 class QPlainTextEdit;
 class QAbstractButton;
+class QBoxLayout;
 
 // --- control access by member name ------------------------------------------------
 // True when the control declares the property `member` itself (no dynamic
@@ -88,8 +89,9 @@ void Mdl_Change_Mode(QWidget *form);
 void Mdl_Clear_Form(QWidget *form);
 // Closes the form; a form whose close handler refuses stays open.
 void Mdl_Unload_Form(QWidget *form);
-// Shows a form after its rights check: false when refused (nothing shown,
-// nothing sent). Modal forms return when they close. The owner and the last
+// Shows a form after its rights check (Mdl_User_Form_Access by the form's
+// objectName, with its message): false when refused (nothing shown, nothing
+// sent; a form marked delete-on-close is deleted). Modal forms return when they close. The owner and the last
 // argument are accepted and not read.
 bool Mdl_Show_Form(QWidget *form, QWidget *owner = nullptr, bool modal = true, bool checkRights = true,
                    const QVariant &unused = QVariant());
@@ -97,9 +99,6 @@ bool Mdl_Show_Form(QWidget *form, QWidget *owner = nullptr, bool modal = true, b
 void Mdl_Form_Activate(QWidget *form, QWidget *control = nullptr);
 
 namespace Form_Hooks {
-// The rights check of Mdl_Show_Form: (form name, show message) -> allowed.
-// Unset, the session's Mdl_User_Form_Access answers.
-inline std::function<bool(const QString &, bool)> Form_Access;
 // Gives the focus to the main window's shortcut bar after a form was shown
 // (set by the main window).
 inline std::function<void()> Focus_Shortcut_Bar;
@@ -131,6 +130,10 @@ protected:
     QLineEdit *New_TxT(int index, QWidget *parent, int maxLength, Key_Filter keys = Key_Filter::None, bool bold = false);
     // A TxT box of several lines, limited to maxLength characters.
     QPlainTextEdit *New_TxT_Lines(int index, QWidget *parent, int maxLength, bool bold = false);
+    // The button row of a settings form, added to `layout`: cmdSave
+    // ("ذخيره") at the right, cmdExit ("خروج", the Esc button) at the left.
+    // Returns cmdSave.
+    QPushButton *Save_Exit_Row(QBoxLayout *layout);
     // Enter in `from` moves the focus to `to`.
     void Enter_To(QWidget *from, QWidget *to);
     // The common Load work: the look with sknForm, hot keys, activation.

@@ -2,7 +2,9 @@
 // activation, showing under a rights check, and an example data form driven
 // end to end with its hot keys.
 #include "core/activity.h"
+#include "core/catalogue.h"
 #include "core/globals.h"
+#include "core/session.h"
 #include "core/winsock.h"
 #include "support/fakesms.h"
 #include "core/hooks.h"
@@ -32,7 +34,7 @@ private Q_SLOTS:
         Reset_Test_Hooks();
         msgs = MsgRecorder();
         msgs.install();
-        Form_Hooks::Form_Access = nullptr;
+        IS_Super = true;   // every form may be opened unless a test says otherwise
         Form_Hooks::Focus_Shortcut_Bar = nullptr;
         Date_Today = QStringLiteral("1402/05/07");
     }
@@ -161,35 +163,42 @@ private Q_SLOTS:
     {
         FakeSmsServer listener;
         aimActivitySocket(listener);
-        QStringList asked;
-        Form_Hooks::Form_Access = [&asked](const QString &name, bool showMessage) {
-            asked << name;
-            if (showMessage)
-                Mdl_MsgBox(Msg_No_Access, 4);
-            return false;
-        };
+        Load_MNU_Array();
+        IS_Super = false;
+        EN_List = QStringList{QStringLiteral("021")};
         bool modalSeen = false;
         Hooks::Modal = [&modalSeen](QDialog *d) { modalSeen = true; d->reject(); };
         Frm_Example f;
+        f.setObjectName(QStringLiteral("Frm_S_Setting"));   // a catalogue form the user lacks
         QVERIFY(!Mdl_Show_Form(&f, nullptr, true, true, 0));
-        QCOMPARE(asked, QStringList{QStringLiteral("Frm_Example")});
         QCOMPARE(msgs.prompts, QStringList{Msg_No_Access});
+        QCOMPARE(msgs.types, QList<long>{4});
         QVERIFY(!modalSeen);
         QVERIFY(!f.isVisible());
         QVERIFY(!listener.waitFor(1, 300));   // no datagram
 
-        // Without the check the same form opens.
-        asked.clear();
+        // A name outside the catalogue is refused too; without the check it opens.
+        f.setObjectName(QStringLiteral("Frm_Example"));
+        QVERIFY(!Mdl_Show_Form(&f));
+        QVERIFY(!modalSeen);
+        msgs.clear();
         QVERIFY(Mdl_Show_Form(&f, nullptr, true, false, 0));
-        QVERIFY(asked.isEmpty());
+        QVERIFY(msgs.prompts.isEmpty());
         QVERIFY(modalSeen);
+
+        // With the right the catalogue form opens.
+        modalSeen = false;
+        EN_List = QStringList{QStringLiteral("007"), QStringLiteral("020")};
+        f.setObjectName(QStringLiteral("Frm_S_Setting"));
+        QVERIFY(Mdl_Show_Form(&f));
+        QVERIFY(modalSeen);
+        QVERIFY(msgs.prompts.isEmpty());
     }
 
     void showFormModalSendsItsCaptionThenShortcutBar()
     {
         FakeSmsServer listener;
         aimActivitySocket(listener);
-        Form_Hooks::Form_Access = [](const QString &, bool) { return true; };
         int barFocused = 0;
         Form_Hooks::Focus_Shortcut_Bar = [&barFocused] { ++barFocused; };
         bool wasModal = false;
@@ -215,7 +224,6 @@ private Q_SLOTS:
 
     void exampleFormEndToEnd()
     {
-        Form_Hooks::Form_Access = [](const QString &, bool) { return true; };
         Frm_Example f;
         QStringList steps;
         Hooks::Modal = [&](QDialog *d) {
