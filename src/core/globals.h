@@ -65,6 +65,7 @@ inline bool IS_Save_Code = false;
 inline QVariant Code_Return;
 inline bool Select_OK = false;
 inline long TOP_Select = 0;            // row limit of list queries (settings row)
+inline long Sel_ID_U = 0;              // the user the users list hands to the user editor
 
 // The form activated last (set by every form's activation).
 inline QWidget *Form_Active = nullptr;
