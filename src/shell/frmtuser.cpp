@@ -24,6 +24,8 @@ const QString Msg_Password_Differs = QStringLiteral("تكرار كلمه عبو�
 const QString Msg_Code_Refused = QStringLiteral("كد كاربري شما قابل پذيرش نمي باشد");
 const QString Msg_Code_Taken = QStringLiteral("اين كد كاربري قبلاً براي كاربر ديگري ثبت شده است، كد ديگري وارد كنيد");
 const QString Msg_Code_Digits = QStringLiteral("لطفاً در اين قسمت فقط عدد وارد كنيد");
+const QString Msg_User_Gone =
+    QStringLiteral("اين اطلاعات پس از خواندن، در ايستگاه ديگري تغيير كرده است؛ لطفاً دوباره باز كنيد");
 const QString Msg_Input_Missing = QStringLiteral("لطفاً اطلاعات را كامل كنيد");
 
 // The user code nobody may have.
@@ -327,6 +329,12 @@ bool frmTUser::S_Data(long id)
     Recordset rs;
     if (!MDL_Open_Recordset(rs, Con, QStringLiteral("Select * from PUser Where ID_U = ?"), 1, {qlonglong(id)}))
         return abandon();
+    if (rs.EOF_() && id > 0) {
+        // Deleted at another workstation since it was opened: not made again.
+        abandon();
+        Mdl_MsgBox(Msg_User_Gone, 1);
+        return false;
+    }
     if (rs.EOF_()) {
         rs.AddNew();
         for (const char *c : {"EN_M", "EN_K", "EN_R", "EN_S"})

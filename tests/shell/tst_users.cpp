@@ -278,6 +278,18 @@ private Q_SLOTS:
                                         "WHERE code_u = 100")));
     }
 
+    void userDeletedElsewhereIsNotMadeAgain()
+    {
+        Test_User u(170, QStringLiteral("رفته"), QStringLiteral("pw"));
+        Sel_ID_U = Add_User(*db, u);
+        frmTUser f;
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM e_sumtara.puser WHERE code_u = 170")));
+        f.cmdSave_Click();
+        QCOMPARE(msgs.prompts.size(), 1);
+        QCOMPARE(Row_Count(*db, QStringLiteral("puser"), QStringLiteral("code_u = 170")), 0);
+        QVERIFY(saveEnabled(f));
+    }
+
     void withoutAddRightNewIsRefused()
     {
         Right_Add = false;
