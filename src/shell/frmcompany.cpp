@@ -2,7 +2,6 @@
 #include "core/database.h"
 #include "core/edition.h"
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -20,14 +19,7 @@ frmCompany::frmCompany(QWidget *parent) : Form_Base(parent)
     name->setMinimumWidth(320);
     rows->addRow(QStringLiteral(":نام موسسه"), name);
     top->addLayout(rows);
-    auto *buttons = new QHBoxLayout;
-    QPushButton *save = New_Button(QStringLiteral("cmdSave"), QStringLiteral("ذخيره"));
-    QPushButton *exit = New_Button(QStringLiteral("cmdExit"), QStringLiteral("خروج"));
-    buttons->addWidget(save);
-    buttons->addStretch();
-    buttons->addWidget(exit);
-    top->addLayout(buttons);
-    Set_Cancel_Button(this, exit);
+    QPushButton *save = Save_Exit_Row(top);
     Enter_To(name, save);
 
     Form_Load_Common();

@@ -40,14 +40,7 @@ frm_S_C_Setting::frm_S_C_Setting(QWidget *parent) : Form_Base(parent)
     rows->addRow(QStringLiteral(":تصوير آرم موسسه"), frame);
     top->addWidget(group);
 
-    auto *buttons = new QHBoxLayout;
-    QPushButton *save = New_Button(QStringLiteral("cmdSave"), QStringLiteral("ذخيره"));
-    QPushButton *exit = New_Button(QStringLiteral("cmdExit"), QStringLiteral("خروج"));
-    buttons->addWidget(save);
-    buttons->addStretch();
-    buttons->addWidget(exit);
-    top->addLayout(buttons);
-    Set_Cancel_Button(this, exit);
+    QPushButton *save = Save_Exit_Row(top);
     Enter_To(address, save);
     connect(logo, &Picture_Box::clicked, this, &frm_S_C_Setting::PicI_Click);
 

@@ -117,8 +117,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("size");
         QTest::newRow("logo of about 25 KB") << 25000;
-        QTest::newRow("one whole piece and a rest") << 15000;
-        QTest::newRow("whole pieces only") << 20000;
+        QTest::newRow("one whole chunk of 10000 and a rest") << 15000;
+        QTest::newRow("whole chunks of 10000 only") << 20000;
         QTest::newRow("a rest only") << 7000;
         QTest::newRow("a large logo") << 900000;
     }
