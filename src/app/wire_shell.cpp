@@ -6,6 +6,7 @@
 #include "shell/frmsubsystem.h"
 #include "shell/frmtuser.h"
 #include "ui/frm_s_c_setting.h"
+#include "shell/mainwindow.h"
 
 void Wire_Shell()
 {
@@ -16,6 +17,8 @@ void Wire_Shell()
     Register_Form(QStringLiteral("frmSubsystem"), [](QWidget *owner) { return new frmSubsystem(owner); });
     Register_Form(QStringLiteral("frmCompany"), [](QWidget *owner) { return new frmCompany(owner); });
     Register_Form(QStringLiteral("frm_S_C_Setting"), [](QWidget *owner) { return new frm_S_C_Setting(owner); });
+    // The main window, the forms its menus open by name, and the shortcut bar.
+    Wire_Main_Window();
 }
 
 bool Command_Shell(const QStringList &, int *)
