@@ -64,8 +64,12 @@ static int displaySetting(const QString &name, int def)
 {
     bool ok = false;
     const int v = User_Setting_Read(name, QString::number(def)).toInt(&ok);
-    if (!ok || v < 0 || v > 255)
-        throw std::runtime_error("Type mismatch: display setting " + name.toStdString());
+    if (!ok || v < 0 || v > 255) {
+        // A damaged stored choice must not keep the program from starting:
+        // the default look is taken and the value is noted in Log.log.
+        Mdl_Log(nullptr, 13, QStringLiteral("Type mismatch: display setting ") + name, QStringLiteral("Main"));
+        return def;
+    }
     return v;
 }
 

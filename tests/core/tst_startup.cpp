@@ -242,6 +242,24 @@ private Q_SLOTS:
         QVERIFY(Read_Text(settingPath()).startsWith(db->serverText()));
     }
 
+    void damagedDisplaySettingKeepsTheStart()
+    {
+        QVERIFY(db->writeSettings());
+        ID_U_Active = 0;
+        User_Setting_Write(QStringLiteral("sknForm"), QStringLiteral("abc"));
+        User_Setting_Write(QStringLiteral("MDI_Skin"), QStringLiteral("300"));
+        runMain();
+        QVERIFY(Startup::Main_Window_Shown);
+        QCOMPARE(sknForm, 0);
+        QCOMPARE(MDI_Skin, 10);
+        QVERIFY(logText("Log.log").contains(QStringLiteral("display setting sknForm")));
+        User_Setting_Write(QStringLiteral("sknForm"), QStringLiteral("3"));
+        User_Setting_Write(QStringLiteral("MDI_Skin"), QStringLiteral("4"));
+        runMain();
+        QCOMPARE(sknForm, 3);
+        QCOMPARE(MDI_Skin, 4);
+    }
+
     void cipherIsDeterministic()
     {
         QCOMPARE(Mdl_Encipher(QStringLiteral("63057"), QStringLiteral("Morlen")),
