@@ -1,15 +1,42 @@
 #include "app/wiring.h"
+#include "core/commandline.h"
+#include "core/database.h"
+#include "core/edition.h"
+#include "core/globals.h"
+#include "core/hooks.h"
+#include "core/serversettings.h"
+#include "core/session.h"
 #include "core/startup.h"
+#include "core/workstation.h"
 #include "core/catalogue.h"
 #include "shell/backup.h"
 #include "shell/frmcompany.h"
 #include "shell/frmsubsystem.h"
 #include "shell/frmtuser.h"
 #include "ui/frm_s_c_setting.h"
+#include "shell/login.h"
+#include "ui/frmload.h"
 #include "shell/mainwindow.h"
+#include <QDialog>
+#include <QFile>
+#include <QTimer>
+#include <cstdio>
+#include <iostream>
+#include <string>
 
 void Wire_Shell()
 {
+    Startup::Create_Sysclient = Mdl_Create_Sysclient;
+    Startup::Client_Access = Mdl_Client_Access;
+    Startup::Command_Line = Mdl_Command_Line;
+    Startup::Server_Station = Server_Station_Number;
+    Startup::Login = Mdl_Login_Run;
+    // A form refused by its load guard is unloaded by the holder form's timer.
+    Session_Hooks::Unload_Form = [](QWidget *form) {
+        frmLoad *holder = Load_frmLoad();
+        holder->FrmUnload = form;
+        holder->timUnload->start();
+    };
     // A backup file named on the command line is restored after the login.
     Startup::Restore_Run = Mdl_Restore_Start;
     // The administration forms the menus and shortcut buttons open by name.
@@ -21,7 +48,62 @@ void Wire_Shell()
     Wire_Main_Window();
 }
 
-bool Command_Shell(const QStringList &, int *)
+// charitybox --set-admin-password < password
+// Sets the first password of the administrator (user code 100) of the
+// database that Setting.Inf names, when the administrator has none yet. The
+// password comes on standard input so that it never appears in a process list.
+static int setAdminPassword()
 {
+    std::string line;
+    std::getline(std::cin, line);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+        line.pop_back();
+    const QString password = QString::fromStdString(line);
+    if (password.isEmpty() || password.size() > User_Password_Max) {
+        std::fprintf(stderr, "usage: charitybox --set-admin-password < password (1 to %d characters)\n",
+                     User_Password_Max);
+        return 2;
+    }
+    // No window here: messages go to the error stream, dialogs close at once.
+    Hooks::MsgBox = [](const QString &prompt, long, const QString &) {
+        std::fprintf(stderr, "%s\n", qPrintable(prompt));
+        return 2;
+    };
+    Hooks::Modal = [](QDialog *d) { d->reject(); };
+    Hooks::EndProgram = [](int) {};
+    Mdl_Edition_Setting();
+    Mdl_Set_Defaults();
+    if (!QFile::exists(Program_Path(QStringLiteral("Setting.Inf")))) {
+        std::fprintf(stderr, "Setting.Inf is missing in %s: write it first (--write-settings)\n",
+                     qPrintable(Program_Folder()));
+        return 1;
+    }
+    if (!Mdl_Server_Setting())
+        return 1;
+    frm_ST_DataOpen opener;
+    if (!opener.Open_Connection(Con, DB_Name, true)) {
+        std::fprintf(stderr, "The main database cannot be opened\n");
+        return 1;
+    }
+    if (!Admin_Needs_Password()) {
+        std::fprintf(stderr, "The administrator (user code %ld) is missing or already has a password; "
+                             "change passwords in the users window\n",
+                     Admin_Code);
+        return 1;
+    }
+    if (!Admin_Set_Password(password)) {
+        std::fprintf(stderr, "The administrator password could not be set\n");
+        return 1;
+    }
+    std::fprintf(stdout, "The administrator password is set (user code %ld)\n", Admin_Code);
+    return 0;
+}
+
+bool Command_Shell(const QStringList &args, int *rc)
+{
+    if (args.contains(QStringLiteral("--set-admin-password"))) {
+        *rc = setAdminPassword();
+        return true;
+    }
     return false;
 }

@@ -71,14 +71,16 @@ bool rightFlag(const QString &flags, int position)
     return Code_Value(flags.mid(position, 1)) != 0;
 }
 
-// Closes a refused form once it is on the screen.
+// Unloads a refused form once it is on the screen: through the holder
+// form's unload timer when that is wired, else on a timer of its own. A
+// form refused before it is shown waits for its first show.
 class RefusedFormCloser : public QObject
 {
 public:
     explicit RefusedFormCloser(QWidget *form) : QObject(form), form_(form)
     {
         if (form->isVisible())
-            closeSoon();
+            unloadSoon();
         else
             form->installEventFilter(this);
     }
@@ -88,22 +90,22 @@ protected:
     {
         if (o == form_ && e->type() == QEvent::Show) {
             form_->removeEventFilter(this);
-            closeSoon();
+            unloadSoon();
         }
         return false;
     }
 
 private:
-    void closeSoon()
+    void unloadSoon()
     {
         QPointer<QWidget> f(form_);
-        QTimer::singleShot(5, form_, [f, this] {
-            if (!f)
-                return;
-            deleteLater();
-            if (auto *d = qobject_cast<QDialog *>(f.data()))
-                d->reject();
-            else
+        deleteLater();
+        if (Session_Hooks::Unload_Form) {
+            Session_Hooks::Unload_Form(f);
+            return;
+        }
+        QTimer::singleShot(5, f, [f] {
+            if (f)
                 f->close();
         });
     }
@@ -266,10 +268,7 @@ bool Mdl_User_Form_Check(QWidget *form)
         return false;
     if (Mdl_User_Form_Access(form->objectName(), true))
         return true;
-    if (Session_Hooks::Unload_Form)
-        Session_Hooks::Unload_Form(form);
-    else
-        new RefusedFormCloser(form);
+    new RefusedFormCloser(form);
     return false;
 }
 

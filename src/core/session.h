@@ -17,7 +17,8 @@ constexpr int User_Password_Max = 50;
 
 namespace Session_Hooks {
 // Unloads a form refused by its load guard right after it appears (the
-// holder form's unload timer). Unset: the session closes the form itself.
+// holder form's unload timer); called once the form is on the screen.
+// Unset: the session closes the form itself.
 inline std::function<void(QWidget *)> Unload_Form;
 // Keeps the shortcut button and its index for the shortcut-button menu and
 // pops that menu up over the main window.

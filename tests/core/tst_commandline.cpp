@@ -25,20 +25,12 @@ private Q_SLOTS:
     {
         db.reset(new TestDb);
         QVERIFY2(db->ok(), qPrintable(db->error()));
-        msgs.install();
-        Hooks::Modal = [this](QDialog *d) {
-            if (qobject_cast<frmError *>(d)) {
-                errorWindows << Err_Description;
-                d->reject();
-            } else if (auto *box = qobject_cast<QMessageBox *>(d)) {
+        Session_Test_Hooks(msgs, errorWindows, ended, [this](QDialog *d) {
+            if (auto *box = qobject_cast<QMessageBox *>(d)) {
                 helpTexts << box->text();
                 box->accept();
             }
-        };
-        Hooks::EndProgram = [this](int) {
-            ++ended;
-            Program_Ending = true;
-        };
+        });
         QVERIFY(db->openConnections(false));
         QVERIFY(Session_Tables(*db));
         Name_Com = QStringLiteral("WS-CMD");

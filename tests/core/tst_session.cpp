@@ -1,8 +1,11 @@
 // The session: passwords, login, the rights checks and the two logs.
 #include "core/catalogue.h"
 #include "core/errors.h"
+#include "core/activity.h"
 #include "core/persiandate.h"
+#include "core/winsock.h"
 #include "core/tst_session_fixture.h"
+#include "support/fakesms.h"
 #include <QDate>
 #include <QDialog>
 #include <QFile>
@@ -45,20 +48,10 @@ private Q_SLOTS:
     {
         db.reset(new TestDb);
         QVERIFY2(db->ok(), qPrintable(db->error()));
-        msgs.install();
-        Hooks::Modal = [this](QDialog *d) {
-            if (qobject_cast<frmError *>(d)) {
-                errorWindows << Err_Description;
-                d->reject();
-            }
-        };
+        Session_Test_Hooks(msgs, errorWindows, ended);
         QVERIFY2(db->openConnections(false), qPrintable(msgs.prompts.join(QLatin1Char('\n'))));
         QVERIFY(Session_Tables(*db));
         Name_Com = QStringLiteral("WS-TEST");
-        Hooks::EndProgram = [this](int) {
-            ++ended;
-            Program_Ending = true;
-        };
         Load_MNU_Array();
     }
     void init()
@@ -302,6 +295,11 @@ private Q_SLOTS:
         Test_User u{701, QStringLiteral("كاربر آزمون"), QStringLiteral("pw"), Rights_Text({2, 10}), QStringLiteral("101000    ")};
         u.level = 1;
         const long id = loginAs(u);
+        FakeSmsServer listener;
+        QVERIFY(listener.isListening());
+        Activity_Socket().setRemoteHost(QStringLiteral("127.0.0.1"));
+        Activity_Socket().setRemotePort(listener.port());
+        Date_Today = QStringLiteral("1403/05/06");
         const int opr = Row_Count(*db, QStringLiteral("user_opr")), use = Row_Count(*db, QStringLiteral("sysuse"));
         QVERIFY(Mdl_User_Login(id));
         QVERIFY(IS_Login);
@@ -312,7 +310,7 @@ private Q_SLOTS:
         QCOMPARE(EN_List.value(2), QStringLiteral("   "));
         QVERIFY(Right_Delete && !Right_Archive && Right_Edit && !Right_Add && !Right_SC && !Right_Report);
         QVERIFY(Mdl_User_Form_Access(QStringLiteral("Frm_S_Takhlie"), false));
-        const QString today = Persian_Date(QDate::currentDate());
+        const QString today = QStringLiteral("1403/05/06");
         QCOMPARE(Row_Count(*db, QStringLiteral("user_opr")), opr + 1);
         QCOMPARE(Row_Count(*db, QStringLiteral("user_opr"),
                            QStringLiteral("id_u = %1 AND noe_su = 0 AND code_su = '' AND matn_su = '' AND "
@@ -321,9 +319,14 @@ private Q_SLOTS:
         QCOMPARE(Row_Count(*db, QStringLiteral("sysuse")), use + 1);
         QCOMPARE(Row_Count(*db, QStringLiteral("sysuse"),
                            QStringLiteral("id_u = %1 AND noe = 1 AND name_pr = 'E_Dorvik' AND name_com = 'WS-TEST' "
-                                          "AND dtf = '%2'").arg(id).arg(today)),
+                                          "AND dtf = '%2'").arg(id).arg(Persian_Date(QDate::currentDate()))),
                  1);
         QVERIFY(msgs.prompts.isEmpty());
+        // The login datagram carries the user's name, never the password.
+        QVERIFY(listener.waitFor(1));
+        QCOMPARE(Ansi_Text(listener.received.first().data), Activity_Message(3, u.name));
+        QVERIFY(Ansi_Text(listener.received.first().data).startsWith(QLatin1String("3(WS-TEST\\")));
+        QVERIFY(!listener.received.first().data.contains("pw"));
         // A second login (the user editor saved the user's own row) logs again.
         QVERIFY(Mdl_User_Login(id));
         QCOMPARE(Row_Count(*db, QStringLiteral("sysuse")), use + 2);
@@ -375,8 +378,14 @@ private Q_SLOTS:
     {
         Test_User u{731, QStringLiteral("null"), QStringLiteral("pw"), Rights_Text({1})};
         u.bgn = QVariant();
-        QVERIFY(Mdl_User_Login(loginAs(u)));
+        const long id = loginAs(u);
+        QVERIFY(Mdl_User_Login(id));
         QCOMPARE(ended, 0);
+        // Before start-up has set today's date the login row still carries it.
+        QCOMPARE(Row_Count(*db, QStringLiteral("user_opr"), QStringLiteral("id_u = %1 AND dtf = '%2'")
+                                                                  .arg(id)
+                                                                  .arg(Persian_Date(QDate::currentDate()))),
+                 1);
     }
 
     void missingUserGivesFalseWithoutMessage()

@@ -3,12 +3,15 @@
 #pragma once
 #include "core/catalogue.h"
 #include "core/database.h"
+#include "core/errors.h"
 #include "core/globals.h"
 #include "core/hooks.h"
 #include "core/session.h"
 #include "core/version.h"
 #include "support/testdb.h"
+#include <QDialog>
 #include <QSqlQuery>
+#include <functional>
 #include <QtTest>
 
 // The users table as the schema upgrade leaves it (with the state column
@@ -87,4 +90,26 @@ inline int Row_Count(TestDb &db, const QString &table, const QString &where = QS
     return db.scalar(QStringLiteral("SELECT count(*) FROM e_sumtara.") + table
                      + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where))
         .toInt();
+}
+
+// The seams of a session test: message boxes answered and recorded, the
+// error window closed at once with its description kept, every end of the
+// program counted (and marked, so start-up stops), and any other modal
+// window handed to `other`.
+inline void Session_Test_Hooks(MsgRecorder &msgs, QStringList &errorWindows, int &ended,
+                               const std::function<void(QDialog *)> &other = {})
+{
+    msgs.install();
+    Hooks::Modal = [&errorWindows, other](QDialog *d) {
+        if (qobject_cast<frmError *>(d)) {
+            errorWindows << Err_Description;
+            d->reject();
+        } else if (other) {
+            other(d);
+        }
+    };
+    Hooks::EndProgram = [&ended](int) {
+        ++ended;
+        Program_Ending = true;
+    };
 }

@@ -12,6 +12,7 @@ class TestWorkstation : public QObject
     std::unique_ptr<TestDb> db;
     MsgRecorder msgs;
     QStringList errorWindows;
+    int ended = 0;
 
     const QString unknownMessage = QStringLiteral(
         "اين كامپيوتر براي سرور ناشناخته مي باشد لطفا در سرور قسمت 'زير سيستمها' پيگيري نماييد");
@@ -35,13 +36,7 @@ private Q_SLOTS:
     {
         db.reset(new TestDb);
         QVERIFY2(db->ok(), qPrintable(db->error()));
-        msgs.install();
-        Hooks::Modal = [this](QDialog *d) {
-            if (qobject_cast<frmError *>(d)) {
-                errorWindows << Err_Description;
-                d->reject();
-            }
-        };
+        Session_Test_Hooks(msgs, errorWindows, ended);
         QVERIFY(db->openConnections(false));
     }
     void init()
