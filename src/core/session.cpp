@@ -368,7 +368,7 @@ void Mdl_User_Sys_Log(int kind)
         return;
     MDL_Command_Recordset(Con,
                           QStringLiteral("INSERT INTO sysUse (ID_U, DTF, Name_Com, Name_Pr,Noe) VALUES (?, ?, ?, ?, ?)"),
-                          true, {qlonglong(ID_U_Active), date, Name_Com, DB_Name_H, kind});
+                          true, {qlonglong(ID_U_Active), date, notNull(Name_Com), notNull(DB_Name_H), kind});
 }
 
 void Mdl_User_SC_Menu(int index, QWidget *button)
