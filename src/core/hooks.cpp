@@ -45,6 +45,8 @@ std::optional<QString> Mdl_InputBox(const QString &prompt, const QString &title,
     dlg.setWindowTitle(title);
     dlg.setLabelText(prompt);
     dlg.setTextValue(def);
+    dlg.setOkButtonText(QStringLiteral("تائيد"));
+    dlg.setCancelButtonText(QStringLiteral("انصراف"));
     if (Show_Modal(&dlg) != QDialog::Accepted)
         return std::nullopt;
     return dlg.textValue();

@@ -93,8 +93,10 @@ frmSplash::frmSplash(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint 
     cmdSelect->setObjectName(QStringLiteral("cmdSelect"));
     cmdExit = new QPushButton(QStringLiteral("خروج"), Frame1);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    cmdSelect->setAutoDefault(false);
-    cmdExit->setAutoDefault(false);
+    // Enter presses a button that has the focus; in the two boxes Enter is
+    // taken by the box's own key handling first.
+    cmdSelect->setAutoDefault(true);
+    cmdExit->setAutoDefault(true);
     // Right to left: the labels stand at the right edge, the fields to their left.
     const int fw = Frame1->width();
     lblCode->setGeometry(fw - px(1400), px(240), px(1200), px(330));
