@@ -1,4 +1,5 @@
 #include "core/database.h"
+#include "core/busy.h"
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/hooks.h"
@@ -18,23 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-struct Busy
-{
-    bool on = false;
-    Busy()
-    {
-        if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            on = true;
-        }
-    }
-    ~Busy()
-    {
-        if (on)
-            QApplication::restoreOverrideCursor();
-    }
-};
-
 QString statementVerb(const QString &sql)
 {
     static const QRegularExpression re(QStringLiteral("^\\s*(\\w+)"));
@@ -317,7 +301,7 @@ bool frm_ST_DataOpen::Open_Connection(DbConn &c, const QString &dbName, bool att
         QString desc;
         bool missingSchema = false;
         {
-            Busy busy;
+            Busy_Pointer busy;
             const ServerAddress a = Server_Address();
             QSqlDatabase db = prepareDb(c.name, a.database);
             bool opened = db.open();
@@ -670,7 +654,7 @@ bool MDL_Open_Recordset(Recordset &rs, DbConn &c, const QString &sql, int mode, 
         QSqlError err;
         bool ok;
         {
-            Busy busy;
+            Busy_Pointer busy;
             ok = Recordset_Open(rs, c, sql, mode, binds, &err);
         }
         if (ok)
@@ -691,7 +675,7 @@ bool MDL_Update_Recordset(Recordset &rs, int mode)
     QSqlError err;
     bool ok;
     {
-        Busy busy;
+        Busy_Pointer busy;
         ok = mode == 1 ? rs.UpdateBatch(&err) : rs.Update(&err);
     }
     if (ok)
@@ -734,7 +718,7 @@ bool MDL_Delete_Recordset(DbConn &c, const QString &item, const QString &sql, co
     QSqlError err;
     bool ok;
     {
-        Busy busy;
+        Busy_Pointer busy;
         ok = runStatement(c, sql, binds, &err);
     }
     if (!ok) {
@@ -773,7 +757,7 @@ bool MDL_Command_Recordset(DbConn &c, const QString &sql, bool report, const QVa
     QSqlError err;
     bool ok;
     {
-        Busy busy;
+        Busy_Pointer busy;
         ok = runStatement(c, sql, binds, &err);
     }
     if (!ok && report)

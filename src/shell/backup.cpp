@@ -1,4 +1,5 @@
 #include "shell/backup.h"
+#include "core/busy.h"
 #include "core/database.h"
 #include "core/errors.h"
 #include "core/globals.h"
@@ -425,7 +426,7 @@ bool Mdl_BackUp(const QString &dbName, QWidget *owner)
         return false;
     Backup_Outcome o;
     {
-        Backup_Busy busy;
+        Busy_Pointer busy;
         o = Backup_Database(dbName, file);
     }
     if (!o.ok())
@@ -450,7 +451,7 @@ static bool openRestore(const QString &dbName, const QString &file, DbConn &conn
         return false;
     auto *w = new frmRestore;
     {
-        Backup_Busy busy;
+        Busy_Pointer busy;
         if (!atStart && mainWindow)
             mainWindow->hide();
         Restore_DB = dbName;
@@ -509,18 +510,6 @@ void Mdl_Restore_Drop(QWidget *mainWindow, const QMimeData *data)
     const QUrl first = data->urls().constFirst();
     if (first.isLocalFile())
         Mdl_Restore_Dropped_File(mainWindow, first.toLocalFile());
-}
-
-Backup_Busy::Backup_Busy() : on_(qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr)
-{
-    if (on_)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-Backup_Busy::~Backup_Busy()
-{
-    if (on_)
-        QApplication::restoreOverrideCursor();
 }
 
 // --- HiTimer ------------------------------------------------------------------------------------------

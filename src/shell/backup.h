@@ -112,19 +112,6 @@ void Mdl_Restore_Dropped_File(QWidget *mainWindow, const QString &path);
 // The same for the dropped data: only its first file counts.
 void Mdl_Restore_Drop(QWidget *mainWindow, const QMimeData *data);
 
-// The busy mouse pointer while it lives (nothing in a program without windows).
-class Backup_Busy
-{
-public:
-    Backup_Busy();
-    ~Backup_Busy();
-    Backup_Busy(const Backup_Busy &) = delete;
-    Backup_Busy &operator=(const Backup_Busy &) = delete;
-
-private:
-    bool on_;
-};
-
 // --- the stopwatch of the restore ------------------------------------------------------------
 class HiTimer
 {

@@ -1,4 +1,5 @@
 #include "shell/frmrestore.h"
+#include "core/busy.h"
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/hooks.h"
@@ -89,7 +90,7 @@ void frmRestore::Timer1_Timer()
     Timer1->stop(); // one restore for each press of the button
     Backup_Outcome o;
     {
-        Backup_Busy busy;
+        Busy_Pointer busy;
         Schema_Restore restore(Restore_DB, Restore_File);
         o = restore.Prepare();
         if (o.ok()) {

@@ -1,4 +1,5 @@
 #include "ui/grid.h"
+#include "core/busy.h"
 #include "core/database.h"
 #include "core/edition.h"
 #include "core/errors.h"
@@ -112,7 +113,7 @@ bool MDL_MSH_Fill(QAbstractItemView *grid, DbConn &conn, const QString &sql, boo
     Recordset rs;
     if (!MDL_Open_Recordset(rs, conn, sql, 0, binds))
         return false;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Busy_Pointer busy;
     QStringList headers;
     for (int c = 0; c < rs.FieldCount(); ++c)
         headers << rs.FieldName(c);
@@ -151,7 +152,6 @@ bool MDL_MSH_Fill(QAbstractItemView *grid, DbConn &conn, const QString &sql, boo
     m->refreshLook();
     if (auto *table = qobject_cast<QTableView *>(grid))
         table->horizontalHeader()->setHighlightSections(false);
-    QApplication::restoreOverrideCursor();
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "ui/picture.h"
+#include "core/busy.h"
 #include "core/database.h"
 #include "core/msgbox.h"
 #include <QApplication>
@@ -22,25 +23,6 @@ QPixmap decode(const QByteArray &bytes)
         p.loadFromData(bytes);
     return p;
 }
-
-// The hourglass pointer while a picture is read from the database.
-struct Wait_Pointer
-{
-    Wait_Pointer()
-    {
-        if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            QCoreApplication::processEvents();
-            on = true;
-        }
-    }
-    ~Wait_Pointer()
-    {
-        if (on)
-            QApplication::restoreOverrideCursor();
-    }
-    bool on = false;
-};
 
 } // namespace
 
@@ -160,7 +142,7 @@ bool MDL_Save_Picture(const Picture_Box *picture, Recordset &rs, const QString &
 bool MDL_Load_Picture(const Recordset &rs, const QString &pictureColumn, const QString &sizeColumn,
                       Picture_Box *picture)
 {
-    Wait_Pointer wait;
+    Busy_Pointer wait(true);
     if (!picture)
         return false;
     const QVariant size = rs.Fields(sizeColumn);
