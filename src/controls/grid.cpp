@@ -273,15 +273,7 @@ void zGrid::MoveColumn(int from, int to)
 {
     if (from < 0 || from >= Cols() || to < 0 || to >= Cols() || from == to)
         return;
-    auto mapCol = [from, to](int c) {
-        if (c == from)
-            return to;
-        if (from < to && c > from && c <= to)
-            return c - 1;
-        if (to < from && c >= to && c < from)
-            return c + 1;
-        return c;
-    };
+    auto mapCol = [from, to](int c) { return Moved_Column_Index(c, from, to); };
     if (m_outlineCol >= 0)
         m_outlineCol = mapCol(m_outlineCol);
     m_table->MoveColumn(from, to);

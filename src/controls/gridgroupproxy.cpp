@@ -175,15 +175,7 @@ void GridGroupProxy::sourceColumnsMoved(int start, int dest)
     m_rankCache.clear();
     const int from = start;
     const int to = dest > start ? dest - 1 : dest;
-    auto mapCol = [from, to](int c) {
-        if (c == from)
-            return to;
-        if (from < to && c > from && c <= to)
-            return c - 1;
-        if (to < from && c >= to && c < from)
-            return c + 1;
-        return c;
-    };
+    auto mapCol = [from, to](int c) { return Moved_Column_Index(c, from, to); };
     for (int &c : m_levelCols)
         c = mapCol(c);
     if (m_nodeTextCol >= 0)

@@ -241,15 +241,7 @@ void GridTableModel::MoveColumn(int from, int to)
         moveOne(r);
     moveOne(m_columns);
     if (!m_styles.isEmpty()) {
-        auto mapCol = [from, to](int c) {
-            if (c == from)
-                return to;
-            if (from < to && c > from && c <= to)
-                return c - 1;
-            if (to < from && c >= to && c < from)
-                return c + 1;
-            return c;
-        };
+        auto mapCol = [from, to](int c) { return Moved_Column_Index(c, from, to); };
         QHash<quint64, CellStyle> moved;
         moved.reserve(m_styles.size());
         for (auto it = m_styles.cbegin(); it != m_styles.cend(); ++it)

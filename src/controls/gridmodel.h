@@ -16,6 +16,18 @@
 #include <QStringList>
 #include <vector>
 
+// Where column c stands after the column at `from` was moved to `to`.
+inline int Moved_Column_Index(int c, int from, int to)
+{
+    if (c == from)
+        return to;
+    if (from < to && c > from && c <= to)
+        return c - 1;
+    if (to < from && c >= to && c < from)
+        return c + 1;
+    return c;
+}
+
 class GridTableModel : public QAbstractTableModel
 {
     Q_OBJECT
