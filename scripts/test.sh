@@ -6,6 +6,8 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${CB_BUILD:-$ROOT/build}"
 "$ROOT/scripts/deps.sh"
 "$ROOT/scripts/build.sh"
+# Every package the build found must come from the install list.
+"$ROOT/scripts/check-deps.sh" "$BUILD"
 export QT_QPA_PLATFORM=offscreen
 # pg_virtualenv creates a temporary cluster (as the postgres user when run
 # as root), exports PGHOST/PGPORT/PGUSER/PGPASSWORD and removes it afterwards.

@@ -29,8 +29,22 @@ static int writeSettings(const QStringList &args)
     return 0;
 }
 
+// The installation commands run where no display may be (a server reached
+// over ssh): they show no window, so the offscreen platform serves them.
+static bool setupCommand(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--write-settings" || a == "--set-admin-password")
+            return true;
+    }
+    return false;
+}
+
 int main(int argc, char **argv)
 {
+    if (setupCommand(argc, argv))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("CharityBox"));
     QApplication::setOrganizationName(QStringLiteral("CharityBox"));
