@@ -6,7 +6,8 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${CB_BUILD:-$ROOT/build}"
 "$ROOT/scripts/deps.sh"
-"$ROOT/scripts/build.sh"
+# Only the program and its folder: the test programs are built by the test command.
+"$ROOT/scripts/build.sh" charitybox program_folder
 HOME_DIR="${CHARITYBOX_HOME:-$BUILD}"
 export CHARITYBOX_HOME="$HOME_DIR"
 PGBIN="$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -1)"

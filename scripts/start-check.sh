@@ -9,7 +9,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${CB_BUILD:-$ROOT/build}"
 "$ROOT/scripts/deps.sh"
-"$ROOT/scripts/build.sh"
+"$ROOT/scripts/build.sh" charitybox program_folder
 HOME_DIR="$(mktemp -d /tmp/cb-start.XXXX)"
 chmod 755 "$HOME_DIR"
 for d in Data Report Media; do cp -r "$BUILD/$d" "$HOME_DIR/"; done

@@ -2,10 +2,11 @@
 #pragma once
 #include <QString>
 
-// This program's version: major.minor formatted "00".revision formatted "000".
-inline constexpr int Program_Major = 3;
-inline constexpr int Program_Minor = 2;
-inline constexpr int Program_Revision = 113;
+// This program's version, from the build (the project's version number):
+// shown as major.minor formatted "00".revision formatted "000".
+inline constexpr int Program_Major = CB_VERSION_MAJOR;
+inline constexpr int Program_Minor = CB_VERSION_MINOR;
+inline constexpr int Program_Revision = CB_VERSION_REVISION;
 QString Program_Version_Text();
 
 // A stored version text in the M.NN.NNN form: "3" stands for "3.00.001";
