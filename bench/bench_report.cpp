@@ -7,8 +7,8 @@
 #include "core/edition.h"
 #include "core/globals.h"
 #include "support/testdb.h"
-#include "ui/grid.h"
-#include "ui/report.h"
+#include "ui/mdlmsh.h"
+#include "ui/mdlreport.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -60,12 +60,12 @@ int main(int argc, char **argv)
         QString error;
         QElapsedTimer t;
         t.start();
-        if (!Report_Prepare(run, QStringLiteral("Bench"), QStringLiteral("گزارش آزمايشي"),
-                            {QStringLiteral("Company= '") + Company_Name + QLatin1Char('\''),
-                             QStringLiteral("Date_P= '") + Date_Today + QLatin1Char('\'')},
-                            {QStringLiteral("{S_DORVIK.Code_S}")},
-                            QStringLiteral("{S_DORVIK.Code_S} In 1 To ") + QString::number(rows), {}, true, false,
-                            &number, &error)) {
+        const Report_Request request{.templateName = QStringLiteral("Bench"),
+                                     .title = QStringLiteral("گزارش آزمايشي"),
+                                     .selection = QStringLiteral("{S_DORVIK.Code_S} In 1 To ") + QString::number(rows),
+                                     .sortFields = {QStringLiteral("{S_DORVIK.Code_S}")},
+                                     .keepMargins = false};
+        if (!Report_Prepare(run, request, &number, &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }

@@ -3,7 +3,7 @@
 // view's layout and first paint. Prints figures; checks nothing.
 //
 //   bench_zgridgroup [rows] [repeats]
-#include "controls/grid.h"
+#include "controls/zgrid.h"
 #include "controls/griddemo.h"
 #include "controls/gridgroupproxy.h"
 #include "controls/zgridgroup.h"

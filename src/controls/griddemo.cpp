@@ -1,5 +1,5 @@
 #include "controls/griddemo.h"
-#include "controls/grid.h"
+#include "controls/zgrid.h"
 #include "controls/zgridgroup.h"
 
 #include <QCheckBox>

@@ -1,5 +1,5 @@
 #include "controls/zgridgroup.h"
-#include "controls/grid.h"
+#include "controls/zgrid.h"
 #include "controls/gridgroupproxy.h"
 #include "controls/gridmodel.h"
 

@@ -3,7 +3,7 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/session.h"
-#include "ui/grid.h"
+#include "ui/mdlmsh.h"
 #include "ui/keys.h"
 #include "ui/look.h"
 #include "ui/numformat.h"

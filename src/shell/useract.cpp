@@ -3,7 +3,7 @@
 #include "core/formnames.h"
 #include "core/globals.h"
 #include "core/hooks.h"
-#include "ui/report.h"
+#include "ui/mdlreport.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -149,11 +149,10 @@ QString frm_Z_GUsers::Sort_Field() const
 
 bool frm_Z_GUsers::S_Data()
 {
-    const QString selection = Selection();
-    const QStringList sort{Sort_Field()};
     if (Combox[1]->currentIndex() == 0) {
-        QString title = windowTitle();
-        Mdl_Report_Show(this, title, QStringLiteral("User_Op"), sort, {}, selection, QString(), QString(), false);
+        Report_Request report{.templateName = QStringLiteral("User_Op"), .title = windowTitle(),
+                              .selection = Selection(), .sortFields = {Sort_Field()}, .keepMargins = false};
+        Mdl_Report_Show(this, report);
     }
     return true;
 }

@@ -4,7 +4,7 @@
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/hooks.h"
-#include "ui/print.h"
+#include "ui/frmprint.h"
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>

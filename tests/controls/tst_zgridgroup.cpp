@@ -4,7 +4,7 @@
 #define QTEST_QPA_MOUSE_HANDLING
 #include <QtTest>
 
-#include "controls/grid.h"
+#include "controls/zgrid.h"
 #include "controls/griddemo.h"
 #include "controls/gridgroupproxy.h"
 #include "controls/gridmodel.h"

@@ -12,7 +12,7 @@
 #include "shell/frmcompany.h"
 #include "shell/frmsubsystem.h"
 #include "support/testdb.h"
-#include "ui/report.h"
+#include "ui/mdlreport.h"
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -257,16 +257,14 @@ private Q_SLOTS:
 
         // The next report of this run carries the new name.
         Hooks::Modal = [](QDialog *d) { d->reject(); };
-        QString title = QStringLiteral("گزارش");
-        Mdl_Report_Load(nullptr, title, QStringLiteral("User_Op"), {}, {}, QString(), QString(), false, false, false,
-                        QString(), false);
-        QCOMPARE(CRP.Formulas.value(0), QStringLiteral("Company= '") + name + QLatin1Char('\''));
+        Report_Request report{.templateName = QStringLiteral("User_Op"), .title = QStringLiteral("گزارش"),
+                              .keepMargins = false, .connection = Report_Connection::Main};
+        Mdl_Report_Load(nullptr, report);
+        QCOMPARE(CRP.Fields.value(QStringLiteral("Company")), name);
         Report_Run run;
         long number = 0;
         QString error;
-        QVERIFY2(Report_Prepare(run, QStringLiteral("User_Op"), title, CRP.Formulas, {}, QString(), QString(), false,
-                                false, &number, &error),
-                 qPrintable(error));
+        QVERIFY2(Report_Prepare(run, report, &number, &error), qPrintable(error));
         QCOMPARE(run.fields.value(QStringLiteral("company")), name);
     }
 

@@ -9,7 +9,7 @@
 #include "core/session.h"
 #include "shell/frmsql.h"
 #include "support/testdb.h"
-#include "ui/grid.h"
+#include "ui/mdlmsh.h"
 #include "ui/keys.h"
 #include <QFile>
 #include <QListWidget>

@@ -7,8 +7,8 @@
 #include "controls/z_date.h"
 #include "shell/useract.h"
 #include "support/testdb.h"
-#include "ui/print.h"
-#include "ui/report.h"
+#include "ui/frmprint.h"
+#include "ui/mdlreport.h"
 #include "ui/tst_report_fixture.h"
 #include <QCheckBox>
 #include <QComboBox>

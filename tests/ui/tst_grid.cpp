@@ -5,7 +5,7 @@
 #include "core/globals.h"
 #include "core/hooks.h"
 #include "support/testdb.h"
-#include "ui/grid.h"
+#include "ui/mdlmsh.h"
 #include "ui/report_engine.h"
 #include <QDialog>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "core/hooks.h"
 #include "support/testdb.h"
 #include "ui/frmresid.h"
-#include "ui/print.h"
+#include "ui/frmprint.h"
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>

@@ -8,8 +8,8 @@
 #include "core/hooks.h"
 #include "core/winsock.h"
 #include "support/testdb.h"
-#include "ui/print.h"
-#include "ui/report.h"
+#include "ui/frmprint.h"
+#include "ui/mdlreport.h"
 #include "ui/report_formula.h"
 #include "ui/tst_report_fixture.h"
 #include <QDir>
@@ -91,17 +91,24 @@ class TestReport : public QObject
         return s;
     }
 
+    // A request for a template, to the report window, with the template's margins.
+    static Report_Request request(const QString &templ)
+    {
+        return Report_Request{.templateName = templ, .title = QStringLiteral("t")};
+    }
+
     // Runs a report straight to a PDF file; returns the file (empty when none).
     QString runToPdf(const QString &templ, const QString &selection, const QStringList &sort = {},
-                     const QString &params = {})
+                     const Report_Parameters &params = {})
     {
         const QString pdf = folder(QStringLiteral("out/") + templ + QStringLiteral(".pdf"));
         QDir().mkpath(folder(QStringLiteral("out")));
         QFile::remove(pdf);
         Current_Printer().name = Pdf_Printer_Name();
         Hooks::FileDialog = [pdf](const QString &, const QString &, const QString &, bool) { return pdf; };
-        QString title = QStringLiteral("عنوان");
-        Mdl_Report_Load(nullptr, title, templ, sort, {}, selection, {}, true, false, true, params, true);
+        Report_Request r{.templateName = templ, .title = QStringLiteral("عنوان"), .selection = selection,
+                         .sortFields = sort, .parameters = params, .direct = true};
+        Mdl_Report_Load(nullptr, r);
         Hooks::FileDialog = nullptr;
         return QFile::exists(pdf) ? pdf : QString();
     }
@@ -246,47 +253,53 @@ private Q_SLOTS:
         QVERIFY2(error.contains(message), qPrintable(error));
     }
 
-    void parameterPieces_data()
+    // The parameters become the template's formula fields, after Company
+    // and Date_P, which they may replace.
+    void parameters_data()
     {
-        QTest::addColumn<QString>("params");
-        QTest::addColumn<QStringList>("formulas"); // from index 2 on
+        QTest::addColumn<Report_Parameters>("parameters");
+        QTest::addColumn<Report_Parameters>("fields"); // besides Company and Date_P
         QTest::addColumn<QString>("emza1");
-        QTest::newRow("three pieces")
-            << "@Emza1= 'A' @Emza2= 'B' @Name_User= 'C'"
-            << QStringList{"@Emza1= 'A' ", "@Emza2= 'B' ", "@Name_User= 'C'"} << "A";
-        QTest::newRow("no @") << "Emza1= 'A'" << QStringList{} << "";
-        QTest::newRow("empty") << "" << QStringList{} << "";
-        QTest::newRow("CR LF inside") << "@Emza1= 'A\r\nB' @Emza2= 'x\ry\nz'"
-                                      << QStringList{"@Emza1= 'A B' ", "@Emza2= 'x\ry\nz'"} << "A B";
-        QTest::newRow("empty piece") << "@@Emza1= 'A'" << QStringList{"@", "@Emza1= 'A'"} << "A";
-        QTest::newRow("quotes") << "@Emza1= 'O'Brien' @Emza2= ''" << QStringList{"@Emza1= 'O'Brien' ", "@Emza2= ''"}
-                                << "O'Brien";
+        QTest::newRow("three")
+            << Report_Parameters{{"Emza1", "A"}, {"Emza2", "B"}, {"Name_User", "C"}}
+            << Report_Parameters{{"Emza1", "A"}, {"Emza2", "B"}, {"Name_User", "C"}} << "A";
+        QTest::newRow("none") << Report_Parameters{} << Report_Parameters{} << "";
+        QTest::newRow("CR LF inside") << Report_Parameters{{"Emza1", "A\r\nB"}, {"Emza2", "x\ry\nz"}}
+                                      << Report_Parameters{{"Emza1", "A B"}, {"Emza2", "x\ry\nz"}} << "A B";
+        QTest::newRow("empty value") << Report_Parameters{{"Emza1", ""}} << Report_Parameters{{"Emza1", ""}} << "";
+        QTest::newRow("quotes") << Report_Parameters{{"Emza1", "O'Brien"}, {"Emza2", "''"}}
+                                << Report_Parameters{{"Emza1", "O'Brien"}, {"Emza2", "''"}} << "O'Brien";
+        QTest::newRow("replaces Company") << Report_Parameters{{"Company", "other"}}
+                                          << Report_Parameters{{"Company", "other"}} << "";
     }
-    void parameterPieces()
+    void parameters()
     {
-        QFETCH(QString, params);
-        QFETCH(QStringList, formulas);
+        QFETCH(Report_Parameters, parameters);
+        QFETCH(Report_Parameters, fields);
         QFETCH(QString, emza1);
-        QString title = QStringLiteral("t");
-        Mdl_Report_Load(nullptr, title, QStringLiteral("Log"), {}, {}, {}, {}, true, false, false, params, true);
+        Report_Request r = request(QStringLiteral("Log"));
+        r.parameters = parameters;
+        Mdl_Report_Load(nullptr, r);
         QCOMPARE(modals, QStringList{QStringLiteral("frmRPT")});
-        QCOMPARE(CRP.Formulas.mid(0, 2),
-                 (QStringList{QStringLiteral("Company= 'موسسه خيريه نمونه'"), QStringLiteral("Date_P= '1402/05/01'")}));
-        QCOMPARE(CRP.Formulas.mid(2), formulas);
-        // the formula reaches the template's field as its value
+        Report_Parameters expected{{QStringLiteral("Company"), QStringLiteral("موسسه خيريه نمونه")},
+                                   {QStringLiteral("Date_P"), QStringLiteral("1402/05/01")}};
+        expected.insert(fields);
+        QCOMPARE(CRP.Fields, expected);
+        // the parameter reaches the template's field as its value
         Report_Run run;
         long number = 0;
         QString error;
-        QVERIFY(Report_Prepare(run, QStringLiteral("Log"), title, CRP.Formulas, {}, {}, {}, true, true, &number, &error));
+        QVERIFY(Report_Prepare(run, r, &number, &error));
         QCOMPARE(run.fields.value(QStringLiteral("emza1")), emza1);
+        QCOMPARE(run.fields.value(QStringLiteral("company")), expected.value(QStringLiteral("Company")));
     }
 
     void sortEntries()
     {
         // empty entries are skipped but keep their places
-        QString title = QStringLiteral("t");
-        Mdl_Report_Load(nullptr, title, QStringLiteral("Log"), {QString(), QStringLiteral("{User_Opr.DTF}")}, {},
-                        {}, {}, true, false, false, {}, true);
+        Report_Request r = request(QStringLiteral("Log"));
+        r.sortFields = {QString(), QStringLiteral("{User_Opr.DTF}")};
+        Mdl_Report_Load(nullptr, r);
         QCOMPARE(CRP.SortFields, (QStringList{QString(), QStringLiteral("+{User_Opr.DTF}")}));
         QCOMPARE(CRP.Rows, 7);
         QCOMPARE(CRP.DataBase, DB_Name);
@@ -298,19 +311,19 @@ private Q_SLOTS:
         writeTemplate(QStringLiteral("Report"), QStringLiteral("Both"), QString::fromUtf8(Log_Template));
         writeTemplate(QStringLiteral("My Report"), QStringLiteral("Both"), QString::fromUtf8(Log_Template));
         writeTemplate(QStringLiteral("My Report"), QStringLiteral("Mine"), QString::fromUtf8(Log_Template));
-        QString title = QStringLiteral("t");
-        Mdl_Report_Load(nullptr, title, QStringLiteral("Both"), {}, {}, {}, {}, true, false, false, {}, true);
+        Report_Request both = request(QStringLiteral("Both")), mine = request(QStringLiteral("Mine"));
+        Mdl_Report_Load(nullptr, both);
         QVERIFY2(CRP.ReportFileName.endsWith(QLatin1String("/My Report/Both.rep")), qPrintable(CRP.ReportFileName));
         QCOMPARE(modals, QStringList{QStringLiteral("frmRPT")});
-        Mdl_Report_Load(nullptr, title, QStringLiteral("Mine"), {}, {}, {}, {}, true, false, false, {}, true);
+        Mdl_Report_Load(nullptr, mine);
         QVERIFY(CRP.ReportFileName.endsWith(QLatin1String("/My Report/Mine.rep")));
         QCOMPARE(CRP.Rows, 7);
     }
 
     void missingTemplate()
     {
-        QString title = QStringLiteral("t");
-        Mdl_Report_Load(nullptr, title, QStringLiteral("Nowhere"), {}, {}, {}, {}, true, false, false, {}, true);
+        Report_Request nowhere = request(QStringLiteral("Nowhere")), log = request(QStringLiteral("Log"));
+        Mdl_Report_Load(nullptr, nowhere);
         QCOMPARE(modals, QStringList{QStringLiteral("frmError")});
         QVERIFY(Err_Description.contains(QLatin1String("Nowhere")));
         QVERIFY(Err_Detail_Text.contains(QLatin1String("Mdl_Report_Load")));
@@ -318,7 +331,7 @@ private Q_SLOTS:
         QCOMPARE(countKind(takeDatagrams(), Activity_Report), 0);
         // the program goes on: the next report runs
         modals.clear();
-        Mdl_Report_Load(nullptr, title, QStringLiteral("Log"), {}, {}, {}, {}, true, false, false, {}, true);
+        Mdl_Report_Load(nullptr, log);
         QCOMPARE(modals, QStringList{QStringLiteral("frmRPT")});
     }
 
@@ -329,14 +342,17 @@ private Q_SLOTS:
             modals << d->objectName();
             QMetaObject::invokeMethod(d, "cmdExit_Click");
         };
-        QString title = QStringLiteral("t");
-        Mdl_Report_Load(nullptr, title, QStringLiteral("Log"), {}, {}, {}, {}, true, true, false, {}, true);
+        Report_Request r = request(QStringLiteral("Log"));
+        r.askPrint = true;
+        Mdl_Report_Load(nullptr, r);
         QCOMPARE(modals, QStringList{QStringLiteral("frmPrint")});
         QCOMPARE(CRP.ReportFileName, QStringLiteral("untouched"));
         QCOMPARE(countKind(takeDatagrams(), Activity_Report), 0);
         // the same through the opener of the report forms
         modals.clear();
-        Mdl_Report_Show(nullptr, title, QStringLiteral("Log"), {}, {}, {}, {}, {}, false);
+        Report_Request shown = request(QStringLiteral("Log"));
+        shown.keepMargins = false;
+        Mdl_Report_Show(nullptr, shown);
         QCOMPARE(modals, QStringList{QStringLiteral("frmPrint")});
         QCOMPARE(CRP.ReportFileName, QStringLiteral("untouched"));
     }
@@ -344,9 +360,11 @@ private Q_SLOTS:
     void noReportRight()
     {
         Right_Report = false;
-        QString title = QStringLiteral("t"), params;
-        Mdl_Report_Show(nullptr, title, QStringLiteral("Log"), {}, {}, {}, {}, {}, false);
-        Mdl_Report_Emza(nullptr, title, QStringLiteral("Log"), {}, params, true);
+        Report_Request shown = request(QStringLiteral("Log")), signed_ = request(QStringLiteral("Log"));
+        shown.keepMargins = false;
+        signed_.direct = true;
+        Mdl_Report_Show(nullptr, shown);
+        Mdl_Report_Emza(nullptr, signed_);
         QCOMPARE(msgs.prompts.size(), 2);
         QVERIFY(modals.isEmpty());
         QCOMPARE(CRP.ReportFileName, QStringLiteral("untouched"));
@@ -355,17 +373,19 @@ private Q_SLOTS:
 
     void emzaParameters()
     {
-        QString title = QStringLiteral("t");
-        QString params = QStringLiteral("@Matn='x'");
+        Report_Request r = request(QStringLiteral("Log"));
+        r.selection = QStringLiteral("{User_Opr.ID_SU} = 3");
+        r.parameters = {{QStringLiteral("Matn"), QStringLiteral("x")}};
         Emza1.clear();
-        Mdl_Report_Emza(nullptr, title, QStringLiteral("Log"), QStringLiteral("{User_Opr.ID_SU} = 3"), params, false);
-        QCOMPARE(params, QStringLiteral("@Matn='x'"));
+        Mdl_Report_Emza(nullptr, r);
+        QCOMPARE(r.parameters, (Report_Parameters{{QStringLiteral("Matn"), QStringLiteral("x")}}));
         QCOMPARE(CRP.Rows, 1);
         Emza1 = QStringLiteral("امضا 1");
         Emza2 = QStringLiteral("امضا 2");
-        Mdl_Report_Emza(nullptr, title, QStringLiteral("Log"), QStringLiteral("{User_Opr.ID_SU} = 3"), params, false);
-        QCOMPARE(params, QStringLiteral("@Emza1='امضا 1' @Emza2='امضا 2'"));
-        QCOMPARE(CRP.Formulas.value(2), QStringLiteral("@Emza1='امضا 1' "));
+        Mdl_Report_Emza(nullptr, r);
+        QCOMPARE(r.parameters, (Report_Parameters{{QStringLiteral("Emza1"), QStringLiteral("امضا 1")},
+                                                  {QStringLiteral("Emza2"), QStringLiteral("امضا 2")}}));
+        QCOMPARE(CRP.Fields.value(QStringLiteral("Emza1")), QStringLiteral("امضا 1"));
         QVERIFY(CRP.KeepMargins);
         Emza1.clear();
         Emza2.clear();
@@ -410,8 +430,9 @@ private Q_SLOTS:
     void missingPrinter()
     {
         Current_Printer().name = QStringLiteral("No Such Printer");
-        QString title = QStringLiteral("t");
-        Mdl_Report_Load(nullptr, title, QStringLiteral("Log"), {}, {}, {}, {}, true, false, true, {}, true);
+        Report_Request r = request(QStringLiteral("Log"));
+        r.direct = true;
+        Mdl_Report_Load(nullptr, r);
         QCOMPARE(modals, QStringList{QStringLiteral("frmError")});
         QVERIFY(Err_Description.contains(QLatin1String("No Such Printer")));
         QVERIFY(Err_Description.contains(QLatin1String("Log")));
@@ -427,8 +448,9 @@ private Q_SLOTS:
         const QString target = folder(QStringLiteral("blocker/out.pdf"));
         Current_Printer().name = Pdf_Printer_Name();
         Hooks::FileDialog = [target](const QString &, const QString &, const QString &, bool) { return target; };
-        QString title = QStringLiteral("t");
-        Mdl_Report_Load(nullptr, title, QStringLiteral("Log"), {}, {}, {}, {}, true, false, true, {}, true);
+        Report_Request r = request(QStringLiteral("Log"));
+        r.direct = true;
+        Mdl_Report_Load(nullptr, r);
         Hooks::FileDialog = nullptr;
         QCOMPARE(modals, QStringList{QStringLiteral("frmError")});
         QVERIFY2(Err_Description.contains(QLatin1String("out.pdf")), qPrintable(Err_Description));
@@ -439,8 +461,9 @@ private Q_SLOTS:
     {
         Current_Printer().name = Pdf_Printer_Name();
         Hooks::FileDialog = [](const QString &, const QString &, const QString &, bool) { return QString(); };
-        QString title = QStringLiteral("t");
-        Mdl_Report_Load(nullptr, title, QStringLiteral("Log"), {}, {}, {}, {}, true, false, true, {}, true);
+        Report_Request r = request(QStringLiteral("Log"));
+        r.direct = true;
+        Mdl_Report_Load(nullptr, r);
         Hooks::FileDialog = nullptr;
         QVERIFY(modals.isEmpty());
         QVERIFY(msgs.prompts.isEmpty());
@@ -461,7 +484,7 @@ private Q_SLOTS:
             "[page footer]\nrow = | صفحه {Page} از {Pages} |\n"));
         const QString pdf = runToPdf(QStringLiteral("Boxes"), QStringLiteral("{S_DORVIK.Code_S} > 0"),
                                      {QStringLiteral("{S_DORVIK.Code_S}")},
-                                     QStringLiteral("@Name_User= 'كاربر آزمايشي'"));
+                                     {{QStringLiteral("Name_User"), QStringLiteral("كاربر آزمايشي")}});
         QVERIFY2(!pdf.isEmpty(), qPrintable(Err_Description));
         QCOMPARE(CRP.Rows, 150);
         QVERIFY(CRP.Pages >= 3);
@@ -489,8 +512,9 @@ private Q_SLOTS:
 
     void previewShowsPages()
     {
-        QString title = QStringLiteral("t");
-        Mdl_Report_Load(nullptr, title, QStringLiteral("Boxes"), {}, {}, {}, {}, true, false, false, {}, false);
+        Report_Request r = request(QStringLiteral("Boxes"));
+        r.keepMargins = false;
+        Mdl_Report_Load(nullptr, r);
         QCOMPARE(modals, QStringList{QStringLiteral("frmRPT")});
         QVERIFY(previewPages >= 3);
         QCOMPARE(CRP.Destination, 0);

@@ -1,4 +1,4 @@
-#include "controls/grid.h"
+#include "controls/zgrid.h"
 #include "controls/gridgroupproxy.h"
 #include "controls/gridmodel.h"
 

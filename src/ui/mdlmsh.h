@@ -2,7 +2,6 @@
 // fill routine with the amount columns' colours and formats, the grid's
 // print preview and the spreadsheet export.
 #pragma once
-#include "ui/print.h"
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QFont>
@@ -11,7 +10,6 @@
 
 struct DbConn;
 class QAbstractItemView;
-class QPrinter;
 struct Report_Run;
 
 // Colours of the grids.
@@ -73,14 +71,3 @@ void Grid_Report(const QAbstractItemView *grid, const QAbstractItemModel *model,
 // of a new .xlsx file; the file appears only when it is complete. False
 // with *error naming the file when it cannot be written.
 bool Grid_Export_Xlsx(const QAbstractItemModel *model, const QString &path, QString *error);
-
-// The grid's print preview window.
-class P_frm_MSH : public Print_Preview
-{
-    Q_OBJECT
-public:
-    explicit P_frm_MSH(QPrinter *printer, QWidget *parent = nullptr);
-    void Init(QAbstractItemView *oGrid, const QString &oCaption, bool TransBack, int oLandscape);
-private:
-    QPrinter *printer_;
-};

@@ -1,4 +1,4 @@
-#include "ui/print.h"
+#include "ui/frmprint.h"
 #include "core/activity.h"
 #include "core/formnames.h"
 #include "core/globals.h"

@@ -1,4 +1,4 @@
-#include "ui/grid.h"
+#include "ui/mdlmsh.h"
 #include "core/busy.h"
 #include "core/database.h"
 #include "core/edition.h"
@@ -7,6 +7,7 @@
 #include "core/hooks.h"
 #include "core/msgbox.h"
 #include "core/session.h"
+#include "ui/p_frm_msh.h"
 #include "ui/report_engine.h"
 #include <QApplication>
 #include <QDesktopServices>
@@ -202,27 +203,6 @@ void Grid_Report(const QAbstractItemView *grid, const QAbstractItemModel *model,
         row.nums.resize(shown.size());
         run.rows.push_back(std::move(row));
     }
-}
-
-P_frm_MSH::P_frm_MSH(QPrinter *printer, QWidget *parent)
-    : Print_Preview(printer, QStringLiteral("P_frm_MSH"), QString(), parent), printer_(printer)
-{
-}
-
-void P_frm_MSH::Init(QAbstractItemView *oGrid, const QString &oCaption, bool TransBack, int oLandscape)
-{
-    Q_UNUSED(TransBack);
-    if (Current_Printer().name.isEmpty() || !oGrid || !oGrid->model())
-        return;
-    auto *run = new Report_Run;
-    Grid_Report(oGrid, oGrid->model(), oCaption, oLandscape == 1, *run);
-    run->setField(QStringLiteral("Company"), Company_Name);
-    printer_->setDocName(QStringLiteral("Tulmek Print"));
-    printer_->setPageLayout(run->pageLayout());
-    connect(this, &QPrintPreviewDialog::paintRequested, this, [run](QPrinter *p) { Report_Paint(*run, p, false); });
-    connect(this, &QObject::destroyed, [run] { delete run; });
-    setWindowTitle(QStringLiteral("پيش نمايش چاپ ") + oCaption);
-    Show_Modal(this);
 }
 
 void MDL_MSH_Print(QAbstractItemView *grid, QString caption, bool transBack, int landscape)
