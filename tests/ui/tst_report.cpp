@@ -360,11 +360,11 @@ private Q_SLOTS:
     void noReportRight()
     {
         Right_Report = false;
-        Report_Request shown = request(QStringLiteral("Log")), signed_ = request(QStringLiteral("Log"));
+        Report_Request shown = request(QStringLiteral("Log")), withSignatures = request(QStringLiteral("Log"));
         shown.keepMargins = false;
-        signed_.direct = true;
+        withSignatures.direct = true;
         Mdl_Report_Show(nullptr, shown);
-        Mdl_Report_Emza(nullptr, signed_);
+        Mdl_Report_Emza(nullptr, withSignatures);
         QCOMPARE(msgs.prompts.size(), 2);
         QVERIFY(modals.isEmpty());
         QCOMPARE(CRP.ReportFileName, QStringLiteral("untouched"));
@@ -380,12 +380,14 @@ private Q_SLOTS:
         Mdl_Report_Emza(nullptr, r);
         QCOMPARE(r.parameters, (Report_Parameters{{QStringLiteral("Matn"), QStringLiteral("x")}}));
         QCOMPARE(CRP.Rows, 1);
+        QCOMPARE(CRP.Fields.value(QStringLiteral("Matn")), QStringLiteral("x"));
         Emza1 = QStringLiteral("امضا 1");
         Emza2 = QStringLiteral("امضا 2");
         Mdl_Report_Emza(nullptr, r);
         QCOMPARE(r.parameters, (Report_Parameters{{QStringLiteral("Emza1"), QStringLiteral("امضا 1")},
                                                   {QStringLiteral("Emza2"), QStringLiteral("امضا 2")}}));
         QCOMPARE(CRP.Fields.value(QStringLiteral("Emza1")), QStringLiteral("امضا 1"));
+        QVERIFY(!CRP.Fields.contains(QStringLiteral("Matn")));
         QVERIFY(CRP.KeepMargins);
         Emza1.clear();
         Emza2.clear();
