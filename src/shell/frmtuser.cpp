@@ -1,5 +1,6 @@
 #include "shell/frmtuser.h"
 #include "core/catalogue.h"
+#include "core/codelock.h"
 #include "core/database.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
@@ -293,13 +294,6 @@ void frmTUser::cmdSave_Click()
     S_Data(id_);
 }
 
-bool frmTUser::codeTaken(long code, long id)
-{
-    const QVariant other = MDL_Find_Data(Con, QStringLiteral("Select ID_U From PUser Where Code_U = ? And ID_U <> ?"),
-                                         {qlonglong(code), qlonglong(id)});
-    return !Is_Empty(other);
-}
-
 bool frmTUser::S_Data(long id)
 {
     const long code = Ascii_Digits(TxT_Text(0)).trimmed().toLong();
@@ -309,29 +303,24 @@ bool frmTUser::S_Data(long id)
     if (!password.isEmpty() && hash.isEmpty())
         return false;
 
-    // The code check and the write run as one transaction under a lock that
-    // every user editor takes, so two workstations never store one code twice.
-    QSqlDatabase db = Con.db();
-    const bool tx = db.isOpen() && db.transaction();
-    const auto abandon = [&db, tx] {
-        if (tx)
-            db.rollback();
+    // The code check and the write run under the users' code lock, so two
+    // workstations never store one code twice. Leaving early rolls back; the
+    // lock goes before a message waits for the user.
+    Code_Lock lock(Con, QStringLiteral("PUser"), QStringLiteral("Code_U"));
+    if (!lock.Held())
         return false;
-    };
-    if (tx && !MDL_Command_Recordset(Con, QStringLiteral("Select pg_advisory_xact_lock(hashtext('PUser.Code_U'))"), true))
-        return abandon();
-    if (codeTaken(code, id)) {
-        abandon();
+    if (lock.Taken(code, QStringLiteral("ID_U"), id)) {
+        lock.Rollback();
         Mdl_MsgBox(Msg_Code_Taken, 0, windowTitle());
         Ctl_Focus(Item(QStringLiteral("TxT"), 0));
         return false;
     }
     Recordset rs;
     if (!MDL_Open_Recordset(rs, Con, QStringLiteral("Select * from PUser Where ID_U = ?"), 1, {qlonglong(id)}))
-        return abandon();
+        return false;
     if (rs.EOF_() && id > 0) {
         // Deleted at another workstation since it was opened: not made again.
-        abandon();
+        lock.Rollback();
         Mdl_MsgBox(Msg_User_Gone, 1);
         return false;
     }
@@ -354,11 +343,10 @@ bool frmTUser::S_Data(long id)
         rs.setField(flagsColumn, Save_S_Od());
     }
     if (!MDL_Update_Recordset(rs, 0))
-        return abandon();
-    if (tx && !db.commit()) {
-        abandon();
         return false;
-    }
+    QSqlError commitError;
+    if (!lock.Commit(&commitError))
+        return false;
     Mdl_User_Opr_Log(4, qlonglong(id), windowTitle());
     MDL_Command_Recordset(Con, QStringLiteral("Update PUser Set Pass = gen_random_uuid() Where ID_U = ?"), true,
                           {qlonglong(id)});

@@ -41,6 +41,5 @@ public Q_SLOTS:
     QString Save_S_Od() const;
 
 private:
-    bool codeTaken(long code, long id);
     long id_ = 0;
 };
