@@ -1,5 +1,6 @@
 #include "controls/gridgroupproxy.h"
 #include "controls/gridmodel.h"
+#include "core/textfold.h"
 
 #include <QCollator>
 #include <QHash>
@@ -62,13 +63,9 @@ bool readNumber(const QString &text, double *value)
 {
     QString s;
     s.reserve(text.size());
-    for (QChar ch : text) {
+    for (QChar ch : Ascii_Digits(text)) {
         const ushort u = ch.unicode();
-        if (u >= 0x06F0 && u <= 0x06F9)
-            s.append(QChar(u - 0x06F0 + '0'));
-        else if (u >= 0x0660 && u <= 0x0669)
-            s.append(QChar(u - 0x0660 + '0'));
-        else if (u == ',' || u == 0x066C || u == ' ')
+        if (u == ',' || u == 0x066C || u == ' ')
             continue;
         else if (u == 0x066B)
             s.append('.');

@@ -1,24 +1,11 @@
 #include "core/numwords.h"
+#include "core/textfold.h"
 #include <memory>
 #include <unicode/locid.h>
 #include <unicode/rbnf.h>
 #include <unicode/unistr.h>
 
 namespace {
-
-// Persian (U+06F0..) and Arabic-Indic (U+0660..) digits as ASCII digits.
-QString Latin_Digits(const QString &text)
-{
-    QString out = text;
-    for (QChar &c : out) {
-        const char16_t u = c.unicode();
-        if (u >= 0x06F0 && u <= 0x06F9)
-            c = QChar(u'0' + (u - 0x06F0));
-        else if (u >= 0x0660 && u <= 0x0669)
-            c = QChar(u'0' + (u - 0x0660));
-    }
-    return out;
-}
 
 constexpr int MAX_DIGITS = 18; // ICU spells out below 10^18, digits above
 
@@ -39,7 +26,7 @@ icu::RuleBasedNumberFormat *Speller()
 // Reads "[blanks][sign]digits[.zeros][blanks]"; false for anything else.
 bool Read_Whole(const QString &number, bool *negative, qint64 *value)
 {
-    QString s = Latin_Digits(number).trimmed();
+    QString s = Ascii_Digits(number).trimmed();
     *negative = false;
     if (s.startsWith(QLatin1Char('-')) || s.startsWith(QLatin1Char('+'))) {
         *negative = s.front() == QLatin1Char('-');
@@ -67,14 +54,6 @@ bool Read_Whole(const QString &number, bool *negative, qint64 *value)
     return true;
 }
 
-// ICU writes the Persian yeh and kaf; the interface's texts use the Arabic forms.
-QString Interface_Letters(QString words)
-{
-    words.replace(QChar(0x06CC), QChar(0x064A)); // ی -> ي
-    words.replace(QChar(0x06A9), QChar(0x0643)); // ک -> ك
-    return words;
-}
-
 } // namespace
 
 QString NumberWords(const QString &number, int mode)
@@ -90,5 +69,6 @@ QString NumberWords(const QString &number, int mode)
     icu::UnicodeString out;
     f->format(static_cast<int64_t>(negative ? -value : value), out);
     const QString words = QString::fromUtf16(reinterpret_cast<const char16_t *>(out.getBuffer()), out.length());
-    return Interface_Letters(words);
+    // ICU writes the Persian yeh and kaf; the interface's texts use the Arabic forms.
+    return Fold_YK(words, YK_Form::Arabic);
 }

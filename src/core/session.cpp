@@ -6,6 +6,7 @@
 #include "core/hooks.h"
 #include "core/msgbox.h"
 #include "core/persiandate.h"
+#include "core/textfold.h"
 #include <QDate>
 #include <QDialog>
 #include <QEvent>
@@ -26,29 +27,13 @@ const QString kNoFormRight = QStringLiteral("شما اجازه دسترسي به
 QByteArray passwordBytes(const QString &password)
 {
     QString p = password.normalized(QString::NormalizationForm_C);
-    p.replace(QChar(0x064A), QChar(0x06CC));
-    p.replace(QChar(0x0643), QChar(0x06A9));
-    return p.toUtf8();
+    return Fold_YK(p).toUtf8();
 }
 
 bool sodiumReady()
 {
     static const bool ok = sodium_init() >= 0;
     return ok;
-}
-
-// ASCII digits for Persian and Arabic-Indic ones.
-QString asciiDigits(const QString &text)
-{
-    QString s = text;
-    for (QChar &c : s) {
-        const ushort u = c.unicode();
-        if (u >= 0x06F0 && u <= 0x06F9)
-            c = QChar(u'0' + (u - 0x06F0));
-        else if (u >= 0x0660 && u <= 0x0669)
-            c = QChar(u'0' + (u - 0x0660));
-    }
-    return s;
 }
 
 bool inRights(int number)
@@ -174,7 +159,7 @@ double Code_Value(const QString &text)
     static const QRegularExpression blanks(QStringLiteral("[ \\t\\r\\n]"));
     static const QRegularExpression lead(
         QStringLiteral("^[-+]?(?:[0-9]+\\.?[0-9]*|\\.[0-9]+)(?:[eE][-+]?[0-9]+)?"));
-    const auto m = lead.match(asciiDigits(text).remove(blanks));
+    const auto m = lead.match(Ascii_Digits(text).remove(blanks));
     if (!m.hasMatch())
         return 0;
     bool ok = false;
@@ -185,7 +170,7 @@ double Code_Value(const QString &text)
 bool Code_Whole(const QString &text, long *value)
 {
     bool ok = false;
-    const double d = asciiDigits(text).trimmed().toDouble(&ok);
+    const double d = Ascii_Digits(text).trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(d))
         return false;
     const double r = std::nearbyint(d);
@@ -199,14 +184,6 @@ bool Code_Whole(const QString &text, long *value)
 // --- login ------------------------------------------------------------------------
 bool Mdl_User_Login(long idU)
 {
-    // Databases made before the user level existed get the column first.
-    if (Is_Empty(MDL_Find_Data(Con, QStringLiteral("Select column_name from information_schema.columns Where "
-                                                   "table_schema = current_schema() And table_name = 'puser' And "
-                                                   "column_name = 'user_noe_bg'")))) {
-        MDL_Command_Recordset(Con, QStringLiteral("Alter Table PUser Add User_Noe_BG smallint Null"), true);
-        MDL_Command_Recordset(Con, QStringLiteral("Update PUser Set User_Noe_BG = 0 Where User_Noe_BG is Null"), true);
-        MDL_Command_Recordset(Con, QStringLiteral("Alter Table PUser Alter Column User_Noe_BG Set NOT Null"), true);
-    }
     Recordset rs;
     if (!MDL_Open_Recordset(rs, Con, QStringLiteral("Select * From PUser Where ID_U = ?"), 0, {qlonglong(idU)}))
         return false;

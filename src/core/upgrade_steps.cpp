@@ -1,6 +1,7 @@
 // The dated steps of the schema upgrade, oldest first. Statements run on the
 // edition database unless they are marked for the main one.
 #include "core/upgrade.h"
+#include "core/textfold.h"
 
 namespace Upgrade {
 namespace {
@@ -91,6 +92,21 @@ std::vector<Statement> codeTable(const QString &table, const QString &id, const 
 void append(std::vector<Statement> &to, std::vector<Statement> more)
 {
     to.insert(to.end(), more.begin(), more.end());
+}
+
+// The program's own additions ride on the newest step, so the upgrade date
+// an installation records stays the same; each one may run again safely.
+std::vector<Statement> laterAdditions()
+{
+    return {
+        // The user level, for main databases made before it existed.
+        M(QStringLiteral("ALTER TABLE PUser ADD COLUMN IF NOT EXISTS User_Noe_BG smallint NULL")),
+        M(QStringLiteral("Update PUser Set User_Noe_BG = 0 Where User_Noe_BG is Null")),
+        M(QStringLiteral("ALTER TABLE PUser ALTER COLUMN User_Noe_BG SET NOT NULL")),
+        // The yeh/kaf fold the searches compare texts through, in both databases.
+        M(Fold_YK_Function()),
+        E(Fold_YK_Function()),
+    };
 }
 
 std::vector<Step> steps1387()
@@ -318,7 +334,9 @@ std::vector<Step> steps1391to1393()
                  {{Target::Main, Kind::Sql, QStringLiteral("Alter Table PUser Add BGN smallint"), false, {}},
                   M(QStringLiteral("Update PUser Set BGN = 1 WHere BGN is Null")),
                   Script(QStringLiteral("PaymentId_Meli.sql"))}});
-    s.push_back({QStringLiteral("1393/11/12"), {M(Alter_Column(QStringLiteral("PUser"), QStringLiteral("EN_S"), rights, false))}});
+    std::vector<Statement> last{M(Alter_Column(QStringLiteral("PUser"), QStringLiteral("EN_S"), rights, false))};
+    append(last, laterAdditions());
+    s.push_back({QStringLiteral("1393/11/12"), last});
     return s;
 }
 

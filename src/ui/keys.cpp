@@ -359,20 +359,11 @@ void TxT_UnSelect(QWidget *box)
 
 // --- key filters ----------------------------------------------------------------------------------
 
-static int asciiDigit(int key)
-{
-    if (key >= 0x06F0 && key <= 0x06F9)
-        return '0' + (key - 0x06F0);
-    if (key >= 0x0660 && key <= 0x0669)
-        return '0' + (key - 0x0660);
-    return key;
-}
-
 static void filterKey(int &key, bool point)
 {
     if (key <= 26)
         return;
-    key = asciiDigit(key);
+    key = Ascii_Digit(key);
     if ((key >= '0' && key <= '9') || (point && key == '.'))
         return;
     key = 0;
@@ -380,14 +371,6 @@ static void filterKey(int &key, bool point)
 
 void TxT_Digit(int &key) { filterKey(key, false); }
 void TxT_Number(int &key) { filterKey(key, true); }
-
-QString Ascii_Digits(const QString &text)
-{
-    QString out = text;
-    for (QChar &c : out)
-        c = QChar(asciiDigit(c.unicode()));
-    return out;
-}
 
 bool Is_Digits(const QString &text)
 {

@@ -9,6 +9,7 @@
 // a second one arriving before that turn presses its own button at once and
 // the first is dropped.
 #pragma once
+#include "core/textfold.h" // Ascii_Digits, for the numeric boxes
 #include <QColor>
 #include <QPointer>
 #include <QString>
@@ -80,8 +81,6 @@ void TxT_UnSelect(QWidget *box);
 // Arabic-Indic digits pass as their ASCII digit.
 void TxT_Digit(int &key);
 void TxT_Number(int &key);   // the same, with "." also passing
-// Persian (U+06F0..) and Arabic-Indic (U+0660..) digits as ASCII digits.
-QString Ascii_Digits(const QString &text);
 // True when the text holds ASCII digits only (the empty text included).
 bool Is_Digits(const QString &text);
 

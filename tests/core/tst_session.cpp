@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/activity.h"
 #include "core/persiandate.h"
+#include "core/upgrade.h"
 #include "core/winsock.h"
 #include "core/tst_session_fixture.h"
 #include "support/fakesms.h"
@@ -396,10 +397,18 @@ private Q_SLOTS:
         QVERIFY(!IS_Login);
     }
 
-    void loginAddsTheLevelColumnToOldDatabases()
+    // The upgrade, not the login, gives a main database made before the user
+    // level existed its column; the login then reads it.
+    void upgradeAddsTheLevelColumnToOldDatabases()
     {
         const long id = loginAs({740, QStringLiteral("old"), QStringLiteral("pw"), Rights_Text({1})});
         QVERIFY(db->exec(QStringLiteral("ALTER TABLE e_sumtara.puser DROP COLUMN user_noe_bg")));
+        QVERIFY(MDL_Connect_DataBase(Con_H, DB_Name_H, true));
+        // The edition's print settings, which the upgrade tidies at every run.
+        QVERIFY(db->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS e_dorvik.s_rsetting (ID_SH smallint, Aye varchar(250))")));
+        QCOMPARE(Mdl_Update_DataBase(QStringLiteral("1393/11/11")), QStringLiteral("1393/11/12"));
+        QSqlDatabase::database(Con_H.name, false).close();
+        msgs.clear();
         QVERIFY(Mdl_User_Login(id));
         QCOMPARE(User_Level, 0);
         QCOMPARE(db->scalar(QStringLiteral("SELECT is_nullable FROM information_schema.columns WHERE table_schema = "
