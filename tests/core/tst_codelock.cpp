@@ -22,10 +22,7 @@ class TestCodeLock : public QObject
             if (before)
                 before(code);
             QSqlQuery q(Con_H.db());
-            q.prepare(QStringLiteral("INSERT INTO %1 (code, name) VALUES (?, ?)").arg(table));
-            q.addBindValue(code);
-            q.addBindValue(name);
-            if (q.exec())
+            if (q.exec(QStringLiteral("INSERT INTO %1 (code, name) VALUES (%2, '%3')").arg(table).arg(code).arg(name)))
                 return true;
             *err = q.lastError();
             return false;
