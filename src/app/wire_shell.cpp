@@ -16,7 +16,7 @@
 #include "ui/frm_s_c_setting.h"
 #include "shell/login.h"
 #include "ui/frmload.h"
-#include "shell/mainwindow.h"
+#include "shell/mdimainform.h"
 #include <QDialog>
 #include <QFile>
 #include <QTimer>

@@ -3,7 +3,7 @@
 #include "core/globals.h"
 #include "shell/backup.h"
 #include "shell/frmsql.h"
-#include "shell/useract.h"
+#include "shell/frm_z_gusers.h"
 #include "ui/form.h"
 #include "ui/frm_s_rsetting.h"
 #include "ui/frm_s_setting.h"

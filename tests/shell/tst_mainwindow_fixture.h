@@ -8,7 +8,7 @@
 #include "core/tst_session_fixture.h"
 #include "core/winsock.h"
 #include "shell/dispatch.h"
-#include "shell/mainwindow.h"
+#include "shell/mdimainform.h"
 #include "support/fakesms.h"
 #include <QDialog>
 #include <QDir>

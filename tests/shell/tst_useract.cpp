@@ -5,7 +5,7 @@
 #include "core/hooks.h"
 #include "core/winsock.h"
 #include "controls/z_date.h"
-#include "shell/useract.h"
+#include "shell/frm_z_gusers.h"
 #include "support/testdb.h"
 #include "ui/frmprint.h"
 #include "ui/mdlreport.h"

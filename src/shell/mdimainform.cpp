@@ -1,4 +1,4 @@
-#include "shell/mainwindow.h"
+#include "shell/mdimainform.h"
 #include "core/activity.h"
 #include "core/catalogue.h"
 #include "core/edition.h"

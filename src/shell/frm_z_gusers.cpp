@@ -1,4 +1,4 @@
-#include "shell/useract.h"
+#include "shell/frm_z_gusers.h"
 #include "controls/z_date.h"
 #include "core/formnames.h"
 #include "core/globals.h"
