@@ -1,10 +1,8 @@
 #include "app/wiring.h"
-#include "core/catalogue.h"
 #include "core/errors.h"
 #include "core/hooks.h"
 #include "ui/form.h"
-#include "ui/frm_s_rsetting.h"
-#include "ui/frm_s_setting.h"
+#include "ui/formregistry.h"
 #include "ui/keys.h"
 #include "ui/look.h"
 #include "core/activity.h"
@@ -19,7 +17,6 @@ void Wire_Ui()
         Form_Keys_Install(form);
     };
     Error_Unload_Form = [](QWidget *form) { Mdl_Unload_Form(form); };
-    Register_Form(QStringLiteral("Frm_S_Setting"), [](QWidget *owner) { return new Frm_S_Setting(owner); });
-    Register_Form(QStringLiteral("frm_S_RSetting"), [](QWidget *owner) { return new frm_S_RSetting(owner); });
+    Register_Ui_Forms();
     Load_Holder_Form = [] { Load_frmLoad(); };
 }

@@ -86,35 +86,12 @@ MDIMainForm::MDIMainForm(QWidget *parent) : QMainWindow(parent)
 
 MDIMainForm::~MDIMainForm() = default;
 
-QAction *MDIMainForm::addEntry(QMenu *menu, const QString &array, int index, const QString &caption,
-                               const QKeySequence &key)
+void MDIMainForm::addEntry(QAction *a, const Command &c)
 {
-    QAction *a = menu->addAction(caption);
+    const QString array = QString::fromLatin1(c.Array);
     a->setObjectName(array);
-    a->setProperty(ARRAY_INDEX_PROPERTY, index);
-    if (!key.isEmpty()) {
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::ApplicationShortcut);
-    }
-    entries_[array].insert(index, a);
-    return a;
-}
-
-void MDIMainForm::addSeparator(QMenu *menu, const QString &array, int index)
-{
-    QAction *a = menu->addSeparator();
-    a->setObjectName(array);
-    a->setProperty(ARRAY_INDEX_PROPERTY, index);
-    entries_[array].insert(index, a);
-}
-
-void MDIMainForm::connectArray(const QString &array, void (MDIMainForm::*handler)(int))
-{
-    const auto items = entries_.value(array);
-    for (auto it = items.constBegin(); it != items.constEnd(); ++it) {
-        const int index = it.key();
-        connect(it.value(), &QAction::triggered, this, [this, handler, index] { (this->*handler)(index); });
-    }
+    a->setProperty(ARRAY_INDEX_PROPERTY, c.Index);
+    entries_[array].insert(c.Index, a);
 }
 
 QAction *MDIMainForm::MNU(const QString &array, int index) const
@@ -143,164 +120,52 @@ QPushButton *MDIMainForm::Cmd_SC(int index) const
     return qobject_cast<QPushButton *>(Array_Item(this, QStringLiteral("Cmd_SC"), index));
 }
 
-// A menu entry of the sister editions: its array, index, caption and the
-// list kind it opens.
-struct Sister_Entry
-{
-    const char *array;
-    int index;
-    const char *caption;
-    long kind;
-};
-
-static const Sister_Entry Aid_Entries[] = {
-    {"MNU_M_Tarif", 0, "تعريف مددجويان", 10},
-    {"MNU_M_Tarif", 1, "تعريف محققين", 12},
-    {"MNU_M_Tarif", 5, " پيوست پرونده ها", 20},
-    {"MNU_M_PZ", 1, "حذف و اصلاح پذيرشها", 70},
-    {"MNU_M_Darman", 0, "تعريف پزشكان", 30},
-    {"MNU_M_Darman", 4, "حذف و اصلاح معرفي نامه ها", 31},
-    {"MNU_M_Moasese", 0, "تعريف موسسات", 13},
-    {"MNU_M_Moasese", 4, "حذف و اصلاح معرفي نامه", 14},
-    {"MNU_M_Hami", 0, "تعريف حاميان ايتام", 17},
-    {"MNU_M_Hami", 1, "معرفي مددجو به حامي", 18},
-    {"MNU_M_Hami", 2, "ثبت كمكهاي حاميان ايتام", 19},
-};
-static const Sister_Entry Aid_Work_Entries[] = {
-    {"MNU_M_Naghd", 1, "حذف و اصلاح كمكهاي نقدي", 23},
-    {"MNU_M_Naghd", 11, "پرداخت چك به مددجويان", 28},
-    {"MNU_M_Kala", 3, "حذف و اصلاح كمكهاي غير نقدي", 21},
-    {"MNU_M_Kala", 32, "حذف و اصلاح زمانبندي ها", 32},
-    {"MNU_M_Vam", 1, "حذف و اصلاح وامها", 15},
-    {"MNU_M_Tahod", 0, "ثبت اعتبارات به مددجو", 26},
-    {"MNU_M_Tahod", 5, "ثبت درخواستها و مصوبات مددجويان", 29},
-    {"MNU_M_Tahod", 10, "ثبت خدمات به مددجو", 27},
-    {"MNU_HG", 1, "حذف و اصلاح كسور", 75},
-    {"MNU_HG", 9, "تعريف عوامل پرداخت", 76},
-};
-static const Sister_Entry Donor_Entries[] = {
-    {"MNU_K_Tarif", 0, "تعريف خيرين", 40},
-    {"MNU_K_Tarif", 1, "تعريف خيرين مشاركتي", 42},
-    {"MNU_K_Komak", 1, "حذف و اصلاح كمك نقدي", 43},
-    {"MNU_K_Komak", 4, "حذف و اصلاح كمك غير نقدي", 41},
-    {"MNU_K_Komak", 10, "ثبت چكهاي دريافتي از خيرين", 49},
-    {"MNU_K_Komak", 20, "ثبت تعهدات خيرين", 58},
-    {"MNU_K_Komak", 30, "دريافت خدمات از خيرين", 50},
-    {"MNU_K_Hesab", 11, "دريافت وجه از تحصيلدار", 62},
-    {"MNU_K_GH", 10, "تسويه قبوض چاپي", 56},
-    {"MNU_K_GH", 15, "عمليات قبوض تسويه شده", 57},
-    {"MNU_K_KT", 0, "سفارش تاج گل", 60},
-    {"MNU_K_KT", 1, "تسويه تاج گل", 61},
-    {"MNU_K_KT", 10, "سفارش خدمات", 51},
-    {"MNU_K_KT", 11, "تسويه خدمات", 52},
-    {"MNU_BB", 1, "حذف و اصلاح سفارشات ذبح", 80},
-    {"MNU_BB", 3, "تسويه وجه قرباني", 81},
-    {"MNU_BB", 5, "فرم ذبح قرباني", 82},
-    {"MNU_BB", 6, "فرم تحويل گوشت به خير", 83},
-};
-
+// The menus of the command table: the menu bar holds the rows of MNU_Titr,
+// each menu the rows of the arrays its row names, in the table's order.
 void MDIMainForm::buildMenus()
 {
     QMenuBar *bar = menuBar();
     bar->setLayoutDirection(Qt::RightToLeft);
-    auto top = [this, bar](int index, const QString &caption) {
-        QMenu *m = bar->addMenu(caption);
+    for (const Command &c : Commands()) {
+        if (!c.Array || qstrcmp(c.Array, "MNU_Titr") != 0)
+            continue;
+        QMenu *m = bar->addMenu(QString::fromUtf8(c.Caption));
         m->setObjectName(QStringLiteral("MNU_Titr"));
-        m->setProperty(ARRAY_INDEX_PROPERTY, index);
+        m->setProperty(ARRAY_INDEX_PROPERTY, c.Index);
         m->setLayoutDirection(Qt::RightToLeft);
-        titr_.insert(index, m);
-        return m;
-    };
-    auto sub = [this](QMenu *parent, int index, const QString &caption) {
-        QMenu *m = parent->addMenu(caption);
-        m->setLayoutDirection(Qt::RightToLeft);
-        m->menuAction()->setObjectName(QStringLiteral("MNU_S"));
-        m->menuAction()->setProperty(ARRAY_INDEX_PROPERTY, index);
-        entries_[QStringLiteral("MNU_S")].insert(index, m->menuAction());
-        return m;
-    };
-    const QString T = QStringLiteral("MNU_S_T"), TT = QStringLiteral("MNU_S_TT"), G = QStringLiteral("MNU_S_G"),
-                  S = QStringLiteral("MNU_S_S"), Modir = QStringLiteral("MNU_Modir"), Exit = QStringLiteral("MNU_Exit");
+        titr_.insert(c.Index, m);
+        fillMenu(m, c.Target);
+    }
+}
 
-    // The boxes edition.
-    QMenu *boxes = top(0, QStringLiteral("صندوقها"));
-    QMenu *defs = sub(boxes, 0, QStringLiteral("تعاريف"));
-    addEntry(defs, T, 0, QStringLiteral("تعريف صندوقها"), QKeySequence(Qt::Key_F5));
-    addSeparator(defs, T, 1);
-    addEntry(defs, T, 2, QStringLiteral("تعريف تحصيلداران"));
-    QMenu *empty = sub(boxes, 1, QStringLiteral("تخليه"));
-    addEntry(empty, TT, 0, QStringLiteral("تخليه صندوقها"), QKeySequence(Qt::CTRL | Qt::Key_F5));
-    addSeparator(empty, TT, 1);
-    addEntry(empty, TT, 2, QStringLiteral("حذف و اصلاح تخليه صندوقها"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F5));
-    addSeparator(empty, TT, 3);
-    addEntry(empty, TT, 4, QStringLiteral("حذف و اصلاح ورود مسكوكات"));
-    addEntry(empty, TT, 5, QStringLiteral("حذف و اصلاح خروج مسكوكات"));
-    addSeparator(empty, TT, 10);
-    addEntry(empty, TT, 11, QStringLiteral("وصول قبوض تخليه صادره"));
-    addEntry(empty, TT, 13, QStringLiteral("تغيير وضعيت تخليه"));
-    QAction *sep = boxes->addSeparator();
-    sep->setObjectName(QStringLiteral("MNU_S"));
-    sep->setProperty(ARRAY_INDEX_PROPERTY, 2);
-    entries_[QStringLiteral("MNU_S")].insert(2, sep);
-    QMenu *reports = sub(boxes, 3, QStringLiteral("گزارشات"));
-    addEntry(reports, G, 0, QStringLiteral("گزارش كل صندوقها"));
-    addSeparator(reports, G, 1);
-    addEntry(reports, G, 2, QStringLiteral("گزارش ورود و خروج مسكوكات"));
-    QMenu *settings = sub(boxes, 4, QStringLiteral("تنظيمات"));
-    addEntry(settings, S, 0, QStringLiteral("تنظيمات صندوقها"));
-    addEntry(settings, S, 1, QStringLiteral("تنظيمات چاپ كاركرد"));
-    addEntry(settings, S, 2, QStringLiteral("تنظيمات چاپ گزارشات"));
-    addSeparator(settings, S, 3);
-    addEntry(settings, S, 10, QStringLiteral("تنظيمات ارسال پيامك"));
-    addSeparator(settings, S, 15);
-    addEntry(settings, S, 20, QStringLiteral("صدور سند حسابداري"));
-
-    // The sister editions: their entries open the lists of their kinds.
-    auto sister = [this](QMenu *menu, const Sister_Entry *rows, int count) {
-        QString last;
-        for (int i = 0; i < count; ++i) {
-            const QString array = QString::fromUtf8(rows[i].array);
-            if (!last.isEmpty() && array != last)
-                menu->addSeparator();
-            last = array;
-            QAction *a = addEntry(menu, array, rows[i].index, QString::fromUtf8(rows[i].caption));
-            const long kind = rows[i].kind;
-            connect(a, &QAction::triggered, this, [this, kind] { Mdl_Open_List(this, kind); });
+void MDIMainForm::fillMenu(QMenu *menu, const char *arrays)
+{
+    const QStringList names = QString::fromLatin1(arrays).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (int i = 0; i < names.size(); ++i) {
+        const QString &array = names[i];
+        if (i > 0)
+            menu->addSeparator();
+        for (const Command &c : Commands()) {
+            if (!c.Array || array != QLatin1String(c.Array))
+                continue;
+            if (c.Open == Opens::Menu) {
+                QMenu *sub = menu->addMenu(QString::fromUtf8(c.Caption));
+                sub->setLayoutDirection(Qt::RightToLeft);
+                addEntry(sub->menuAction(), c);
+                fillMenu(sub, c.Target);
+            } else if (c.Open == Opens::Separator) {
+                addEntry(menu->addSeparator(), c);
+            } else {
+                QAction *a = menu->addAction(QString::fromUtf8(c.Caption));
+                if (c.Keys) {
+                    a->setShortcut(QKeySequence(QString::fromLatin1(c.Keys), QKeySequence::PortableText));
+                    a->setShortcutContext(Qt::ApplicationShortcut);
+                }
+                addEntry(a, c);
+                connect(a, &QAction::triggered, this, [this, &c] { Run_Command(c, this); });
+            }
         }
-    };
-    sister(top(1, QStringLiteral("مددكاري")), Aid_Entries, int(std::size(Aid_Entries)));
-    sister(top(2, QStringLiteral("عمليات مددكاري")), Aid_Work_Entries, int(std::size(Aid_Work_Entries)));
-    sister(top(3, QStringLiteral("واحد خيرين")), Donor_Entries, int(std::size(Donor_Entries)));
-
-    // Management.
-    QMenu *modir = top(7, QStringLiteral("مديريت برنامه"));
-    addEntry(modir, Modir, 0, QStringLiteral("پشتيبانگيري از اطلاعات"));
-    addEntry(modir, Modir, 1, QStringLiteral("بازيابي اطلاعات"));
-    addSeparator(modir, Modir, 2);
-    addEntry(modir, Modir, 3, QStringLiteral("SQL پردازشگر فرامين"));
-    addSeparator(modir, Modir, 4);
-    addEntry(modir, Modir, 5, QStringLiteral("تعريف كاربران"));
-    addEntry(modir, Modir, 7, QStringLiteral("زير سيستمها"))->setVisible(false);
-    addSeparator(modir, Modir, 8);
-    addEntry(modir, Modir, 9, QStringLiteral("مشخصات موسسه"));
-    addSeparator(modir, Modir, 20);
-    addEntry(modir, Modir, 21, QStringLiteral("گزارش كاربران"));
-
-    // Exit.
-    QMenu *exit = top(9, QStringLiteral("خروج"));
-    addEntry(exit, Exit, 0, QStringLiteral("بستن"), QKeySequence(Qt::Key_F12));
-    addEntry(exit, Exit, 1, QStringLiteral("خروج از برنامه"), QKeySequence(Qt::CTRL | Qt::Key_F12));
-    addSeparator(exit, Exit, 2);
-    addEntry(exit, Exit, 3, QStringLiteral("پوسته"));
-    addEntry(exit, Exit, 4, QStringLiteral("تصوير زمينه"));
-    addEntry(exit, Exit, 5, QStringLiteral("حذف تصوير زمينه"));
-
-    connectArray(T, &MDIMainForm::MNU_S_T_Click);
-    connectArray(TT, &MDIMainForm::MNU_S_TT_Click);
-    connectArray(G, &MDIMainForm::MNU_S_G_Click);
-    connectArray(S, &MDIMainForm::MNU_S_S_Click);
-    connectArray(Modir, &MDIMainForm::MNU_Modir_Click);
-    connectArray(Exit, &MDIMainForm::MNU_Exit_Click);
+    }
 }
 
 void MDIMainForm::buildStatusBar()
@@ -422,68 +287,7 @@ void MDIMainForm::resizeEvent(QResizeEvent *e)
     MDIForm_Resize();
 }
 
-// --- menus --------------------------------------------------------------------------------------
-
-void MDIMainForm::MNU_S_T_Click(int index)
-{
-    switch (index) {
-    case 0: Mdl_Open_List(this, 1); break;
-    case 2: Mdl_Open_List(this, 3); break;
-    default: break;
-    }
-}
-
-void MDIMainForm::MNU_S_TT_Click(int index)
-{
-    switch (index) {
-    case 0: Mdl_Show_Form_Name(QStringLiteral("Frm_S_Takhlie"), this); break;
-    case 2: Mdl_Open_List(this, 2); break;
-    case 4: Mdl_Open_List(this, 4); break;
-    case 5: Mdl_Open_List(this, 5); break;
-    case 11: Mdl_Show_Form_Name(QStringLiteral("frm_S_Pr"), this); break;
-    case 13: Mdl_Show_Form_Name(QStringLiteral("frm_S_Barcode"), this); break;
-    default: break;
-    }
-}
-
-void MDIMainForm::MNU_S_G_Click(int index)
-{
-    switch (index) {
-    case 0: Mdl_Show_Form_Name(QStringLiteral("Frm_S_G_Dorvik"), this); break;
-    case 2: Mdl_Show_Form_Name(QStringLiteral("Frm_S_G_Pol"), this); break;
-    default: break;
-    }
-}
-
-void MDIMainForm::MNU_S_S_Click(int index)
-{
-    switch (index) {
-    case 0: Mdl_Show_Form_Name(QStringLiteral("Frm_S_Setting"), this); break;
-    case 1: Mdl_Show_Form_Name(QStringLiteral("frm_S_RSetting"), this); break;
-    case 2: Mdl_Show_Form_Name(QStringLiteral("frm_S_C_Setting"), this, false); break;
-    case 10: Mdl_Show_Form_Name(QStringLiteral("frm_SMS_Setting_S"), this); break;
-    case 20: Mdl_Show_Form_Name(QStringLiteral("Frm_S_Sanad"), this); break;
-    default: break;
-    }
-}
-
-void MDIMainForm::MNU_Modir_Click(int index)
-{
-    switch (index) {
-    case 0: Mdl_BackUp(DB_Name_H, this); break;
-    case 1: Mdl_Restore(DB_Name_H, this); break;
-    case 3:
-        Mdl_Keyboard(2);
-        Mdl_Show_Form_Name(QStringLiteral("frmSQL"), this);
-        Mdl_Keyboard(1);
-        break;
-    case 5: Mdl_Open_List(this, 98); break;
-    case 7: Mdl_Show_Form_Name(QStringLiteral("frmSubsystem"), this); break;
-    case 9: Mdl_Show_Form_Name(QStringLiteral("frmCompany"), this); break;
-    case 21: Mdl_Show_Form_Name(QStringLiteral("frm_Z_GUsers"), this); break;
-    default: break;
-    }
-}
+// --- the exit menu's actions ---------------------------------------------------------------
 
 // The numeric value of a typed skin answer, taken to a whole number 0-255;
 // false when it is not above 0 or does not fit.
@@ -513,29 +317,28 @@ void MDIMainForm::Changh_Skin()
     askSkin(MDI_Skin, QStringLiteral("MDI_Skin"));
 }
 
-void MDIMainForm::MNU_Exit_Click(int index)
+void MDIMainForm::Choose_Form_Skin()
 {
-    switch (index) {
-    case 1: Mdl_Unload_Form(this); break;
-    case 3: askSkin(sknForm, QStringLiteral("sknForm")); break;
-    case 4: {
-        const QString path = Mdl_File_Dialog(this, QStringLiteral("تصوير زمينه"), User_Setting_Read(pictureSetting(), QString()),
-                                             QStringLiteral("Pictures (*.jpg *.jpeg *.bmp *.png *.gif);;* (*)"), false);
-        // A cancelled dialog, or a file that is no picture, changes nothing.
-        if (!path.isEmpty() && loadPicture(path)) {
-            User_Setting_Write(pictureSetting(), path);
-            MDIForm_Resize();
-        }
-        break;
-    }
-    case 5:
-        picture_ = QPixmap();
-        Image1->clear();
-        User_Setting_Write(pictureSetting(), QString());
+    askSkin(sknForm, QStringLiteral("sknForm"));
+}
+
+void MDIMainForm::Choose_Background()
+{
+    const QString path = Mdl_File_Dialog(this, QStringLiteral("تصوير زمينه"), User_Setting_Read(pictureSetting(), QString()),
+                                         QStringLiteral("Pictures (*.jpg *.jpeg *.bmp *.png *.gif);;* (*)"), false);
+    // A cancelled dialog, or a file that is no picture, changes nothing.
+    if (!path.isEmpty() && loadPicture(path)) {
+        User_Setting_Write(pictureSetting(), path);
         MDIForm_Resize();
-        break;
-    default: break; // "بستن" does nothing
     }
+}
+
+void MDIMainForm::Remove_Background()
+{
+    picture_ = QPixmap();
+    Image1->clear();
+    User_Setting_Write(pictureSetting(), QString());
+    MDIForm_Resize();
 }
 
 // --- exit and drop ---------------------------------------------------------------------------------
@@ -605,7 +408,6 @@ void Show_MDIMainForm()
 void Wire_Main_Window()
 {
     Startup::Show_Main_Window = Show_MDIMainForm;
-    Register_Shell_Forms();
     Session_Hooks::Shortcut_Menu = Shortcut_Menu_Popup;
     frmLoad::Shortcut_Edit = Shortcut_Edit_Show;
     Form_Hooks::Focus_Shortcut_Bar = [] {

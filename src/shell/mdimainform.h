@@ -15,6 +15,7 @@ class QMenu;
 class QMimeData;
 class QPushButton;
 class Shortcut_Bar;
+struct Command;
 
 namespace MDI_Hooks {
 // Offers the birthday greetings when the window loads (owner: the window).
@@ -56,13 +57,12 @@ public Q_SLOTS:
     void Load_SC();
     // Asks for the skin number of this window alone and applies it.
     void Changh_Skin();
-    // The Click handlers of the menu arrays, by the element's index.
-    void MNU_S_T_Click(int index);
-    void MNU_S_TT_Click(int index);
-    void MNU_S_G_Click(int index);
-    void MNU_S_S_Click(int index);
-    void MNU_Modir_Click(int index);
-    void MNU_Exit_Click(int index);
+    // The actions of the exit menu: asks for the skin number of the forms
+    // and applies it here; picks the background picture in a file dialog;
+    // removes it.
+    void Choose_Form_Skin();
+    void Choose_Background();
+    void Remove_Background();
     // Shows or hides the background picture box as the picture requires.
     void MDIForm_Resize();
     // Data dropped on the window: its first file, when a backup file, is
@@ -77,11 +77,9 @@ protected:
 
 private:
     void buildMenus();
+    void fillMenu(QMenu *menu, const char *arrays);
     void buildStatusBar();
-    QAction *addEntry(QMenu *menu, const QString &array, int index, const QString &caption,
-                      const QKeySequence &key = QKeySequence());
-    void addSeparator(QMenu *menu, const QString &array, int index);
-    void connectArray(const QString &array, void (MDIMainForm::*handler)(int));
+    void addEntry(QAction *a, const Command &c);
     bool loadPicture(const QString &path);
     void askSkin(int &skin, const QString &name);
     QString pictureSetting() const;
@@ -99,7 +97,6 @@ void Show_MDIMainForm();
 // The main window while it lives, or nullptr.
 MDIMainForm *MDI_Main_Form();
 
-// Installs the main window, the form registry of this library, the shortcut
-// menu and editor and the focus of the shortcut bar into the start-up and
-// framework hooks.
+// Installs the main window, the shortcut menu and editor and the focus of
+// the shortcut bar into the start-up and framework hooks.
 void Wire_Main_Window();

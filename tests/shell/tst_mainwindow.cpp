@@ -206,7 +206,7 @@ private Q_SLOTS:
     {
         QVERIFY(fx.loginAs({}));
         auto w = fx.newWindow();
-        Register_Form(QStringLiteral("Frm_S_G_Pol"), nullptr);
+        Unregister_Form(QStringLiteral("Frm_S_G_Pol"));
         const List_Opener opener = Show_List_Opener;
         Show_List_Opener = nullptr;
         const QString errorLog = fx.db->folder() + QStringLiteral("/Error/Error.log");

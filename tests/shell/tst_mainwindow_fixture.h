@@ -9,6 +9,7 @@
 #include "core/winsock.h"
 #include "shell/dispatch.h"
 #include "shell/mdimainform.h"
+#include "ui/formregistry.h"
 #include "support/fakesms.h"
 #include <QDialog>
 #include <QDir>
@@ -88,7 +89,7 @@ public:
             opened.fileDialogs << title + QLatin1Char('|') + start;
             return QString();
         };
-        // The program's own wiring first; the recording forms replace its forms.
+        // The program's own wiring, and recording forms under the names.
         Wire_Main_Window();
         for (const QString &name : Form_Names())
             Register_Form(name, [name](QWidget *owner) {
@@ -169,7 +170,7 @@ public:
     {
         Show_List_Opener = nullptr;
         for (const QString &name : Form_Names())
-            Register_Form(name, nullptr);
+            Unregister_Form(name);
         server.reset();
         db.reset();
         Reset_Test_Hooks();
