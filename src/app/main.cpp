@@ -56,7 +56,7 @@ int main(int argc, char **argv)
         return rc;
     Wiring_Install(app);
     Startup::Arguments = args;
-    Main();
+    Main(Wiring_Startup_Steps());
     if (Program_Ending || !Startup::Main_Window_Shown)
         return 0;
     return app.exec();

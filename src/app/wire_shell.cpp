@@ -14,27 +14,29 @@
 #include "ui/frmload.h"
 #include "shell/mdimainform.h"
 #include <QDialog>
+#include <QWidget>
 #include <QFile>
 #include <QTimer>
 #include <cstdio>
 #include <iostream>
 #include <string>
 
+void Startup_Shell(Startup_Steps &steps)
+{
+    steps.Login = Mdl_Login_Run;
+    // A backup file named on the command line is restored after the login.
+    steps.Restore_Run = Mdl_Restore_Start;
+    steps.Show_Main_Window = Show_MDIMainForm;
+}
+
 void Wire_Shell()
 {
-    Startup::Create_Sysclient = Mdl_Create_Sysclient;
-    Startup::Client_Access = Mdl_Client_Access;
-    Startup::Command_Line = Mdl_Command_Line;
-    Startup::Server_Station = Server_Station_Number;
-    Startup::Login = Mdl_Login_Run;
     // A form refused by its load guard is unloaded by the holder form's timer.
-    Session_Hooks::Unload_Form = [](QWidget *form) {
+    Session_Hooks::Unload_Form = [](QObject *form) {
         frmLoad *holder = Load_frmLoad();
-        holder->FrmUnload = form;
+        holder->FrmUnload = qobject_cast<QWidget *>(form);
         holder->timUnload->start();
     };
-    // A backup file named on the command line is restored after the login.
-    Startup::Restore_Run = Mdl_Restore_Start;
     // The forms of this library the menus and shortcut buttons open by name.
     Register_Shell_Forms();
     // The main window and the shortcut bar.
@@ -73,8 +75,7 @@ static int setAdminPassword()
     }
     if (!Mdl_Server_Setting())
         return 1;
-    frm_ST_DataOpen opener;
-    if (!opener.Open_Connection(Con, DB_Name, true)) {
+    if (!MDL_Open_Connection(Con, DB_Name, true)) {
         std::fprintf(stderr, "The main database cannot be opened\n");
         return 1;
     }

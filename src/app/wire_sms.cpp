@@ -3,8 +3,12 @@
 #include "sms/smslink.h"
 #include "ui/frmload.h"
 
+void Startup_Sms(Startup_Steps &steps)
+{
+    steps.SMS_Socket_Open = Mdl_SMS_Socket_Open;
+}
+
 void Wire_Sms()
 {
-    Startup::SMS_Socket_Open = Mdl_SMS_Socket_Open;
     frmLoad::SMS_Result = Mdl_SMS_Socket_Result;
 }

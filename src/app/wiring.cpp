@@ -6,15 +6,11 @@
 #include <QLabel>
 #include <QMainWindow>
 
-void Wiring_Install(QApplication &app)
+Startup_Steps Wiring_Startup_Steps()
 {
-    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
-    QFont f(QStringLiteral("Noto Sans Arabic UI"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSize(10);
-    app.setFont(f);
+    Startup_Steps steps;
     // A plain main window until the shell supplies its own.
-    Startup::Show_Main_Window = [] {
+    steps.Show_Main_Window = [] {
         auto *w = new QMainWindow;
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->setObjectName(QStringLiteral("MDIMainForm"));
@@ -25,6 +21,18 @@ void Wiring_Install(QApplication &app)
         w->resize(1000, 700);
         w->show();
     };
+    Startup_Sms(steps);
+    Startup_Shell(steps);
+    return steps;
+}
+
+void Wiring_Install(QApplication &app)
+{
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    QFont f(QStringLiteral("Noto Sans Arabic UI"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSize(10);
+    app.setFont(f);
     Wire_Core();
     Wire_Ui();
     Wire_Lists();

@@ -2,7 +2,7 @@
 #include "controls/z_date.h"
 #include "controls/z_meli.h"
 #include "controls/z_price.h"
-#include "core/formnames.h"
+#include "ui/formnames.h"
 #include "core/globals.h"
 #include <QFormLayout>
 #include <QLabel>

@@ -1,5 +1,5 @@
 #include "controls/z_price.h"
-#include "core/formnames.h"
+#include "ui/formnames.h"
 #include "core/numwords.h"
 #include "ui/keys.h"
 #include "ui/numformat.h"

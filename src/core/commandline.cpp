@@ -3,7 +3,6 @@
 #include "core/globals.h"
 #include "core/hooks.h"
 #include "core/session.h"
-#include <QMessageBox>
 #include <QSettings>
 #include <stdexcept>
 
@@ -44,8 +43,8 @@ QString Command_Help_Text()
 
 static void showHelp()
 {
-    QMessageBox box(QMessageBox::Information, App_Title(), Command_Help_Text(), QMessageBox::Ok);
-    Show_Modal(&box);
+    if (Core_Windows::Help)
+        Core_Windows::Help(Command_Help_Text());
 }
 
 // The argument `offset` places after the option; a missing one is a start-up failure.

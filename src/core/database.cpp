@@ -4,19 +4,13 @@
 #include "core/globals.h"
 #include "core/hooks.h"
 #include "core/msgbox.h"
-#include "core/serversettings.h"
-#include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlIndex>
 #include <QSqlQuery>
-#include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
 QString statementVerb(const QString &sql)
@@ -131,28 +125,6 @@ long Db_Error_Number(const QSqlError &e, const QString &sql, QString *descriptio
 }
 
 // --- the server -------------------------------------------------------------------
-ServerAddress Server_Address()
-{
-    ServerAddress a;
-    const QString machine = Con_Server.section(QLatin1Char('\\'), 0, 0).trimmed();
-    static const QRegularExpression v6(QStringLiteral("^\\[(.*)\\](?::(\\d+))?$"));
-    static const QRegularExpression v4(QStringLiteral("^([^:]*)(?::(\\d+))?$"));
-    QRegularExpressionMatch m = v6.match(machine);
-    if (!m.hasMatch())
-        m = v4.match(machine);
-    if (m.hasMatch()) {
-        a.host = m.captured(1);
-        if (!m.captured(2).isEmpty())
-            a.port = m.captured(2).toInt();
-    } else {
-        a.host = machine;
-    }
-    if (a.host == QLatin1String(".") || a.host.compare(QLatin1String("(local)"), Qt::CaseInsensitive) == 0)
-        a.host = QStringLiteral("localhost");
-    a.database = Con_Instance.toLower();
-    return a;
-}
-
 bool Schema_Exists(const QSqlDatabase &db, const QString &schema)
 {
     QSqlQuery q(db);
@@ -165,7 +137,7 @@ static QSqlDatabase prepareDb(const QString &connName, const QString &database)
 {
     QSqlDatabase db = QSqlDatabase::contains(connName) ? QSqlDatabase::database(connName, false)
                                                         : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connName);
-    const ServerAddress a = Server_Address();
+    const ServerAddress &a = Server_Address();
     if (db.isOpen())
         db.close();
     db.setHostName(a.host);
@@ -196,6 +168,38 @@ bool Run_Sql_Script(const QSqlDatabase &dbc, const QString &script, QSqlError *e
         return false;
     }
     return true;
+}
+
+Transaction_Guard::Transaction_Guard(const DbConn &c) : conn_(c.name)
+{
+    begun_ = c.isOpen() && c.db().transaction();
+}
+
+Transaction_Guard::~Transaction_Guard()
+{
+    Rollback();
+}
+
+bool Transaction_Guard::Commit(QSqlError *err)
+{
+    if (!begun_)
+        return false;
+    QSqlDatabase db = QSqlDatabase::database(conn_, false);
+    if (!db.commit()) {
+        if (err) *err = db.lastError();
+        return false; // still open: the guard rolls it back
+    }
+    begun_ = false;
+    return true;
+}
+
+void Transaction_Guard::Rollback()
+{
+    if (!begun_)
+        return;
+    begun_ = false;
+    if (QSqlDatabase::contains(conn_))
+        QSqlDatabase::database(conn_, false).rollback();
 }
 
 bool MDL_Atach_DataBase(const QString &name, const QString &folder)
@@ -268,31 +272,7 @@ static bool createDatabaseIfMissing(const QString &database)
     return ok;
 }
 
-frm_ST_DataOpen::frm_ST_DataOpen(QWidget *parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("frm_ST_DataOpen"));
-    setLayoutDirection(Qt::RightToLeft);
-    setWindowTitle(QStringLiteral("در حال اتصال به سرور ..."));
-    auto *v = new QVBoxLayout(this);
-    auto *fixed = new QLabel(QStringLiteral("SQL Servers:"), this);
-    lbl = new QLabel(Con_Server, this);
-    lbl->setObjectName(QStringLiteral("lbl"));
-    v->addWidget(fixed);
-    v->addWidget(lbl);
-    setMinimumWidth(320);
-    if (Hooks::ApplyLook)
-        Hooks::ApplyLook(this, sknForm);
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setSingleShot(true);
-    Timer1->setInterval(1);
-    connect(Timer1, &QTimer::timeout, this, [this] {
-        Con_Result = Con_ ? Open_Connection(*Con_, HdbName, Is_Attach) : false;
-        accept();
-    });
-}
-
-bool frm_ST_DataOpen::Open_Connection(DbConn &c, const QString &dbName, bool attach)
+bool MDL_Open_Connection(DbConn &c, const QString &dbName, bool attach)
 {
     bool attached = false;
     for (;;) {
@@ -344,8 +324,8 @@ bool frm_ST_DataOpen::Open_Connection(DbConn &c, const QString &dbName, bool att
                                  || text.contains(QLatin1String("Name or service not known"), Qt::CaseInsensitive);
         if (unreachable) {
             if (Mdl_MsgBox(QStringLiteral("اتصال به سرور قطع شده است، مايل به تغيير سرور هستيد؟"), 5) == 6) {
-                frmZ_Server dlg;
-                Show_Modal(&dlg);
+                if (Core_Windows::Server)
+                    Core_Windows::Server();
                 if (Program_Ending)
                     return false;
                 if (Mdl_Server_Setting())
@@ -364,16 +344,8 @@ bool frm_ST_DataOpen::Open_Connection(DbConn &c, const QString &dbName, bool att
 bool MDL_Connect_DataBase(DbConn &c, const QString &dbName, bool attach)
 {
     Con_Result = false;
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        frm_ST_DataOpen w;
-        return Con_Result = w.Open_Connection(c, dbName, attach);
-    }
-    frm_ST_DataOpen w;
-    w.Con_ = &c;
-    w.HdbName = dbName;
-    w.Is_Attach = attach;
-    QTimer::singleShot(0, &w, [&w] { w.Timer1->start(); });
-    Show_Modal(&w);
+    const auto open = [&] { return MDL_Open_Connection(c, dbName, attach); };
+    Con_Result = Core_Windows::Connecting ? Core_Windows::Connecting(open) : open();
     return Con_Result;
 }
 
@@ -446,6 +418,19 @@ bool Recordset::loadKey()
 static QVariant bindable(const QVariant &v)
 {
     return v.isValid() ? v : Null();
+}
+
+// Runs a statement: as it stands without values, else prepared with the
+// values bound in order (an Empty value is bound as Null).
+static bool execBound(QSqlQuery &q, const QString &sql, const QVariantList &binds)
+{
+    if (binds.isEmpty())
+        return q.exec(sql);
+    if (!q.prepare(sql))
+        return false;
+    for (const QVariant &v : binds)
+        q.addBindValue(bindable(v));
+    return q.exec();
 }
 
 bool Recordset::writeRow(Row &r, QSqlError *err)
@@ -601,16 +586,7 @@ bool Recordset_Open(Recordset &rs, const DbConn &c, const QString &sql, int mode
     }
     QSqlQuery q(c.db());
     q.setForwardOnly(true);
-    bool ok;
-    if (binds.isEmpty()) {
-        ok = q.exec(sql);
-    } else {
-        ok = q.prepare(sql);
-        for (const QVariant &v : binds)
-            q.addBindValue(bindable(v));
-        ok = ok && q.exec();
-    }
-    if (!ok) {
+    if (!execBound(q, sql, binds)) {
         if (err) *err = q.lastError();
         return false;
     }
@@ -697,18 +673,11 @@ static bool runStatement(DbConn &c, const QString &sql, const QVariantList &bind
         return false;
     }
     QSqlQuery q(c.db());
-    bool ok;
-    if (binds.isEmpty()) {
-        ok = q.exec(sql);
-    } else {
-        ok = q.prepare(sql);
-        for (const QVariant &v : binds)
-            q.addBindValue(bindable(v));
-        ok = ok && q.exec();
-    }
-    if (!ok)
+    if (!execBound(q, sql, binds)) {
         *err = q.lastError();
-    return ok;
+        return false;
+    }
+    return true;
 }
 
 bool MDL_Delete_Recordset(DbConn &c, const QString &item, const QString &sql, const QVariantList &binds)
@@ -722,7 +691,8 @@ bool MDL_Delete_Recordset(DbConn &c, const QString &item, const QString &sql, co
         ok = runStatement(c, sql, binds, &err);
     }
     if (!ok) {
-        reportDb(QApplication::activeWindow(), err, sql, QStringLiteral("MDL_Delete_Recordset"));
+        reportDb(Core_Windows::Active_Window ? Core_Windows::Active_Window() : nullptr, err, sql,
+                 QStringLiteral("MDL_Delete_Recordset"));
         return false;
     }
     return true;
@@ -774,24 +744,6 @@ QVariant MDL_Max_Data(DbConn &c, const QString &column, const QString &table, co
     if (v.isValid() && !v.isNull() && ok && d > 1)
         return v;
     return def;
-}
-
-bool MDL_Fill_Combox(QComboBox *cbo, DbConn &c, int selectFirst, const QString &sql, const QVariant &, bool addAll,
-                     const QVariantList &binds)
-{
-    if (!cbo)
-        return false;
-    cbo->clear();
-    Recordset rs;
-    if (!MDL_Open_Recordset(rs, c, sql, 0, binds))
-        return false;
-    if (addAll)
-        cbo->addItem(QStringLiteral("همه موارد"));
-    for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext())
-        cbo->addItem(MDL_Null_Empty(rs.Fields(0)).toString());
-    if (selectFirst == 1 && cbo->count() > 0)
-        cbo->setCurrentIndex(0);
-    return true;
 }
 
 QString Mdl_Split_Where(QVariantList &out, const QString &text, const QString &column, const QString &delimiter,

@@ -8,16 +8,12 @@
 // Values: an invalid QVariant is Empty; a valid QVariant whose isNull() is
 // true is the database Null.
 #pragma once
-#include <QDialog>
+#include "core/serversettings.h"
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QVariant>
 #include <vector>
-
-class QComboBox;
-class QLabel;
-class QTimer;
 
 struct DbConn
 {
@@ -46,33 +42,36 @@ QString Sql_Text(const QString &s);
 QString Sql_Num(const QVariant &v);   // "0" when the value is not a number
 
 // --- the server -------------------------------------------------------------
-struct ServerAddress
-{
-    QString host;
-    int port = 5432;
-    QString database; // the PostgreSQL database: the instance part, lower case
-};
-ServerAddress Server_Address();
-
 bool MDL_Open_DataBase();
+// Opens a connection on a database, in the connecting window when the ui
+// supplies one.
 bool MDL_Connect_DataBase(DbConn &c, const QString &dbName, bool attach);
+// Opens a connection on a database: creates a missing PostgreSQL database
+// and attaches a missing schema when `attach`; asks for another server when
+// this one cannot be reached. Reports failures; true when open.
+bool MDL_Open_Connection(DbConn &c, const QString &dbName, bool attach);
 bool MDL_Atach_DataBase(const QString &name, const QString &folder);
 void MDL_Register_DSN();
 bool Schema_Exists(const QSqlDatabase &db, const QString &schema);
 // Runs a script of several statements in one transaction on a connection.
 bool Run_Sql_Script(const QSqlDatabase &db, const QString &script, QSqlError *err = nullptr);
 
-class frm_ST_DataOpen : public QDialog
+// A transaction on a connection for the length of a scope: begun when made,
+// rolled back when the scope ends unless Commit() succeeded.
+class Transaction_Guard
 {
-    Q_OBJECT
 public:
-    explicit frm_ST_DataOpen(QWidget *parent = nullptr);
-    DbConn *Con_ = nullptr;
-    QString HdbName;
-    bool Is_Attach = false;
-    QLabel *lbl = nullptr;
-    QTimer *Timer1 = nullptr;
-    bool Open_Connection(DbConn &c, const QString &dbName, bool attach);
+    explicit Transaction_Guard(const DbConn &c);
+    ~Transaction_Guard();
+    Transaction_Guard(const Transaction_Guard &) = delete;
+    Transaction_Guard &operator=(const Transaction_Guard &) = delete;
+    // False when the transaction could not be begun.
+    bool ok() const { return begun_; }
+    bool Commit(QSqlError *err = nullptr);
+    void Rollback();
+private:
+    QString conn_;
+    bool begun_ = false;
 };
 
 // --- record sets --------------------------------------------------------------
@@ -148,8 +147,6 @@ QVariant MDL_Find_DualData(DbConn &c, const QString &sql, QVariant &o1, QVariant
 bool MDL_Command_Recordset(DbConn &c, const QString &sql, bool report, const QVariantList &binds = {});
 QVariant MDL_Max_Data(DbConn &c, const QString &column, const QString &table, const QVariant &def,
                       const QVariantList &binds = {});
-bool MDL_Fill_Combox(QComboBox *cbo, DbConn &c, int selectFirst, const QString &sql, const QVariant & = {},
-                     bool addAll = false, const QVariantList &binds = {});
 QString Mdl_Split_Where(QVariantList &out, const QString &text, const QString &column, const QString &delimiter,
                         const QString &joiner, int numeric);
 

@@ -1,11 +1,8 @@
-// Central error handler, the log files and the error window.
+// Central error handler and the log files; the error window is frmError (ui).
 #pragma once
-#include <QDialog>
 #include <QString>
 
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
+class QWidget;
 
 // The two database numbers the handler recognises.
 constexpr long ERR_DB_ERRORSOCCURRED = -2147217887;   // 0x80040E21
@@ -20,23 +17,3 @@ void Mdl_Error_Show(long number, const QString &description, const QString &rout
 
 // One log line as written to Log.log / Error.log (without CR LF).
 QString Mdl_Log_Line(long number, const QString &description, const QString &routine, const QString &caption);
-
-// The form-closing routine used by the handler after error 429; the form
-// framework installs the real one.
-inline void (*Error_Unload_Form)(QWidget *) = nullptr;
-
-class frmError : public QDialog
-{
-    Q_OBJECT
-public:
-    explicit frmError(QWidget *parent = nullptr);
-    QLabel *lblTitle = nullptr;
-    QPlainTextEdit *txtMore = nullptr;
-    QPushButton *cmdOK = nullptr, *cmdExit = nullptr, *cmdMore = nullptr;
-public Q_SLOTS:
-    void cmdOK_Click();
-    void cmdExit_Click();
-    void cmdMore_Click();
-protected:
-    void showEvent(QShowEvent *e) override;
-};

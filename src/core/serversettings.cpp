@@ -1,27 +1,56 @@
 #include "core/serversettings.h"
 #include "core/cipher.h"
 #include "core/errors.h"
-#include "core/formnames.h"
 #include "core/globals.h"
 #include "core/hooks.h"
-#include "core/msgbox.h"
-#include <QApplication>
-#include <QComboBox>
 #include <QFile>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QHostInfo>
-#include <QCloseEvent>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSettings>
-#include <QVBoxLayout>
 
 static QString settingFile() { return Program_Path(QStringLiteral("Setting.Inf")); }
 static QString defaultDataFolder() { return Program_Path(QStringLiteral("Data")) + QLatin1Char('/'); }
+
+ServerAddress Parse_Server_Line(const QString &line, const QString &instance)
+{
+    ServerAddress a;
+    const QString machine = line.section(QLatin1Char('\\'), 0, 0).trimmed();
+    static const QRegularExpression v6(QStringLiteral("^\\[([^\\]]*)\\]?(?::(\\d+))?"));
+    static const QRegularExpression withPort(QStringLiteral("^([^:]*):(\\d*)$"));
+    QString port;
+    if (const auto m = v6.match(machine); machine.startsWith(QLatin1Char('[')) && m.hasMatch()) {
+        a.machine = m.captured(1);
+        port = m.captured(2);
+    } else if (machine.count(QLatin1Char(':')) == 1) { // host:port (a bare v6 address has several)
+        a.machine = machine.section(QLatin1Char(':'), 0, 0);
+        if (const auto p = withPort.match(machine); p.hasMatch())
+            port = p.captured(2);
+    } else {
+        a.machine = machine;
+    }
+    if (!port.isEmpty())
+        a.port = port.toInt();
+    a.host = a.machine;
+    if (a.host == QLatin1String(".") || a.host.compare(QLatin1String("(local)"), Qt::CaseInsensitive) == 0)
+        a.host = QStringLiteral("localhost");
+    a.database = (line.contains(QLatin1Char('\\')) ? line.section(QLatin1Char('\\'), 1, 1) : instance).toLower();
+    return a;
+}
+
+const ServerAddress &Server_Address()
+{
+    static ServerAddress parsed;
+    static QString line, instance;
+    static bool done = false;
+    if (!done || line != Con_Server || instance != Con_Instance) {
+        line = Con_Server;
+        instance = Con_Instance;
+        parsed = Parse_Server_Line(line, instance);
+        done = true;
+    }
+    return parsed;
+}
 
 QString Default_Db_Password()
 {
@@ -83,8 +112,9 @@ bool Mdl_Server_Setting()
             return false;
         QFile f(settingFile());
         if (!f.exists()) {
-            frmZ_Server dlg;
-            Show_Modal(&dlg);
+            if (!Core_Windows::Server)
+                return false;
+            Core_Windows::Server();
             if (Program_Ending)
                 return false;
             continue;
@@ -116,17 +146,16 @@ bool Mdl_Server_Setting()
             return false;
         }
         Con_Pass = plain;
-        const QStringList parts = Con_Server.split(QLatin1Char('\\'));
-        if (Con_Server.isEmpty() || parts.value(0).trimmed().isEmpty()) {
+        if (Con_Server.contains(QLatin1Char('\\'))) {
+            Con_Instance = Con_Server.section(QLatin1Char('\\'), 1, 1);
+            Name_Com = QHostInfo::localHostName().toUpper();
+        }
+        if (Server_Address().machine.isEmpty()) {
             Mdl_Error(nullptr, 9, QStringLiteral("Subscript out of range: the server line of Setting.Inf is empty"),
                       QStringLiteral("Mdl_Server_Setting"));
             return false;
         }
-        Server_Host = parts[0];
-        if (parts.size() > 1) {
-            Con_Instance = parts[1];
-            Name_Com = QHostInfo::localHostName().toUpper();
-        }
+        Server_Host = Con_Server.section(QLatin1Char('\\'), 0, 0);
         return true;
     }
     return false;
@@ -159,116 +188,4 @@ void Mdl_Server_Alias(const QString &machine, const QString &instance)
 void Mdl_Server_Alias_Delete(const QString &, const QString &)
 {
     Mdl_Reg_Delete_Key(QStringLiteral("HKEY_LOCAL_MACHINE"), QLatin1String(ALIAS_KEY));
-}
-
-// --- the server dialog ------------------------------------------------------
-frmZ_Server::frmZ_Server(QWidget *parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("frmZ_Server"));
-    setLayoutDirection(Qt::RightToLeft);
-    setWindowTitle(QStringLiteral("اتصال به سرور  بانك اطلاعاتي"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    auto *form = new QFormLayout;
-    cboServer = Set_Array(new QComboBox(this), QStringLiteral("Combox"), 0);
-    cboServer->setEditable(true);
-    cboVersion = Set_Array(new QComboBox(this), QStringLiteral("Combox"), 1);
-    cboVersion->addItems({QStringLiteral("SQL SERVER 2000"), QStringLiteral("SQL SERVER 2005"),
-                          QStringLiteral("SQL SERVER 2008")});
-    txtUser = Set_Array(new QLineEdit(this), QStringLiteral("TxT"), 0);
-    txtPass = Set_Array(new QLineEdit(this), QStringLiteral("TxT"), 1);
-    txtPath = Set_Array(new QLineEdit(this), QStringLiteral("TxT"), 2);
-    for (QLineEdit *e : {txtUser, txtPass, txtPath}) {
-        e->setMaxLength(50);
-        e->setLayoutDirection(Qt::LeftToRight);
-    }
-    txtPass->setEchoMode(QLineEdit::Password);
-    txtUser->setText(QStringLiteral("SA"));
-    txtPass->setText(Default_Db_Password());
-    txtUser->installEventFilter(this);
-    form->addRow(QStringLiteral("SQL Servers:"), cboServer);
-    form->addRow(QString(), cboVersion);
-    form->addRow(QStringLiteral("User Name:"), txtUser);
-    form->addRow(QStringLiteral("Password:"), txtPass);
-    form->addRow(QStringLiteral("Data Patch:"), txtPath);
-    cmdSave = new QPushButton(QStringLiteral("ذخيره"), this);
-    cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdExit = new QPushButton(QStringLiteral("خروج"), this);
-    cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(cmdSave);
-    buttons->addWidget(cmdExit);
-    auto *v = new QVBoxLayout(this);
-    v->addLayout(form);
-    v->addLayout(buttons);
-    connect(cmdSave, &QPushButton::clicked, this, &frmZ_Server::cmdSave_Click);
-    connect(cmdExit, &QPushButton::clicked, this, &frmZ_Server::cmdExit_Click);
-    if (Hooks::ApplyLook)
-        Hooks::ApplyLook(this, 0);
-
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString own = QHostInfo::localHostName().toUpper() + QStringLiteral("\\Pardel");
-    cboVersion->setCurrentIndex(0);
-    if (!Con_Server.isEmpty()) {
-        cboServer->addItem(Con_Server);
-        cboServer->addItem(own);
-        txtUser->setText(Con_User);
-        txtPass->setText(Con_Pass);
-        txtPath->setText(Con_Path);
-    } else {
-        cboServer->addItem(own);
-        txtPath->setText(defaultDataFolder());
-    }
-    cboServer->setCurrentIndex(0);
-    QApplication::restoreOverrideCursor();
-}
-
-bool frmZ_Server::eventFilter(QObject *o, QEvent *e)
-{
-    // A plus sign typed into the empty user box is discarded.
-    if (o == txtUser && e->type() == QEvent::KeyPress) {
-        auto *k = static_cast<QKeyEvent *>(e);
-        if (k->text() == QLatin1String("+") && txtUser->text().isEmpty())
-            return true;
-    }
-    return QDialog::eventFilter(o, e);
-}
-
-void frmZ_Server::cmdSave_Click()
-{
-    const QString server = cboServer->currentText();
-    if (server.isEmpty())
-        return;
-    if (!Write_Setting_File(server, txtUser->text(), txtPass->text(), txtPath->text())) {
-        // The program folder cannot be written: say so and let the user choose.
-        Save_Error = settingFile();
-        Mdl_MsgBox(QStringLiteral("فايل تنظيمات سرور قابل ذخيره نيست: ") + settingFile(), 1);
-        return;
-    }
-    Server_Host = server.section(QLatin1Char('\\'), 0, 0);
-    if (cboVersion->currentIndex() == 0)
-        Mdl_Server_Alias(Server_Host, Con_Instance);
-    else
-        Mdl_Server_Alias_Delete();
-    accept();
-}
-
-void frmZ_Server::cmdExit_Click()
-{
-    exiting_ = true;
-    QDialog::reject();
-    Mdl_End_Program(0);
-}
-
-void frmZ_Server::reject()
-{
-    // Esc is the exit button; the close box just closes (the reader shows
-    // the dialog again while the file is missing).
-    cmdExit_Click();
-}
-
-void frmZ_Server::closeEvent(QCloseEvent *e)
-{
-    if (!exiting_ && isVisible())
-        QDialog::done(QDialog::Rejected);
-    e->accept();
 }

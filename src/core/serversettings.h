@@ -1,11 +1,22 @@
-// The server-settings file Setting.Inf, the server dialog and the client alias.
+// The server-settings file Setting.Inf, its server line and the client
+// alias; the server dialog is frmZ_Server (ui).
 #pragma once
-#include <QDialog>
 #include <QStringList>
 
-class QComboBox;
-class QLineEdit;
-class QPushButton;
+// The server line "host[:port][\\instance]" of Setting.Inf, parsed.
+struct ServerAddress
+{
+    QString machine;  // the computer as written ("[v6]" without brackets, no port)
+    QString host;     // the computer to connect to: "." and "(local)" are localhost
+    int port = 5432;
+    QString database; // the PostgreSQL database: the instance part, lower case
+};
+// Parses a server line; a line without an instance part names `instance`.
+ServerAddress Parse_Server_Line(const QString &line, const QString &instance);
+// The server line of the settings (Con_Server, Con_Instance), parsed once
+// for each line it holds: the connections and the "this computer" check
+// both read it.
+const ServerAddress &Server_Address();
 
 // Reads Setting.Inf into the globals; shows the server dialog when it is
 // missing. False when the settings could not be read.
@@ -24,24 +35,3 @@ void Mdl_Server_Alias(const QString &machine, const QString &instance);
 void Mdl_Server_Alias_Delete(const QString & = {}, const QString & = {});
 void Mdl_Reg_Save_Text(const QString &root, const QString &keyPath, const QString &valueName, const QString &text);
 void Mdl_Reg_Delete_Key(const QString &root, const QString &keyPath);
-
-class frmZ_Server : public QDialog
-{
-    Q_OBJECT
-public:
-    explicit frmZ_Server(QWidget *parent = nullptr);
-    QComboBox *cboServer = nullptr;   // Combox(0)
-    QComboBox *cboVersion = nullptr;  // Combox(1)
-    QLineEdit *txtUser = nullptr, *txtPass = nullptr, *txtPath = nullptr; // TxT(0..2)
-    QPushButton *cmdSave = nullptr, *cmdExit = nullptr;
-    QString Save_Error; // set when the file could not be written
-public Q_SLOTS:
-    void cmdSave_Click();
-    void cmdExit_Click();
-protected:
-    void reject() override;
-    void closeEvent(QCloseEvent *e) override;
-    bool eventFilter(QObject *o, QEvent *e) override;
-private:
-    bool exiting_ = false;
-};

@@ -8,12 +8,10 @@
 #include "core/persiandate.h"
 #include "core/textfold.h"
 #include <QDate>
-#include <QDialog>
 #include <QEvent>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
-#include <QWidget>
 #include <cmath>
 #include <limits>
 #include <sodium.h>
@@ -62,9 +60,9 @@ bool rightFlag(const QString &flags, int position)
 class RefusedFormCloser : public QObject
 {
 public:
-    explicit RefusedFormCloser(QWidget *form) : QObject(form), form_(form)
+    explicit RefusedFormCloser(QObject *form) : QObject(form), form_(form)
     {
-        if (form->isVisible())
+        if (form->property("visible").toBool())
             unloadSoon();
         else
             form->installEventFilter(this);
@@ -83,7 +81,7 @@ protected:
 private:
     void unloadSoon()
     {
-        QPointer<QWidget> f(form_);
+        QPointer<QObject> f(form_);
         deleteLater();
         if (Session_Hooks::Unload_Form) {
             Session_Hooks::Unload_Form(f);
@@ -91,10 +89,10 @@ private:
         }
         QTimer::singleShot(5, f, [f] {
             if (f)
-                f->close();
+                QMetaObject::invokeMethod(f, "close");
         });
     }
-    QPointer<QWidget> form_;
+    QPointer<QObject> form_;
 };
 
 // An empty text bound as such: a null text would be written as a database null.
@@ -239,7 +237,7 @@ bool Mdl_User_Form_Access(const QString &name, bool showMessage)
     return false;
 }
 
-bool Mdl_User_Form_Check(QWidget *form)
+bool Mdl_User_Form_Check(QObject *form)
 {
     if (!form)
         return false;

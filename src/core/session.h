@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <functional>
 
+class QObject;
 class QWidget;
 
 inline bool IS_Login = false;
@@ -19,7 +20,7 @@ namespace Session_Hooks {
 // Unloads a form refused by its load guard right after it appears (the
 // holder form's unload timer); called once the form is on the screen.
 // Unset: the session closes the form itself.
-inline std::function<void(QWidget *)> Unload_Form;
+inline std::function<void(QObject *)> Unload_Form;
 // Keeps the shortcut button and its index for the shortcut-button menu and
 // pops that menu up over the main window.
 inline std::function<void(int index, QWidget *button)> Shortcut_Menu;
@@ -44,7 +45,7 @@ bool Mdl_User_Login(long idU);
 bool Mdl_User_Form_Access(const QString &name, bool showMessage);
 // The guard of a form's load: false (and the form is closed right after it
 // appears) when the user may not open it.
-bool Mdl_User_Form_Check(QWidget *form);
+bool Mdl_User_Form_Check(QObject *form);
 bool Mdl_User_Kind_Access(long noeForm);
 int Mdl_User_MNU_Number(const QString &name);
 QString Mdl_User_MNU_Caption(const QString &name);

@@ -8,7 +8,9 @@
 #include "core/persiandate.h"
 #include "core/serversettings.h"
 #include "core/cipher.h"
+#include "core/commandline.h"
 #include "core/version.h"
+#include "core/workstation.h"
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
@@ -73,7 +75,7 @@ static int displaySetting(const QString &name, int def)
     return v;
 }
 
-static void mainBody()
+static void mainBody(const Startup_Steps &steps)
 {
     if (!IS_Restore) {
         ID_U_Active = 0;                                   // 1
@@ -89,10 +91,9 @@ static void mainBody()
             return;
         }
         Mdl_Create_User_Opr();                             // 7
-        if (Startup::Create_Sysclient)
-            Startup::Create_Sysclient();
-        if (!Startup::Arguments.isEmpty() && Startup::Command_Line) { // 8
-            if (!Startup::Command_Line(Startup::Arguments) || Program_Ending) {
+        Mdl_Create_Sysclient();
+        if (!Startup::Arguments.isEmpty()) {               // 8
+            if (!Mdl_Command_Line(Startup::Arguments) || Program_Ending) {
                 if (!Program_Ending)
                     Mdl_End_Program(0);
                 return;
@@ -101,17 +102,16 @@ static void mainBody()
     }
     // 9: the workstation check on a computer that is not the database server
     if (!IS_Server) {
-        if (Startup::Client_Access
-            && !Startup::Client_Access(Mdl_Encipher(Name_Com.toUpper(), Key_Computer_Names()))) {
+        if (!Mdl_Client_Access(Mdl_Encipher(Name_Com.toUpper(), Key_Computer_Names()))) {
             Mdl_End_Program(0);
             return;
         }
-    } else if (Startup::Server_Station) {
-        ID_Sys = Startup::Server_Station();
+    } else {
+        ID_Sys = Server_Station_Number();
     }
     // 10: login
-    if (ID_U_Active == 0 && Startup::Login) {
-        if (!Startup::Login() || Program_Ending) {
+    if (ID_U_Active == 0 && steps.Login) {
+        if (!steps.Login() || Program_Ending) {
             if (!Program_Ending)
                 Mdl_End_Program(0);
             return;
@@ -120,8 +120,8 @@ static void mainBody()
     // 11: a restore named on the command line
     if (Restore_Start) {
         Restore_Start = false;
-        if (Startup::Restore_Run)
-            Startup::Restore_Run();
+        if (steps.Restore_Run)
+            steps.Restore_Run();
         return;
     }
     if (!MDL_Connect_DataBase(Con_H, DB_Name_H, true)) {  // 12
@@ -136,8 +136,8 @@ static void mainBody()
     if (DB_NameH.isEmpty())                               // 15
         DB_NameH = DB_Name_H;
     MDL_Connect_DataBase(ConH, DB_NameH, false);
-    if (Startup::SMS_Socket_Open) {                       // 16
-        Startup::SMS_Socket_Open();
+    if (steps.SMS_Socket_Open) {                          // 16
+        steps.SMS_Socket_Open();
         if (Program_Ending)
             return;
     }
@@ -149,8 +149,8 @@ static void mainBody()
     const QString pic = QStringLiteral("PicBack") + QString::number(Noe_Pr);
     if (User_Setting_Read(pic, QString()).isEmpty())
         User_Setting_Write(pic, Program_Path(QStringLiteral("Media/Back.jpg")));
-    if (Startup::Update_Version) {                        // 21
-        if (!Startup::Update_Version() || Program_Ending) {
+    if (steps.Update_Version) {                           // 21
+        if (!steps.Update_Version() || Program_Ending) {
             if (!Program_Ending)
                 Mdl_End_Program(0);
             return;
@@ -160,15 +160,29 @@ static void mainBody()
             Mdl_End_Program(0);
         return;
     }
-    if (Startup::Show_Main_Window)                        // 22
-        Startup::Show_Main_Window();
+    if (steps.Show_Main_Window)                           // 22
+        steps.Show_Main_Window();
     Startup::Main_Window_Shown = true;
+}
+
+Startup_Steps &Startup_Current_Steps()
+{
+    static Startup_Steps steps;
+    return steps;
+}
+
+void Main(const Startup_Steps &steps)
+{
+    Startup_Current_Steps() = steps;
+    Main();
 }
 
 void Main()
 {
+    // A copy: a step may hand new steps over while it runs.
+    const Startup_Steps steps = Startup_Current_Steps();
     try {
-        mainBody();
+        mainBody(steps);
     } catch (const std::exception &e) {
         Mdl_Error(Holder_Form, 5, QString::fromStdString(e.what()), QStringLiteral("Main"));
         Mdl_End_Program(0);

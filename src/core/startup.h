@@ -1,29 +1,34 @@
-// The start-up routine and the steps that other subsystems supply.
+// The start-up routine and the steps that the upper layers add to it.
 #pragma once
 #include <QString>
 #include <QStringList>
 #include <functional>
 
-class QWidget;
+// What the libraries above core add to start-up; the program's main fills
+// it and hands it to Main(). A step left unset succeeds.
+struct Startup_Steps
+{
+    std::function<bool()> Login;            // splash and login window
+    std::function<void()> Restore_Run;      // restore named on the command line
+    std::function<void()> SMS_Socket_Open;  // the SMS link
+    std::function<void()> Show_Main_Window; // the main window, not modal
+    // Replaces the schema upgrade and version check (tests that start
+    // without them); unset, the core's own runs.
+    std::function<bool()> Update_Version;
+};
 
-// Steps supplied by subsystems that build on this one; the program's main
-// wires them before calling Main(). A step left unset succeeds.
 namespace Startup {
-inline std::function<bool()> Create_Sysclient;                   // workstations table
-inline std::function<bool(const QString &)> Client_Access;       // workstation check (enciphered name)
-inline std::function<bool()> Login;                              // splash and login window
-inline std::function<void()> Restore_Run;                        // restore named on the command line
-inline std::function<void()> SMS_Socket_Open;                    // the SMS link
-inline std::function<bool()> Update_Version;                     // schema upgrade and version check
-inline std::function<void()> Show_Main_Window;                   // the main window, not modal
-inline std::function<bool(const QStringList &)> Command_Line;    // the command line (false: end)
-inline std::function<long()> Server_Station;                     // ID_Sys on the database server computer
-inline QStringList Arguments;                                    // the program's command line
+inline QStringList Arguments;          // the program's command line
 inline bool Main_Window_Shown = false;
 } // namespace Startup
 
-// The start-up routine; run again by the restore window when it closes.
+// The start-up routine.
+void Main(const Startup_Steps &steps);
+// The start-up routine again with the steps last handed to it (the restore
+// window runs it when it closes).
 void Main();
+// The steps last handed to Main.
+Startup_Steps &Startup_Current_Steps();
 
 // The steps of the one-time part, callable alone for tests.
 void Mdl_Set_Defaults();

@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/hooks.h"
+#include "ui/modal.h"
 #include "core/msgbox.h"
 #include "core/session.h"
 #include "core/startup.h"
@@ -442,7 +443,8 @@ bool Mdl_BackUp(const QString &dbName, QWidget *owner)
 static bool openRestore(const QString &dbName, const QString &file, DbConn &conn, QWidget *mainWindow, bool atStart)
 {
     if (ID_U_Active == 0 && !IS_Super) {
-        if (!Startup::Login || !Startup::Login() || Program_Ending || ID_U_Active == 0)
+        const auto &login = Startup_Current_Steps().Login;
+        if (!login || !login() || Program_Ending || ID_U_Active == 0)
             return false;
     }
     if (!Mdl_User_Form_Access(QStringLiteral("MD_Restore_Data"), true))

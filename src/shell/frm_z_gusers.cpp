@@ -1,6 +1,6 @@
 #include "shell/frm_z_gusers.h"
 #include "controls/z_date.h"
-#include "core/formnames.h"
+#include "ui/formnames.h"
 #include "core/globals.h"
 #include "core/hooks.h"
 #include "ui/mdlreport.h"

@@ -70,8 +70,7 @@ bool frmRestore::Load()
     List1->addItem(QStringLiteral("Server Name = ") + Con_Server);
     List1->addItem(QStringLiteral("DateBase Name = ") + Restore_DB);
     List1->addItem(QStringLiteral("Backup File = ") + Restore_File);
-    frm_ST_DataOpen opener;
-    if (!opener.Open_Connection(Con_Master, QStringLiteral("pg_catalog"), false)) {
+    if (!MDL_Open_Connection(Con_Master, QStringLiteral("pg_catalog"), false)) {
         Mdl_End_Program(0);
         return false;
     }

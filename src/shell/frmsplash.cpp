@@ -1,6 +1,6 @@
 #include "shell/frmsplash.h"
 #include "core/edition.h"
-#include "core/formnames.h"
+#include "ui/formnames.h"
 #include "core/globals.h"
 #include "core/hooks.h"
 #include "core/session.h"

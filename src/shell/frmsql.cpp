@@ -98,9 +98,8 @@ void frmSQL::showEvent(QShowEvent *e)
         return;
     Mdl_Form_Skin(this, 0);
     Form_Keys_Install(this);
-    frm_ST_DataOpen opener;
     const QString edition = Con_H.dbName.isEmpty() ? DB_Name_H : Con_H.dbName;
-    allowed_ = opener.Open_Connection(Con_SQL, edition, false);
+    allowed_ = MDL_Open_Connection(Con_SQL, edition, false);
     cmdSave->setEnabled(allowed_);
     txtSQL->setFocus();
 }

@@ -2,9 +2,10 @@
 #include "core/activity.h"
 #include "core/catalogue.h"
 #include "core/edition.h"
-#include "core/formnames.h"
+#include "ui/formnames.h"
 #include "core/globals.h"
 #include "core/hooks.h"
+#include "ui/modal.h"
 #include "core/msgbox.h"
 #include "core/session.h"
 #include "core/startup.h"
@@ -407,7 +408,6 @@ void Show_MDIMainForm()
 
 void Wire_Main_Window()
 {
-    Startup::Show_Main_Window = Show_MDIMainForm;
     Session_Hooks::Shortcut_Menu = Shortcut_Menu_Popup;
     frmLoad::Shortcut_Edit = Shortcut_Edit_Show;
     Form_Hooks::Focus_Shortcut_Bar = [] {

@@ -2,6 +2,7 @@
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/hooks.h"
+#include "ui/modal.h"
 #include "core/msgbox.h"
 #include "core/persiandate.h"
 #include "core/serversettings.h"

@@ -2,6 +2,7 @@
 #include "core/activity.h"
 #include "core/globals.h"
 #include "core/hooks.h"
+#include "ui/modal.h"
 #include "core/session.h"
 #include "ui/look.h"
 #include <QAbstractButton>

@@ -30,7 +30,7 @@
 // an int property "BottomRow" (negative when it shows no row); a plain
 // QAbstractItemView counts as having rows when its model has any.
 #pragma once
-#include "core/formnames.h"
+#include "ui/formnames.h"
 #include "ui/keys.h"
 #include <QDialog>
 #include <QPointer>

@@ -2,6 +2,7 @@
 #include "core/database.h"
 #include "core/globals.h"
 #include "core/hooks.h"
+#include "ui/modal.h"
 #include "core/msgbox.h"
 #include "core/session.h"
 #include "ui/picture.h"

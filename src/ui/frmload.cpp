@@ -1,7 +1,7 @@
 #include "ui/frmload.h"
 #include "core/activity.h"
 #include "core/database.h"
-#include "core/formnames.h"
+#include "ui/formnames.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/persiandate.h"

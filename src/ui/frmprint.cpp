@@ -1,8 +1,9 @@
 #include "ui/frmprint.h"
 #include "core/activity.h"
-#include "core/formnames.h"
+#include "ui/formnames.h"
 #include "core/globals.h"
 #include "core/hooks.h"
+#include "ui/modal.h"
 #include <QComboBox>
 #include <QDir>
 #include <QFile>

@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/hooks.h"
 #include "ui/frmprint.h"
+#include "ui/modal.h"
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>

@@ -1,5 +1,5 @@
 #include "ui/look.h"
-#include "core/formnames.h"
+#include "ui/formnames.h"
 #include "core/globals.h"
 #include <QApplication>
 #include <QFile>

@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/hooks.h"
+#include "ui/modal.h"
 #include "core/msgbox.h"
 #include "core/session.h"
 #include "ui/p_frm_msh.h"

@@ -1,6 +1,7 @@
 #include "ui/numformat.h"
 #include "core/globals.h"
 #include "core/hooks.h"
+#include "ui/modal.h"
 #include "core/msgbox.h"
 #include "ui/form.h"
 #include <QComboBox>

@@ -1,8 +1,10 @@
 // The access layer against a real server: values, errors, codes, lost links.
+#include "ui/frmerror.h"
 #include "core/database.h"
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/hooks.h"
+#include "ui/fillcombox.h"
 #include "support/testdb.h"
 #include <QComboBox>
 #include <QLabel>

@@ -1,4 +1,5 @@
 // The edition settings row and the institution row against a real server.
+#include "ui/frmerror.h"
 #include "core/database.h"
 #include "core/edition.h"
 #include "core/errors.h"

@@ -1,5 +1,6 @@
 // The central error handler: which errors become messages, which reach the
 // error window and Error.log, and the log line's form.
+#include "ui/frmerror.h"
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/hooks.h"

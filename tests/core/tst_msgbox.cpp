@@ -1,4 +1,5 @@
 // The program's own message box, shown for real and answered by keys.
+#include "ui/frmmsgbox.h"
 #include "core/globals.h"
 #include "core/hooks.h"
 #include "core/msgbox.h"

@@ -1,6 +1,7 @@
 // Users for the session tests: the tables the login reads and writes, and
 // a user row made with a real password hash.
 #pragma once
+#include "ui/frmerror.h"
 #include "core/catalogue.h"
 #include "core/database.h"
 #include "core/errors.h"

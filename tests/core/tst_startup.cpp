@@ -1,5 +1,6 @@
 // The start-up sequence against a real server: the settings file, the
 // server dialog, attaching the schemas and the early exits.
+#include "ui/frmerror.h"
 #include "core/cipher.h"
 #include "core/database.h"
 #include "core/errors.h"

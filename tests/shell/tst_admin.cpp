@@ -7,6 +7,7 @@
 #include "core/edition.h"
 #include "core/globals.h"
 #include "core/hooks.h"
+#include "ui/modal.h"
 #include "core/version.h"
 #include "core/workstation.h"
 #include "shell/frmcompany.h"

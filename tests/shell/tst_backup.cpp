@@ -1,6 +1,7 @@
 // Backup and restore against a real server: the file names, the backup
 // routine, the checks of a backup file, the restore window end to end, the
 // restore right on every path, and the restore that other sessions hold up.
+#include "ui/frmerror.h"
 #include "core/catalogue.h"
 #include "core/database.h"
 #include "core/edition.h"
@@ -121,11 +122,11 @@ private Q_SLOTS:
                 onModal(d);
             }
         };
-        Startup::Login = [this] {
+        Startup_Current_Steps().Login = [this] {
             ++logins;
             return false;
         };
-        Startup::Show_Main_Window = [this] {
+        Startup_Current_Steps().Show_Main_Window = [this] {
             ++mainShown;
             if (mainWindow)
                 mainWindow->show();
@@ -168,8 +169,7 @@ private Q_SLOTS:
     {
         db.reset();
         Reset_Test_Hooks();
-        Startup::Login = nullptr;
-        Startup::Show_Main_Window = nullptr;
+        Startup_Current_Steps() = {};
     }
 
     // --- names ----------------------------------------------------------------------------

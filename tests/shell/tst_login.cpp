@@ -80,12 +80,8 @@ private Q_SLOTS:
         Name_Com = QStringLiteral("WS-LOGIN");
         seven = Add_User(*db, {7, QStringLiteral("هفت"), QStringLiteral("sev'en"), Rights_Text({1})});
         QVERIFY(seven > 0);
-        // The start-up steps this subsystem supplies.
-        Startup::Create_Sysclient = Mdl_Create_Sysclient;
-        Startup::Client_Access = Mdl_Client_Access;
-        Startup::Command_Line = Mdl_Command_Line;
-        Startup::Server_Station = Server_Station_Number;
-        Startup::Login = Mdl_Login_Run;
+        // The start-up step this subsystem supplies.
+        Startup_Current_Steps().Login = Mdl_Login_Run;
         frmSplash::Form_Alpha = [](QWidget *, int alpha) {
             lastAlpha = alpha;
             return true;
@@ -107,11 +103,7 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         Reset_Session();
-        Startup::Create_Sysclient = nullptr;
-        Startup::Client_Access = nullptr;
-        Startup::Command_Line = nullptr;
-        Startup::Server_Station = nullptr;
-        Startup::Login = nullptr;
+        Startup_Current_Steps() = {};
         frmSplash::Form_Alpha = nullptr;
         db.reset();
         Reset_Test_Hooks();

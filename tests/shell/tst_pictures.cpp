@@ -5,6 +5,7 @@
 #include "core/database.h"
 #include "core/globals.h"
 #include "core/hooks.h"
+#include "ui/modal.h"
 #include "core/version.h"
 #include "support/testdb.h"
 #include "ui/frm_s_c_setting.h"

@@ -1,6 +1,7 @@
 // The SQL console on a real server: queries fill the grid, anything else
 // asks first, failures are listed, a loaded file is never run, and a user
 // without the console's right is refused.
+#include "ui/frmerror.h"
 #include "core/catalogue.h"
 #include "core/database.h"
 #include "core/errors.h"

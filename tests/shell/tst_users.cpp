@@ -6,6 +6,7 @@
 #include "core/tst_session_fixture.h"
 #include "shell/frmtuser.h"
 #include "ui/form.h"
+#include "ui/modal.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>

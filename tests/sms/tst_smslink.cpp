@@ -1,5 +1,6 @@
 // The SMS link over real UDP on loopback: the SMS-server file, the start-up
 // datagrams, the request datagram and the replies, against a fake server.
+#include "ui/frmerror.h"
 #include "core/activity.h"
 #include "core/database.h"
 #include "core/errors.h"
@@ -90,9 +91,9 @@ private Q_SLOTS:
         // What the program's wiring does.
         Load_Holder_Form = [] { Load_frmLoad(); };
         frmLoad::SMS_Result = Mdl_SMS_Socket_Result;
-        Startup::SMS_Socket_Open = Mdl_SMS_Socket_Open;
-        Startup::Update_Version = [] { return true; };
-        Startup::Show_Main_Window = [this] { mainShown = true; };
+        Startup_Current_Steps().SMS_Socket_Open = Mdl_SMS_Socket_Open;
+        Startup_Current_Steps().Update_Version = [] { return true; };
+        Startup_Current_Steps().Show_Main_Window = [this] { mainShown = true; };
     }
     void init()
     {

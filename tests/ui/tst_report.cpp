@@ -1,5 +1,6 @@
 // The report engine and runner against a real server: formulas, templates,
 // the My Report folder, parameters, previews, PDF output and bad input.
+#include "ui/frmerror.h"
 #include "core/activity.h"
 #include "core/database.h"
 #include "core/edition.h"

@@ -1,11 +1,13 @@
 // The edition settings form and the work-report print settings form against
 // a real server: loading, key filters, saving, the globals, the operation
 // log, and bad input that must leave the row as it was.
+#include "ui/frmerror.h"
 #include "core/database.h"
 #include "core/edition.h"
 #include "core/globals.h"
 #include "core/version.h"
 #include "core/hooks.h"
+#include "ui/modal.h"
 #include "support/testdb.h"
 #include "ui/form.h"
 #include "ui/frm_s_rsetting.h"

@@ -1,4 +1,4 @@
-#include "core/formnames.h"
+#include "ui/formnames.h"
 #include <algorithm>
 
 QWidget *Array_Item(const QWidget *form, const QString &name, int index)
