@@ -1,5 +1,6 @@
 #include "core/activity.h"
 #include "core/globals.h"
+#include "core/serversettings.h"
 #include "core/winsock.h"
 #include <QHostAddress>
 #include <QHostInfo>
@@ -23,18 +24,6 @@ static int portSetting(const char *name, int def)
 
 int Activity_Local_Port() { return portSetting("LocalPort", 10); }
 int Activity_Remote_Port() { return portSetting("RemotePort", 11); }
-
-QString Server_Machine(const QString &server)
-{
-    QString host = server.section(QLatin1Char('\\'), 0, 0).trimmed();
-    if (host.startsWith(QLatin1Char('['))) { // [v6 address]:port
-        const int end = host.indexOf(QLatin1Char(']'));
-        return end > 0 ? host.mid(1, end - 1) : host.mid(1);
-    }
-    if (host.count(QLatin1Char(':')) == 1) // host:port (a bare v6 address has several)
-        host = host.section(QLatin1Char(':'), 0, 0);
-    return host;
-}
 
 bool Is_This_Computer_Name(const QString &host)
 {
@@ -88,7 +77,7 @@ bool Mdl_Server_Host()
 {
     if (Load_Holder_Form)
         Load_Holder_Form();
-    const QString host = Server_Machine(Con_Server);
+    const QString host = Server_Address().machine;
     const QString local = QHostInfo::localHostName();
     // Every other way of naming this computer becomes its host name; the
     // name itself stays as written.

@@ -27,8 +27,6 @@ Winsock &Activity_Socket();
 int Activity_Local_Port();
 int Activity_Remote_Port();
 
-// The machine part of a server text "host[:port][\instance]".
-QString Server_Machine(const QString &server);
 // True when a host text means this computer: "(Local)", ".", "localhost",
 // a loopback address, or one of this computer's own names and addresses.
 bool Is_This_Computer(const QString &host);

@@ -213,6 +213,45 @@ private Q_SLOTS:
         QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.t_child")).toInt(), 1);
     }
 
+    void transactionGuard()
+    {
+        auto rows = [&] { return db->scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.t_parent WHERE id BETWEEN 60 AND 69")).toInt(); };
+        // Left without a commit, the scope's statements are undone.
+        {
+            Transaction_Guard t(Con_H);
+            QVERIFY(t.ok());
+            QVERIFY(MDL_Command_Recordset(Con_H, QStringLiteral("INSERT INTO t_parent (id) VALUES (60)"), true));
+            QCOMPARE(MDL_Find_Data(Con_H, QStringLiteral("SELECT count(*) FROM t_parent WHERE id = 60")).toInt(), 1);
+            QCOMPARE(rows(), 0); // not seen outside before the commit
+        }
+        QCOMPARE(rows(), 0);
+        // A failing statement inside: the guard still rolls back what went before.
+        {
+            Transaction_Guard t(Con_H);
+            QVERIFY(MDL_Command_Recordset(Con_H, QStringLiteral("INSERT INTO t_parent (id) VALUES (61)"), false));
+            QVERIFY(!MDL_Command_Recordset(Con_H, QStringLiteral("INSERT INTO t_parent (id) VALUES (61)"), false));
+            QVERIFY(!t.Commit());
+        }
+        QCOMPARE(rows(), 0);
+        // Committed, the rows stay; a second commit has nothing to do.
+        {
+            Transaction_Guard t(Con_H);
+            QVERIFY(MDL_Command_Recordset(Con_H, QStringLiteral("INSERT INTO t_parent (id) VALUES (62), (63)"), true));
+            QVERIFY(t.Commit());
+            QVERIFY(!t.Commit());
+        }
+        QCOMPARE(rows(), 2);
+        // The connection works on outside a transaction afterwards.
+        QVERIFY(MDL_Command_Recordset(Con_H, QStringLiteral("DELETE FROM t_parent WHERE id BETWEEN 60 AND 69"), true));
+        QCOMPARE(rows(), 0);
+        // No guard on a closed connection.
+        DbConn closed{QStringLiteral("tst_closed"), {}};
+        Transaction_Guard none(closed);
+        QVERIFY(!none.ok());
+        QVERIFY(!none.Commit());
+        QVERIFY(msgs.prompts.isEmpty());
+    }
+
     void lostLinkReconnects()
     {
         const int errLines = logLines("Error.log");

@@ -184,6 +184,44 @@ private Q_SLOTS:
         QCOMPARE(Read_Setting_Fields(content), fields);
     }
 
+    void serverLine_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("machine");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("database");
+        QTest::newRow("host only") << "srv" << "srv" << "srv" << 5432 << "pardel";
+        QTest::newRow("port and instance") << "srv:5433\\Charity" << "srv" << "srv" << 5433 << "charity";
+        QTest::newRow("dot is this computer") << ".\\cb" << "." << "localhost" << 5432 << "cb";
+        QTest::newRow("(local)") << "(Local):6000" << "(Local)" << "localhost" << 6000 << "pardel";
+        QTest::newRow("bracketed v6 with port") << "[::1]:5434\\x" << "::1" << "::1" << 5434 << "x";
+        QTest::newRow("bare v6") << "fe80::1" << "fe80::1" << "fe80::1" << 5432 << "pardel";
+        QTest::newRow("blanks around the machine") << "  srv \\db" << "srv" << "srv" << 5432 << "db";
+        QTest::newRow("empty machine") << "\\db" << "" << "" << 5432 << "db";
+    }
+    void serverLine()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, machine);
+        QFETCH(QString, host);
+        QFETCH(int, port);
+        QFETCH(QString, database);
+        const ServerAddress a = Parse_Server_Line(line, QStringLiteral("PARDEL"));
+        QCOMPARE(a.machine, machine);
+        QCOMPARE(a.host, host);
+        QCOMPARE(a.port, port);
+        QCOMPARE(a.database, database);
+        // The settings' value follows the line it was parsed from.
+        const QString keepServer = Con_Server, keepInstance = Con_Instance;
+        Con_Server = line;
+        Con_Instance = QStringLiteral("PARDEL");
+        QCOMPARE(Server_Address().host, host);
+        QCOMPARE(Server_Address().port, port);
+        Con_Server = keepServer;
+        Con_Instance = keepInstance;
+    }
+
     void undecipherablePasswordIsReported()
     {
         writeRaw(db->serverText().toUtf8() + "\r\nSA\r\n\"garbage,line\"\r\n/tmp/\r\n");
