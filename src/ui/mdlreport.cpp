@@ -7,6 +7,7 @@
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/hooks.h"
+#include "ui/modal.h"
 #include "core/session.h"
 #include <QFileInfo>
 #include <QPrinter>

@@ -1,6 +1,7 @@
 #include "ui/p_frm_msh.h"
 #include "core/edition.h"
 #include "core/hooks.h"
+#include "ui/modal.h"
 #include "ui/mdlmsh.h"
 #include "ui/report_engine.h"
 #include <QAbstractItemView>
