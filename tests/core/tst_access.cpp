@@ -5,18 +5,16 @@
 #include "core/globals.h"
 #include "core/hooks.h"
 #include "ui/fillcombox.h"
-#include "support/testdb.h"
+#include "support/dbfixture.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QDir>
 #include <QSqlQuery>
 #include <QtTest>
 
-class TestAccess : public QObject
+class TestAccess : public QObject, DbFixture
 {
     Q_OBJECT
-    std::unique_ptr<TestDb> db;
-    MsgRecorder msgs;
 
     QString logText(const char *file) { return Read_Text(db->folder() + QStringLiteral("/Error/") + QLatin1String(file)); }
     int logLines(const char *file) { return logText(file).count(QStringLiteral("\r\n")); }
@@ -24,11 +22,7 @@ class TestAccess : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        db.reset(new TestDb);
-        QVERIFY2(db->ok(), qPrintable(db->error()));
-        msgs.answer = 6;
-        msgs.install();
-        QVERIFY(db->openConnections());
+        QVERIFY(startDb({.answer = 6}));
         QVERIFY(MDL_Command_Recordset(Con_H, QStringLiteral(
             "CREATE TABLE t_parent (id int PRIMARY KEY, code int UNIQUE, name varchar(20));"
             "CREATE TABLE t_child (id int PRIMARY KEY, parent int REFERENCES t_parent(id));"
@@ -37,7 +31,7 @@ private Q_SLOTS:
             "CREATE TABLE t_route (code_s int, id_s_m int)"), true));
     }
     void init() { msgs.clear(); }
-    void cleanupTestCase() { db.reset(); Reset_Test_Hooks(); }
+    void cleanupTestCase() { finishDb(); }
 
     void schemasAreSeparate()
     {

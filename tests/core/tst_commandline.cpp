@@ -2,58 +2,43 @@
 // server.
 #include "core/commandline.h"
 #include "core/errors.h"
-#include "core/tst_session_fixture.h"
+#include "support/testusers.h"
 #include <QMessageBox>
 #include <QtTest>
 #include <stdexcept>
 
-class TestCommandLine : public QObject
+class TestCommandLine : public QObject, DbFixture
 {
     Q_OBJECT
-    std::unique_ptr<TestDb> db;
-    MsgRecorder msgs;
-    int ended = 0;
-    QStringList errorWindows;
     QStringList helpTexts;
     long userId = 0;
 
-    QString logText() { return Read_Text(db->folder() + QStringLiteral("/Error/Log.log")); }
+    QString logText() { return log(); }
     int logins() { return Row_Count(*db, QStringLiteral("user_opr"), QStringLiteral("noe_su = 0")); }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        db.reset(new TestDb);
-        QVERIFY2(db->ok(), qPrintable(db->error()));
-        Session_Test_Hooks(msgs, errorWindows, ended, [this](QDialog *d) {
+        QVERIFY(startDb({.edition = false, .markEnd = true, .sessionTables = true, .computer = QStringLiteral("WS-CMD")}));
+        otherWindow = [this](QDialog *d) {
             if (auto *box = qobject_cast<QMessageBox *>(d)) {
                 helpTexts << box->text();
                 box->accept();
             }
-        });
-        QVERIFY(db->openConnections(false));
-        QVERIFY(Session_Tables(*db));
-        Name_Com = QStringLiteral("WS-CMD");
+        };
         userId = Add_User(*db, {55, QStringLiteral("كاربر سريع"), QStringLiteral("pa ss"), Rights_Text({1})});
         QVERIFY(userId > 0);
     }
     void init()
     {
         Reset_Session();
-        msgs.clear();
-        ended = 0;
-        errorWindows.clear();
+        clearRecords();
         helpTexts.clear();
         Restore_Start = false;
         Restore_DB.clear();
         Restore_File.clear();
     }
-    void cleanupTestCase()
-    {
-        Reset_Session();
-        db.reset();
-        Reset_Test_Hooks();
-    }
+    void cleanupTestCase() { finishDb(); }
 
     void split_data()
     {
@@ -109,7 +94,7 @@ private Q_SLOTS:
         QVERIFY(!IS_Login);
         QCOMPARE(logins(), before);
         QVERIFY(msgs.prompts.isEmpty());
-        QVERIFY(errorWindows.isEmpty());
+        QVERIFY(errorTexts.isEmpty());
     }
 
     void badOptionArgumentsAreStartupFailures_data()
@@ -187,7 +172,7 @@ private Q_SLOTS:
         QCOMPARE(ended, 0);
         QVERIFY(logText().contains(QLatin1String("MDL_Command_Recordset")));
         QVERIFY(IS_Super); // the options after it still run
-        errorWindows.clear();
+        errorTexts.clear();
     }
 
     void backupFileArgument_data()

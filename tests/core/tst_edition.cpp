@@ -5,16 +5,13 @@
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/hooks.h"
-#include "support/testdb.h"
+#include "support/dbfixture.h"
 #include <QDialog>
 #include <QtTest>
 
-class TestEdition : public QObject
+class TestEdition : public QObject, DbFixture
 {
     Q_OBJECT
-    std::unique_ptr<TestDb> db;
-    MsgRecorder msgs;
-    int errorWindows = 0;
 
     // Globals set to markers, so that what the loading leaves alone shows.
     static void markGlobals()
@@ -41,16 +38,7 @@ class TestEdition : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        db.reset(new TestDb);
-        QVERIFY2(db->ok(), qPrintable(db->error()));
-        msgs.install();
-        Hooks::Modal = [this](QDialog *d) {
-            if (qobject_cast<frmError *>(d)) {
-                ++errorWindows;
-                d->reject();
-            }
-        };
-        QVERIFY(db->openConnections());
+        QVERIFY(startDb());
         // What the base schema and the dated upgrade give these tables.
         QVERIFY(db->exec(QStringLiteral(
             "CREATE TABLE IF NOT EXISTS e_dorvik.S_Setting (ID_SH smallint PRIMARY KEY, TOP_Select integer,"
@@ -63,16 +51,8 @@ private Q_SLOTS:
             " Name_Company varchar(50) NOT NULL DEFAULT '', Matn integer DEFAULT 0,"
             " Company_Add varchar(250) NOT NULL DEFAULT '', ServerName varchar(50))")));
     }
-    void init()
-    {
-        msgs.clear();
-        errorWindows = 0;
-    }
-    void cleanupTestCase()
-    {
-        db.reset();
-        Reset_Test_Hooks();
-    }
+    void init() { clearRecords(); }
+    void cleanupTestCase() { finishDb(); }
 
     void identity()
     {

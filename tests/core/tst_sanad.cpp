@@ -2,7 +2,7 @@
 // which lines arrive with which ids, how the accounting procedure is called,
 // texts with quotes, names that cannot be trusted, and two stations at once.
 #include "core/upgrade.h"
-#include "fixtures/schema_fixture.h"
+#include "support/schemafixture.h"
 
 class TestSanad : public QObject
 {
@@ -28,13 +28,7 @@ class TestSanad : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(f.start());
-        QVERIFY(Mdl_Create_User_Opr());
-        QVERIFY(Mdl_Update_Version());
-        const QString src = qEnvironmentVariable("CB_SOURCE_DIR");
-        const QString fixture = Read_Text(src + QStringLiteral("/tests/fixtures/e_qv_93.sql"));
-        QVERIFY(!fixture.isEmpty());
-        QVERIFY(f.db->exec(fixture));
+        QVERIFY(f.startDb({.answer = 6, .userLog = true, .upgrade = true, .accounting = true}));
         QVERIFY(f.db->exec(QStringLiteral(
             "INSERT INTO e_qv_93.hesab VALUES (1, '1001'), (2, '2002');"
             "INSERT INTO e_qv_93.h_sarfasl_h VALUES (10);"
@@ -42,7 +36,7 @@ private Q_SLOTS:
             "INSERT INTO e_qv_93.h_project VALUES (3, 7);"
             "INSERT INTO e_qv_93.h_hazine VALUES (4, 8);")));
     }
-    void cleanupTestCase() { f.finish(); }
+    void cleanupTestCase() { f.finishDb(); }
     void init() { f.clearLogs(); }
 
     void linesAreHandedOver()

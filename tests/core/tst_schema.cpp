@@ -4,7 +4,7 @@
 // that follow a box's new code.
 #include "core/paymentid.h"
 #include "core/upgrade.h"
-#include "fixtures/schema_fixture.h"
+#include "support/schemafixture.h"
 
 class TestSchema : public QObject
 {
@@ -27,9 +27,7 @@ class TestSchema : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(f.start());
-        QVERIFY(Mdl_Create_User_Opr());
-        QVERIFY(Mdl_Update_Version());
+        QVERIFY(f.startDb({.answer = 6, .userLog = true, .upgrade = true}));
         QCOMPARE(f.log(), QString());
         // The test's own connection reads the edition database's names unqualified.
         QVERIFY(f.db->exec(QStringLiteral("SET search_path TO e_dorvik, public")));
@@ -40,7 +38,7 @@ private Q_SLOTS:
             "INSERT INTO S_Tahsildar (Code_ST, Name_ST) VALUES (1, 'تحصيلدار');")));
         street = f.scalar(QStringLiteral("SELECT ID_AKx FROM e_dorvik.ad_koche")).toInt();
     }
-    void cleanupTestCase() { f.finish(); }
+    void cleanupTestCase() { f.finishDb(); }
     void init() { f.clearLogs(); }
 
     void administratorIsDelivered()

@@ -5,20 +5,16 @@
 #include "core/persiandate.h"
 #include "core/upgrade.h"
 #include "core/winsock.h"
-#include "core/tst_session_fixture.h"
+#include "support/testusers.h"
 #include "support/fakesms.h"
 #include <QDate>
 #include <QDialog>
 #include <QFile>
 #include <QtTest>
 
-class TestSession : public QObject
+class TestSession : public QObject, DbFixture
 {
     Q_OBJECT
-    std::unique_ptr<TestDb> db;
-    MsgRecorder msgs;
-    int ended = 0;
-    QStringList errorWindows; // the error window is closed at once and counted
 
     void grant(const QString &rights, const QString &flags = QStringLiteral("000000    "))
     {
@@ -42,38 +38,26 @@ class TestSession : public QObject
         Code_U_Active = u.code;
         return id;
     }
-    QString logText() { return Read_Text(db->folder() + QStringLiteral("/Error/Log.log")); }
+    QString logText() { return log(); }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        db.reset(new TestDb);
-        QVERIFY2(db->ok(), qPrintable(db->error()));
-        Session_Test_Hooks(msgs, errorWindows, ended);
-        QVERIFY2(db->openConnections(false), qPrintable(msgs.prompts.join(QLatin1Char('\n'))));
-        QVERIFY(Session_Tables(*db));
-        Name_Com = QStringLiteral("WS-TEST");
-        Load_MNU_Array();
+        QVERIFY(startDb({.edition = false, .markEnd = true, .sessionTables = true, .menus = true,
+                         .computer = QStringLiteral("WS-TEST")}));
     }
     void init()
     {
         Reset_Session();
         Noe_Pr = 1;
-        msgs.clear();
-        ended = 0;
-        errorWindows.clear();
+        clearRecords();
         Date_Today.clear();
     }
     void cleanup()
     {
-        QVERIFY2(errorWindows.isEmpty(), qPrintable(errorWindows.join(QLatin1Char('\n'))));
+        QVERIFY2(errorTexts.isEmpty(), qPrintable(errorTexts.join(QLatin1Char('\n'))));
     }
-    void cleanupTestCase()
-    {
-        Reset_Session();
-        db.reset();
-        Reset_Test_Hooks();
-    }
+    void cleanupTestCase() { finishDb(); }
 
     // --- passwords ------------------------------------------------------------------
     void passwordsAreSaltedHashesCheckedInTheProgram()
@@ -500,9 +484,9 @@ private Q_SLOTS:
                                                        "LIMIT 1")).toString();
         QVERIFY(!hash.isEmpty());
         QVERIFY(!logText().contains(hash));
-        for (const QString &p : msgs.prompts + errorWindows)
+        for (const QString &p : msgs.prompts + errorTexts)
             QVERIFY(!p.contains(secret));
-        errorWindows.clear();
+        errorTexts.clear();
     }
 
     // --- first administrator password ---------------------------------------------------

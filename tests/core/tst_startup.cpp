@@ -8,25 +8,21 @@
 #include "core/hooks.h"
 #include "core/serversettings.h"
 #include "core/startup.h"
-#include "support/testdb.h"
+#include "support/dbfixture.h"
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
-class TestStartup : public QObject
+class TestStartup : public QObject, DbFixture
 {
     Q_OBJECT
-    std::unique_ptr<TestDb> db;
-    MsgRecorder msgs;
-    int ended = 0;
-    int errorWindows = 0;
-    QStringList modalNames;
+    QStringList modalNames; // the windows other than the error window
     std::function<void(QDialog *)> onServerDialog;
 
     QString settingPath() { return db->folder() + QStringLiteral("/Setting.Inf"); }
-    QString logText(const char *f) { return Read_Text(db->folder() + QStringLiteral("/Error/") + QLatin1String(f)); }
+    QString logText(const char *f) { return log(f); }
     void writeRaw(const QByteArray &content)
     {
         QFile f(settingPath());
@@ -36,12 +32,6 @@ class TestStartup : public QObject
     int schemaCount()
     {
         return db->scalar(QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname IN ('e_sumtara','e_dorvik')")).toInt();
-    }
-    void closeConnections()
-    {
-        for (DbConn *c : {&Con, &Con_H, &ConH})
-            if (QSqlDatabase::contains(c->name))
-                QSqlDatabase::database(c->name, false).close();
     }
     void runMain()
     {
@@ -59,17 +49,10 @@ class TestStartup : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        db.reset(new TestDb);
-        QVERIFY2(db->ok(), qPrintable(db->error()));
-        msgs.answer = 6;
-        msgs.install();
-        Hooks::EndProgram = [this](int) { ++ended; };
-        Hooks::Modal = [this](QDialog *d) {
+        QVERIFY(startDb({.connect = false, .answer = 6}));
+        otherWindow = [this](QDialog *d) {
             modalNames << d->objectName();
-            if (auto *e = qobject_cast<frmError *>(d)) {
-                ++errorWindows;
-                e->cmdOK_Click();
-            } else if (d->objectName() == QLatin1String("frmZ_Server")) {
+            if (d->objectName() == QLatin1String("frmZ_Server")) {
                 if (onServerDialog)
                     onServerDialog(d);
                 else
@@ -79,19 +62,12 @@ private Q_SLOTS:
     }
     void init()
     {
-        msgs.clear();
+        clearLogs();
         msgs.answer = 6;
         QFile::remove(settingPath());
-        QFile::remove(db->folder() + QStringLiteral("/Error/Log.log"));
-        QFile::remove(db->folder() + QStringLiteral("/Error/Error.log"));
         onServerDialog = nullptr;
     }
-    void cleanupTestCase()
-    {
-        closeConnections();
-        db.reset();
-        Reset_Test_Hooks();
-    }
+    void cleanupTestCase() { finishDb(); }
 
     void firstStartExitEndsAndWritesNothing()
     {

@@ -3,7 +3,7 @@
 // group paths, the renumbered operation types and the version question.
 #include "core/startup.h"
 #include "core/upgrade.h"
-#include "fixtures/schema_fixture.h"
+#include "support/schemafixture.h"
 
 class TestUpgrade : public QObject
 {
@@ -38,8 +38,8 @@ class TestUpgrade : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(f.start()); }
-    void cleanupTestCase() { f.finish(); }
+    void initTestCase() { QVERIFY(f.startDb({.answer = 6})); }
+    void cleanupTestCase() { f.finishDb(); }
     void init()
     {
         IS_Super = false;

@@ -2,17 +2,13 @@
 // against a real server and its clock.
 #include "core/cipher.h"
 #include "core/errors.h"
-#include "core/tst_session_fixture.h"
+#include "support/testusers.h"
 #include "core/workstation.h"
 #include <QtTest>
 
-class TestWorkstation : public QObject
+class TestWorkstation : public QObject, DbFixture
 {
     Q_OBJECT
-    std::unique_ptr<TestDb> db;
-    MsgRecorder msgs;
-    QStringList errorWindows;
-    int ended = 0;
 
     const QString unknownMessage = QStringLiteral(
         "اين كامپيوتر براي سرور ناشناخته مي باشد لطفا در سرور قسمت 'زير سيستمها' پيگيري نماييد");
@@ -34,23 +30,14 @@ class TestWorkstation : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        db.reset(new TestDb);
-        QVERIFY2(db->ok(), qPrintable(db->error()));
-        Session_Test_Hooks(msgs, errorWindows, ended);
-        QVERIFY(db->openConnections(false));
+        QVERIFY(startDb({.edition = false, .markEnd = true}));
     }
     void init()
     {
         Reset_Session();
-        msgs.clear();
-        errorWindows.clear();
+        clearRecords();
     }
-    void cleanupTestCase()
-    {
-        Reset_Session();
-        db.reset();
-        Reset_Test_Hooks();
-    }
+    void cleanupTestCase() { finishDb(); }
 
     void registerIsCreatedOnce()
     {
@@ -63,7 +50,7 @@ private Q_SLOTS:
         QCOMPARE(Row_Count(*db, QStringLiteral("sysclient")), 1);
         // The unique row identity is filled by the server.
         QCOMPARE(Row_Count(*db, QStringLiteral("sysclient"), QStringLiteral("idsys IS NOT NULL")), 1);
-        QVERIFY(errorWindows.isEmpty());
+        QVERIFY(errorTexts.isEmpty());
         QVERIFY(msgs.prompts.isEmpty());
     }
 
@@ -131,7 +118,7 @@ private Q_SLOTS:
         QCOMPARE(ID_Sys, id);
         QVERIFY(!Mdl_Client_Access(QStringLiteral("' OR ''='")));
         QCOMPARE(msgs.prompts, QStringList{unknownMessage});
-        QVERIFY(errorWindows.isEmpty());
+        QVERIFY(errorTexts.isEmpty());
     }
 
     void missingRegisterCountsAsUnregistered()
@@ -141,7 +128,7 @@ private Q_SLOTS:
         QCOMPARE(ID_Sys, 0L);
         QVERIFY(msgs.prompts.contains(unknownMessage));
         QVERIFY(db->exec(QStringLiteral("ALTER TABLE e_sumtara.sysclient_away RENAME TO sysclient")));
-        errorWindows.clear();
+        errorTexts.clear();
     }
 
     void serverStationIsFreeAndBelow1000()

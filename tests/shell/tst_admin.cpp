@@ -12,18 +12,16 @@
 #include "core/workstation.h"
 #include "shell/frmcompany.h"
 #include "shell/frmsubsystem.h"
-#include "support/testdb.h"
+#include "support/dbfixture.h"
 #include "ui/mdlreport.h"
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
 
-class TestAdmin : public QObject
+class TestAdmin : public QObject, DbFixture
 {
     Q_OBJECT
-    std::unique_ptr<TestDb> db;
-    MsgRecorder msgs;
 
     int rows(const QString &table) { return db->scalar(QStringLiteral("SELECT count(*) FROM e_sumtara.") + table).toInt(); }
     bool editing(QWidget *f) { return Form_Control(f, QStringLiteral("cmdSave"))->isEnabled(); }
@@ -46,31 +44,20 @@ class TestAdmin : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        db.reset(new TestDb);
-        QVERIFY2(db->ok(), qPrintable(db->error()));
-        msgs.install();
-        QVERIFY(db->openConnections());
-        QVERIFY(Mdl_Create_User_Opr());
+        QVERIFY(startDb({.userLog = true}));
         QVERIFY(Mdl_Create_Sysclient());
         QVERIFY(Mdl_Company_Setting());
     }
     void init()
     {
-        Reset_Test_Hooks();
-        msgs = MsgRecorder();
-        msgs.answer = 6;
-        msgs.install();
+        msgs.restart(6);
         IS_Super = true;   // the forms' own rights checks pass
         Right_Delete = true;
         ID_U_Active = 1;
         Date_Today = QStringLiteral("1402/05/07");
         QVERIFY(db->exec(QStringLiteral("DELETE FROM e_sumtara.sysclient; DELETE FROM e_sumtara.user_opr")));
     }
-    void cleanupTestCase()
-    {
-        IS_Super = false;
-        db.reset();
-    }
+    void cleanupTestCase() { finishDb(); }
 
     // --- workstations ----------------------------------------------------------------
 

@@ -12,7 +12,7 @@
 #include "core/startup.h"
 #include "shell/backup.h"
 #include "shell/frmrestore.h"
-#include "support/testdb.h"
+#include "support/dbfixture.h"
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -27,13 +27,11 @@ static const QString No_Right = QStringLiteral("شما اجازه دسترسي �
 static const QString Restored = QStringLiteral("بازيابي با موفقيت انجام شد");
 static const QString Not_Restored = QStringLiteral("!متاسفانه بازيابي اطلاعات ممكن نيست");
 
-class TestBackup : public QObject
+class TestBackup : public QObject, DbFixture
 {
     Q_OBJECT
-    std::unique_ptr<TestDb> db;
     std::unique_ptr<QTemporaryDir> files;
-    MsgRecorder msgs;
-    int ended = 0, logins = 0, mainShown = 0, errorWindows = 0;
+    int logins = 0, mainShown = 0;
     QStringList dialogTitles, dialogStarts;
     QList<bool> dialogSaves;
     QString dialogAnswer;
@@ -95,32 +93,20 @@ class TestBackup : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        db.reset(new TestDb);
-        QVERIFY2(db->ok(), qPrintable(db->error()));
+        QVERIFY(startDb({.markEnd = true, .menus = true}));
         files.reset(new QTemporaryDir);
         QVERIFY(!Pg_Tool(QStringLiteral("pg_dump")).isEmpty());
-        msgs.install();
-        openAll();
-        Load_MNU_Array();
         Backup_Wait_Seconds = 2;
         IS_Server = true;
-        Hooks::EndProgram = [this](int) {
-            ++ended;
-            Program_Ending = true;
-        };
         Hooks::FileDialog = [this](const QString &title, const QString &start, const QString &, bool save) {
             dialogTitles << title;
             dialogStarts << start;
             dialogSaves << save;
             return dialogAnswer;
         };
-        Hooks::Modal = [this](QDialog *d) {
-            if (auto *e = qobject_cast<frmError *>(d)) {
-                ++errorWindows;
-                e->cmdOK_Click();
-            } else if (onModal && d->objectName() != QLatin1String("frm_ST_DataOpen")) {
+        otherWindow = [this](QDialog *d) {
+            if (onModal && d->objectName() != QLatin1String("frm_ST_DataOpen"))
                 onModal(d);
-            }
         };
         Startup_Current_Steps().Login = [this] {
             ++logins;
@@ -134,10 +120,10 @@ private Q_SLOTS:
     }
     void init()
     {
-        msgs.clear();
+        clearRecords();
         msgs.answers.clear();
         msgs.answer = 2;
-        ended = logins = mainShown = errorWindows = 0;
+        logins = mainShown = 0;
         dialogTitles.clear();
         dialogStarts.clear();
         dialogSaves.clear();
@@ -167,9 +153,8 @@ private Q_SLOTS:
     }
     void cleanupTestCase()
     {
-        db.reset();
-        Reset_Test_Hooks();
         Startup_Current_Steps() = {};
+        finishDb();
     }
 
     // --- names ----------------------------------------------------------------------------

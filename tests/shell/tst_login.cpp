@@ -2,7 +2,7 @@
 // and the login steps of start-up, driven as a user would.
 #include "core/commandline.h"
 #include "core/startup.h"
-#include "core/tst_session_fixture.h"
+#include "support/testusers.h"
 #include "core/workstation.h"
 #include "shell/frmsplash.h"
 #include "shell/login.h"
@@ -14,13 +14,9 @@
 #include <QTimer>
 #include <QtTest>
 
-class TestLogin : public QObject
+class TestLogin : public QObject, DbFixture
 {
     Q_OBJECT
-    std::unique_ptr<TestDb> db;
-    MsgRecorder msgs;
-    QStringList errorWindows;
-    int ended = 0;
     std::function<void(QDialog *)> onWindow;
     QStringList windows;
     long seven = 0;
@@ -54,9 +50,7 @@ class TestLogin : public QObject
     }
     void runMain(const QStringList &args)
     {
-        for (DbConn *c : {&Con, &Con_H, &ConH})
-            if (QSqlDatabase::contains(c->name))
-                QSqlDatabase::database(c->name, false).close();
+        closeConnections();
         Reset_Session();
         IS_Restore = false;
         Startup::Main_Window_Shown = false;
@@ -68,16 +62,12 @@ class TestLogin : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        db.reset(new TestDb);
-        QVERIFY2(db->ok(), qPrintable(db->error()));
-        Session_Test_Hooks(msgs, errorWindows, ended, [this](QDialog *d) {
+        QVERIFY(startDb({.edition = false, .markEnd = true, .sessionTables = true, .computer = QStringLiteral("WS-LOGIN")}));
+        otherWindow = [this](QDialog *d) {
             windows << d->objectName();
             if (onWindow)
                 onWindow(d);
-        });
-        QVERIFY(db->openConnections(false));
-        QVERIFY(Session_Tables(*db));
-        Name_Com = QStringLiteral("WS-LOGIN");
+        };
         seven = Add_User(*db, {7, QStringLiteral("هفت"), QStringLiteral("sev'en"), Rights_Text({1})});
         QVERIFY(seven > 0);
         // The start-up step this subsystem supplies.
@@ -90,23 +80,19 @@ private Q_SLOTS:
     void init()
     {
         Reset_Session();
-        msgs.clear();
-        errorWindows.clear();
+        clearRecords();
         windows.clear();
-        ended = 0;
         onWindow = nullptr;
     }
     void cleanup()
     {
-        QVERIFY2(errorWindows.isEmpty(), qPrintable(errorWindows.join(QLatin1Char('\n'))));
+        QVERIFY2(errorTexts.isEmpty(), qPrintable(errorTexts.join(QLatin1Char('\n'))));
     }
     void cleanupTestCase()
     {
-        Reset_Session();
         Startup_Current_Steps() = {};
         frmSplash::Form_Alpha = nullptr;
-        db.reset();
-        Reset_Test_Hooks();
+        finishDb();
     }
 
     void progressFadesInThenShowsThePanel_data()
@@ -353,7 +339,7 @@ private Q_SLOTS:
         const QString log = Read_Text(db->folder() + QStringLiteral("/Error/Log.log"));
         QVERIFY(log.contains(QLatin1String("Main")));
         QVERIFY(!log.contains(QLatin1String("sev'en")));
-        errorWindows.clear();
+        errorTexts.clear();
     }
 };
 

@@ -1,7 +1,7 @@
 // The main window: the edition's menus, what each entry opens under the
 // rights check, the status bar, the skin and background picture choices,
 // the exit sequence with its logs, and a backup file dropped on it.
-#include "tst_mainwindow_fixture.h"
+#include "support/mainwindowfixture.h"
 #include "core/edition.h"
 #include "core/startup.h"
 #include "shell/shortcut.h"

@@ -7,7 +7,7 @@
 #include "core/hooks.h"
 #include "ui/modal.h"
 #include "core/version.h"
-#include "support/testdb.h"
+#include "support/dbfixture.h"
 #include "ui/frm_s_c_setting.h"
 #include "ui/picture.h"
 #include <QBuffer>
@@ -71,11 +71,9 @@ QString writeFile(const QString &folder, const QString &name, const QByteArray &
 
 } // namespace
 
-class TestPictures : public QObject
+class TestPictures : public QObject, DbFixture
 {
     Q_OBJECT
-    std::unique_ptr<TestDb> db;
-    MsgRecorder msgs;
     QTemporaryDir files;
     QTemporaryDir temp;   // the temporary folder of this run
 
@@ -94,25 +92,17 @@ private Q_SLOTS:
     void initTestCase()
     {
         qputenv("TMPDIR", temp.path().toUtf8());
-        db.reset(new TestDb);
-        QVERIFY2(db->ok(), qPrintable(db->error()));
-        msgs.install();
-        QVERIFY(db->openConnections());
-        QVERIFY(Mdl_Create_User_Opr());
-        QVERIFY(Mdl_Update_Version());
+        QVERIFY(startDb({.userLog = true, .upgrade = true}));
         QVERIFY(db->exec(QStringLiteral("CREATE TABLE e_dorvik.pic_test (id integer PRIMARY KEY, pic bytea NULL, "
                                         "size_pic integer NULL)")));
     }
     void init()
     {
-        Reset_Test_Hooks();
-        msgs = MsgRecorder();
-        msgs.answer = 6;
-        msgs.install();
+        msgs.restart(6);
         ID_U_Active = 1;
         Date_Today = QStringLiteral("1402/05/07");
     }
-    void cleanupTestCase() { db.reset(); }
+    void cleanupTestCase() { finishDb(); }
 
     void roundTripIsByteIdentical_data()
     {

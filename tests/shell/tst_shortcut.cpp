@@ -1,7 +1,7 @@
 // The shortcut bar: filling the eighteen buttons from User_SC, the digit
 // keys, the right-click menu under the shortcut right, the editor that
 // saves a button, deleting a button, and the dispatcher behind them.
-#include "tst_mainwindow_fixture.h"
+#include "support/mainwindowfixture.h"
 #include "shell/frmusersc.h"
 #include "shell/shortcut.h"
 #include "ui/frmload.h"

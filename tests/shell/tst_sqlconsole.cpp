@@ -9,7 +9,7 @@
 #include "core/hooks.h"
 #include "core/session.h"
 #include "shell/frmsql.h"
-#include "support/testdb.h"
+#include "support/dbfixture.h"
 #include "ui/mdlmsh.h"
 #include "ui/keys.h"
 #include <QFile>
@@ -23,12 +23,9 @@ static const QString Warning = QStringLiteral("اين فرمان اجرايي ا
 static const QString Done = QStringLiteral("فرمان با موفقيت اجرا شد");
 static const QString Caption = QStringLiteral("SQL پردازشگر فرامين");
 
-class TestSqlConsole : public QObject
+class TestSqlConsole : public QObject, DbFixture
 {
     Q_OBJECT
-    std::unique_ptr<TestDb> db;
-    MsgRecorder msgs;
-    int errorWindows = 0;
     QStringList dialogTitles, dialogStarts, dialogFilters;
     QString dialogAnswer;
     std::function<void(QDialog *)> onModal;
@@ -58,18 +55,10 @@ class TestSqlConsole : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        db.reset(new TestDb);
-        QVERIFY2(db->ok(), qPrintable(db->error()));
-        msgs.install();
-        QVERIFY(db->openConnections(true));
-        Load_MNU_Array();
-        Hooks::Modal = [this](QDialog *d) {
-            if (auto *e = qobject_cast<frmError *>(d)) {
-                ++errorWindows;
-                e->cmdOK_Click();
-            } else if (onModal) {
+        QVERIFY(startDb({.menus = true}));
+        otherWindow = [this](QDialog *d) {
+            if (onModal)
                 onModal(d);
-            }
         };
         Hooks::FileDialog = [this](const QString &title, const QString &start, const QString &filter, bool) {
             dialogTitles << title;
@@ -77,14 +66,12 @@ private Q_SLOTS:
             dialogFilters << filter;
             return dialogAnswer;
         };
-        Hooks::EndProgram = [](int) {};
     }
     void init()
     {
-        msgs.clear();
+        clearRecords();
         msgs.answers.clear();
         msgs.answer = 2;
-        errorWindows = 0;
         dialogTitles.clear();
         dialogStarts.clear();
         dialogFilters.clear();
@@ -96,11 +83,7 @@ private Q_SLOTS:
                                         "CREATE TABLE e_dorvik.tst_sql (code int PRIMARY KEY, name text, price numeric(19,4)); "
                                         "INSERT INTO e_dorvik.tst_sql VALUES (1, 'صندوق', 1000), (2, 'box', 25000), (3, NULL, NULL)")));
     }
-    void cleanupTestCase()
-    {
-        db.reset();
-        Reset_Test_Hooks();
-    }
+    void cleanupTestCase() { finishDb(); }
 
     void queryFillsTheGrid_data()
     {

@@ -6,21 +6,18 @@
 #include "core/winsock.h"
 #include "controls/z_date.h"
 #include "shell/frm_z_gusers.h"
-#include "support/testdb.h"
+#include "support/dbfixture.h"
 #include "ui/frmprint.h"
 #include "ui/mdlreport.h"
-#include "ui/tst_report_fixture.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QUdpSocket>
 #include <QtTest>
 
-class TestUserAct : public QObject
+class TestUserAct : public QObject, DbFixture
 {
     Q_OBJECT
-    std::unique_ptr<TestDb> db;
-    MsgRecorder msgs;
     QStringList modals;
     QUdpSocket listener;
 
@@ -43,12 +40,7 @@ class TestUserAct : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        db.reset(new TestDb);
-        QVERIFY2(db->ok(), qPrintable(db->error()));
-        msgs.answer = 6;
-        msgs.install();
-        QVERIFY(db->openConnections());
-        QVERIFY(Create_User_Log(*db));
+        QVERIFY(startDb({.answer = 6, .sampleLog = true}));
         QVERIFY(listener.bind(QHostAddress::LocalHost, 0));
         Activity_Socket().setRemoteHost(QStringLiteral("127.0.0.1"));
         Activity_Socket().setRemotePort(listener.localPort());
@@ -70,11 +62,7 @@ private Q_SLOTS:
         CRP = Report_Control();
         Right_Report = true;
     }
-    void cleanupTestCase()
-    {
-        db.reset();
-        Reset_Test_Hooks();
-    }
+    void cleanupTestCase() { finishDb(); }
 
     void opensWithDefaults()
     {

@@ -3,7 +3,7 @@
 // as hashes, the save checks, codes already taken, and the other editions'
 // columns left alone.
 #include "core/catalogue.h"
-#include "core/tst_session_fixture.h"
+#include "support/testusers.h"
 #include "shell/frmtuser.h"
 #include "ui/form.h"
 #include "ui/modal.h"
@@ -12,11 +12,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class TestUsers : public QObject
+class TestUsers : public QObject, DbFixture
 {
     Q_OBJECT
-    std::unique_ptr<TestDb> db;
-    MsgRecorder msgs;
     long admin = 0;
 
     QCheckBox *rightsBox(frmTUser &f, int number)
@@ -50,21 +48,13 @@ class TestUsers : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        db.reset(new TestDb);
-        QVERIFY2(db->ok(), qPrintable(db->error()));
-        msgs.install();
-        QVERIFY(db->openConnections());
-        QVERIFY(Session_Tables(*db));
+        QVERIFY(startDb({.sessionTables = true, .menus = true}));
         admin = long(db->scalar(QStringLiteral("SELECT id_u FROM e_sumtara.puser WHERE code_u = 100")).toLongLong());
         QVERIFY(admin > 0);
-        Load_MNU_Array();
     }
     void init()
     {
-        Reset_Test_Hooks();
-        msgs = MsgRecorder();
-        msgs.answer = 6;
-        msgs.install();
+        msgs.restart(6);
         Noe_Pr = 1;
         Sel_ID_U = 0;
         IS_Save_Data = false;
@@ -73,11 +63,7 @@ private Q_SLOTS:
                                         "DELETE FROM e_sumtara.puser WHERE code_u <> 100").arg(admin)));
         loginAdmin();
     }
-    void cleanupTestCase()
-    {
-        Reset_Session();
-        db.reset();
-    }
+    void cleanupTestCase() { finishDb(); }
 
     void newUserGetsExactlyTheTickedRights()
     {

@@ -11,7 +11,7 @@
 #include "core/winsock.h"
 #include "sms/smslink.h"
 #include "support/fakesms.h"
-#include "support/testdb.h"
+#include "support/dbfixture.h"
 #include "ui/frmload.h"
 #include <QDialog>
 #include <QDir>
@@ -19,19 +19,15 @@
 #include <QtEndian>
 #include <QtTest>
 
-class TestSmsLink : public QObject
+class TestSmsLink : public QObject, DbFixture
 {
     Q_OBJECT
-    std::unique_ptr<TestDb> db;
-    MsgRecorder msgs;
-    int ended = 0;
-    int errorWindows = 0;
     bool mainShown = false;
     QStringList askedPrompts, askedTitles, askedDefaults;
     std::optional<QString> answer;
 
     QString serverFile() { return db->folder() + QStringLiteral("/SMS_Server.Inf"); }
-    QString logText() { return Read_Text(db->folder() + QStringLiteral("/Error/Log.log")); }
+    QString logText() { return log(); }
     void writeFile(const QByteArray &content)
     {
         QFile::remove(serverFile());
@@ -49,9 +45,7 @@ class TestSmsLink : public QObject
     }
     void runMain()
     {
-        for (DbConn *c : {&Con, &Con_H, &ConH})
-            if (QSqlDatabase::contains(c->name))
-                QSqlDatabase::database(c->name, false).close();
+        closeConnections();
         ended = 0;
         mainShown = false;
         Program_Ending = false;
@@ -71,17 +65,7 @@ class TestSmsLink : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        db.reset(new TestDb);
-        QVERIFY2(db->ok(), qPrintable(db->error()));
-        QVERIFY(db->writeSettings());
-        msgs.install();
-        Hooks::EndProgram = [this](int) { ++ended; };
-        Hooks::Modal = [this](QDialog *d) {
-            if (qobject_cast<frmError *>(d)) {
-                ++errorWindows;
-                d->reject();
-            }
-        };
+        QVERIFY(startDb({.connect = false, .settingsFile = true}));
         Hooks::InputBox = [this](const QString &p, const QString &t, const QString &def) {
             askedPrompts << p;
             askedTitles << t;
@@ -97,8 +81,7 @@ private Q_SLOTS:
     }
     void init()
     {
-        msgs.clear();
-        errorWindows = 0;
+        clearRecords();
         askedPrompts.clear();
         askedTitles.clear();
         askedDefaults.clear();
@@ -108,11 +91,7 @@ private Q_SLOTS:
         QFile::remove(serverFile());
         QDir(serverFile()).removeRecursively();
     }
-    void cleanupTestCase()
-    {
-        db.reset();
-        Reset_Test_Hooks();
-    }
+    void cleanupTestCase() { finishDb(); }
 
     // No file and no answer: the program ends before the main window and
     // writes nothing.

@@ -159,6 +159,14 @@ void MsgRecorder::install()
     };
 }
 
+void MsgRecorder::restart(int with)
+{
+    Reset_Test_Hooks();
+    *this = MsgRecorder();
+    answer = with;
+    install();
+}
+
 void Reset_Test_Hooks()
 {
     Hooks::MsgBox = nullptr;

@@ -54,6 +54,8 @@ struct MsgRecorder
     int answer = 2;
     void install();
     void clear() { prompts.clear(); types.clear(); titles.clear(); }
+    // Every test hook reset, then this recorder emptied and installed answering `answer`.
+    void restart(int answer = 2);
 };
 
 // Resets the test hooks and the program globals touched by tests.

@@ -31,9 +31,7 @@ class TestForm : public QObject
 private Q_SLOTS:
     void init()
     {
-        Reset_Test_Hooks();
-        msgs = MsgRecorder();
-        msgs.install();
+        msgs.restart();
         IS_Super = true;   // every form may be opened unless a test says otherwise
         Form_Hooks::Focus_Shortcut_Bar = nullptr;
         Date_Today = QStringLiteral("1402/05/07");

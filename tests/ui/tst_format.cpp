@@ -18,12 +18,7 @@ class TestFormat : public QObject
     MsgRecorder msgs;
 
 private Q_SLOTS:
-    void init()
-    {
-        Reset_Test_Hooks();
-        msgs = MsgRecorder();
-        msgs.install();
-    }
+    void init() { msgs.restart(); }
 
     void formatNumber_data()
     {

@@ -4,7 +4,7 @@
 #include "core/edition.h"
 #include "core/globals.h"
 #include "core/hooks.h"
-#include "support/testdb.h"
+#include "support/dbfixture.h"
 #include "ui/mdlmsh.h"
 #include "ui/report_engine.h"
 #include <QDialog>
@@ -14,11 +14,9 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-class TestGrid : public QObject
+class TestGrid : public QObject, DbFixture
 {
     Q_OBJECT
-    std::unique_ptr<TestDb> db;
-    MsgRecorder msgs;
     QStringList modals;
 
     static QColor fore(QTableView &v, int c) { return v.model()->index(0, c).data(Qt::ForegroundRole).value<QColor>(); }
@@ -41,11 +39,7 @@ class TestGrid : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        db.reset(new TestDb);
-        QVERIFY2(db->ok(), qPrintable(db->error()));
-        msgs.answer = 6;
-        msgs.install();
-        QVERIFY(db->openConnections());
+        QVERIFY(startDb({.answer = 6}));
         QVERIFY(db->exec(QStringLiteral("CREATE TABLE e_dorvik.G_Box (Code_S int, Name_S varchar(30), Price numeric(19,4), Radif int)")));
         QVERIFY(db->exec(QStringLiteral("INSERT INTO e_dorvik.G_Box VALUES (1, 'علي', 1250000, 1), (2, 'رضا', 0, 2)")));
         Company_Name = QStringLiteral("موسسه نمونه");
@@ -60,11 +54,7 @@ private Q_SLOTS:
         modals.clear();
         Right_Report = true;
     }
-    void cleanupTestCase()
-    {
-        db.reset();
-        Reset_Test_Hooks();
-    }
+    void cleanupTestCase() { finishDb(); }
 
     void fillLooks()
     {

@@ -8,11 +8,10 @@
 #include "core/globals.h"
 #include "core/hooks.h"
 #include "core/winsock.h"
-#include "support/testdb.h"
+#include "support/dbfixture.h"
 #include "ui/frmprint.h"
 #include "ui/mdlreport.h"
 #include "ui/report_formula.h"
-#include "ui/tst_report_fixture.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -34,11 +33,9 @@ static const char *Log_Template =
     "header = code\n"
     "value = {User_Opr.ID_SU}\n";
 
-class TestReport : public QObject
+class TestReport : public QObject, DbFixture
 {
     Q_OBJECT
-    std::unique_ptr<TestDb> db;
-    MsgRecorder msgs;
     QStringList modals;          // object names of the modal windows shown
     QStringList datagrams;
     QUdpSocket listener;
@@ -117,12 +114,7 @@ class TestReport : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        db.reset(new TestDb);
-        QVERIFY2(db->ok(), qPrintable(db->error()));
-        msgs.answer = 6;
-        msgs.install();
-        QVERIFY2(db->openConnections(), qPrintable(msgs.prompts.join(QLatin1Char('\n'))));
-        QVERIFY(Create_User_Log(*db));
+        QVERIFY(startDb({.answer = 6, .sampleLog = true}));
         QVERIFY(db->exec(QStringLiteral(
             "CREATE TABLE e_dorvik.Rep_Box (Code_S int, Name_S varchar(50), Name_AM varchar(30), Price numeric(19,4))")));
         QVERIFY(db->exec(QStringLiteral(
@@ -148,11 +140,7 @@ private Q_SLOTS:
         closeModals();
         Right_Report = true;
     }
-    void cleanupTestCase()
-    {
-        db.reset();
-        Reset_Test_Hooks();
-    }
+    void cleanupTestCase() { finishDb(); }
 
     // Selection formulas as the callers write them, checked by the rows
     // they select from the log fixture; -1: the formula must be refused.

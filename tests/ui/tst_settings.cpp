@@ -8,7 +8,7 @@
 #include "core/version.h"
 #include "core/hooks.h"
 #include "ui/modal.h"
-#include "support/testdb.h"
+#include "support/dbfixture.h"
 #include "ui/form.h"
 #include "ui/frm_s_rsetting.h"
 #include "ui/frm_s_setting.h"
@@ -18,11 +18,9 @@
 #include <QScopeGuard>
 #include <QtTest>
 
-class TestSettings : public QObject
+class TestSettings : public QObject, DbFixture
 {
     Q_OBJECT
-    std::unique_ptr<TestDb> db;
-    MsgRecorder msgs;
 
     QWidget *txt(QWidget *f, int i) { return Array_Item(f, QStringLiteral("TxT"), i); }
     QVariant cell(const QString &table, const QString &column)
@@ -57,10 +55,7 @@ class TestSettings : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        msgs.install();
-        db.reset(new TestDb);
-        QVERIFY2(db->ok(), qPrintable(db->error()));
-        QVERIFY2(db->openConnections(), qPrintable(msgs.prompts.join(QLatin1Char('\n'))));
+        QVERIFY(startDb());
         // The two settings tables with every column the forms edit, made here
         // when the schema does not hold them yet, and the operation log.
         QVERIFY(db->exec(QStringLiteral(
@@ -76,10 +71,7 @@ private Q_SLOTS:
     }
     void init()
     {
-        Reset_Test_Hooks();
-        msgs = MsgRecorder();
-        msgs.answer = 6;
-        msgs.install();
+        msgs.restart(6);
         ID_SH = 100;
         ID_U_Active = 1;   // the administrator of the delivered schema
         Code_U_Active = 7;
@@ -87,7 +79,7 @@ private Q_SLOTS:
         QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.s_setting; DELETE FROM e_dorvik.s_rsetting; "
                                         "DELETE FROM e_sumtara.user_opr")));
     }
-    void cleanupTestCase() { db.reset(); }
+    void cleanupTestCase() { finishDb(); }
 
     void editionSettingsWithoutRowOpenEmpty()
     {

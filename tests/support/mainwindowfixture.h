@@ -5,7 +5,7 @@
 #pragma once
 #include "core/activity.h"
 #include "core/catalogue.h"
-#include "core/tst_session_fixture.h"
+#include "support/testusers.h"
 #include "core/winsock.h"
 #include "shell/dispatch.h"
 #include "shell/mdimainform.h"
@@ -33,13 +33,10 @@ struct Opened
     }
 };
 
-class Main_Window_Fixture
+class Main_Window_Fixture : public DbFixture
 {
 public:
-    std::unique_ptr<TestDb> db;
-    MsgRecorder msgs;
     Opened opened;
-    int ended = 0;
     std::unique_ptr<FakeSmsServer> server; // stands for the server computer
     // Runs on every modal window after it is recorded; unset, the window is rejected.
     std::function<void(QDialog *)> onModal;
@@ -58,25 +55,12 @@ public:
 
     bool setUp()
     {
-        db.reset(new TestDb);
-        if (!db->ok()) {
-            qWarning() << db->error();
-            return false;
-        }
-        msgs.install();
-        // The skins of the program folder.
-        const QString skins = db->folder() + QStringLiteral("/Media/Skins");
-        QDir().mkpath(skins);
-        const QDir from(qEnvironmentVariable("CB_SOURCE_DIR") + QStringLiteral("/Media/Skins"));
-        for (const QString &f : from.entryList(QDir::Files))
-            QFile::copy(from.filePath(f), skins + QLatin1Char('/') + f);
-        if (!db->openConnections(false) || !Session_Tables(*db))
+        if (!startDb({.edition = false, .skins = true, .sessionTables = true}))
             return false;
         Name_Com = QStringLiteral("WS-MAIN");
         Date_Today = QStringLiteral("1393/01/02");
         Date_Today_Text = QStringLiteral("شنبه 2 فروردين 1393");
         Program_Title = QStringLiteral("صندوق");
-        Hooks::EndProgram = [this](int) { ++ended; };
         Hooks::Modal = [this](QDialog *d) {
             opened.forms << d->objectName();
             opened.titles << d->windowTitle();
@@ -172,7 +156,6 @@ public:
         for (const QString &name : Form_Names())
             Unregister_Form(name);
         server.reset();
-        db.reset();
-        Reset_Test_Hooks();
+        finishDb();
     }
 };

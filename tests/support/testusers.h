@@ -1,28 +1,17 @@
-// Users for the session tests: the tables the login reads and writes, and
-// a user row made with a real password hash.
+// Users for the tests of the login and the rights: a user row made with a
+// real password hash, and the rights text the user editor writes.
 #pragma once
 #include "ui/frmerror.h"
 #include "core/catalogue.h"
 #include "core/database.h"
-#include "core/errors.h"
 #include "core/globals.h"
 #include "core/hooks.h"
 #include "core/session.h"
 #include "core/version.h"
-#include "support/testdb.h"
-#include <QDialog>
+#include "support/dbfixture.h"
+#include <QSqlError>
 #include <QSqlQuery>
-#include <functional>
 #include <QtTest>
-
-// The users table as the schema upgrade leaves it (with the state column
-// BGN) and the operation-log table as start-up creates it.
-inline bool Session_Tables(TestDb &db)
-{
-    Mdl_Create_User_Opr();
-    return db.exec(QStringLiteral("ALTER TABLE e_sumtara.puser ADD COLUMN IF NOT EXISTS bgn smallint"))
-           && db.exec(QStringLiteral("UPDATE e_sumtara.puser SET bgn = 1 WHERE bgn IS NULL"));
-}
 
 // The rights text as the user editor writes it: three digits a number, 250 wide.
 inline QString Rights_Text(const QList<int> &numbers)
@@ -72,45 +61,9 @@ inline long Add_User(TestDb &db, const Test_User &u)
     return long(q.value(0).toLongLong());
 }
 
-// Nobody logged in, no rights, no service mode.
-inline void Reset_Session()
-{
-    ID_U_Active = 0;
-    Code_U_Active = 100;
-    Name_U_Active = QStringLiteral("مدير");
-    User_Level = 0;
-    IS_Login = false;
-    IS_Super = false;
-    EN_List.clear();
-    Right_Delete = Right_Archive = Right_Edit = Right_Add = Right_SC = Right_Report = false;
-    Program_Ending = false;
-}
-
 inline int Row_Count(TestDb &db, const QString &table, const QString &where = QString())
 {
     return db.scalar(QStringLiteral("SELECT count(*) FROM e_sumtara.") + table
                      + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where))
         .toInt();
-}
-
-// The seams of a session test: message boxes answered and recorded, the
-// error window closed at once with its description kept, every end of the
-// program counted (and marked, so start-up stops), and any other modal
-// window handed to `other`.
-inline void Session_Test_Hooks(MsgRecorder &msgs, QStringList &errorWindows, int &ended,
-                               const std::function<void(QDialog *)> &other = {})
-{
-    msgs.install();
-    Hooks::Modal = [&errorWindows, other](QDialog *d) {
-        if (qobject_cast<frmError *>(d)) {
-            errorWindows << Err_Description;
-            d->reject();
-        } else if (other) {
-            other(d);
-        }
-    };
-    Hooks::EndProgram = [&ended](int) {
-        ++ended;
-        Program_Ending = true;
-    };
 }
