@@ -24,6 +24,18 @@ static QString hostForSettings()
     return h;
 }
 
+// A superuser connection `name` to `database` on the test server (not opened).
+static QSqlDatabase Server_Connection(const QString &name, const QString &database)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    db.setHostName(hostForSettings());
+    db.setPort(TestDb::pgPort());
+    db.setUserName(TestDb::pgUser());
+    db.setPassword(TestDb::pgPassword());
+    db.setDatabaseName(database);
+    return db;
+}
+
 TestDb::TestDb() : dir_(new QTemporaryDir)
 {
     dbName_ = QStringLiteral("cbt_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(16));
@@ -43,12 +55,7 @@ TestDb::TestDb() : dir_(new QTemporaryDir)
             QFile::copy(from + QLatin1Char('/') + f, dir_->path() + QLatin1Char('/') + QLatin1String(sub) + QLatin1Char('/') + f);
     }
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("tst_root"));
-        db.setHostName(hostForSettings());
-        db.setPort(pgPort());
-        db.setUserName(pgUser());
-        db.setPassword(pgPassword());
-        db.setDatabaseName(QStringLiteral("postgres"));
+        QSqlDatabase db = Server_Connection(QStringLiteral("tst_root"), QStringLiteral("postgres"));
         if (!db.open()) {
             error_ = db.lastError().text();
         } else {
@@ -62,12 +69,7 @@ TestDb::TestDb() : dir_(new QTemporaryDir)
     if (!error_.isEmpty())
         return;
     adminConn_ = QStringLiteral("tst_admin");
-    QSqlDatabase a = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), adminConn_);
-    a.setHostName(hostForSettings());
-    a.setPort(pgPort());
-    a.setUserName(pgUser());
-    a.setPassword(pgPassword());
-    a.setDatabaseName(dbName_);
+    QSqlDatabase a = Server_Connection(adminConn_, dbName_);
     if (!a.open()) {
         error_ = a.lastError().text();
         return;
@@ -86,12 +88,7 @@ TestDb::~TestDb()
         QSqlDatabase::database(adminConn_, false).close();
         QSqlDatabase::removeDatabase(adminConn_);
     }
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("tst_drop"));
-    db.setHostName(hostForSettings());
-    db.setPort(pgPort());
-    db.setUserName(pgUser());
-    db.setPassword(pgPassword());
-    db.setDatabaseName(QStringLiteral("postgres"));
+    QSqlDatabase db = Server_Connection(QStringLiteral("tst_drop"), QStringLiteral("postgres"));
     if (db.open()) {
         QSqlQuery(db).exec(QStringLiteral("DROP DATABASE IF EXISTS ") + dbName_ + QStringLiteral(" WITH (FORCE)"));
         db.close();
