@@ -3,7 +3,7 @@
 // as the upgrade makes it.
 #include "core/textfold.h"
 #include "core/upgrade.h"
-#include "fixtures/schema_fixture.h"
+#include "support/schemafixture.h"
 
 namespace {
 
@@ -19,13 +19,13 @@ class TestTextFold : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(f.start());
+        QVERIFY(f.startDb({.answer = 6}));
         // The whole upgrade, on the delivered schemas.
         QCOMPARE(Mdl_Update_DataBase(QString()), Upgrade::Newest_Date());
         QCOMPARE(f.errorWindows, 0);
         QCOMPARE(f.log("Error.log"), QString());
     }
-    void cleanupTestCase() { f.finish(); }
+    void cleanupTestCase() { f.finishDb(); }
 
     void digits_data()
     {
