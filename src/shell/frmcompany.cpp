@@ -2,12 +2,13 @@
 #include "core/database.h"
 #include "core/edition.h"
 #include <QFormLayout>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 // Setting.Name_Company holds 50 characters.
-static constexpr int Company_Name_Max = 50;
+const Field_Table frmCompany::Table = {
+    {"Name_Company", ":نام موسسه", 50, Key_Filter::None, Field_Box::Line, Field_Value::Trimmed, false, true},
+};
 
 frmCompany::frmCompany(QWidget *parent) : Form_Base(parent)
 {
@@ -15,9 +16,9 @@ frmCompany::frmCompany(QWidget *parent) : Form_Base(parent)
     setWindowTitle(QStringLiteral("مشخصات موسسه"));
     auto *top = new QVBoxLayout(this);
     auto *rows = new QFormLayout;
-    QLineEdit *name = New_TxT(0, this, Company_Name_Max, Key_Filter::None, true);
+    QWidget *name = New_Fields(Table).first();
     name->setMinimumWidth(320);
-    rows->addRow(QStringLiteral(":نام موسسه"), name);
+    Field_Rows(rows, 0, 0);
     top->addLayout(rows);
     QPushButton *save = Save_Exit_Row(top);
     Enter_To(name, save);
@@ -30,24 +31,24 @@ bool frmCompany::L_Data()
 {
     Mdl_Clear_Form(this);
     const QVariant name = MDL_Find_Data(Con, QStringLiteral("Select Name_Company From Setting Order By ID_Setting"));
-    Set_TxT_Text(0, MDL_Null_Empty(name).toString());
+    Field_Show(0, name);
     return true;
 }
 
 bool frmCompany::S_Data()
 {
-    QString name = TxT_Text(0).trimmed().left(Company_Name_Max);
-    if (name.isNull())
-        name = QStringLiteral("");   // the empty text, not Null
+    if (!Fields_Check())
+        return false;
+    const QVariantList values = Fields_Values();   // the name trimmed, the empty text rather than Null
     // The institution row is made at start; a table left empty gets it here.
     const QVariant rows = MDL_Find_Data(Con, QStringLiteral("Select count(*) From Setting"));
     if (Is_Empty(rows))
         return false;
     if (rows.toLongLong() == 0 && !Mdl_Company_Setting())
         return false;
-    if (!MDL_Command_Recordset(Con, QStringLiteral("Update Setting Set Name_Company = ?"), true, {name}))
+    if (!MDL_Command_Recordset(Con, Sql_Update(QStringLiteral("Setting"), Fields_Columns()), true, values))
         return false;
-    Company_Name = name;
+    Company_Name = values.first().toString();
     return true;
 }
 

@@ -8,6 +8,8 @@ class frmCompany : public Form_Base
     Q_OBJECT
 public:
     explicit frmCompany(QWidget *parent = nullptr);
+    // The name box TxT(0); it edits every row of Setting.
+    static const Field_Table Table;
 
 public Q_SLOTS:
     bool L_Data();

@@ -50,12 +50,13 @@ frmSQL::frmSQL(QWidget *parent) : Form_Base(parent)
     ListError->setObjectName(QStringLiteral("ListError"));
     ListError->setLayoutDirection(Qt::LeftToRight);
     ListError->hide();
-    cmdSave = New_Button(QStringLiteral("cmdSave"), QStringLiteral("ذخيره"));
-    cmdOpen = New_Button(QStringLiteral("cmdOpen"), QStringLiteral("اجرا از روي فايل"));
-    cmdExport = New_Button(QStringLiteral("cmdExport"), QStringLiteral("خروجي اكسل"));
+    QHBoxLayout *buttons = Button_Row({"cmdSave", {"cmdOpen", QStringLiteral("اجرا از روي فايل")},
+                                       {"cmdExport", QStringLiteral("خروجي اكسل")}, Row_Gap, "cmdExit"});
+    cmdSave = Button(QStringLiteral("cmdSave"));
+    cmdOpen = Button(QStringLiteral("cmdOpen"));
+    cmdExport = Button(QStringLiteral("cmdExport"));
     cmdExport->setEnabled(false);
-    cmdExit = New_Button(QStringLiteral("cmdExit"), QStringLiteral("خروج"));
-    Set_Cancel_Button(this, cmdExit);
+    cmdExit = Button(QStringLiteral("cmdExit"));
     cmd_MSHPrint = new QToolButton(this);
     cmd_MSHPrint->setObjectName(QStringLiteral("cmd_MSHPrint"));
     cmd_MSHPrint->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
@@ -65,13 +66,7 @@ frmSQL::frmSQL(QWidget *parent) : Form_Base(parent)
     auto *results = new QGridLayout;
     results->addWidget(MSH, 0, 0);
     results->addWidget(ListError, 0, 0); // the same place and size as the grid
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(cmdSave);
-    buttons->addWidget(cmdOpen);
-    buttons->addWidget(cmdExport);
-    buttons->addWidget(cmd_MSHPrint);
-    buttons->addStretch();
-    buttons->addWidget(cmdExit);
+    buttons->insertWidget(3, cmd_MSHPrint);   // the grid's print button after the export
     auto *v = new QVBoxLayout(this);
     v->addWidget(txtSQL, 2);
     v->addLayout(results, 3);

@@ -18,7 +18,6 @@
 namespace {
 
 const QString Msg_Hour_Range = QStringLiteral("ساعت مجاز بايد عددي صحيح از 1 تا 24 باشد");
-const QString Msg_Name_Empty = QStringLiteral("لطفاً اطلاعات را كامل كنيد");
 constexpr int Last_Hour = 24;
 
 // Swallows Enter in an empty box, before the box's move-on filter sees it.
@@ -122,22 +121,14 @@ frmSubsystem::frmSubsystem(QWidget *parent) : Form_Base(parent)
     grid_->setMinimumSize(480, 200);
     top->addWidget(grid_);
 
-    auto *buttons = new QHBoxLayout;
-    QPushButton *save = New_Button(QStringLiteral("cmdSave"), QStringLiteral("ذخيره"));
-    QPushButton *fresh = New_Button(QStringLiteral("cmdNew"), QStringLiteral("جديد"));
-    QPushButton *edit = New_Button(QStringLiteral("cmdEdit"), QStringLiteral("اصلاح"));
-    QPushButton *del = New_Button(QStringLiteral("cmdDelete"), QStringLiteral("حذف"));
-    QPushButton *cancel = New_Button(QStringLiteral("cmdCancel"), QStringLiteral("انصراف"));
-    QPushButton *exit = New_Button(QStringLiteral("cmdExit"), QStringLiteral("خروج"));
-    for (QPushButton *b : {fresh, save, edit, del, cancel, exit})
-        buttons->addWidget(b);
-    top->addLayout(buttons);
+    Button_Row({"cmdNew", "cmdSave", "cmdEdit", "cmdDelete", "cmdCancel", "cmdExit"}, top);
+    QPushButton *save = Button(QStringLiteral("cmdSave"));
 
     // The view state: inputs, Save and Cancel disabled; Esc closes.
     for (QWidget *w : {static_cast<QWidget *>(name), static_cast<QWidget *>(unit), static_cast<QWidget *>(from),
-                       static_cast<QWidget *>(to), static_cast<QWidget *>(save), static_cast<QWidget *>(cancel)})
+                       static_cast<QWidget *>(to), static_cast<QWidget *>(save),
+                       static_cast<QWidget *>(Button(QStringLiteral("cmdCancel")))})
         w->setEnabled(false);
-    Set_Cancel_Button(this, exit);
 
     Enter_When_Filled(name, unit);
     Enter_When_Filled(unit, from);
@@ -277,7 +268,7 @@ void frmSubsystem::cmdSave_Click()
     // A name or unit of blanks only is no name.
     for (int i : {0, 1})
         if (TxT_Text(i).trimmed().isEmpty()) {
-            Mdl_MsgBox(Msg_Name_Empty, 0, windowTitle());
+            Mdl_MsgBox(Msg_Input_Empty, 0, windowTitle());
             Ctl_Focus(Item(QStringLiteral("TxT"), i));
             return;
         }

@@ -27,7 +27,6 @@ const QString Msg_Code_Taken = QStringLiteral("اين كد كاربري قبلا
 const QString Msg_Code_Digits = QStringLiteral("لطفاً در اين قسمت فقط عدد وارد كنيد");
 const QString Msg_User_Gone =
     QStringLiteral("اين اطلاعات پس از خواندن، در ايستگاه ديگري تغيير كرده است؛ لطفاً دوباره باز كنيد");
-const QString Msg_Input_Missing = QStringLiteral("لطفاً اطلاعات را كامل كنيد");
 
 // The user code nobody may have.
 constexpr long Refused_Code = 90;
@@ -120,19 +119,13 @@ frmTUser::frmTUser(QWidget *parent) : Form_Base(parent)
     }
     top->addWidget(operations);
 
-    auto *buttons = new QHBoxLayout;
-    QPushButton *fresh = New_Button(QStringLiteral("cmdNew"), QStringLiteral("جديد"));
-    QPushButton *save = New_Button(QStringLiteral("cmdSave"), QStringLiteral("ذخيره"));
-    QPushButton *cancel = New_Button(QStringLiteral("cmdCancel"), QStringLiteral("انصراف"));
-    QPushButton *exit = New_Button(QStringLiteral("cmdExit"), QStringLiteral("خروج"));
-    for (QPushButton *b : {fresh, save, cancel, exit})
-        buttons->addWidget(b);
-    top->addLayout(buttons);
+    Button_Row({"cmdNew", "cmdSave", "cmdCancel", "cmdExit"}, top);
+    QPushButton *save = Button(QStringLiteral("cmdSave"));
 
     // The view state: inputs, Save and Cancel disabled; Esc closes.
-    for (QWidget *w : std::initializer_list<QWidget *>{code, name, password, again, level, menus, operations, save, cancel})
+    for (QWidget *w : std::initializer_list<QWidget *>{code, name, password, again, level, menus, operations, save,
+                                                       Button(QStringLiteral("cmdCancel"))})
         w->setEnabled(false);
-    Set_Cancel_Button(this, exit);
 
     Enter_When_Filled(code, name);
     Enter_When_Filled(name, password);
@@ -275,7 +268,7 @@ void frmTUser::cmdSave_Click()
     if (!Mdl_Check_Input(Item(QStringLiteral("TxT"), 1), 0))
         return;
     if (TxT_Text(1).trimmed().isEmpty()) {
-        Mdl_MsgBox(Msg_Input_Missing, 0, windowTitle());
+        Mdl_MsgBox(Msg_Input_Empty, 0, windowTitle());
         Ctl_Focus(Item(QStringLiteral("TxT"), 1));
         return;
     }

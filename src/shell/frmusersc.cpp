@@ -28,9 +28,9 @@ frmUserSC::frmUserSC(QWidget *parent) : Form_Base(parent)
     Combox0->setEditable(false);
     TxT0 = New_TxT(0, this, 50, Key_Filter::None, true);
     TxT1 = New_TxT(1, this, 50, Key_Filter::None, true);
-    cmdSave = New_Button(QStringLiteral("cmdSave"), QStringLiteral("ذخيره"));
-    cmdExit = New_Button(QStringLiteral("cmdExit"), QStringLiteral("خروج"));
-    Set_Cancel_Button(this, cmdExit);
+    QHBoxLayout *buttons = Button_Row({"cmdSave", Row_Gap, "cmdExit"});
+    cmdSave = Button(QStringLiteral("cmdSave"));
+    cmdExit = Button(QStringLiteral("cmdExit"));
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral(":فرم اجرايي"), this), 0, 0);
@@ -39,10 +39,6 @@ frmUserSC::frmUserSC(QWidget *parent) : Form_Base(parent)
     grid->addWidget(TxT0, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral(":توضيحات"), this), 2, 0);
     grid->addWidget(TxT1, 2, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(cmdSave);
-    buttons->addStretch();
-    buttons->addWidget(cmdExit);
     grid->addLayout(buttons, 3, 0, 1, 2);
     grid->setColumnMinimumWidth(1, 260);
     grid->setSizeConstraint(QLayout::SetFixedSize);

@@ -6,6 +6,7 @@
 #include "core/msgbox.h"
 #include "core/session.h"
 #include "shell/frmsplash.h"
+#include "ui/numformat.h"
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -51,7 +52,7 @@ frmAdminPassword::frmAdminPassword(QWidget *parent) : QDialog(parent)
 void frmAdminPassword::cmdSave_Click()
 {
     if (txtPass->text().isEmpty()) {
-        Mdl_MsgBox(QStringLiteral("لطفاً اطلاعات را كامل كنيد"), 0);
+        Mdl_MsgBox(Msg_Input_Empty, 0);
         txtPass->setFocus();
         return;
     }

@@ -1,14 +1,18 @@
 #include "ui/form.h"
 #include "core/activity.h"
+#include "core/database.h"
 #include "core/globals.h"
 #include "core/hooks.h"
+#include "core/msgbox.h"
 #include "ui/modal.h"
 #include "core/session.h"
 #include "ui/look.h"
+#include "ui/numformat.h"
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaMethod>
@@ -388,6 +392,51 @@ void Mdl_Form_Activate(QWidget *form, QWidget *control)
     Ctl_Focus(grid);
 }
 
+// --- statements of a form's row ------------------------------------------------------------------
+
+static QString marks(qsizetype n)
+{
+    QStringList out;
+    for (qsizetype i = 0; i < n; ++i)
+        out << QStringLiteral("?");
+    return out.join(QStringLiteral(", "));
+}
+
+QString Sql_Update(const QString &table, const QStringList &columns)
+{
+    QStringList sets;
+    for (const QString &col : columns)
+        sets << col + QStringLiteral(" = ?");
+    return QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "));
+}
+
+QString Sql_Insert(const QString &table, const QStringList &columns)
+{
+    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
+           + QStringLiteral(") VALUES (") + marks(columns.size()) + QLatin1Char(')');
+}
+
+bool Mdl_Row_Write(DbConn &c, const QString &table, const QString &keyColumn, const QVariant &key, bool exists,
+                   const QStringList &columns, const QVariantList &values)
+{
+    const QString sql = exists ? Sql_Update(table, columns) + QStringLiteral(" WHERE ") + keyColumn + QStringLiteral(" = ?")
+                               : Sql_Insert(table, QStringList(columns) << keyColumn);
+    return MDL_Command_Recordset(c, sql, true, QVariantList(values) << key);
+}
+
+// --- the button row -------------------------------------------------------------------------------
+
+QString Button_Caption(const QString &name)
+{
+    static const char *const captions[][2] = {
+        {"cmdSave", "ذخيره"}, {"cmdNew", "جديد"},     {"cmdEdit", "اصلاح"},   {"cmdDelete", "حذف"},   {"cmdCancel", "انصراف"},
+        {"cmdExit", "خروج"},  {"cmdPrint", "چاپ"},    {"cmdSelect", "تائيد"}, {"cmdOK", "تائيد"}};
+    for (const auto &c : captions)
+        if (name == QLatin1String(c[0]))
+            return QString::fromUtf8(c[1]);
+    return QString();
+}
+
 // --- the base of data forms ----------------------------------------------------------------------
 
 Form_Base::Form_Base(QWidget *parent) : QDialog(parent)
@@ -428,17 +477,183 @@ QPlainTextEdit *Form_Base::New_TxT_Lines(int index, QWidget *parent, int maxLeng
     return e;
 }
 
-QPushButton *Form_Base::Save_Exit_Row(QBoxLayout *layout)
+QPushButton *Form_Base::Button(const QString &name) const
+{
+    return qobject_cast<QPushButton *>(Ctl(name));
+}
+
+QList<QPushButton *> Form_Base::New_Buttons(const QList<Row_Button> &buttons)
+{
+    QList<QPushButton *> out;
+    for (const Row_Button &b : buttons) {
+        if (b.name.isEmpty())
+            continue;
+        out << New_Button(b.name, b.caption.isEmpty() ? Button_Caption(b.name) : b.caption);
+        if (b.name == QLatin1String("cmdExit"))
+            Set_Cancel_Button(this, out.last());
+    }
+    return out;
+}
+
+QHBoxLayout *Form_Base::Button_Row(const QList<Row_Button> &buttons, QBoxLayout *layout)
 {
     auto *row = new QHBoxLayout;
-    QPushButton *save = New_Button(QStringLiteral("cmdSave"), QStringLiteral("ذخيره"));
-    QPushButton *exit = New_Button(QStringLiteral("cmdExit"), QStringLiteral("خروج"));
-    row->addWidget(save);
-    row->addStretch();
-    row->addWidget(exit);
-    layout->addLayout(row);
-    Set_Cancel_Button(this, exit);
-    return save;
+    const QList<QPushButton *> made = New_Buttons(buttons);
+    qsizetype next = 0;
+    for (const Row_Button &b : buttons) {
+        if (b.name.isEmpty())
+            row->addStretch();
+        else
+            row->addWidget(made[next++]);
+    }
+    if (layout)
+        layout->addLayout(row);
+    return row;
+}
+
+QPushButton *Form_Base::Save_Exit_Row(QBoxLayout *layout)
+{
+    Button_Row({"cmdSave", Row_Gap, "cmdExit"}, layout);
+    return Button(QStringLiteral("cmdSave"));
+}
+
+// --- the field table ---
+
+QList<QWidget *> Form_Base::New_Fields(const Field_Table &fields, QWidget *parent)
+{
+    fields_ = fields;
+    fieldBoxes_.clear();
+    QList<QWidget *> out;
+    for (int i = 0; i < fields.size(); ++i) {
+        const Form_Field &f = fields[i];
+        QWidget *box = f.box == Field_Box::Lines ? static_cast<QWidget *>(New_TxT_Lines(i, parent, f.length, f.bold))
+                                                 : New_TxT(i, parent, f.length, f.filter, f.bold);
+        fieldBoxes_ << box;
+        out << box;
+    }
+    return out;
+}
+
+void Form_Base::Field_Rows(QFormLayout *rows, int first, int last)
+{
+    for (int i = first; i <= last && i < fields_.size(); ++i)
+        rows->addRow(QString::fromUtf8(fields_[i].caption), Field_Widget(i));
+}
+
+QWidget *Form_Base::Field_Widget(int i) const
+{
+    return i >= 0 && i < fieldBoxes_.size() ? fieldBoxes_[i].data() : nullptr;
+}
+
+QWidget *Form_Base::Field_Widget(const QString &column) const
+{
+    for (int i = 0; i < fields_.size(); ++i)
+        if (column.compare(QLatin1String(fields_[i].column), Qt::CaseInsensitive) == 0)
+            return Field_Widget(i);
+    return nullptr;
+}
+
+QStringList Form_Base::Fields_Columns() const
+{
+    QStringList out;
+    for (const Form_Field &f : fields_)
+        out << QLatin1String(f.column);
+    return out;
+}
+
+void Form_Base::Field_Show(int i, const QVariant &value)
+{
+    Ctl_Set_Text(Field_Widget(i), value.isValid() && !value.isNull() ? value.toString() : QString());
+}
+
+void Form_Base::Fields_Show(const Recordset &rs)
+{
+    for (int i = 0; i < fields_.size(); ++i)
+        Field_Show(i, rs.Fields(QLatin1String(fields_[i].column)));
+}
+
+void Form_Base::Fields_Put(Recordset &rs) const
+{
+    const QVariantList values = Fields_Values();
+    for (int i = 0; i < fields_.size(); ++i)
+        rs.setField(QLatin1String(fields_[i].column), values[i]);
+}
+
+void Form_Base::Fields_Clear()
+{
+    for (int i = 0; i < fields_.size(); ++i)
+        Ctl_Set_Text(Field_Widget(i), QString());
+}
+
+bool Form_Base::Fields_Check()
+{
+    for (int i = 0; i < fields_.size(); ++i) {
+        QWidget *box = Field_Widget(i);
+        if (fields_[i].required && !Mdl_Check_Input(box, 0))
+            return false;
+        if (fields_[i].filter != Key_Filter::Digits)
+            continue;
+        // Digits typed in Persian or pasted past the key filter are checked here.
+        const QString typed = Ctl_Text(box);
+        const QString t = Ascii_Digits(typed);
+        if (!Is_Digits(t)) {
+            Mdl_MsgBox(Msg_Input_Digits, 0, windowTitle());
+            Ctl_Focus(box);
+            return false;
+        }
+        if (t != typed)
+            Ctl_Set_Text(box, t);
+    }
+    return true;
+}
+
+static QString notNull(const QString &s)
+{
+    return s.isNull() ? QStringLiteral("") : s;
+}
+
+QVariantList Form_Base::Fields_Values() const
+{
+    QVariantList out;
+    for (int i = 0; i < fields_.size(); ++i) {
+        const QString t = Ctl_Text(Field_Widget(i));
+        switch (fields_[i].value) {
+        case Field_Value::Text: out << notNull(t); break;
+        case Field_Value::Trimmed: out << notNull(t.trimmed()); break;
+        case Field_Value::Number: out << qlonglong(Ascii_Digits(t).toLongLong()); break;
+        case Field_Value::Text_Or_Null: out << (t.isEmpty() ? Null() : QVariant(t)); break;
+        }
+    }
+    return out;
+}
+
+static QString rowSelect(const QString &table, const QString &keyColumn)
+{
+    return QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + keyColumn + QStringLiteral(" = ?");
+}
+
+bool Form_Base::Fields_Load(DbConn &c, const QString &table, const QString &keyColumn, const QVariant &key)
+{
+    Mdl_Clear_Form(this);
+    Recordset rs;
+    if (!MDL_Open_Recordset(rs, c, rowSelect(table, keyColumn), 0, {key}) || rs.EOF_())
+        return false;
+    Fields_Show(rs);
+    return true;
+}
+
+bool Form_Base::Fields_Save(DbConn &c, const QString &table, const QString &keyColumn, const QVariant &key,
+                            const QStringList &extraColumns, const QVariantList &extraValues)
+{
+    if (!Fields_Check())
+        return false;
+    Recordset rs;
+    if (!MDL_Open_Recordset(rs, c, rowSelect(table, keyColumn), 0, {key}))
+        return false;
+    const bool exists = !rs.EOF_();
+    rs.Close();
+    return Mdl_Row_Write(c, table, keyColumn, key, exists, Fields_Columns() + extraColumns,
+                         Fields_Values() + extraValues);
 }
 
 void Form_Base::Enter_To(QWidget *from, QWidget *to)

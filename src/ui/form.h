@@ -34,14 +34,19 @@
 #include "ui/keys.h"
 #include <QDialog>
 #include <QPointer>
+#include <QList>
 #include <QVariant>
 #include <functional>
 
+struct DbConn;
+class Recordset;
 class QPushButton;
 class QLineEdit;
 class QPlainTextEdit;
 class QAbstractButton;
 class QBoxLayout;
+class QHBoxLayout;
+class QFormLayout;
 
 // --- control access by member name ------------------------------------------------
 // True when the control declares the property `member` itself (no dynamic
@@ -98,17 +103,76 @@ bool Mdl_Show_Form(QWidget *form, QWidget *owner = nullptr, bool modal = true, b
 // A form's activation: Form_Active, refocus, then the grid MSH when it has rows.
 void Mdl_Form_Activate(QWidget *form, QWidget *control = nullptr);
 
+// --- statements of a form's row -------------------------------------------------------
+// "UPDATE table SET a = ?, b = ?" and "INSERT INTO table (a, b) VALUES (?, ?)",
+// the values bound in the order of `columns`.
+QString Sql_Update(const QString &table, const QStringList &columns);
+QString Sql_Insert(const QString &table, const QStringList &columns);
+// Writes the row of `table` whose `keyColumn` is `key` in one statement: an
+// update of `columns` when the row is there (`exists`), else an insert of
+// them with the key. Errors are reported by the access layer; nothing is
+// half-written.
+bool Mdl_Row_Write(DbConn &c, const QString &table, const QString &keyColumn, const QVariant &key, bool exists,
+                   const QStringList &columns, const QVariantList &values);
+
+// --- field tables -------------------------------------------------------------------------
+// A data form declares its fields once, in a table: the column a field
+// edits, the caption beside its box, the box's length (0: no limit), the key
+// filter, the kind of box, and how its text is stored. Form_Base builds the
+// boxes from the table and loads, stores, clears and checks them.
+enum class Field_Box {
+    Line,    // a one-line TxT box
+    Lines,   // a TxT box of several lines
+};
+enum class Field_Value {
+    Text,           // as typed; an empty box is the empty text, never Null
+    Trimmed,        // blanks around removed; never Null
+    Number,         // a whole number; an empty box is 0
+    Text_Or_Null,   // as typed; an empty box is Null
+};
+struct Form_Field
+{
+    const char *column;    // the column, as the statements name it
+    const char *caption;   // UTF-8; "" when the form shows none
+    int length = 0;
+    Key_Filter filter = Key_Filter::None;   // a Digits box is checked again before saving
+    Field_Box box = Field_Box::Line;
+    Field_Value value = Field_Value::Text;
+    bool required = false;   // an empty box refuses the save
+    bool bold = false;       // the focus tint writes bold
+};
+using Field_Table = QList<Form_Field>;
+
 namespace Form_Hooks {
 // Gives the focus to the main window's shortcut bar after a form was shown
 // (set by the main window).
 inline std::function<void()> Focus_Shortcut_Bar;
 } // namespace Form_Hooks
 
+// --- the button row ------------------------------------------------------------------------
+// The caption of a conventional button: cmdSave "ذخيره", cmdNew "جديد",
+// cmdEdit "اصلاح", cmdDelete "حذف", cmdCancel "انصراف", cmdExit "خروج",
+// cmdPrint "چاپ", cmdSelect and cmdOK "تائيد"; empty for any other name.
+QString Button_Caption(const QString &name);
+// One place of a button row: a button by name, with its conventional caption
+// unless one is given; an empty name is a gap that pushes the buttons after
+// it to the far end.
+struct Row_Button
+{
+    Row_Button() = default;
+    Row_Button(const char *name) : name(QLatin1String(name)) {}
+    Row_Button(const char *name, const QString &caption) : name(QLatin1String(name)), caption(caption) {}
+    QString name;
+    QString caption;
+};
+inline const Row_Button Row_Gap;
+
 // --- a base for data forms --------------------------------------------------------------
 // Right-to-left QDialog with helpers that create controls under their
 // conventional names and wire them to the framework: buttons call the
 // form's "<name>_Click" member when clicked; TxT boxes get the focus tint,
-// their key filter and their length limit.
+// their key filter and their length limit. A form with a field table gets
+// its boxes, loading, storing, clearing and checks from the table.
 class Form_Base : public QDialog
 {
     Q_OBJECT
@@ -119,6 +183,42 @@ public:
     QWidget *Item(const QString &array, int index) const { return Array_Item(this, array, index); }
     QString TxT_Text(int index) const { return Ctl_Text(Item(QStringLiteral("TxT"), index)); }
     void Set_TxT_Text(int index, const QString &text) { Ctl_Set_Text(Item(QStringLiteral("TxT"), index), text); }
+    // A button of the form by name; null when it has none.
+    QPushButton *Button(const QString &name) const;
+
+    // --- the field table ---
+    const Field_Table &Fields() const { return fields_; }
+    // The box of field i (in table order), or of the field editing `column`
+    // (case-insensitive); null when there is none.
+    QWidget *Field_Widget(int i) const;
+    QWidget *Field_Widget(const QString &column) const;
+    QStringList Fields_Columns() const;
+    // A value read from the database into the box of field i; Null shows empty.
+    void Field_Show(int i, const QVariant &value);
+    // The current row of `rs` into the boxes, by column name.
+    void Fields_Show(const Recordset &rs);
+    // The boxes' values into the current row of `rs` (an editable record set),
+    // by column name, for forms that write through a record set.
+    void Fields_Put(Recordset &rs) const;
+    // Empties every field box.
+    void Fields_Clear();
+    // The checks before a save, in table order: a required box must not be
+    // empty; a digit box must hold digits only (Persian and Arabic-Indic
+    // digits are rewritten as ASCII in the box). The first failure shows its
+    // message titled with the form's caption, takes the focus to the box and
+    // gives false.
+    bool Fields_Check();
+    // The boxes as the values of one statement, in table order, each bound as
+    // its field says.
+    QVariantList Fields_Values() const;
+    // Reads the row of `table` keyed by `keyColumn` = key into the boxes (the
+    // form is cleared first); false when there is no such row.
+    bool Fields_Load(DbConn &c, const QString &table, const QString &keyColumn, const QVariant &key);
+    // Checks the boxes, then writes them to that row, inserting it when it is
+    // not there yet; `extraColumns` / `extraValues` are written beside them.
+    // False when a check failed or nothing was written.
+    bool Fields_Save(DbConn &c, const QString &table, const QString &keyColumn, const QVariant &key,
+                     const QStringList &extraColumns = {}, const QVariantList &extraValues = {});
 
 public Q_SLOTS:
     // The common close button: closes through the framework.
@@ -130,12 +230,27 @@ protected:
     QLineEdit *New_TxT(int index, QWidget *parent, int maxLength, Key_Filter keys = Key_Filter::None, bool bold = false);
     // A TxT box of several lines, limited to maxLength characters.
     QPlainTextEdit *New_TxT_Lines(int index, QWidget *parent, int maxLength, bool bold = false);
-    // The button row of a settings form, added to `layout`: cmdSave
-    // ("ذخيره") at the right, cmdExit ("خروج", the Esc button) at the left.
+    // Makes the buttons of a row by New_Button, in order (gaps are skipped);
+    // cmdExit, when there, becomes the Esc button.
+    QList<QPushButton *> New_Buttons(const QList<Row_Button> &buttons);
+    // The same buttons in a row, the first at the right of a right-to-left
+    // form, added to `layout` when one is given.
+    QHBoxLayout *Button_Row(const QList<Row_Button> &buttons, QBoxLayout *layout = nullptr);
+    // The row of a settings form: cmdSave at the right, cmdExit at the left.
     // Returns cmdSave.
     QPushButton *Save_Exit_Row(QBoxLayout *layout);
+    // Makes the boxes of a field table, under `parent` (default: the form),
+    // named TxT(0), TxT(1)... in table order, with their length, key filter
+    // and tint. Returns the boxes in table order.
+    QList<QWidget *> New_Fields(const Field_Table &fields, QWidget *parent = nullptr);
+    // Adds the fields first..last with their captions to `rows`.
+    void Field_Rows(QFormLayout *rows, int first, int last);
     // Enter in `from` moves the focus to `to`.
     void Enter_To(QWidget *from, QWidget *to);
     // The common Load work: the look with sknForm, hot keys, activation.
     void Form_Load_Common();
+
+private:
+    Field_Table fields_;
+    QList<QPointer<QWidget>> fieldBoxes_;
 };

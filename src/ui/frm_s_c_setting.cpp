@@ -11,7 +11,6 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -21,6 +20,10 @@ const QString Header_Sql = QStringLiteral("Select * from S_C_Setting Where ID_St
 const QString Picture_Filter = QStringLiteral("تصاوير (*.bmp *.jpg *.jpeg *.gif *.png *.ico)");
 } // namespace
 
+const Field_Table frm_S_C_Setting::Table = {
+    {"Add_Company", ":آدرس موسسه", 250, Key_Filter::None, Field_Box::Line, Field_Value::Trimmed},
+};
+
 frm_S_C_Setting::frm_S_C_Setting(QWidget *parent) : Form_Base(parent)
 {
     setObjectName(QStringLiteral("frm_S_C_Setting"));
@@ -28,9 +31,9 @@ frm_S_C_Setting::frm_S_C_Setting(QWidget *parent) : Form_Base(parent)
     auto *top = new QVBoxLayout(this);
     auto *group = new QGroupBox(QStringLiteral("تنظيمات گزارشات"), this);
     auto *rows = new QFormLayout(group);
-    QLineEdit *address = New_TxT(0, group, 250);
+    QWidget *address = New_Fields(Table, group).first();
     address->setMinimumWidth(420);
-    rows->addRow(QStringLiteral(":آدرس موسسه"), address);
+    Field_Rows(rows, 0, 0);
     auto *frame = Set_Array(new QFrame(group), QStringLiteral("PicIF"), 0);
     frame->setFrameShape(QFrame::Box);
     auto *frameLayout = new QHBoxLayout(frame);
@@ -60,7 +63,7 @@ bool frm_S_C_Setting::L_Data()
     Recordset rs;
     if (!MDL_Open_Recordset(rs, Con_H, Header_Sql, 0) || rs.EOF_())
         return false;
-    Set_TxT_Text(0, MDL_Null_Empty(rs.Fields(QStringLiteral("Add_Company"))).toString());
+    Fields_Show(rs);
     MDL_Load_Picture(rs, QStringLiteral("Pic_Logo"), QStringLiteral("Size_Logo"), Logo());
     return true;
 }
@@ -93,8 +96,7 @@ bool frm_S_C_Setting::S_Data()
     if (rs.EOF_())
         rs.AddNew();
     rs.setField(QStringLiteral("ID_St"), Header_Row);
-    const QString address = TxT_Text(0).trimmed();
-    rs.setField(QStringLiteral("Add_Company"), address.isNull() ? QStringLiteral("") : address);
+    Fields_Put(rs);
     if (!MDL_Save_Picture(Logo(), rs, QStringLiteral("Pic_Logo"), QStringLiteral("Size_Logo")))
         return false;
     if (!MDL_Update_Recordset(rs, 0))

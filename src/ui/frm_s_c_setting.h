@@ -12,6 +12,8 @@ class frm_S_C_Setting : public Form_Base
 public:
     explicit frm_S_C_Setting(QWidget *parent = nullptr);
     Picture_Box *Logo() const;
+    // The address box TxT(0); the logo is kept beside it.
+    static const Field_Table Table;
 
 public Q_SLOTS:
     bool L_Data();

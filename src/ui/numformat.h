@@ -11,10 +11,12 @@
 
 class QWidget;
 
-// The messages of the required-field check.
+// The messages of the required-field check and of a digit box holding
+// something else; every form uses these.
 inline const QString Msg_Input_Empty = QStringLiteral("لطفاً اطلاعات را كامل كنيد");
 inline const QString Msg_Input_Below = QStringLiteral("مقدار ورودي شما كمتر از حد مجاز است");
 inline const QString Msg_Input_Choose = QStringLiteral("لطفاً يكي از گزينه ها را انتخاب نمائيد");
+inline const QString Msg_Input_Digits = QStringLiteral("لطفاً در اين قسمت فقط عدد وارد كنيد");
 
 // Mode 0: the text must not be empty; 1: its leading number must be at
 // least 0.001; 2: something must be chosen. On failure the message is shown
