@@ -1,16 +1,19 @@
 // A small data form built on the form framework the way every data form of
 // the program is: conventional buttons, TxT / Combox / CheBox arrays, two
 // own-control stand-ins driven by name only (Z_Date, Z_Select), and a grid
-// MSH. Its Click handlers record what was pressed.
+// MSH. Its Click handlers record what was pressed. Beside it, a form declared
+// by a field table over the test table T_Fields.
 //
 // Include it from a test and add  #include "moc_form_example.cpp"  once.
 #pragma once
+#include "core/database.h"
 #include "core/msgbox.h"
 #include "ui/form.h"
 #include "ui/numformat.h"
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -92,10 +95,7 @@ public:
         grid = new QTableWidget(0, 2, this);
         grid->setObjectName(QStringLiteral("MSH"));
         top->addWidget(grid);
-        auto *row = new QHBoxLayout;
-        for (const char *name : {"cmdNew", "cmdEdit", "cmdSave", "cmdDelete", "cmdCancel", "cmdPrint", "cmdExit"})
-            row->addWidget(New_Button(QLatin1String(name), QLatin1String(name)));
-        top->addLayout(row);
+        Button_Row({"cmdNew", "cmdEdit", "cmdSave", "cmdDelete", "cmdCancel", "cmdPrint", Row_Gap, "cmdExit"}, top);
         // Stored in the view state: inputs and Save/Cancel disabled, Esc on Exit.
         for (QWidget *w : Array_Items(this, QStringLiteral("TxT")) + Array_Items(this, QStringLiteral("Combox"))
                               + Array_Items(this, QStringLiteral("CheBox")) + Array_Items(this, QStringLiteral("Z_Date"))
@@ -103,7 +103,6 @@ public:
             Ctl_Set_Enabled(w, false);
         Ctl(QStringLiteral("cmdSave"))->setEnabled(false);
         Ctl(QStringLiteral("cmdCancel"))->setEnabled(false);
-        Set_Cancel_Button(this, Ctl(QStringLiteral("cmdExit")));
         Form_Load_Common();
     }
     QTableWidget *grid = nullptr;
@@ -148,5 +147,48 @@ protected:
             e->ignore();
         else
             Form_Base::closeEvent(e);
+    }
+};
+
+// The test table the field-table form edits, in the edition database.
+inline const QString Fields_Example_Table = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS e_dorvik.t_fields (id_f integer PRIMARY KEY, name_f varchar(20), "
+    "code_f varchar(10), count_f integer, place_f varchar(30), note_f varchar(100), tel_f varchar(20))");
+
+// A data form declared by its field table alone: one field of each kind, the
+// first required; row ID_F of T_Fields.
+class Frm_Fields_Example : public Form_Base
+{
+    Q_OBJECT
+public:
+    static inline const Field_Table Table = {
+        {"Name_F", ":نام", 20, Key_Filter::None, Field_Box::Line, Field_Value::Text, true, true},
+        {"Code_F", ":كد", 10, Key_Filter::Digits, Field_Box::Line, Field_Value::Text_Or_Null},
+        {"Count_F", ":تعداد", 5, Key_Filter::Digits, Field_Box::Line, Field_Value::Number},
+        {"Place_F", ":محل", 30, Key_Filter::None, Field_Box::Line, Field_Value::Trimmed},
+        {"Note_F", ":توضيحات", 100, Key_Filter::None, Field_Box::Lines},
+        {"Tel_F", ":تلفن", 20},
+    };
+    explicit Frm_Fields_Example(QWidget *parent = nullptr) : Form_Base(parent)
+    {
+        setObjectName(QStringLiteral("Frm_Fields_Example"));
+        setWindowTitle(QStringLiteral("فرم فيلدها"));
+        auto *top = new QVBoxLayout(this);
+        auto *rows = new QFormLayout;
+        New_Fields(Table);
+        Field_Rows(rows, 0, int(Table.size()) - 1);
+        top->addLayout(rows);
+        Save_Exit_Row(top);
+        Form_Load_Common();
+    }
+    bool L_Data(qlonglong key) { return Fields_Load(Con_H, QStringLiteral("T_Fields"), QStringLiteral("ID_F"), key); }
+    bool S_Data(qlonglong key) { return Fields_Save(Con_H, QStringLiteral("T_Fields"), QStringLiteral("ID_F"), key); }
+    qlonglong key = 1;
+
+public Q_SLOTS:
+    void cmdSave_Click()
+    {
+        if (S_Data(key))
+            Mdl_Unload_Form(this);
     }
 };

@@ -82,6 +82,28 @@ private Q_SLOTS:
         QVERIFY(!exit->isEnabled());
     }
 
+    void buttonRowBuildsTheConventionalButtons()
+    {
+        Frm_Example f;
+        showActive(&f);
+        const char *const order[] = {"cmdNew", "cmdEdit", "cmdSave", "cmdDelete", "cmdCancel", "cmdPrint", "cmdExit"};
+        const char *const captions[] = {"جديد", "اصلاح", "ذخيره", "حذف", "انصراف", "چاپ", "خروج"};
+        for (int i = 0; i < 7; ++i) {
+            auto *b = qobject_cast<QPushButton *>(w(&f, order[i]));
+            QVERIFY2(b, order[i]);
+            QCOMPARE(b->text(), QString::fromUtf8(captions[i]));
+            QVERIFY(!b->autoDefault());   // Enter belongs to the boxes, not to a button
+            // Right to left: each button stands left of the one before it.
+            if (i > 0)
+                QVERIFY2(b->x() < w(&f, order[i - 1])->x(), order[i]);
+        }
+        QCOMPARE(Cancel_Button(&f), w(&f, "cmdExit"));
+        QCOMPARE(Button_Caption(QStringLiteral("cmdOpen")), QString());
+        // A click runs the form's <name>_Click once.
+        QTest::mouseClick(w(&f, "cmdPrint"), Qt::LeftButton);
+        QCOMPARE(f.pressed, QStringList{QStringLiteral("cmdPrint")});
+    }
+
     void arrayWithGapStopsAtCount()
     {
         QDialog f;

@@ -1,6 +1,7 @@
 // The edition settings form and the work-report print settings form against
 // a real server: loading, key filters, saving, the globals, the operation
-// log, and bad input that must leave the row as it was.
+// log, and bad input that must leave the row as it was; the field table
+// they are declared by, on a form of its own.
 #include "ui/frmerror.h"
 #include "core/database.h"
 #include "core/edition.h"
@@ -10,6 +11,7 @@
 #include "ui/modal.h"
 #include "support/dbfixture.h"
 #include "ui/form.h"
+#include "ui/form_example.h"
 #include "ui/frm_s_rsetting.h"
 #include "ui/frm_s_setting.h"
 #include "ui/numformat.h"
@@ -67,6 +69,7 @@ private Q_SLOTS:
             "CREATE TABLE IF NOT EXISTS e_dorvik.s_rsetting (id_sh smallint PRIMARY KEY, besm varchar(50), "
             "aye varchar(250), hozor varchar(100), matn varchar(250), emza1 varchar(100), emza2 varchar(100), "
             "emza3 varchar(100), add_kh varchar(250), zirnevis varchar(250))")));
+        QVERIFY(db->exec(Fields_Example_Table));
         QVERIFY(Mdl_Create_User_Opr());
     }
     void init()
@@ -77,7 +80,7 @@ private Q_SLOTS:
         Code_U_Active = 7;
         Date_Today = QStringLiteral("1402/05/07");
         QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.s_setting; DELETE FROM e_dorvik.s_rsetting; "
-                                        "DELETE FROM e_sumtara.user_opr")));
+                                        "DELETE FROM e_sumtara.user_opr; DELETE FROM e_dorvik.t_fields")));
     }
     void cleanupTestCase() { finishDb(); }
 
@@ -328,7 +331,101 @@ private Q_SLOTS:
         });
         QCOMPARE(rows(QStringLiteral("e_dorvik.s_rsetting")), 0);
     }
+
+    // --- the field table, on a form declared by nothing else ---
+
+    QVariant fieldCell(const QString &column, int key = 1)
+    {
+        return db->scalar(QStringLiteral("SELECT %1 FROM e_dorvik.t_fields WHERE id_f = %2").arg(column).arg(key));
+    }
+
+    void fieldTableRoundTrip()
+    {
+        Frm_Fields_Example f;
+        QCOMPARE(Array_Item(&f, QStringLiteral("TxT"), 4), f.Field_Widget(QStringLiteral("note_f")));
+        QVERIFY(!f.L_Data(1));   // no row yet
+        const QStringList typed = {"نام", "۰۴۲", "", "  انبار  ", "سطر يك\nسطر دو", ""};
+        for (int i = 0; i < typed.size(); ++i)
+            Ctl_Set_Text(f.Field_Widget(i), typed[i]);
+        QVERIFY(f.S_Data(1));
+        QVERIFY(msgs.prompts.isEmpty());
+        QCOMPARE(rows(QStringLiteral("e_dorvik.t_fields")), 1);
+        QCOMPARE(fieldCell("name_f").toString(), QStringLiteral("نام"));
+        QCOMPARE(fieldCell("code_f").toString(), QStringLiteral("042"));   // digits stored as ASCII
+        QCOMPARE(Ctl_Text(f.Field_Widget(1)), QStringLiteral("042"));     // and shown so
+        QCOMPARE(fieldCell("count_f").toInt(), 0);                        // an empty number is 0
+        QVERIFY(!fieldCell("count_f").isNull());
+        QCOMPARE(fieldCell("place_f").toString(), QStringLiteral("انبار"));
+        QCOMPARE(fieldCell("note_f").toString(), QStringLiteral("سطر يك\nسطر دو"));
+        QVERIFY(!fieldCell("tel_f").isNull());   // an empty text box is the empty text
+
+        // Another form reads the row back; an emptied code is stored as Null
+        // and the second save updates the same row.
+        Frm_Fields_Example again;
+        QVERIFY(again.L_Data(1));
+        QCOMPARE(Ctl_Text(again.Field_Widget(0)), QStringLiteral("نام"));
+        QCOMPARE(Ctl_Text(again.Field_Widget(2)), QStringLiteral("0"));
+        QCOMPARE(Ctl_Text(again.Field_Widget(3)), QStringLiteral("انبار"));
+        QCOMPARE(Ctl_Text(again.Field_Widget(4)), QStringLiteral("سطر يك\nسطر دو"));
+        Ctl_Set_Text(again.Field_Widget(1), QString());
+        Ctl_Set_Text(again.Field_Widget(2), QStringLiteral("75"));
+        QVERIFY(again.S_Data(1));
+        QCOMPARE(rows(QStringLiteral("e_dorvik.t_fields")), 1);
+        QVERIFY(fieldCell("code_f").isNull());
+        QCOMPARE(fieldCell("count_f").toInt(), 75);
+        QCOMPARE(fieldCell("name_f").toString(), QStringLiteral("نام"));
+
+        // A Null shows empty; loading a missing row leaves no old text behind.
+        QVERIFY(again.L_Data(1));
+        QCOMPARE(Ctl_Text(again.Field_Widget(1)), QString());
+        QVERIFY(!again.L_Data(2));
+        for (int i = 0; i < Frm_Fields_Example::Table.size(); ++i)
+            QCOMPARE(Ctl_Text(again.Field_Widget(i)), QString());
+    }
+
+    void fieldTableChecksBeforeWriting_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("required left empty") << "" << "12" << "3" << 0 << Msg_Input_Empty;
+        QTest::newRow("required before digits") << "" << "1x" << "3" << 0 << Msg_Input_Empty;
+        QTest::newRow("letters in a code") << "نام" << "12-3" << "3" << 1 << Msg_Input_Digits;
+        QTest::newRow("blank in a number") << "نام" << "12" << " 4" << 2 << Msg_Input_Digits;
+    }
+    void fieldTableChecksBeforeWriting()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, code);
+        QFETCH(QString, count);
+        QFETCH(int, box);
+        QFETCH(QString, message);
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO e_dorvik.t_fields (id_f, name_f, count_f) VALUES (1, 'old', 9)")));
+        Frm_Fields_Example f;
+        runModal(f, [&](QDialog *d) {
+            auto *form = static_cast<Frm_Fields_Example *>(d);
+            QVERIFY(form->L_Data(1));
+            // As a paste leaves them: the key filters never saw the text.
+            Ctl_Set_Text(form->Field_Widget(0), name);
+            Ctl_Set_Text(form->Field_Widget(1), code);
+            Ctl_Set_Text(form->Field_Widget(2), count);
+            Ctl_Set_Text(form->Field_Widget(3), QStringLiteral("new"));
+            QTest::keyClick(form->Field_Widget(3), Qt::Key_S, Qt::ControlModifier);
+            QTRY_COMPARE(msgs.prompts.size(), 1);
+            QCOMPARE(msgs.prompts.first(), message);
+            QCOMPARE(msgs.titles.first(), d->windowTitle());
+            QCOMPARE(QApplication::focusWidget(), form->Field_Widget(box));
+            QVERIFY(d->isVisible());
+            d->reject();
+        });
+        QCOMPARE(fieldCell("name_f").toString(), QStringLiteral("old"));
+        QCOMPARE(fieldCell("count_f").toInt(), 9);
+        QVERIFY(fieldCell("place_f").isNull());
+    }
 };
 
 QTEST_MAIN(TestSettings)
 #include "tst_settings.moc"
+#include "moc_form_example.cpp"
