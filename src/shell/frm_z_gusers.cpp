@@ -3,6 +3,7 @@
 #include "ui/formnames.h"
 #include "core/globals.h"
 #include "core/hooks.h"
+#include "ui/form.h"
 #include "ui/mdlreport.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,18 +65,9 @@ frm_Z_GUsers::frm_Z_GUsers(QWidget *parent) : QDialog(parent)
     Combox[1]->addItem(QStringLiteral("گزارش ساده"));
     Combox[2]->addItems({QStringLiteral("كد كاربر"), QStringLiteral("كد حذفي"), QStringLiteral("تاريخ"),
                          QStringLiteral("ساعت"), QStringLiteral("نوع"), QStringLiteral("نام كامپيوتر")});
-    cmdSelect = new QPushButton(QStringLiteral("تائيد"), this);
-    cmdSelect->setObjectName(QStringLiteral("cmdSelect"));
-    cmdExit = new QPushButton(QStringLiteral("خروج"), this);
-    cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    cmdSelect->setAutoDefault(false);
-    cmdExit->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(cmdSelect);
-    buttons->addWidget(cmdExit);
-    g->addLayout(buttons, 7, 0, 1, 5);
-    connect(cmdSelect, &QPushButton::clicked, this, &frm_Z_GUsers::cmdSelect_Click);
-    connect(cmdExit, &QPushButton::clicked, this, &frm_Z_GUsers::cmdExit_Click);
+    g->addLayout(Form_Button_Row(this, {"cmdSelect", "cmdExit"}), 7, 0, 1, 5);
+    cmdSelect = findChild<QPushButton *>(QStringLiteral("cmdSelect"));
+    cmdExit = findChild<QPushButton *>(QStringLiteral("cmdExit"));
     for (QWidget *w : TxT)
         w->installEventFilter(this);
     for (QWidget *w : Combox)

@@ -437,6 +437,44 @@ QString Button_Caption(const QString &name)
     return QString();
 }
 
+QPushButton *Form_Button(QWidget *form, const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *b = new QPushButton(caption.isNull() ? Button_Caption(name) : caption, parent ? parent : form);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    QObject::connect(b, &QPushButton::clicked, form, [form, name] { Form_Press(form, name); });
+    return b;
+}
+
+QList<QPushButton *> Form_Buttons(QWidget *form, const QList<Row_Button> &buttons)
+{
+    QList<QPushButton *> out;
+    for (const Row_Button &b : buttons) {
+        if (b.name.isEmpty())
+            continue;
+        out << Form_Button(form, b.name, b.caption);
+        if (b.name == QLatin1String("cmdExit"))
+            Set_Cancel_Button(form, out.last());
+    }
+    return out;
+}
+
+QHBoxLayout *Form_Button_Row(QWidget *form, const QList<Row_Button> &buttons, QBoxLayout *layout)
+{
+    auto *row = new QHBoxLayout;
+    const QList<QPushButton *> made = Form_Buttons(form, buttons);
+    qsizetype next = 0;
+    for (const Row_Button &b : buttons) {
+        if (b.name.isEmpty())
+            row->addStretch();
+        else
+            row->addWidget(made[next++]);
+    }
+    if (layout)
+        layout->addLayout(row);
+    return row;
+}
+
 // --- the base of data forms ----------------------------------------------------------------------
 
 Form_Base::Form_Base(QWidget *parent) : QDialog(parent)
@@ -451,11 +489,7 @@ void Form_Base::cmdExit_Click()
 
 QPushButton *Form_Base::New_Button(const QString &name, const QString &caption, QWidget *parent)
 {
-    auto *b = new QPushButton(caption, parent ? parent : this);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    connect(b, &QPushButton::clicked, this, [this, name] { Form_Press(this, name); });
-    return b;
+    return Form_Button(this, name, caption, parent);
 }
 
 QLineEdit *Form_Base::New_TxT(int index, QWidget *parent, int maxLength, Key_Filter keys, bool bold)
@@ -480,35 +514,6 @@ QPlainTextEdit *Form_Base::New_TxT_Lines(int index, QWidget *parent, int maxLeng
 QPushButton *Form_Base::Button(const QString &name) const
 {
     return qobject_cast<QPushButton *>(Ctl(name));
-}
-
-QList<QPushButton *> Form_Base::New_Buttons(const QList<Row_Button> &buttons)
-{
-    QList<QPushButton *> out;
-    for (const Row_Button &b : buttons) {
-        if (b.name.isEmpty())
-            continue;
-        out << New_Button(b.name, b.caption.isEmpty() ? Button_Caption(b.name) : b.caption);
-        if (b.name == QLatin1String("cmdExit"))
-            Set_Cancel_Button(this, out.last());
-    }
-    return out;
-}
-
-QHBoxLayout *Form_Base::Button_Row(const QList<Row_Button> &buttons, QBoxLayout *layout)
-{
-    auto *row = new QHBoxLayout;
-    const QList<QPushButton *> made = New_Buttons(buttons);
-    qsizetype next = 0;
-    for (const Row_Button &b : buttons) {
-        if (b.name.isEmpty())
-            row->addStretch();
-        else
-            row->addWidget(made[next++]);
-    }
-    if (layout)
-        layout->addLayout(row);
-    return row;
 }
 
 QPushButton *Form_Base::Save_Exit_Row(QBoxLayout *layout)

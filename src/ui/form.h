@@ -167,6 +167,18 @@ struct Row_Button
 };
 inline const Row_Button Row_Gap;
 
+// A push button named `name` under `parent` (default: the form), with the
+// caption given or else its conventional one, never pressed by Enter unless
+// it has the focus; a click runs the form's "<name>_Click".
+QPushButton *Form_Button(QWidget *form, const QString &name, const QString &caption = QString(),
+                         QWidget *parent = nullptr);
+// The buttons of a row, in order (gaps are skipped); cmdExit, when there,
+// becomes the Esc button.
+QList<QPushButton *> Form_Buttons(QWidget *form, const QList<Row_Button> &buttons);
+// The same buttons in a row, the first at the right of a right-to-left form,
+// added to `layout` when one is given.
+QHBoxLayout *Form_Button_Row(QWidget *form, const QList<Row_Button> &buttons, QBoxLayout *layout = nullptr);
+
 // --- a base for data forms --------------------------------------------------------------
 // Right-to-left QDialog with helpers that create controls under their
 // conventional names and wire them to the framework: buttons call the
@@ -230,12 +242,12 @@ protected:
     QLineEdit *New_TxT(int index, QWidget *parent, int maxLength, Key_Filter keys = Key_Filter::None, bool bold = false);
     // A TxT box of several lines, limited to maxLength characters.
     QPlainTextEdit *New_TxT_Lines(int index, QWidget *parent, int maxLength, bool bold = false);
-    // Makes the buttons of a row by New_Button, in order (gaps are skipped);
-    // cmdExit, when there, becomes the Esc button.
-    QList<QPushButton *> New_Buttons(const QList<Row_Button> &buttons);
-    // The same buttons in a row, the first at the right of a right-to-left
-    // form, added to `layout` when one is given.
-    QHBoxLayout *Button_Row(const QList<Row_Button> &buttons, QBoxLayout *layout = nullptr);
+    // Form_Buttons and Form_Button_Row of this form.
+    QList<QPushButton *> New_Buttons(const QList<Row_Button> &buttons) { return Form_Buttons(this, buttons); }
+    QHBoxLayout *Button_Row(const QList<Row_Button> &buttons, QBoxLayout *layout = nullptr)
+    {
+        return Form_Button_Row(this, buttons, layout);
+    }
     // The row of a settings form: cmdSave at the right, cmdExit at the left.
     // Returns cmdSave.
     QPushButton *Save_Exit_Row(QBoxLayout *layout);
