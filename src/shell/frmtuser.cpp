@@ -24,7 +24,6 @@ namespace {
 const QString Msg_Password_Differs = QStringLiteral("تكرار كلمه عبور با كلمه عبور يكسان نيست، دوباره سعي كنيد");
 const QString Msg_Code_Refused = QStringLiteral("كد كاربري شما قابل پذيرش نمي باشد");
 const QString Msg_Code_Taken = QStringLiteral("اين كد كاربري قبلاً براي كاربر ديگري ثبت شده است، كد ديگري وارد كنيد");
-const QString Msg_Code_Digits = QStringLiteral("لطفاً در اين قسمت فقط عدد وارد كنيد");
 const QString Msg_User_Gone =
     QStringLiteral("اين اطلاعات پس از خواندن، در ايستگاه ديگري تغيير كرده است؛ لطفاً دوباره باز كنيد");
 
@@ -261,7 +260,7 @@ void frmTUser::cmdSave_Click()
     // The code is a whole number of digits (pasted text passes the key filter).
     const QString digits = Ascii_Digits(TxT_Text(0)).trimmed();
     if (!Is_Digits(digits)) {
-        Mdl_MsgBox(Msg_Code_Digits, 0, windowTitle());
+        Mdl_MsgBox(Msg_Input_Digits, 0, windowTitle());
         Ctl_Focus(code);
         return;
     }
