@@ -29,6 +29,10 @@ class TestSettings : public QObject, DbFixture
     {
         return db->scalar(QStringLiteral("SELECT %1 FROM e_dorvik.%2 WHERE id_sh = 100").arg(column, table));
     }
+    QVariant fieldCell(const QString &column)
+    {
+        return db->scalar(QStringLiteral("SELECT %1 FROM e_dorvik.t_fields WHERE id_f = 1").arg(column));
+    }
     int rows(const QString &table) { return db->scalar(QStringLiteral("SELECT count(*) FROM ") + table).toInt(); }
     int logRows(int kind)
     {
@@ -334,11 +338,6 @@ private Q_SLOTS:
 
     // --- the field table, on a form declared by nothing else ---
 
-    QVariant fieldCell(const QString &column, int key = 1)
-    {
-        return db->scalar(QStringLiteral("SELECT %1 FROM e_dorvik.t_fields WHERE id_f = %2").arg(column).arg(key));
-    }
-
     void fieldTableRoundTrip()
     {
         Frm_Fields_Example f;
@@ -378,6 +377,10 @@ private Q_SLOTS:
         // A Null shows empty; loading a missing row leaves no old text behind.
         QVERIFY(again.L_Data(1));
         QCOMPARE(Ctl_Text(again.Field_Widget(1)), QString());
+        again.Fields_Clear();
+        QCOMPARE(Ctl_Text(again.Field_Widget(0)), QString());
+        QCOMPARE(Ctl_Text(again.Field_Widget(4)), QString());
+        QVERIFY(again.L_Data(1));
         QVERIFY(!again.L_Data(2));
         for (int i = 0; i < Frm_Fields_Example::Table.size(); ++i)
             QCOMPARE(Ctl_Text(again.Field_Widget(i)), QString());
