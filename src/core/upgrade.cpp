@@ -246,8 +246,40 @@ bool fillGroupPaths()
 
 } // namespace
 
+// Runs a step's statements in order; false when a stored script or the
+// group paths stop the upgrade.
+static bool runStatements(const std::vector<Statement> &statements)
+{
+    for (const Statement &s : statements) {
+        DbConn &c = connectionOf(s.target);
+        switch (s.kind) {
+        case Kind::Sql:
+            runStatement(c, s.sql, s.report, s.reportAs);
+            break;
+        case Kind::Script: {
+            QString text;
+            if (!Stored_Script(s.sql, &text)) {
+                Mdl_Error(nullptr, 53, QStringLiteral("File not found: ") + Program_Path(QStringLiteral("Data/") + s.sql),
+                          QStringLiteral("Mdl_Update_DataBase"));
+                return false;
+            }
+            runStatement(c, text, s.report, s.reportAs);
+            break;
+        }
+        case Kind::GroupPaths:
+            if (!fillGroupPaths())
+                return false;
+            break;
+        }
+    }
+    return true;
+}
+
 QString Mdl_Update_DataBase(const QString &dateUp, QStringList *ran, const QString &until)
 {
+    // A database at the newest date still receives the program's additions.
+    if (until.isEmpty() && dateUp.compare(Newest_Date(), Qt::CaseSensitive) >= 0)
+        runStatements(Program_Additions());
     QString finished = dateUp;
     for (const Step &step : Steps()) {
         // A step runs when the recorded date sorts before its own.
@@ -255,28 +287,8 @@ QString Mdl_Update_DataBase(const QString &dateUp, QStringList *ran, const QStri
             && (until.isEmpty() || step.date.compare(until, Qt::CaseSensitive) <= 0)) {
             if (ran)
                 *ran << step.date;
-            for (const Statement &s : step.statements) {
-                DbConn &c = connectionOf(s.target);
-                switch (s.kind) {
-                case Kind::Sql:
-                    runStatement(c, s.sql, s.report, s.reportAs);
-                    break;
-                case Kind::Script: {
-                    QString text;
-                    if (!Stored_Script(s.sql, &text)) {
-                        Mdl_Error(nullptr, 53, QStringLiteral("File not found: ") + Program_Path(QStringLiteral("Data/") + s.sql),
-                                  QStringLiteral("Mdl_Update_DataBase"));
-                        return finished;
-                    }
-                    runStatement(c, text, s.report, s.reportAs);
-                    break;
-                }
-                case Kind::GroupPaths:
-                    if (!fillGroupPaths())
-                        return finished;
-                    break;
-                }
-            }
+            if (!runStatements(step.statements))
+                return finished;
             finished = step.date;
         }
         // The rows of the print settings without a verse go, at every start.

@@ -35,6 +35,11 @@ struct Step
 const std::vector<Step> &Steps();
 // The date of the newest step.
 QString Newest_Date();
+// The program's own schema additions (functions, columns): each may run
+// again safely. They run with the newest step, and again at every start on
+// a database already at the newest date, so that an installation upgraded by
+// an earlier build of the program gets them too.
+std::vector<Statement> Program_Additions();
 
 // Statement builders shared by the steps and the version check.
 // Changes a column's type (views that read it are put aside and made again)

@@ -94,9 +94,11 @@ void append(std::vector<Statement> &to, std::vector<Statement> more)
     to.insert(to.end(), more.begin(), more.end());
 }
 
+} // namespace
+
 // The program's own additions ride on the newest step, so the upgrade date
 // an installation records stays the same; each one may run again safely.
-std::vector<Statement> laterAdditions()
+std::vector<Statement> Program_Additions()
 {
     return {
         // The user level, for main databases made before it existed.
@@ -108,6 +110,8 @@ std::vector<Statement> laterAdditions()
         E(Fold_YK_Function()),
     };
 }
+
+namespace {
 
 std::vector<Step> steps1387()
 {
@@ -335,7 +339,7 @@ std::vector<Step> steps1391to1393()
                   M(QStringLiteral("Update PUser Set BGN = 1 WHere BGN is Null")),
                   Script(QStringLiteral("PaymentId_Meli.sql"))}});
     std::vector<Statement> last{M(Alter_Column(QStringLiteral("PUser"), QStringLiteral("EN_S"), rights, false))};
-    append(last, laterAdditions());
+    append(last, Program_Additions());
     s.push_back({QStringLiteral("1393/11/12"), last});
     return s;
 }

@@ -102,6 +102,18 @@ private Q_SLOTS:
         QVERIFY(f.scalar(QStringLiteral("SELECT e_sumtara.fold_yk(NULL) IS NULL")).toBool());
     }
 
+    // A database an earlier build brought to the newest date lacks the fold:
+    // the next start's upgrade runs no step but adds it.
+    void databaseAtTheNewestDateGetsTheFold()
+    {
+        QVERIFY(f.db->exec(QStringLiteral("DROP FUNCTION e_sumtara.fold_yk(text); DROP FUNCTION e_dorvik.fold_yk(text)")));
+        QStringList ran;
+        QCOMPARE(Mdl_Update_DataBase(Upgrade::Newest_Date(), &ran), Upgrade::Newest_Date());
+        QVERIFY(ran.isEmpty());
+        QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM pg_proc WHERE proname = 'fold_yk'")).toInt(), 2);
+        QCOMPARE(f.errorWindows, 0);
+    }
+
     void searchFindsEitherWriting()
     {
         // A name stored as typed on an Arabic keyboard, looked up as typed on
