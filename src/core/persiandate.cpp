@@ -72,6 +72,10 @@ QString Mdl_Add_Month(const QString &s, int months)
         year = QString::number(Text_Val(year) - k);
         month += 12 * k;
     }
+    // Day 30 does not exist at the end of a common year: the month's last day.
+    const int last = QCalendar(QCalendar::System::Jalali).daysInMonth(int(month), int(Text_Val(year)));
+    if (last > 0 && Text_Val(day) > last)
+        day = QString::number(last);
     return Mdl_Date_Fix(year + QLatin1Char('/') + twoDigits(month) + QLatin1Char('/') + day, QStringLiteral("/"));
 }
 

@@ -21,7 +21,7 @@ int Weekday_Number(const QDate &d);
 // The date with a four-digit year and two-digit month and day, joined by sep.
 QString Mdl_Date_Fix(const QString &s, const QString &sep);
 // The date `months` months later (earlier when negative); a day above 30
-// becomes 30.
+// becomes 30, and then at most the last day of the target month.
 QString Mdl_Add_Month(const QString &s, int months);
 // The long written form: weekday, day in words, month name, " سال ", year in words.
 QString Mdl_Date_Text(const QString &s, int weekday);

@@ -67,6 +67,10 @@ private Q_SLOTS:
         QTest::newRow("to month 12") << "1393/01/05" << -13 << "1391/12/05";
         QTest::newRow("many years forward") << "1393/07/01" << 30 * 12 + 6 << "1424/01/01";
         QTest::newRow("many years back") << "1393/07/01" << -(30 * 12 + 7) << "1362/12/01";
+        QTest::newRow("to the end of a common year") << "1393/11/30" << 1 << "1393/12/29";
+        QTest::newRow("day 31 to the end of a common year") << "1392/06/31" << 6 << "1392/12/29";
+        QTest::newRow("to the end of a leap year") << "1395/11/30" << 1 << "1395/12/30";
+        QTest::newRow("back to the end of a common year") << "1394/01/30" << -1 << "1393/12/29";
         QTest::newRow("empty text") << "" << 1 << "0/00/1/";
         QTest::newRow("garbage") << "x" << -1 << "0/00/0x";
     }
