@@ -270,7 +270,16 @@ std::vector<Step> steps1389to1390()
     s.push_back({QStringLiteral("1390/10/25"),
                  {E(QStringLiteral(" Update S_Takhlie Set ID_Noe_T = 0 Where ID_Noe_T is null")),
                   E(Alter_Column(QStringLiteral("S_Takhlie"), QStringLiteral("ID_Noe_T"), QStringLiteral("smallint"), true)),
-                  E(QStringLiteral(" Update S_Takhlie Set ID_Noe_T = ID_Noe_T + 1 "))}});
+                  // The emptyings move ahead of their types: the key is put aside for
+                  // the move and comes back unchecked, so that the types' own move
+                  // (next step) finds every emptying one above its type. One block,
+                  // so that it moves all or nothing.
+                  E(QStringLiteral("DO $block$ BEGIN\n"
+                                   "    ALTER TABLE S_Takhlie DROP CONSTRAINT IF EXISTS FK_S_Takhlie_Noe_T;\n"
+                                   "    Update S_Takhlie Set ID_Noe_T = ID_Noe_T + 1;\n"
+                                   "    ALTER TABLE S_Takhlie ADD CONSTRAINT FK_S_Takhlie_Noe_T FOREIGN KEY (ID_Noe_T) "
+                                   "REFERENCES Noe_T (ID_Noe_T) NOT VALID;\n"
+                                   "END $block$"))}});
     s.push_back({QStringLiteral("1390/10/26"),
                  {{Target::Edition, Kind::Sql, Renumber_Key(QStringLiteral("Noe_T"), QStringLiteral("ID_Noe_T"), 1, 255), true,
                    QStringLiteral(" Update Noe_T Set ID_Noe_T = ID_Noe_T + 1 ")},

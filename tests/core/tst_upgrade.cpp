@@ -374,16 +374,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("withType4");
         QTest::addColumn<QStringList>("emptyings");
         QTest::addColumn<QString>("firstType");
-        QTest::addColumn<int>("logLines");
-        QTest::newRow("moved to 1-5") << false << QStringList{"1", "4"} << "1:تخليه شد" << 0;
-        QTest::newRow("type 4 keeps 0-4") << true << QStringList{"0", "3", "4"} << "0:تخليه شد" << 2;
+        QTest::newRow("moved to 1-5") << false << QStringList{"1", "4"} << "1:تخليه شد";
+        QTest::newRow("with type 4, moved to 1-5") << true << QStringList{"1", "4", "5"} << "1:تخليه شد";
     }
     void operationTypesRenumbered()
     {
         QFETCH(bool, withType4);
         QFETCH(QStringList, emptyings);
         QFETCH(QString, firstType);
-        QFETCH(int, logLines);
         upgradedUntil(QStringLiteral("1390/10/05"));
         addBox(QStringLiteral("code_s, id_k_jazb, email"), QStringLiteral("7, 1, ''"));
         QVERIFY(f.db->exec(QStringLiteral("INSERT INTO e_dorvik.s_takhlie (code_s, date_t, code_st, id_noe_t) VALUES "
@@ -398,13 +396,15 @@ private Q_SLOTS:
         QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.noe_t")).toInt(), 5);
         QCOMPARE(f.scalar(QStringLiteral("SELECT confupdtype FROM pg_constraint WHERE conname = 'fk_s_takhlie_noe_t' "
                                          "AND connamespace = 'e_dorvik'::regnamespace")).toString(), QStringLiteral("c"));
-        // The refused updates pass without a message and are only logged.
         QVERIFY(f.msgs.prompts.isEmpty());
         QCOMPARE(f.errorWindows, 0);
-        QCOMPARE(f.log().count(QStringLiteral("\r\n")), logLines);
+        QCOMPARE(f.log(), QString());
         // With the cascading key in place the types and the emptyings move together.
-        QVERIFY(f.db->exec(QStringLiteral("UPDATE e_dorvik.noe_t SET ID_Noe_T = 9 WHERE ID_Noe_T = 3")));
-        QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.s_takhlie WHERE ID_Noe_T = 9")).toInt(), withType4 ? 1 : 0);
+        QVERIFY(f.db->exec(QStringLiteral("UPDATE e_dorvik.noe_t SET ID_Noe_T = 9 WHERE ID_Noe_T = 4")));
+        QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.s_takhlie WHERE ID_Noe_T = 9")).toInt(), 1);
+        // The key checks every emptying again.
+        QCOMPARE(f.scalar(QStringLiteral("SELECT convalidated FROM pg_constraint WHERE conname = 'fk_s_takhlie_noe_t' "
+                                         "AND connamespace = 'e_dorvik'::regnamespace")).toBool(), true);
     }
 
     void houseNumberValue()
