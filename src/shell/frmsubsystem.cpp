@@ -18,6 +18,7 @@
 namespace {
 
 const QString Msg_Hour_Range = QStringLiteral("ساعت مجاز بايد عددي صحيح از 1 تا 24 باشد");
+const QString Msg_Hour_Order = QStringLiteral("ساعت شروع نبايد بعد از ساعت پايان باشد");
 constexpr int Last_Hour = 24;
 
 // Swallows Enter in an empty box, before the box's move-on filter sees it.
@@ -248,13 +249,19 @@ void frmSubsystem::cmdCancel_Click()
 
 bool frmSubsystem::hoursValid()
 {
+    int hours[2] = {0, 0};
     for (int i : {2, 3}) {
-        int hour = 0;
-        if (!wholeHour(TxT_Text(i), &hour)) {
+        if (!wholeHour(TxT_Text(i), &hours[i - 2])) {
             Mdl_MsgBox(Msg_Hour_Range, 0, windowTitle());
             Ctl_Focus(Item(QStringLiteral("TxT"), i));
             return false;
         }
+    }
+    // A first hour after the last one would shut the computer out at every hour.
+    if (hours[0] > hours[1]) {
+        Mdl_MsgBox(Msg_Hour_Order, 0, windowTitle());
+        Ctl_Focus(Item(QStringLiteral("TxT"), 2));
+        return false;
     }
     return true;
 }

@@ -135,6 +135,9 @@ private Q_SLOTS:
         QTest::newRow("hour 99") << QStringList{"PC", "واحد", "99", "16"} << range;
         QTest::newRow("hour with a letter") << QStringList{"PC", "واحد", "8a", "16"} << range;
         QTest::newRow("hour with a point") << QStringList{"PC", "واحد", "8.", "16"} << range;
+        const QString order = QStringLiteral("ساعت شروع نبايد بعد از ساعت پايان باشد");
+        QTest::newRow("first hour after the last") << QStringList{"PC", "واحد", "17", "16"} << order;
+        QTest::newRow("first hour 24, last 1") << QStringList{"PC", "واحد", "24", "1"} << order;
     }
     void refusedInput()
     {
