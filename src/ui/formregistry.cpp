@@ -1,4 +1,5 @@
 #include "ui/formregistry.h"
+#include "core/session.h"
 #include "ui/form.h"
 #include "ui/frm_s_c_setting.h"
 #include "ui/frm_s_rsetting.h"
@@ -52,6 +53,10 @@ QWidget *Create_Registered_Form(const QString &name, QWidget *owner)
 
 bool Mdl_Show_Form_Name(const QString &name, QWidget *owner, bool checkRights)
 {
+    // Asked before the form is built: a form that guards its own load would
+    // otherwise show the refusal a second time.
+    if (checkRights && Form_Registered(name) && !Mdl_User_Form_Access(name, true))
+        return false;
     QWidget *form = Create_Registered_Form(name, owner);
     if (!form)
         return false;

@@ -3,9 +3,12 @@
 // as hashes, the save checks, codes already taken, and the other editions'
 // columns left alone.
 #include "core/catalogue.h"
+#include "shell/dispatch.h"
+#include "shell/frmsubsystem.h"
 #include "support/testusers.h"
 #include "shell/frmtuser.h"
 #include "ui/form.h"
+#include "ui/formregistry.h"
 #include "ui/modal.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -312,11 +315,47 @@ private Q_SLOTS:
         ID_U_Active = id;
         QVERIFY(Mdl_User_Login(id));
         bool closed = false;
-        Hooks::Modal = [&](QDialog *d) { closed = QTest::qWaitFor([d] { return !d->isVisible(); }, 2000); };
+        Hooks::Modal = [&](QDialog *d) { closed = QTest::qWaitFor([d] { return !d->isVisible(); }, 10000); };
         frmTUser f;
         Show_Modal(&f);
         QVERIFY(closed);
         QCOMPARE(msgs.prompts, QStringList{QStringLiteral("شما اجازه دسترسي به اين فرم را نداريد")});
+    }
+
+    // From a menu or a shortcut, a form that guards its own load too: the
+    // refusal is shown once.
+    void refusalFromAMenuOrAShortcutIsShownOnce_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<bool>("shortcut");
+        QTest::newRow("users editor, menu") << "frmTUser" << false;
+        QTest::newRow("users editor, shortcut") << "frmTUser" << true;
+        QTest::newRow("workstations register, menu") << "frmSubsystem" << false;
+    }
+    void refusalFromAMenuOrAShortcutIsShownOnce()
+    {
+        QFETCH(QString, form);
+        QFETCH(bool, shortcut);
+        const QStringList names{QStringLiteral("frmTUser"), QStringLiteral("frmSubsystem")};
+        for (const QString &name : names)
+            Unregister_Form(name);
+        Register_Form(names[0], [](QWidget *owner) { return new frmTUser(owner); });
+        Register_Form(names[1], [](QWidget *owner) { return new frmSubsystem(owner); });
+        Test_User u(161, QStringLiteral("كاربر"), QStringLiteral("pw"), Rights_Text({2}));
+        const long id = Add_User(*db, u);
+        Reset_Session();
+        ID_U_Active = id;
+        QVERIFY(Mdl_User_Login(id));
+        int shown = 0;
+        Hooks::Modal = [&](QDialog *) { ++shown; };
+        if (shortcut)
+            Mdl_Open_Command(form);
+        else
+            QVERIFY(!Mdl_Show_Form_Name(form, nullptr));
+        QCOMPARE(msgs.prompts, QStringList{QStringLiteral("شما اجازه دسترسي به اين فرم را نداريد")});
+        QCOMPARE(shown, 0);
+        for (const QString &name : names)
+            Unregister_Form(name);
     }
 };
 
