@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/hooks.h"
 #include "ui/frmprint.h"
+#include "ui/keys.h"
 #include "ui/modal.h"
 #include <QLabel>
 #include <QPainter>
@@ -78,6 +79,8 @@ frmResid::frmResid(QWidget *parent) : QDialog(parent)
     cmdExit->setGeometry(Resid_Width - 130 - 90, 390, 90, 28);
     connect(cmdPrint, &QPushButton::clicked, this, &frmResid::cmdPrint_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmResid::cmdExit_Click);
+    // F12 and the Ctrl hot keys, as on every form.
+    Form_Keys_Install(this);
 }
 
 QLabel *frmResid::Set_Array_Label(int index)
