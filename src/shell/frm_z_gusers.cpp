@@ -3,7 +3,10 @@
 #include "ui/formnames.h"
 #include "core/globals.h"
 #include "core/hooks.h"
+#include "core/persiandate.h"
+#include "core/textfold.h"
 #include "ui/form.h"
+#include "ui/keys.h"
 #include "ui/mdlreport.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,11 +26,13 @@ frm_Z_GUsers::frm_Z_GUsers(QWidget *parent) : QDialog(parent)
     auto *g = new QGridLayout(this);
     const QStringList captions{QStringLiteral("كد كاربر:"), QStringLiteral("كد حذفي:"), QStringLiteral("تاريخ"),
                                QStringLiteral("ساعت:"), QStringLiteral("نوع عمليات")};
-    auto *digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
+    // Digits only; Persian and Arabic-Indic digits are typed as their ASCII digit.
+    auto *digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9\u06F0-\u06F9\u0660-\u0669]*")), this);
     for (int i = 0; i < 6; ++i) {
         auto *t = Set_Array(new QLineEdit(this), QStringLiteral("TxT"), i);
         t->setMaxLength(15);
         t->setValidator(digits);
+        TxT_Wire(t, true, Key_Filter::Digits);
         TxT << t;
     }
     for (int i = 0; i < 2; ++i) {
@@ -109,7 +114,7 @@ void frm_Z_GUsers::cheBoxClicked(int index)
 // The number that a digits-only box holds, written as a number (0 when empty).
 static QString number(const QLineEdit *t)
 {
-    return QString::number(t->text().toLongLong());
+    return QString::number(Text_Val(Ascii_Digits(t->text())));
 }
 
 QString frm_Z_GUsers::Selection() const
@@ -118,8 +123,10 @@ QString frm_Z_GUsers::Selection() const
     if (CheBox[0]->isChecked())
         filter += QStringLiteral(" And {PUser.Code_U} In ") + number(TxT[0]) + QStringLiteral(" To ") + number(TxT[1]);
     if (CheBox[1]->isChecked())
-        filter += QStringLiteral(" And {User_Opr.Code_SU} In '") + number(TxT[2]) + QStringLiteral("' To '")
-                  + number(TxT[3]) + QLatin1Char('\'');
+        // The record codes are texts: compared by their numeric value, so that
+        // 1 to 2 leaves out 10 and 150.
+        filter += QStringLiteral(" And Val({User_Opr.Code_SU}) In ") + number(TxT[2]) + QStringLiteral(" To ")
+                  + number(TxT[3]);
     if (CheBox[2]->isChecked())
         filter += QStringLiteral(" And {User_Opr.DTF} in '") + ZDate[0]->Text() + QStringLiteral("' To '")
                   + ZDate[1]->Text() + QLatin1Char('\'');

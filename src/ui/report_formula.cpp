@@ -343,6 +343,8 @@ private:
             {"uppercase", 1, "upper(CAST(", "", " AS text))"},
             {"lowercase", 1, "lower(CAST(", "", " AS text))"},
             {"totext", 1, "CAST(", "", " AS text)"},
+            // The value of the leading digits of a text (blanks skipped), 0 without any.
+            {"val", 1, "COALESCE(CAST(substring(CAST(", "", " AS text) from '^[[:blank:]]*([0-9]{1,18})') AS numeric), 0)"},
             {"left", 2, "left(CAST(", " AS text), CAST(", " AS integer))"},
             {"right", 2, "right(CAST(", " AS text), CAST(", " AS integer))"},
         };

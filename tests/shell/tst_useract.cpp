@@ -7,7 +7,9 @@
 #include "controls/z_date.h"
 #include "shell/frm_z_gusers.h"
 #include "support/dbfixture.h"
+#include "support/fakesms.h"
 #include "ui/frmprint.h"
+#include "ui/keys.h"
 #include "ui/mdlreport.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,14 +25,17 @@ class TestUserAct : public QObject, DbFixture
 
     int reportDatagrams()
     {
-        QTest::qWait(50);
+        bool ok = false;
         int n = 0;
-        while (listener.hasPendingDatagrams()) {
-            QByteArray b(int(listener.pendingDatagramSize()), 0);
-            listener.readDatagram(b.data(), b.size());
+        for (const QByteArray &b : Drain_Datagrams(listener, &ok))
             n += b.startsWith("5(");
-        }
-        return n;
+        return ok ? n : -1;
+    }
+    // Types the characters one by one, Persian ones included.
+    static void type(QWidget *w, const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
     }
     void tick(frm_Z_GUsers &f, int box)
     {
@@ -100,9 +105,12 @@ private Q_SLOTS:
         QTest::newRow("users 100-105, logins")
             << QList<int>{0, 4} << QStringList{"100", "105", "", "", "", ""} << 0
             << " {User_Opr.ID_SU} > 0 And {PUser.Code_U} In 100 To 105 And {User_Opr.Noe_SU} = 0" << 2;
-        QTest::newRow("record codes as text")
+        QTest::newRow("record codes as numbers")
             << QList<int>{1} << QStringList{"", "", "1", "2", "", ""} << 0
-            << " {User_Opr.ID_SU} > 0 And {User_Opr.Code_SU} In '1' To '2'" << 3;
+            << " {User_Opr.ID_SU} > 0 And Val({User_Opr.Code_SU}) In 1 To 2" << 1;
+        QTest::newRow("record codes 10 to 150")
+            << QList<int>{1} << QStringList{"", "", "10", "150", "", ""} << 0
+            << " {User_Opr.ID_SU} > 0 And Val({User_Opr.Code_SU}) In 10 To 150" << 2;
         QTest::newRow("hours") << QList<int>{3} << QStringList{"", "", "", "", "9", "12"} << 0
                                << " {User_Opr.ID_SU} > 0 And Hour({User_Opr.Time_SU}) In 9 To 12" << 3;
         QTest::newRow("dates") << QList<int>{2} << QStringList{} << 0
@@ -142,6 +150,28 @@ private Q_SLOTS:
         QVERIFY(!f.TxT[0]->isEnabled());
         QCOMPARE(f.TxT[0]->text(), QStringLiteral("100"));
         QCOMPARE(f.Selection(), QStringLiteral(" {User_Opr.ID_SU} > 0"));
+    }
+
+    // The boxes take Persian digits as typed, and show the focus tint in bold.
+    void boxesTakePersianDigitsAndTintOnFocus()
+    {
+        frm_Z_GUsers f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.activateWindow();
+        tick(f, 0);
+        f.TxT[0]->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(f.TxT[0]->hasFocus(), 10000);
+        QCOMPARE(Ctl_BackColor(f.TxT[0]), Focus_BackColor);
+        QVERIFY(f.TxT[0]->font().bold());
+        type(f.TxT[0], QStringLiteral("۱۰a٣"));
+        QCOMPARE(f.TxT[0]->text(), QStringLiteral("103"));
+        f.TxT[1]->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(f.TxT[1]->hasFocus(), 10000);
+        QCOMPARE(Ctl_BackColor(f.TxT[0]), Normal_BackColor);
+        QVERIFY(!f.TxT[0]->font().bold());
+        type(f.TxT[1], QStringLiteral("۱۰۵"));
+        QCOMPARE(f.Selection(), QStringLiteral(" {User_Opr.ID_SU} > 0 And {PUser.Code_U} In 103 To 105"));
     }
 
     void sortOrder_data()

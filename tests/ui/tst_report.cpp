@@ -9,6 +9,7 @@
 #include "core/hooks.h"
 #include "core/winsock.h"
 #include "support/dbfixture.h"
+#include "support/fakesms.h"
 #include "ui/frmprint.h"
 #include "ui/mdlreport.h"
 #include "ui/report_formula.h"
@@ -61,12 +62,11 @@ class TestReport : public QObject, DbFixture
     }
     QStringList takeDatagrams()
     {
-        QTest::qWait(50);
-        while (listener.hasPendingDatagrams()) {
-            QByteArray b(int(listener.pendingDatagramSize()), 0);
-            listener.readDatagram(b.data(), b.size());
+        bool ok = false;
+        for (const QByteArray &b : Drain_Datagrams(listener, &ok))
             datagrams << Ansi_Text(b);
-        }
+        if (!ok)
+            QTest::qFail("the activity datagrams did not settle", __FILE__, __LINE__);
         QStringList out = datagrams;
         datagrams.clear();
         return out;
@@ -153,6 +153,10 @@ private Q_SLOTS:
         QTest::newRow("users 100-105, logins")
             << " {User_Opr.ID_SU} > 0 And {PUser.Code_U} In 100 To 105 And {User_Opr.Noe_SU} = 0" << 2;
         QTest::newRow("codes as text") << " {User_Opr.ID_SU} > 0 And {User_Opr.Code_SU} In '1' To '2'" << 3;
+        QTest::newRow("codes as numbers") << " {User_Opr.ID_SU} > 0 And Val({User_Opr.Code_SU}) In 1 To 2" << 1;
+        QTest::newRow("codes 10 to 150") << "Val({User_Opr.Code_SU}) In 10 To 150" << 2;
+        QTest::newRow("empty code is 0") << "Val({User_Opr.Code_SU}) = 0" << 4;
+        QTest::newRow("val of two values") << "Val({User_Opr.Code_SU}, 1) = 0" << -1;
         QTest::newRow("dates") << " {User_Opr.ID_SU} > 0 And {User_Opr.DTF} in '1402/02/01' To '1402/03/01'" << 4;
         QTest::newRow("hours") << " {User_Opr.ID_SU} > 0 And Hour({User_Opr.Time_SU}) In 9 To 12" << 3;
         QTest::newRow("kind 2") << " {User_Opr.ID_SU} > 0 And {User_Opr.Noe_SU} = 2" << 0;
