@@ -3,6 +3,7 @@
 #include "ui/formnames.h"
 #include "core/globals.h"
 #include "core/hooks.h"
+#include "ui/keys.h"
 #include "ui/modal.h"
 #include <QComboBox>
 #include <QDir>
@@ -138,6 +139,8 @@ frmPrint::frmPrint(QWidget *parent) : QDialog(parent)
     connect(TxT0, &QLineEdit::textChanged, this, &frmPrint::copiesChanged);
     for (QWidget *w : {static_cast<QWidget *>(Combo1), static_cast<QWidget *>(TxT0), static_cast<QWidget *>(TxT1)})
         w->installEventFilter(this);
+    TxT_Wire(TxT0, true);
+    TxT_Wire(TxT1, true);
     if (Hooks::ApplyLook)
         Hooks::ApplyLook(this, sknForm);
 

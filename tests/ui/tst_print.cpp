@@ -5,6 +5,7 @@
 #include "support/testdb.h"
 #include "ui/frmresid.h"
 #include "ui/frmprint.h"
+#include "ui/keys.h"
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -92,6 +93,30 @@ private Q_SLOTS:
         QCOMPARE(title, QStringLiteral("عنوان"));
     }
 
+    // The copies and the title get the focus tint, in bold, while they have the focus.
+    void boxesTintOnFocus()
+    {
+        QString title;
+        QList<long> colours;
+        QList<bool> bold;
+        drive = [&](frmPrint *p) {
+            p->show();
+            if (!QTest::qWaitForWindowExposed(p))
+                return static_cast<QDialog *>(p)->reject();
+            p->activateWindow();
+            for (QLineEdit *box : {p->TxT0, p->TxT1}) {
+                box->setFocus();
+                (void)QTest::qWaitFor([box] { return box->hasFocus(); }, 10000);
+                colours << Ctl_BackColor(p->TxT0) << Ctl_BackColor(p->TxT1);
+                bold << p->TxT0->font().bold() << p->TxT1->font().bold();
+            }
+            p->cmdExit_Click();
+        };
+        Mdl_Print_Setup(&owner, title);
+        QCOMPARE(colours, (QList<long>{Focus_BackColor, Normal_BackColor, Normal_BackColor, Focus_BackColor}));
+        QCOMPARE(bold, (QList<bool>{true, false, false, true}));
+    }
+
     void receiptSentence_data()
     {
         QTest::addColumn<int>("from");
@@ -151,6 +176,43 @@ private Q_SLOTS:
         Hooks::FileDialog = nullptr;
         QVERIFY(QFile::exists(pdf));
         QVERIFY(!r.isVisible());
+    }
+
+    // F12 closes the receipt; Ctrl+P presses its print button on the next turn.
+    void receiptHotKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("printAsked");
+        QTest::addColumn<bool>("open");
+        QTest::newRow("F12") << int(Qt::Key_F12) << int(Qt::NoModifier) << false << false;
+        QTest::newRow("Ctrl+P") << int(Qt::Key_P) << int(Qt::ControlModifier) << true << true;
+        QTest::newRow("P alone") << int(Qt::Key_P) << int(Qt::NoModifier) << false << true;
+    }
+    void receiptHotKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, printAsked);
+        QFETCH(bool, open);
+        frmResid r;
+        r.C_Num = 1;
+        r.C_Code = 2;
+        r.Form_Load();
+        r.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&r));
+        r.cmdExit->setFocus();
+        bool asked = false;
+        drive = [&asked](frmPrint *p) {
+            asked = true;
+            p->cmdExit_Click();
+        };
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &r, Qt::Key(key),
+                        Qt::KeyboardModifiers(modifiers));
+        if (printAsked)
+            QTRY_VERIFY_WITH_TIMEOUT(asked, 10000);
+        QCOMPARE(asked, printAsked);
+        QCOMPARE(r.isVisible(), open);
     }
 };
 
