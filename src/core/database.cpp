@@ -698,28 +698,42 @@ bool MDL_Delete_Recordset(DbConn &c, const QString &item, const QString &sql, co
     return true;
 }
 
-QVariant MDL_Find_Data(DbConn &c, const QString &sql, const QVariantList &binds)
-{
-    QVariant a, b, d, e, f;
-    return MDL_Find_DualData(c, sql, a, b, d, e, f, binds);
-}
-
-QVariant MDL_Find_DualData(DbConn &c, const QString &sql, QVariant &o1, QVariant &o2, QVariant &o3, QVariant &o4,
-                           QVariant &o5, const QVariantList &binds)
+// The first row's column 0 (Empty without a row); with outputs, columns 1
+// to 5 go to them, and a row without column 1 is a reported failure.
+static QVariant findFirstRow(DbConn &c, const QString &sql, const QVariantList &binds, QVariant *const *outs)
 {
     Recordset rs;
     if (!MDL_Open_Recordset(rs, c, sql, 0, binds))
         return QVariant();
     if (!rs.hasRows() || rs.EOF_() || rs.BOF_())
         return QVariant();
-    const QVariant result = MDL_Null_Empty(rs.Fields(0));
     const int n = rs.FieldCount();
-    QVariant *outs[] = {&o1, &o2, &o3, &o4, &o5};
-    for (int i = 1; i <= 5; ++i)
+    if (outs && n < 2) {
+        // Output 1 reads column 1, which a one-column row does not have.
+        rs.Close();
+        Mdl_Error(Form_Active, ERR_ITEM_NOT_FOUND,
+                  QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."),
+                  QStringLiteral("MDL_Find_DualData"));
+        return QVariant();
+    }
+    const QVariant result = MDL_Null_Empty(rs.Fields(0));
+    for (int i = 1; outs && i <= 5; ++i)
         if (n > i)
             *outs[i - 1] = MDL_Null_Empty(rs.Fields(i));
     rs.Close();
     return result;
+}
+
+QVariant MDL_Find_Data(DbConn &c, const QString &sql, const QVariantList &binds)
+{
+    return findFirstRow(c, sql, binds, nullptr);
+}
+
+QVariant MDL_Find_DualData(DbConn &c, const QString &sql, QVariant &o1, QVariant &o2, QVariant &o3, QVariant &o4,
+                           QVariant &o5, const QVariantList &binds)
+{
+    QVariant *const outs[] = {&o1, &o2, &o3, &o4, &o5};
+    return findFirstRow(c, sql, binds, outs);
 }
 
 bool MDL_Command_Recordset(DbConn &c, const QString &sql, bool report, const QVariantList &binds)

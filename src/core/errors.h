@@ -9,6 +9,7 @@ constexpr long ERR_DB_ERRORSOCCURRED = -2147217887;   // 0x80040E21
 constexpr long ERR_DB_INTEGRITY = -2147217873;        // 0x80040E2F
 constexpr long ERR_E_FAIL = -2147467259;              // 0x80004005
 constexpr long ERR_DB_COMMAND = -2147217900;          // 0x80040E14: any other statement failure
+constexpr long ERR_ITEM_NOT_FOUND = 3265;              // a column or item that the row does not have
 
 void Mdl_Error(QWidget *owner, long number, const QString &description, const QString &routine);
 void Mdl_Log(QWidget *owner, long number, const QString &description, const QString &routine);

@@ -119,6 +119,28 @@ private Q_SLOTS:
         QVERIFY(logText("Error.log").contains(QStringLiteral("MDL_Open_Recordset")));
     }
 
+    // Output 1 of a one-column row is missing: reported, Empty, outputs kept.
+    void dualDataOverOneColumnReportsEmpty()
+    {
+        int windows = 0;
+        Hooks::Modal = [&](QDialog *d) {
+            if (auto *e = qobject_cast<frmError *>(d)) {
+                ++windows;
+                e->cmdOK_Click();
+            }
+        };
+        const int errLines = logLines("Error.log");
+        QVariant o1 = QStringLiteral("kept"), o2, o3, o4, o5;
+        const QVariant v = MDL_Find_DualData(Con_H, QStringLiteral("SELECT id FROM t_parent WHERE id = 1"), o1, o2, o3, o4, o5);
+        Hooks::Modal = nullptr;
+        QVERIFY(Is_Empty(v));
+        QCOMPARE(o1.toString(), QStringLiteral("kept"));
+        QCOMPARE(windows, 1);
+        QCOMPARE(Err_Number, ERR_ITEM_NOT_FOUND);
+        QCOMPARE(logLines("Error.log"), errLines + 1);
+        QVERIFY(logText("Error.log").contains(QStringLiteral("MDL_Find_DualData")));
+    }
+
     void deleteAsksFirst()
     {
         msgs.answers = {7};
@@ -251,7 +273,8 @@ private Q_SLOTS:
         const int errLines = logLines("Error.log");
         const QVariant pid = MDL_Find_Data(Con_H, QStringLiteral("SELECT pg_backend_pid()"));
         QVERIFY(db->exec(QStringLiteral("SELECT pg_terminate_backend(") + pid.toString() + QLatin1Char(')')));
-        QTest::qWait(200);
+        QTRY_COMPARE_WITH_TIMEOUT(db->scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ")
+                                             + pid.toString()).toInt(), 0, 10000);
         Recordset rs;
         QVERIFY(MDL_Open_Recordset(rs, Con_H, QStringLiteral("SELECT count(*) FROM t_parent")));
         QVERIFY(rs.Fields(0).toInt() > 0);
