@@ -223,7 +223,7 @@ void MDIMainForm::MDIForm_Load()
 {
     Mdl_Keyboard(1);
     Panel(1)->setText(Date_Today);
-    Panel(3)->setText(QStringLiteral(" كاربر: ") + Name_U_Active);
+    Panel(3)->setText(QStringLiteral("\t كاربر: ") + Name_U_Active);   // the tab centres the text
     Panel(4)->setText(Date_Today_Text);
     Panel(6)->setText(QStringLiteral("نسخه نرم افزار ") + QString::number(Program_Major) + QLatin1Char('.')
                       + QString::number(Program_Minor) + QLatin1Char('.') + QString::number(Program_Revision));

@@ -105,7 +105,7 @@ private Q_SLOTS:
         QCOMPARE(w->windowTitle(), Program_Title + QStringLiteral(" - ") + Company_Name);
         QCOMPARE(w->Panel(1)->text(), Date_Today);
         QVERIFY(!w->Panel(2)->text().isEmpty());
-        QCOMPARE(w->Panel(3)->text(), QStringLiteral(" كاربر: ") + Name_U_Active);
+        QCOMPARE(w->Panel(3)->text(), QStringLiteral("\t كاربر: ") + Name_U_Active);
         QCOMPARE(w->Panel(4)->text(), Date_Today_Text);
         QCOMPARE(w->Panel(5)->text(), QStringLiteral("انتخاب پوسته"));
         QCOMPARE(w->Panel(6)->text(), QStringLiteral("نسخه نرم افزار 3.2.113"));
@@ -183,7 +183,7 @@ private Q_SLOTS:
         w->MNU(QStringLiteral("MNU_S_TT"), 0)->trigger();
         QCOMPARE(fx.msgs.prompts, QStringList{No_Right});
         QVERIFY(fx.opened.forms.isEmpty());
-        QVERIFY(!fx.server->waitFor(1, 300));
+        QCOMPARE(fx.server->settle(), 0);
 
         // The print-settings entry of reports has no rights check.
         w->MNU(QStringLiteral("MNU_S_S"), 2)->trigger();
@@ -286,7 +286,7 @@ private Q_SLOTS:
         QCOMPARE(fx.ended, 1);
         QCOMPARE(rows(QStringLiteral("User_Opr"), mine + QStringLiteral(" AND Noe_SU = 1")), 0);
         QCOMPARE(rows(QStringLiteral("sysUse"), mine + QStringLiteral(" AND Noe = 2")), 0);
-        QVERIFY(!fx.server->waitFor(1, 300));
+        QCOMPARE(fx.server->settle(), 0);
     }
 
     void skinChoice_data()

@@ -126,7 +126,7 @@ public:
         if (!Mdl_User_Login(id))
             return 0;
         // The login datagram is out of the way before the test looks.
-        server->waitFor(sent + 1, 1000);
+        server->waitFor(sent + 1);
         server->received.clear();
         return id;
     }
@@ -143,7 +143,7 @@ public:
     // The activity datagrams received so far, as texts.
     QStringList datagrams()
     {
-        server->waitFor(server->received.size() + 1, 300);
+        server->settle();
         QStringList out;
         for (const auto &d : server->received)
             out << Ansi_Text(d.data);
