@@ -37,6 +37,9 @@ Z_Meli::Z_Meli(QWidget *parent) : Z_ThreeBox(QStringLiteral("-"), LIMITS, parent
         Label1(i)->setLayoutDirection(Qt::RightToLeft);
         Label1(i)->setGeometry(0, 0, 8, 27); // 120 x 405 twips
     }
+    // A new control holds blanks (three, six and one), which read as "".
+    for (int i = 0; i < 3; ++i)
+        TxT(i)->Put_Text(QString(LIMITS[i], QLatin1Char(' ')));
     resize(sizeHint());
     Place_Boxes();
 }

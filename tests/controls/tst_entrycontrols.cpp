@@ -432,6 +432,10 @@ void tst_EntryControls::meli_typing()
 {
     Z_Meli *m = host->meli;
     QCOMPARE(m->Text(), QString()); // a new instance reads empty
+    QCOMPARE(m->property("Text").toString(), QString());
+    // though its boxes hold blanks
+    QCOMPARE((QStringList{m->TxT(0)->text(), m->TxT(1)->text(), m->TxT(2)->text()}),
+             (QStringList{QStringLiteral("   "), QStringLiteral("      "), QStringLiteral(" ")}));
     m->setFocus();
     QCOMPARE(QApplication::focusWidget(), m->TxT(0));
     Type(QStringLiteral("12"));
@@ -485,7 +489,7 @@ void tst_EntryControls::meli_middleOnly()
     Z_Meli *m = host->meli;
     Into(m->TxT(1));
     Type(QStringLiteral("123456"));
-    QCOMPARE(m->Text(), QStringLiteral("-123456-"));
+    QCOMPARE(m->Text(), QStringLiteral("   -123456- "));
 }
 
 void tst_EntryControls::meli_enabled()
