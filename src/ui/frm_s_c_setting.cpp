@@ -75,10 +75,12 @@ void frm_S_C_Setting::PicI_Click()
     if (start.size() < 2)
         start = Program_Folder();
     const QString path = Mdl_File_Dialog(this, QStringLiteral("انتخاب تصوير"), start, Picture_Filter, false);
-    // Cancelling the chooser keeps the picture shown.
-    if (path.isEmpty())
-        return;
     logo->setToolTip(path);
+    // Cancelling the chooser leaves no picture: the way to take the logo off.
+    if (path.isEmpty()) {
+        logo->setPicture(QPixmap());
+        return;
+    }
     QByteArray bytes;
     QString error;
     if (!Picture_File_Read(path, &bytes, &error)) {

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QRandomGenerator>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -273,12 +274,12 @@ private Q_SLOTS:
         const QString good = writeFile(files.path(), QStringLiteral("good.png"), logo);
         const QString bad = writeFile(files.path(), QStringLiteral("bad.png"), QByteArray(3000, 'z'));
         const QString huge = writeFile(files.path(), QStringLiteral("huge.png"), pngOfSize(int(Picture_Max_Bytes) + 10, 1));
-        QStringList answers{good, bad, huge, QString()};
+        QStringList answers{good, bad, huge};
         Hooks::FileDialog = [&](const QString &, const QString &, const QString &, bool) { return answers.takeFirst(); };
         frm_S_C_Setting f;
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 3; ++i)
             f.PicI_Click();
-        QCOMPARE(msgs.prompts.size(), 2);   // the two refused files; the cancelled chooser says nothing
+        QCOMPARE(msgs.prompts.size(), 2);   // the two refused files
         QCOMPARE(f.Logo()->Picture_Data(), logo);
         f.Set_TxT_Text(0, QString(300, QChar(0x0628)));
         QCOMPARE(f.TxT_Text(0).size(), 250);
@@ -286,6 +287,26 @@ private Q_SLOTS:
         QCOMPARE(header(QStringLiteral("pic_logo")).toByteArray(), logo);
         QCOMPARE(header(QStringLiteral("size_logo")).toInt(), logo.size());
         QCOMPARE(header(QStringLiteral("add_company")).toString(), QString(250, QChar(0x0628)));
+    }
+
+    // A stored logo comes off by cancelling the chooser, silently, and is saved as Null.
+    void cancelledChooserRemovesTheLogo()
+    {
+        const QByteArray logo = pngOfSize(4000, 4);
+        QSqlQuery q(db->admin());
+        QVERIFY(q.prepare(QStringLiteral("UPDATE e_dorvik.s_c_setting SET pic_logo = ?, size_logo = ?")));
+        q.addBindValue(logo);
+        q.addBindValue(int(logo.size()));
+        QVERIFY(q.exec());
+        Hooks::FileDialog = [](const QString &, const QString &, const QString &, bool) { return QString(); };
+        frm_S_C_Setting f;
+        QVERIFY(f.Logo()->hasPicture());
+        f.PicI_Click();
+        QVERIFY(!f.Logo()->hasPicture());
+        QVERIFY(msgs.prompts.isEmpty());
+        QVERIFY(f.S_Data());
+        QVERIFY(header(QStringLiteral("pic_logo")).isNull());
+        QVERIFY(header(QStringLiteral("size_logo")).isNull());
     }
 
     void blankAddressAndNoLogoAreStoredAsEmptyAndNull()
