@@ -175,7 +175,7 @@ private Q_SLOTS:
         FakeSmsServer sender;
         for (int i = 0; i < 50; ++i)
             sender.sendTo(QByteArray(i * 97 % 2000, char(i)), QHostAddress::LocalHost, Activity_Socket().BoundPort());
-        Pump_Events(100);
+        QVERIFY(Wait_Handled(Activity_Socket(), sender));
         QVERIFY(msgs.prompts.isEmpty());
     }
 };

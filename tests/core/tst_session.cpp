@@ -265,12 +265,18 @@ private Q_SLOTS:
         QElapsedTimer t;
         t.start();
         form.show();
-        QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 10000);
+        // A granted form stays: shown with a refused one, it is still open
+        // once the refused one has gone.
         QDialog allowed;
         allowed.setObjectName(QStringLiteral("zn_S_Pol_Exit"));
         QVERIFY(Mdl_User_Form_Check(&allowed));
         allowed.show();
-        QTest::qWait(50);
+        QDialog refused;
+        refused.setObjectName(QStringLiteral("frmSQL"));
+        QVERIFY(!Mdl_User_Form_Check(&refused));
+        refused.show();
+        QTRY_VERIFY_WITH_TIMEOUT(!refused.isVisible(), 10000);
         QVERIFY(allowed.isVisible());
     }
 

@@ -229,7 +229,7 @@ private Q_SLOTS:
         frmSQL f;
         f.show();
         QCOMPARE(msgs.prompts, QStringList{QStringLiteral("شما اجازه دسترسي به اين فرم را نداريد")});
-        QTRY_VERIFY_WITH_TIMEOUT(!f.isVisible(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.isVisible(), 10000);
         msgs.answer = 6;
         f.txtSQL->setPlainText(QStringLiteral("DELETE FROM tst_sql"));
         f.SMA();

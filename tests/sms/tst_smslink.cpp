@@ -316,7 +316,7 @@ private Q_SLOTS:
         msgs.clear();
         const quint16 port = Load_frmLoad()->WNS->BoundPort();
         QVERIFY(otherHost ? other.sendTo(reply, QHostAddress::LocalHost, port) : fake.reply(reply));
-        Pump_Events(150);
+        QVERIFY(Wait_Handled(*Load_frmLoad()->WNS, fake));
         if (prompt.isEmpty()) {
             QVERIFY(msgs.prompts.isEmpty());
         } else {
@@ -342,11 +342,10 @@ private Q_SLOTS:
             if (other.isListening())
                 other.sendTo(FakeSmsServer::Reply(7, 1, i), QHostAddress::LocalHost, port);
         }
-        Pump_Events(200);
+        QVERIFY(Wait_Handled(*Load_frmLoad()->WNS, fake));
         QVERIFY(msgs.prompts.isEmpty());
         QVERIFY(fake.reply(FakeSmsServer::Reply(7, 1, 99)));
-        Pump_Events(150);
-        QCOMPARE(msgs.prompts, QStringList{QStringLiteral(" پيامك شما به كد 99 با موفقيت ارسال شد")});
+        QTRY_COMPARE_WITH_TIMEOUT(msgs.prompts, QStringList{QStringLiteral(" پيامك شما به كد 99 با موفقيت ارسال شد")}, 10000);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "support/fakesms.h"
+#include "core/winsock.h"
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QNetworkDatagram>
@@ -35,6 +36,83 @@ bool FakeSmsServer::waitFor(int count, int ms)
         QThread::msleep(2);
     }
     return received.size() >= count;
+}
+
+static const QByteArray Settle_Marker = QByteArrayLiteral("\x01settle-marker\x01");
+
+int FakeSmsServer::settle(int ms)
+{
+    QHostAddress to = address();
+    if (to.isNull() || to == QHostAddress::Any || to == QHostAddress::AnyIPv4 || to == QHostAddress::AnyIPv6)
+        to = QHostAddress::LocalHost;
+    QUdpSocket marker;
+    if (marker.writeDatagram(Settle_Marker, to, port()) != Settle_Marker.size())
+        return -1;
+    const auto arrived = [this] {
+        for (qsizetype i = 0; i < received.size(); ++i)
+            if (received[i].data == Settle_Marker) {
+                received.removeAt(i);
+                return true;
+            }
+        return false;
+    };
+    QDeadlineTimer deadline(ms);
+    while (!arrived()) {
+        if (deadline.hasExpired())
+            return -1;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return int(received.size());
+}
+
+bool Wait_Handled(Winsock &to, FakeSmsServer &from, int ms)
+{
+    bool seen = false;
+    const QMetaObject::Connection c = QObject::connect(&to, &Winsock::DataArrival, [&seen](const QByteArray &d) {
+        seen = seen || d == Settle_Marker;
+    });
+    // Sent again now and then: a flood that fills the socket's buffer drops
+    // datagrams, the marker among them.
+    QDeadlineTimer deadline(ms);
+    QDeadlineTimer again(0);
+    while (!seen && !deadline.hasExpired()) {
+        if (again.hasExpired()) {
+            from.sendTo(Settle_Marker, QHostAddress::LocalHost, to.BoundPort());
+            again.setRemainingTime(200);
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    QObject::disconnect(c);
+    return seen;
+}
+
+QList<QByteArray> Drain_Datagrams(QUdpSocket &listener, bool *ok, int ms)
+{
+    QList<QByteArray> out;
+    QUdpSocket marker;
+    const bool sent = marker.writeDatagram(Settle_Marker, QHostAddress::LocalHost, listener.localPort()) == Settle_Marker.size();
+    bool seen = false;
+    QDeadlineTimer deadline(ms);
+    while (sent && !seen && !deadline.hasExpired()) {
+        while (listener.hasPendingDatagrams()) {
+            QByteArray b(int(listener.pendingDatagramSize()), 0);
+            listener.readDatagram(b.data(), b.size());
+            if (b == Settle_Marker) {
+                seen = true;
+                break;
+            }
+            out << b;
+        }
+        if (!seen) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(2);
+        }
+    }
+    if (ok)
+        *ok = seen;
+    return out;
 }
 
 bool FakeSmsServer::sendTo(const QByteArray &bytes, const QHostAddress &to, quint16 port)

@@ -8,6 +8,7 @@
 #include <QObject>
 
 class QUdpSocket;
+class Winsock;
 
 class FakeSmsServer : public QObject
 {
@@ -29,7 +30,12 @@ public:
 
     QList<Datagram> received;
     // Runs the event loop until `count` datagrams have arrived or `ms` passed.
-    bool waitFor(int count, int ms = 3000);
+    bool waitFor(int count, int ms = 10000);
+    // Runs the event loop until everything sent to this server before the
+    // call has arrived, and gives the number received: a marker sent last,
+    // from a socket of its own, arrives after them (loopback keeps the order)
+    // and is not kept. -1 when the marker does not come within `ms`.
+    int settle(int ms = 10000);
 
     // Sends raw bytes to an address and port.
     bool sendTo(const QByteArray &bytes, const QHostAddress &to, quint16 port);
@@ -47,3 +53,13 @@ private:
 
 // Runs the event loop for `ms` milliseconds.
 void Pump_Events(int ms);
+
+// Runs the event loop until `to` has handed on (DataArrival) a marker that
+// `from` sends to it now; everything that reached `to` before the marker
+// has been handled by then. False when it does not come within `ms`.
+bool Wait_Handled(Winsock &to, FakeSmsServer &from, int ms = 10000);
+
+// Reads every datagram that reached `listener` (bound on loopback) before
+// the call, waiting for a marker sent after them instead of a fixed time.
+// Sets *ok false when the marker does not come within `ms`.
+QList<QByteArray> Drain_Datagrams(QUdpSocket &listener, bool *ok = nullptr, int ms = 10000);

@@ -195,7 +195,7 @@ private Q_SLOTS:
         QCOMPARE(msgs.types, QList<long>{4});
         QVERIFY(!modalSeen);
         QVERIFY(!f.isVisible());
-        QVERIFY(!listener.waitFor(1, 300));   // no datagram
+        QCOMPARE(listener.settle(), 0);   // no datagram
 
         // A name outside the catalogue is refused too; without the check it opens.
         f.setObjectName(QStringLiteral("Frm_Example"));
@@ -251,7 +251,7 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowActive(d));
             // Ctrl+S in the view state presses nothing.
             key(d, Qt::Key_S, Qt::ControlModifier);
-            QTest::qWait(20);
+            QTRY_VERIFY_WITH_TIMEOUT(!Hot_Key_Pending(), 10000);
             QVERIFY(f.pressed.isEmpty());
             // Ctrl+N: edit state, empty, Esc on cmdCancel.
             key(d, Qt::Key_N, Qt::ControlModifier);
@@ -269,8 +269,8 @@ private Q_SLOTS:
             QTest::sendKeyEvent(QTest::Click, txt(d, 1), Qt::Key(0x06F3), QStringLiteral("۳"), Qt::NoModifier);
             QCOMPARE(Ctl_Text(txt(d, 1)), QStringLiteral("123"));
             key(d, Qt::Key_S, Qt::ControlModifier);
-            QTRY_COMPARE(f.saved, QStringList{QStringLiteral("abc")});
-            QTest::qWait(20);
+            QTRY_COMPARE_WITH_TIMEOUT(f.saved, QStringList{QStringLiteral("abc")}, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!Hot_Key_Pending(), 10000);
             QCOMPARE(f.saved.size(), 1);
             QVERIFY(!Ctl_Enabled(w(d, "cmdSave")));   // back in the view state
             // F12 closes through cmdExit's routine.

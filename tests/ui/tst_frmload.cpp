@@ -61,10 +61,10 @@ private Q_SLOTS:
         int runs = 0;
         frmLoad::Hot_Key_Run = [&] { ++runs; };
         f->timHotkey->start();
-        QTRY_COMPARE(runs, 1);
-        Pump_Events(50);
-        QCOMPARE(runs, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(runs, 1, 10000);
+        // Stopped: it cannot run again.
         QVERIFY(!f->timHotkey->isActive());
+        QCOMPARE(runs, 1);
         frmLoad::Hot_Key_Run = nullptr;
     }
 

@@ -111,9 +111,8 @@ private Q_SLOTS:
         QWidget *expectFocus = focus.isEmpty() ? static_cast<QWidget *>(f.box) : Form_Control(&f, focus);
         QCOMPARE(QApplication::focusWidget(), expectFocus);
         // It is pressed on the next turn, once.
-        QTest::qWait(30);
+        QTRY_VERIFY_WITH_TIMEOUT(!Hot_Key_Pending(), 10000);
         QCOMPARE(f.pressed.join(QLatin1Char(',')), pressed);
-        QVERIFY(!Hot_Key_Pending());
     }
 
     void twoHotKeysInOneTurnPressOnlyTheSecond()
@@ -123,7 +122,7 @@ private Q_SLOTS:
         key(&f, Qt::Key_S);
         key(&f, Qt::Key_P);
         QCOMPARE(f.pressed, QStringList{QStringLiteral("cmdPrint")});   // pressed during its key-down
-        QTest::qWait(30);
+        QTRY_VERIFY_WITH_TIMEOUT(!Hot_Key_Pending(), 10000);
         QCOMPARE(f.pressed, QStringList{QStringLiteral("cmdPrint")});
     }
 
@@ -134,9 +133,9 @@ private Q_SLOTS:
         showActive(&f);
         key(&f, Qt::Key_S);
         QVERIFY(holder->timHotkey->isActive());
-        QTRY_COMPARE(f.pressed, QStringList{QStringLiteral("cmdSave")});
+        QTRY_COMPARE_WITH_TIMEOUT(f.pressed, QStringList{QStringLiteral("cmdSave")}, 10000);
         QVERIFY(!holder->timHotkey->isActive());
-        QTest::qWait(30);
+        QVERIFY(!Hot_Key_Pending());   // nothing left to press it again
         QCOMPARE(f.pressed.size(), 1);
     }
 
@@ -146,8 +145,7 @@ private Q_SLOTS:
         showActive(f);
         key(f, Qt::Key_S);
         delete f;
-        QTest::qWait(30);
-        QVERIFY(!Hot_Key_Pending());
+        QTRY_VERIFY_WITH_TIMEOUT(!Hot_Key_Pending(), 10000);
         QVERIFY(HotKey_Form.isNull());
     }
 
