@@ -2,6 +2,7 @@
 // row, and every row that names a form or control points at a file that
 // exists and declares that class.
 #include "shell/dispatch.h"
+#include "lists/frm_g_tree.h"
 #include "ui/formregistry.h"
 #include <QFile>
 #include <QHash>
@@ -54,6 +55,7 @@ private Q_SLOTS:
         QVERIFY2(error.isEmpty(), qPrintable(error));
         Register_Ui_Forms();
         Register_Shell_Forms();
+        Register_Group_Forms();
         const QStringList forms = Registered_Forms();
         QVERIFY(!forms.isEmpty());
         for (const QString &name : forms)

@@ -1,0 +1,176 @@
+#include "controls/z_lookup.h"
+#include "controls/z_digitbox.h"
+#include "core/database.h"
+#include "core/globals.h"
+#include "core/session.h"
+#include "ui/form.h"
+#include "ui/formnames.h"
+#include "ui/formregistry.h"
+#include "ui/keys.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPushButton>
+#include <cmath>
+#include <memory>
+
+static QFont lookupFont(double points, bool bold)
+{
+    QFont f(QStringLiteral("B Traffic"));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+static void rightAligned(QLineEdit *box)
+{
+    box->setLayoutDirection(Qt::RightToLeft);
+    box->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
+    box->setFont(lookupFont(9.75, false));
+    Ctl_Set_BackColor(box, Normal_BackColor);
+}
+
+Z_DigitBox *Lookup_Code_Box(QWidget *parent, const QString &name, int limit)
+{
+    auto *box = new Z_DigitBox(limit, parent);
+    box->setObjectName(name);
+    rightAligned(box);
+    QObject::connect(box, &Z_DigitBox::focusEntered, box, [box] { TxT_Select(box, true); });
+    return box;
+}
+
+QLineEdit *Lookup_Name_Box(QWidget *parent, const QString &name)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    rightAligned(box);
+    box->setReadOnly(true);
+    box->setEnabled(false);
+    box->setFocusPolicy(Qt::NoFocus);
+    return box;
+}
+
+QPushButton *Lookup_Find_Button(QWidget *parent, const QString &name)
+{
+    auto *b = new QPushButton(QStringLiteral("..."), parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::ClickFocus);
+    return b;
+}
+
+QLabel *Lookup_Caption(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *l = new QLabel(caption, parent);
+    l->setObjectName(name);
+    l->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
+    l->setAttribute(Qt::WA_TranslucentBackground);
+    QFont f(QStringLiteral("Traffic"));
+    f.setPointSizeF(11.25);
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+void Host_Escape(QWidget *control)
+{
+    QWidget *host = control->window();
+    if (host == control)
+        return;
+    QWidget *exitButton = Form_Control(host, QStringLiteral("cmdExit"));
+    if (exitButton && exitButton->isEnabled()) {
+        QMetaObject::invokeMethod(host, "cmdExit_Click");
+        return;
+    }
+    QWidget *cancelButton = Form_Control(host, QStringLiteral("cmdCancel"));
+    if (cancelButton && cancelButton->isEnabled())
+        QMetaObject::invokeMethod(host, "cmdCancel_Click");
+}
+
+DbConn *Lookup_Connection(const QString &name)
+{
+    for (DbConn *c : {&Con_H, &ConH, &Con})
+        if (name.compare(c->name, Qt::CaseInsensitive) == 0)
+            return c;
+    return nullptr;
+}
+
+long Lookup_Value(const QString &text)
+{
+    const double v = Code_Value(text);
+    if (!std::isfinite(v) || std::fabs(v) > 2147483647.0)
+        return 0;
+    return long(std::nearbyint(v));
+}
+
+// --- pickers ------------------------------------------------------------------------
+
+static Code_Table_Picker &codeTablePicker()
+{
+    static Code_Table_Picker p;
+    return p;
+}
+
+void Set_Code_Table_Picker(Code_Table_Picker picker)
+{
+    codeTablePicker() = std::move(picker);
+}
+
+// The registered picker, described through its declared properties.
+static bool registeredCodeTablePicker(QWidget *owner, const Code_Table_Request &r, long *code)
+{
+    std::unique_ptr<QWidget> form(Create_Registered_Form(QStringLiteral("frm_Z_Sel_HPS"), owner));
+    if (!form)
+        return false;
+    Ctl_Set(form.get(), "Name_Fild", r.Name_Fild);
+    Ctl_Set(form.get(), "Name_ID", r.Name_ID);
+    Ctl_Set(form.get(), "me_Caption", r.me_Caption);
+    Ctl_Set(form.get(), "Name_Name", r.Name_Name);
+    Ctl_Set(form.get(), "SQL_Plus", r.SQL_Plus);
+    Ctl_Set(form.get(), "ID_AM", qlonglong(r.ID_AM));
+    Ctl_Set(form.get(), "zCon", r.zCon);
+    form->setAttribute(Qt::WA_DeleteOnClose, false);
+    Mdl_Show_Form(form.get(), owner, true, false);
+    if (!Select_OK)
+        return false;
+    *code = long(Code_Return.toLongLong());
+    return true;
+}
+
+bool Pick_From_Code_Table(QWidget *owner, const Code_Table_Request &request, long *code)
+{
+    Select_OK = false;
+    Code_Return = 0;
+    long picked = 0;
+    const bool ok = codeTablePicker() ? codeTablePicker()(owner, request, &picked)
+                                      : registeredCodeTablePicker(owner, request, &picked);
+    Code_Return = 0;
+    if (ok)
+        *code = picked;
+    return ok;
+}
+
+static Group_Tree_Picker &groupTreePicker()
+{
+    static Group_Tree_Picker p;
+    return p;
+}
+
+void Set_Group_Tree_Picker(Group_Tree_Picker picker)
+{
+    groupTreePicker() = std::move(picker);
+}
+
+long Pick_From_Group_Tree(QWidget *owner, long current, const QString &rightName)
+{
+    if (groupTreePicker())
+        return groupTreePicker()(owner, current, rightName);
+    std::unique_ptr<QWidget> tree(Create_Registered_Form(QStringLiteral("frm_G_Tree"), owner));
+    if (!tree)
+        return current;
+    Ctl_Set(tree.get(), "G_Code_G", qlonglong(current));
+    Ctl_Set(tree.get(), "Right_Name", rightName);
+    tree->setAttribute(Qt::WA_DeleteOnClose, false);
+    Mdl_Show_Form(tree.get(), owner, true, false);
+    return long(Ctl_Get(tree.get(), "G_Code_G").toLongLong());
+}
