@@ -47,6 +47,12 @@ class TestAddress : public QObject, DbFixture
                           .arg(region).arg(street)).toLongLong();
     }
 
+    static void typeText(QWidget *w, const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -185,7 +191,7 @@ private Q_SLOTS:
         Z_Add *z = host.add;
         QSignalSpy lost(z, &Z_Add::KeyLost);
         z->TxT(0)->setFocus();
-        QTest::keyClicks(z->TxT(0), QStringLiteral("۵a"));
+        typeText(z->TxT(0), QStringLiteral("۵a"));
         QCOMPARE(z->TxT(0)->text(), QStringLiteral("5"));
         QTest::keyClick(z->TxT(0), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), z->TxT(1));

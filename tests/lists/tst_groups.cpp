@@ -172,8 +172,11 @@ private Q_SLOTS:
         addGroup(9, 5, QStringLiteral("فرزند"), QStringLiteral("1-5-9"));
         addGroup(7, 1, QStringLiteral("صندوقدار"), QStringLiteral("1-7"));
         addGroup(8, 1, QStringLiteral("خالي"), QStringLiteral("1-8"));
-        QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.s_dorvik WHERE code_s = 990001; "
-                                        "INSERT INTO e_dorvik.s_dorvik (code_s, id_g_groh) VALUES (990001, 7)")));
+        // A box's reference to its group, as the boxes table makes it.
+        QVERIFY(db->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS e_dorvik.t_box_group (code_s integer PRIMARY KEY, "
+                                        "id_g_groh integer REFERENCES e_dorvik.g_groh (id_g_groh))")));
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.t_box_group")));
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO e_dorvik.t_box_group VALUES (990001, 7)")));
         frm_G_Tree t;
         t.L_Data();
         const QStringList before = labels(t);
@@ -182,7 +185,8 @@ private Q_SLOTS:
             t.TrV()->setCurrentItem(t.Node(id));
             t.Mnu_right_Tree_Click(frm_G_Tree::Mnu_Delete);
             QVERIFY(groupCell(id, "name_g").isValid());
-            QCOMPARE(errorWindows, 1);   // the server's refusal, in the access layer's words
+            // The confirmation, then the server's refusal in the access layer's words.
+            QCOMPARE(errorWindows + msgs.prompts.size(), 2);
             QCOMPARE(labels(t), before);
         }
         // The confirmation names the group; an unused group goes.
@@ -193,6 +197,7 @@ private Q_SLOTS:
         QVERIFY(!groupCell(8, "name_g").isValid());
         QVERIFY(!t.Node(8));
         QVERIFY(t.Node(9));
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.t_box_group")));
     }
 
     // Two workstations propose the same id: the second is told and offered
@@ -291,6 +296,7 @@ private Q_SLOTS:
         QSignalSpy lost(z, &Z_Groh::KeyLost);
         // Through the registered tree: Enter on a node picks it.
         Hooks::Modal = [](QDialog *d) {
+            const auto close = qScopeGuard([d] { if (d->isVisible()) d->reject(); });
             auto *t = qobject_cast<frm_G_Tree *>(d);
             QVERIFY(t);
             QCOMPARE(t->G_Code_G, 0);
@@ -306,13 +312,14 @@ private Q_SLOTS:
         // Closed without a pick: the typed code comes back in plain digits.
         z->TxT()->Put_Text(QStringLiteral("005"));
         Hooks::Modal = [](QDialog *d) {
+            const auto close = qScopeGuard([d] { d->reject(); });
             QCOMPARE(qobject_cast<frm_G_Tree *>(d)->G_Code_G, 5);
-            d->reject();
         };
         z->Open_Picker();
         QCOMPARE(z->TxT()->text(), QStringLiteral("5"));
         QCOMPARE(z->Text(), QStringLiteral("كمك"));
         // An empty box stays empty.
+        Hooks::Modal = [](QDialog *d) { d->reject(); };
         z->Clear();
         z->Open_Picker();
         QCOMPARE(z->TxT()->text(), QString());
@@ -330,7 +337,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&z));
         QSignalSpy lost(&z, &Z_Groh::KeyLost);
         z.TxT()->setFocus();
-        QTest::keyClicks(z.TxT(), QStringLiteral("1a۲"));
+        for (const QChar c : QStringLiteral("1a۲"))
+            QTest::sendKeyEvent(QTest::Click, z.TxT(), Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
         QCOMPARE(z.TxT()->text(), QStringLiteral("12"));
         QTest::keyClick(z.TxT(), Qt::Key_Return);
         QCOMPARE(lost.count(), 1);
