@@ -1,7 +1,12 @@
 #include "app/wiring.h"
+#include "core/catalogue.h"
 #include "lists/frm_g_tree.h"
+#include "lists/frm_z_sh.h"
+#include "lists/list_kinds.h"
 
 void Wire_Lists()
 {
     Register_Group_Forms();
+    Form_Right_Name_Source = List_Kind_Right_Name;
+    Show_List_Opener = Mdl_Show_List_Window;
 }

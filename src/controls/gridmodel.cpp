@@ -226,6 +226,24 @@ void GridTableModel::SetColFont(int col, const QFont &f)
     Q_EMIT ColumnChanged(col);
 }
 
+void GridTableModel::SetColForeColor(int col, const QColor &c)
+{
+    if (col < 0 || col >= m_cols)
+        return;
+    m_columns[size_t(col)].fore = c;
+    if (Rows() > 1)
+        Q_EMIT dataChanged(index(0, col), index(Rows() - 2, col), {Qt::ForegroundRole});
+}
+
+void GridTableModel::SetColBackColor(int col, const QColor &c)
+{
+    if (col < 0 || col >= m_cols)
+        return;
+    m_columns[size_t(col)].back = c;
+    if (Rows() > 1)
+        Q_EMIT dataChanged(index(0, col), index(Rows() - 2, col), {Qt::BackgroundRole});
+}
+
 void GridTableModel::MoveColumn(int from, int to)
 {
     if (from < 0 || from >= m_cols || to < 0 || to >= m_cols || from == to)
@@ -278,11 +296,15 @@ QVariant GridTableModel::data(const QModelIndex &index, int role) const
             return c;
         if (col < m_fixedCols)
             return m_fixedBack;
-        return QVariant();
+        const QColor &own = m_columns[size_t(col)].back;
+        return own.isValid() ? QVariant(own) : QVariant();
     }
     case Qt::ForegroundRole: {
         const QColor c = CellForeColor(row, col);
-        return c.isValid() ? QVariant(c) : QVariant();
+        if (c.isValid())
+            return c;
+        const QColor &own = m_columns[size_t(col)].fore;
+        return own.isValid() ? QVariant(own) : QVariant();
     }
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(m_columns[size_t(col)].alignment);

@@ -40,6 +40,7 @@ public:
         Qt::Alignment alignment = Qt::AlignVCenter | Qt::AlignLeft;
         bool hasFont = false;
         QFont font;
+        QColor fore, back;        // the column's text and back colours; invalid: none
     };
 
     explicit GridTableModel(QObject *parent = nullptr);
@@ -81,6 +82,9 @@ public:
     void SetColSort(int col, int order);
     void SetColAlignment(int col, Qt::Alignment a);
     void SetColFont(int col, const QFont &f);
+    // Colours of a whole column (a cell's own colour comes first).
+    void SetColForeColor(int col, const QColor &c);
+    void SetColBackColor(int col, const QColor &c);
 
     // Moves column `from` so that it stands at index `to`; the columns
     // between shift by one. Texts, colours and settings move with it.

@@ -198,54 +198,7 @@ void Load_MNU_Array()
 
 QString Mdl_Form_Right_Name(long noeForm)
 {
-    switch (noeForm) {
-    // boxes edition
-    case 1: return QStringLiteral("zn_S_Dorvik");
-    case 2: return QStringLiteral("zn_S_Takhlie");
-    case 3: return QStringLiteral("zn_S_Tahsildar");
-    case 4: return QStringLiteral("zn_S_Pol_Vorod");
-    case 5: return QStringLiteral("zn_S_Pol_Exit");
-    case 98: return QStringLiteral("frmTUser");
-    // aid-recipients edition
-    case 10: return QStringLiteral("zn_M_Halvo");
-    case 12: return QStringLiteral("zn_M_Mohaghegh");
-    case 13: return QStringLiteral("zn_M_Moasese");
-    case 14: return QStringLiteral("zn_M_Moarefi");
-    case 15: return QStringLiteral("zn_V_Vam");
-    case 17: return QStringLiteral("zn_M_Hami");
-    case 18: return QStringLiteral("zn_M_Hami_Ertebat");
-    case 19: return QStringLiteral("zn_M_Hami_Daryaft");
-    case 21: return QStringLiteral("zn_A_Havale");
-    case 22: return QStringLiteral("zn_A_Sabad");
-    case 23: return QStringLiteral("zn_B_Naghd");
-    case 25: return QStringLiteral("zn_A_Havale_ALL");
-    case 26: return QStringLiteral("zn_M_Etebar");
-    case 27: return QStringLiteral("zn_M_Khadamat");
-    case 29: return QStringLiteral("zn_M_Darkhast");
-    case 30: return QStringLiteral("zn_D_Doctor");
-    case 31: return QStringLiteral("zn_D_Moarefi");
-    case 32: return QStringLiteral("zn_M_A_Tozie");
-    case 70: return QStringLiteral("zn_MP_Paziresh");
-    case 71: return QStringLiteral("zn_MP_Tahghigh");
-    case 75: return QStringLiteral("zn_M_HG_Kasr");
-    // donors edition
-    case 24: return QStringLiteral("zn_B_Dorvik");
-    case 40: return QStringLiteral("zn_K_Nemar");
-    case 41: return QStringLiteral("zn_A_KHavale");
-    case 42: return QStringLiteral("zn_KM_Nemar");
-    case 43: return QStringLiteral("zn_B_KNaghd");
-    case 44: return QStringLiteral("zn_K_Tahsildar");
-    case 45: return QStringLiteral("frm_K_Ghabz");
-    case 49: return QStringLiteral("zn_K_Check");
-    case 51: return QStringLiteral("zn_KH_Khadamat");
-    case 52: return QStringLiteral("zn_KH_Pardakht");
-    case 56: return QStringLiteral("zn_K_Ghabz_Tahvil");
-    case 57: return QStringLiteral("zn_K_Ghabz_Tasvie");
-    case 58: return QStringLiteral("zn_K_Bedehi");
-    case 60: return QStringLiteral("zn_KT_Taj");
-    case 61: return QStringLiteral("zn_KT_Pardakht");
-    default: return QString();
-    }
+    return Form_Right_Name_Source ? Form_Right_Name_Source(noeForm) : QString();
 }
 
 QVariant Mdl_Show_List(QWidget *owner, long noeForm, bool isSelect, bool showSave, const QVariant &,

@@ -78,6 +78,9 @@ inline std::array<MNU_Item, MNU_Slots> MNU_Array;
 void Load_MNU_Array();
 
 // The catalogue key that guards a list kind; empty for a kind without one.
+// The list library's catalogue answers (installed by its wiring); empty
+// while none is installed.
+inline std::function<QString(long noeForm)> Form_Right_Name_Source;
 QString Mdl_Form_Right_Name(long noeForm);
 
 // The list opener: the whole routine of the list form's opener (clear

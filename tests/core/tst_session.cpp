@@ -6,6 +6,7 @@
 #include "core/upgrade.h"
 #include "core/winsock.h"
 #include "support/testusers.h"
+#include "lists/list_kinds.h"
 #include "support/fakesms.h"
 #include <QDate>
 #include <QDialog>
@@ -43,6 +44,7 @@ class TestSession : public QObject, DbFixture
 private Q_SLOTS:
     void initTestCase()
     {
+        Form_Right_Name_Source = List_Kind_Right_Name; // as the program's wiring installs it
         QVERIFY(startDb({.edition = false, .markEnd = true, .sessionTables = true, .menus = true,
                          .computer = QStringLiteral("WS-TEST")}));
     }

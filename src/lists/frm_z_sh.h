@@ -1,0 +1,116 @@
+// frm_Z_SH: the one list window. A list kind (NoeForm) chooses its
+// definition (list_def.h); the window runs the definition's query with the
+// quick search, the fixed filter, the advanced search, the page size and
+// the archive toggle, and offers picking, the grid's preview and export,
+// Save and Exit.
+#pragma once
+#include "lists/list_engine.h"
+#include "ui/form.h"
+#include <QVariant>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class zGrid;
+class zGridGroup;
+
+// Hand-over globals of the lists.
+inline long long Sel_Code_S = 0; // the box an edit form opens
+inline long Sel_Code_M = 0;      // the aid-recipient file whose members are listed
+
+namespace List_Hooks {
+// The advanced search: given the captions, expressions and numeric flags
+// of the search fields (each followed by "@@@") and the condition in force,
+// returns the new condition. Unset: the button does nothing.
+inline std::function<QString(QWidget *list, const QString &caps, const QString &names, const QString &nums)>
+    Advanced_Search;
+} // namespace List_Hooks
+
+class frm_Z_SH : public Form_Base
+{
+    Q_OBJECT
+public:
+    explicit frm_Z_SH(QWidget *parent = nullptr);
+
+    // set by the opener before the load
+    long NoeForm = 0;
+    QString SQL_Filter;
+    bool IS_Select = false;
+
+    // state
+    QString SQL_Find;        // the advanced-search condition in force
+    ZSH_Fild_List Fild_List; // the kind's search fields
+    long long Code_Row = 0;  // key of the current row; 0 when none
+    long Top_Select = 200;   // this window's page size
+    long long Picked = 0;    // the key picked by Select; 0 when none
+
+    // controls
+    zGridGroup *zGridGroup1 = nullptr;
+    zGrid *MSH = nullptr;
+    QLabel *lblFind = nullptr, *lblDate = nullptr, *lblPrint = nullptr;
+    QComboBox *Combox0 = nullptr, *Combox1 = nullptr, *Combox2 = nullptr;
+    QLineEdit *TxT0 = nullptr;
+    QCheckBox *CheBox0 = nullptr;
+    QPushButton *cmdFind = nullptr, *cmd_Find_P = nullptr;
+    QToolButton *Picture1 = nullptr, *cmd_MSHPrint = nullptr;
+    QFrame *Frame1 = nullptr;
+    QPushButton *cmdNew = nullptr, *cmdEdit = nullptr, *cmdDelete = nullptr, *cmdBGN = nullptr,
+                *cmdActive = nullptr, *cmdTahghigh = nullptr, *cmdPrint = nullptr, *cmdPeyvast = nullptr,
+                *cmdDiabet = nullptr, *cmdSMS = nullptr, *cmdSave = nullptr, *cmdSelect = nullptr,
+                *cmdExit = nullptr;
+
+    // The load: caption, skin, the page size 200 and the first query.
+    void Form_Load();
+    bool Loaded() const { return loaded_; }
+    // The definition of this window's kind (nullptr when it has none).
+    const List_Def *Def() const;
+
+public Q_SLOTS:
+    // Runs the query (false) or only lays the list out again (true).
+    void SMA(bool Is_Refresh = false);
+    void cmdFind_Click();
+    void cmd_Find_P_Click();
+    void cmdSelect_Click();
+    void cmdSave_Click();
+    void cmdExit_Click() override;
+    void cmd_MSHPrint_Click();
+    void Picture1_Click();
+    // left to the record, archive, print and message actions
+    void cmdNew_Click() {}
+    void cmdEdit_Click() {}
+    void cmdDelete_Click() {}
+    void cmdPrint_Click() {}
+    void cmdSMS_Click() {}
+    void cmdBGN_Click() {}
+    void cmdActive_Click() {}
+    void cmdTahghigh_Click() {}
+    void cmdDiabet_Click() {}
+    void cmdPeyvast_Click() {}
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+    bool event(QEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+    void done(int r) override;
+
+private:
+    void listProcedure(const Sql_Cond &filter, bool isRefresh);
+    void archiveButtons();
+    void pageSize(int index);
+    void layoutWindow(bool isRefresh);
+    void rowChanged();
+    void gridKey(int key);
+    QPushButton *button(const QString &name, const QString &caption, bool shown);
+    bool loaded_ = false;
+    bool inSma_ = false;
+};
+
+// The list opener: checks the user's right to the kind, shows a new list
+// window modally and, in pick mode, returns the picked key (0 when none);
+// Empty when refused or not picking. Code_Return holds the same key.
+QVariant Mdl_Show_List_Window(QWidget *owner, long noeForm, bool isSelect, bool showSave, const QString &filter);

@@ -1,0 +1,248 @@
+#include "lists/list_engine.h"
+#include "controls/grid.h"
+#include "controls/gridmodel.h"
+#include "core/database.h"
+#include "core/session.h"
+#include "ui/grid.h"
+#include <QFont>
+#include <QHash>
+#include <QRegularExpression>
+#include <QStyle>
+#include <cmath>
+
+// --- the definitions ----------------------------------------------------------------
+
+static QHash<long, List_Def> &registered()
+{
+    static QHash<long, List_Def> defs;
+    return defs;
+}
+
+const List_Def *Find_List_Def(long noeForm)
+{
+    const auto it = registered().constFind(noeForm);
+    if (it != registered().constEnd())
+        return &*it;
+    for (const List_Def &d : List_Defs_Boxes())
+        if (d.kind == noeForm)
+            return &d;
+    return nullptr;
+}
+
+QVector<const List_Def *> List_Defs()
+{
+    QVector<const List_Def *> out;
+    for (const List_Def &d : List_Defs_Boxes())
+        if (!registered().contains(d.kind))
+            out << &d;
+    for (const List_Def &d : registered())
+        out << &d;
+    return out;
+}
+
+void Register_List_Defs(const QVector<List_Def> &defs)
+{
+    for (const List_Def &d : defs)
+        registered().insert(d.kind, d);
+}
+
+// --- searching ------------------------------------------------------------------------
+
+QString Search_Fold_Text(const QString &text)
+{
+    QString s = text;
+    s.replace(QChar(0x064A), QChar(0x06CC)); // ي -> ی
+    s.replace(QChar(0x0643), QChar(0x06A9)); // ك -> ک
+    return s;
+}
+
+QString Search_Fold_Sql(const QString &expr)
+{
+    return QStringLiteral("translate(%1, 'يك', 'یک')").arg(expr);
+}
+
+// A number written into SQL: whole numbers in plain digits, a negative one
+// in brackets so that it cannot join the "=" before it.
+static QString sqlNumber(double v)
+{
+    if (!std::isfinite(v))
+        v = 0;
+    QString text;
+    if (v == std::floor(v) && std::fabs(v) < 9e15)
+        text = QString::number(qint64(v));
+    else
+        text = QString::number(v, 'f', 6).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+    return v < 0 ? QStringLiteral("(%1)").arg(text) : text;
+}
+
+Sql_Cond Quick_Search_Condition(const ZSH_Fild &field, const QString &typed)
+{
+    Sql_Cond c;
+    if (typed.trimmed().isEmpty() || field.Fild.isEmpty())
+        return c;
+    if (field.Is_Num) {
+        c.text = QStringLiteral(" AND ") + field.Fild + QStringLiteral(" =") + sqlNumber(Code_Value(typed));
+        return c;
+    }
+    QString pattern = Search_Fold_Text(typed);
+    pattern.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    pattern.replace(QLatin1Char('%'), QLatin1String("\\%"));
+    pattern.replace(QLatin1Char('_'), QLatin1String("\\_"));
+    c.text = QStringLiteral(" AND ") + Search_Fold_Sql(QStringLiteral("CAST(%1 AS text)").arg(field.Fild))
+             + QStringLiteral(" LIKE ?");
+    c.binds << QVariant(QLatin1Char('%') + pattern + QLatin1Char('%'));
+    return c;
+}
+
+QString List_Query(const List_Def &def, bool archived, long top, const QString &filter)
+{
+    QString sql = def.sql;
+    sql.replace(QLatin1String("{state}"), archived ? QStringLiteral("<> 1") : QStringLiteral("=1 "));
+    sql.replace(QLatin1String("{limit}"), def.limited ? QStringLiteral(" LIMIT ") + QString::number(std::max(top, 0L))
+                                                      : QString());
+    // the filter last: its own text is never scanned for marks
+    sql.replace(QLatin1String("{filter}"), filter);
+    return sql;
+}
+
+ZSH_Fild_List List_Search_Fields(const List_Def &def)
+{
+    ZSH_Fild_List out;
+    for (const List_Search_Def &s : def.search) {
+        QString caption = s.caption;
+        if (s.captionSetting) {
+            caption = s.captionSetting->trimmed();
+            if (caption.isEmpty())
+                continue;
+        }
+        out.resize(out.size() + 1);
+        Mdl_Set_Fild(out.last(), s.fild, caption, s.isNum);
+    }
+    return out;
+}
+
+// --- the grid ---------------------------------------------------------------------------
+
+QString List_Amount_Text(double value)
+{
+    if (!std::isfinite(value))
+        return QString();
+    const qint64 whole = qint64(std::llround(value));
+    QString digits = QString::number(whole < 0 ? -whole : whole);
+    for (int i = int(digits.size()) - 3; i > 0; i -= 3)
+        digits.insert(i, QLatin1Char(','));
+    return whole < 0 ? QLatin1Char('-') + digits : digits;
+}
+
+static QString cellText(const QVariant &v, bool amount)
+{
+    if (v.isNull() || !v.isValid())
+        return QString();
+    const int type = v.typeId();
+    const bool number = type == QMetaType::Double || type == QMetaType::Float || type == QMetaType::Int
+                        || type == QMetaType::LongLong || type == QMetaType::UInt || type == QMetaType::ULongLong
+                        || type == QMetaType::Short || type == QMetaType::UShort;
+    if (amount) {
+        bool ok = number;
+        const double d = number ? v.toDouble() : v.toString().toDouble(&ok);
+        return ok ? List_Amount_Text(d) : v.toString();
+    }
+    if (type == QMetaType::Double || type == QMetaType::Float) {
+        const double d = v.toDouble();
+        if (d == std::floor(d) && std::fabs(d) < 9e15)
+            return QString::number(qint64(d));
+        return QString::number(d, 'g', 15);
+    }
+    return v.toString();
+}
+
+bool List_Grid_Fill(zGrid *grid, DbConn &conn, const QString &sql, const QVariantList &binds,
+                    const List_Fill_Def &fill, bool numberRows)
+{
+    GridTableModel *t = grid->Table();
+    Recordset rs;
+    if (!MDL_Open_Recordset(rs, conn, sql, 0, binds)) {
+        // no stale rows that look like the new result
+        grid->LoadRows({});
+        return false;
+    }
+    const int n = rs.FieldCount();
+    grid->SetRedraw(false);
+    grid->ClearGrouping();
+    grid->SetCols(n);
+    for (int c = 0; c < n; ++c) {
+        const QString name = rs.FieldName(c);
+        t->SetText(0, c, name == QLatin1String("?column?") ? QString() : name);
+    }
+    QList<QStringList> rows;
+    rows.reserve(rs.RecordCount());
+    for (int r = 1; !rs.EOF_(); rs.MoveNext(), ++r) {
+        QStringList cells;
+        cells.reserve(n);
+        for (int c = 0; c < n; ++c)
+            cells << cellText(rs.Fields(c), c == fill.blue || c == fill.red);
+        if (numberRows && n > 0)
+            cells[n - 1] = QString::number(r);
+        rows << cells;
+    }
+    rs.Close();
+    grid->LoadRows(rows);
+
+    // the fill's looks: tint, money columns, digits font, grey last column
+    const QFont traffic(QStringLiteral("H_Traffic"), grid->font().pointSize());
+    QPalette pal = grid->palette();
+    pal.setColor(QPalette::Base, fill.tint ? Grid_Tint : grid->style()->standardPalette().color(QPalette::Base));
+    grid->setPalette(pal);
+    for (int c = 0; c < n; ++c) {
+        t->SetColForeColor(c, QColor());
+        t->SetColBackColor(c, QColor());
+        t->SetColFont(c, grid->font());
+    }
+    auto money = [&](int c, const QColor &colour) {
+        if (c < 0 || c >= n)
+            return;
+        t->SetColForeColor(c, colour);
+        t->SetColFont(c, traffic);
+        t->SetColAlignment(c, Qt::AlignVCenter | Qt::AlignLeft);
+    };
+    money(fill.blue, Grid_Blue);
+    money(fill.red, Grid_Red);
+    if (fill.blue >= 0 && fill.blue == fill.red && fill.blue < n)
+        t->SetColForeColor(fill.blue, Grid_Dark_Red);
+    for (int i = 1; i <= fill.trailing && n - i >= 0; ++i)
+        t->SetColFont(n - i, traffic);
+    if (fill.markLast && n > 0)
+        t->SetColBackColor(n - 1, Grid_Grey);
+    grid->SetRedraw(true);
+    return true;
+}
+
+void List_Lay_Columns(zGrid *grid, const List_Def &def)
+{
+    GridTableModel *t = grid->Table();
+    const int n = grid->Cols();
+    const double width = grid->viewport()->width();
+    // fonts as the fill left them, for the columns that copy another's
+    QVector<QFont> filled(n);
+    for (int c = 0; c < n; ++c)
+        filled[c] = t->ColumnAt(c).hasFont ? t->ColumnAt(c).font : grid->font();
+    for (int c = 0; c < n && c < def.columns.size(); ++c) {
+        const List_Col_Def &d = def.columns[c];
+        grid->SetColWidth(c, int(d.width * width));
+        QFont f = filled[c];
+        if (d.fontOf != -1) {
+            const int other = d.fontOf == List_Last_Col ? n - 1 : d.fontOf;
+            if (other >= 0 && other < n)
+                f = filled[other];
+        }
+        if (!d.family.isEmpty())
+            f.setFamily(d.family);
+        if (d.size > 0)
+            f.setPointSize(d.size);
+        if (d.bold)
+            f.setBold(true);
+        grid->SetColFont(c, f);
+    }
+    if (n > 0)
+        grid->SetColVisible(0, false);
+}
