@@ -153,6 +153,13 @@ frm_Z_SH::frm_Z_SH(QWidget *parent) : Form_Base(parent)
     });
 }
 
+frm_Z_SH::~frm_Z_SH()
+{
+    // the error handler names the active form: never a window that is gone
+    if (Form_Active == this)
+        Form_Active = nullptr;
+}
+
 QPushButton *frm_Z_SH::button(const QString &name, const QString &caption, bool shown)
 {
     QPushButton *b = New_Button(name, caption, Frame1);

@@ -36,6 +36,7 @@ class frm_Z_SH : public Form_Base
     Q_OBJECT
 public:
     explicit frm_Z_SH(QWidget *parent = nullptr);
+    ~frm_Z_SH() override;
 
     // set by the opener before the load
     long NoeForm = 0;

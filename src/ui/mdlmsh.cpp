@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QPrinter>
 #include <QTableView>
+#include <QTreeView>
 #include <QUrl>
 #include <xlsxwriter.h>
 
@@ -169,13 +170,14 @@ void Grid_Report(const QAbstractItemView *grid, const QAbstractItemModel *model,
     t.orientation = landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
     t.margins = QMarginsF(10, 10, 10, 10);
     const auto *table = qobject_cast<const QTableView *>(grid);
+    const auto *tree = qobject_cast<const QTreeView *>(grid);
     QVector<int> shown;
     for (int c = 0; c < model->columnCount(); ++c) {
-        if (table && table->isColumnHidden(c))
+        if ((table && table->isColumnHidden(c)) || (tree && tree->isColumnHidden(c)))
             continue;
         Report_Column col;
         col.header = model->headerData(c, Qt::Horizontal).toString();
-        col.width = table ? std::max(20, table->columnWidth(c)) : 100;
+        col.width = table ? std::max(20, table->columnWidth(c)) : tree ? std::max(20, tree->columnWidth(c)) : 100;
         col.name = QString::number(c);
         const QVariant a = model->data(model->index(0, c), Qt::EditRole);
         const bool numeric = a.typeId() == QMetaType::Int || a.typeId() == QMetaType::LongLong

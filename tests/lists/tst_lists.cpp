@@ -1,0 +1,423 @@
+// The list window against a seeded boxes edition: the catalogue, every
+// definition walked, the boxes, emptyings, coin and users lists, the quick
+// search with hostile input, picking, nesting, export and preview.
+#include "controls/grid.h"
+#include "lists_fixture.h"
+#include "ui/grid.h"
+#include "ui/report_engine.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+
+class TestLists : public QObject
+{
+    Q_OBJECT
+    Lists_Fixture f;
+
+    static void search(frm_Z_SH &w, const QString &caption, const QString &text)
+    {
+        const int i = w.Combox0->findText(caption);
+        QVERIFY2(i >= 0, qPrintable(caption));
+        w.Combox0->setCurrentIndex(i);
+        w.TxT0->setText(text);
+        w.cmdFind_Click();
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(f.start()); }
+    void cleanupTestCase() { f.finish(); }
+    void init() { f.reset(); }
+
+    void catalogue_data()
+    {
+        QTest::addColumn<long>("kind");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("right");
+        QTest::newRow("boxes") << 1L << "تعريف صندوقها" << "zn_S_Dorvik";
+        QTest::newRow("emptyings") << 2L << "تخليه صندوقها" << "zn_S_Takhlie";
+        QTest::newRow("collectors") << 3L << "تعريف تحصيلداران" << "zn_S_Tahsildar";
+        QTest::newRow("coin entry") << 4L << "" << "zn_S_Pol_Vorod";
+        QTest::newRow("coin exit") << 5L << "" << "zn_S_Pol_Exit";
+        QTest::newRow("users") << 98L << "" << "frmTUser";
+        QTest::newRow("family members") << 11L << "مددجويان" << "";
+        QTest::newRow("donors' collectors share a title") << 44L << "تعريف تحصيلداران" << "zn_K_Tahsildar";
+        QTest::newRow("rights name only") << 25L << "" << "zn_A_Havale_ALL";
+        QTest::newRow("outside the catalogue") << 99L << "" << "";
+    }
+    void catalogue()
+    {
+        QFETCH(long, kind);
+        QFETCH(QString, title);
+        QFETCH(QString, right);
+        QCOMPARE(Mdl_Form_Title(kind), title);
+        QCOMPARE(List_Kind_Right_Name(kind), right);
+        QCOMPARE(Mdl_Form_Right_Name(kind), right); // the rights check reads the same catalogue
+    }
+
+    // Every definition: its query current and archived, and a search by
+    // every one of its search fields, with a text and a number.
+    void everyDefinitionRuns()
+    {
+        SXM1 = QStringLiteral(" ورودي ");
+        SX1 = QStringLiteral("ويژه");
+        STMX1 = QStringLiteral("شرح");
+        const auto defs = List_Defs();
+        QVERIFY(defs.size() >= 6);
+        for (const List_Def *d : defs) {
+            const QString kind = QString::number(d->kind);
+            auto w = Open_List(d->kind);
+            QVERIFY2(f.quiet(), qPrintable(kind + f.msgs.prompts.join(QLatin1Char('|'))));
+            QVERIFY2(w->MSH->Rows() > 1, qPrintable(kind));
+            QCOMPARE(w->Combox0->count(), w->Fild_List.size());
+            for (bool archived : {false, true}) {
+                if (archived && !d->archiveToggle)
+                    continue;
+                w->CheBox0->setChecked(archived);
+                w->SMA(false);
+                QVERIFY2(f.quiet(), qPrintable(kind));
+                for (int i = 0; i < w->Fild_List.size(); ++i)
+                    for (const QString &text : {QStringLiteral("1"), QStringLiteral("ي'%_\\")}) {
+                        w->Combox0->setCurrentIndex(i);
+                        w->TxT0->setText(text);
+                        w->cmdFind_Click();
+                        QVERIFY2(f.quiet(), qPrintable(kind + QLatin1Char(' ') + w->Fild_List[i].Fild + QLatin1Char(' ')
+                                                       + f.msgs.prompts.join(QLatin1Char('|'))));
+                    }
+                w->TxT0->clear();
+            }
+        }
+    }
+
+    void boxesList()
+    {
+        auto w = Open_List(1);
+        QCOMPARE(w->windowTitle(), QStringLiteral("حذف و اصلاح تعريف صندوقها"));
+        QCOMPARE(TOP_Select, 200L);
+        QCOMPARE(w->Combox1->currentText(), QStringLiteral("200"));
+        QCOMPARE(w->MSH->Rows(), 201);
+        const int last = w->MSH->Cols() - 1;
+        QCOMPARE(last, 9);
+        QCOMPARE(w->MSH->TextMatrix(0, last), QString()); // an unnamed constant column
+        QCOMPARE(w->MSH->TextMatrix(0, 1), QStringLiteral("آدرس"));
+        QStringList numbers;
+        for (int r = 1; r <= 200; ++r)
+            numbers << QString::number(r);
+        QCOMPARE(Column_Texts(w->MSH, last), numbers);
+        QCOMPARE(w->MSH->TextMatrix(7, 4), QStringLiteral("نامشخص"));
+        QCOMPARE(w->MSH->TextMatrix(8, 4), QStringLiteral("6ماهه"));
+        QCOMPARE(w->MSH->TextMatrix(1, 4), QStringLiteral("3ماهه"));
+        QCOMPARE(w->MSH->TextMatrix(9, 7), QStringLiteral("علي كريمي"));
+        QCOMPARE(w->MSH->TextMatrix(1, 1), QStringLiteral("منطقه يك - كوچه گل - پلاك 1"));
+        QVERIFY(!w->MSH->ColVisible(0));
+        QVERIFY(!w->cmdSMS->isHidden());
+        QVERIFY(!w->CheBox0->isHidden());
+        QVERIFY(!w->cmdBGN->isHidden());
+        QVERIFY(w->cmdActive->isHidden());
+        // a larger page
+        w->Combox1->setCurrentIndex(3);
+        emit w->Combox1->activated(3);
+        QCOMPARE(w->Top_Select, 1000L);
+        QCOMPARE(w->MSH->Rows(), 251);
+        // archived boxes, in code order; the buttons swap
+        w->CheBox0->click();
+        QCOMPARE(Column_Texts(w->MSH, 0), (QStringList{"301", "302", "303"}));
+        QVERIFY(w->cmdBGN->isHidden());
+        QVERIFY(!w->cmdActive->isHidden());
+        w->CheBox0->click();
+        QCOMPARE(w->MSH->Rows(), 251);
+        QVERIFY(!w->cmdBGN->isHidden());
+        // resizing re-lays the columns from the new width, rows kept
+        w->resize(1200, 700);
+        QCOMPARE(w->MSH->Rows(), 251);
+        QCOMPARE(int(w->MSH->ColWidth(1)), int(0.338 * w->MSH->viewport()->width()));
+        QVERIFY(f.quiet());
+    }
+
+    void noRightNoWindow()
+    {
+        IS_Super = false;
+        EN_List.clear();
+        const QVariant r = Mdl_Show_List_Window(nullptr, 1, true, false, QString());
+        QVERIFY(!r.isValid());
+        QCOMPARE(f.msgs.prompts, QStringList{QStringLiteral("شما اجازه دسترسي به اين فرم را نداريد")});
+        QCOMPARE(f.msgs.types, QList<long>{4});
+        QVERIFY(f.modals.isEmpty());
+        QCOMPARE(Code_Return.toLongLong(), 0LL);
+    }
+
+    void searchFieldsFollowTheSettings_data()
+    {
+        QTest::addColumn<QString>("sxm1");
+        QTest::addColumn<QString>("sx1");
+        QTest::addColumn<QStringList>("tail");
+        QTest::newRow("none") << "" << "" << QStringList{"همراه", "كد مسير"};
+        QTest::newRow("choice list only") << "" << "  ويژه " << QStringList{"كد مسير", "ويژه"};
+        QTest::newRow("both") << "ورودي" << "ويژه" << QStringList{"ورودي", "ويژه"};
+    }
+    void searchFieldsFollowTheSettings()
+    {
+        QFETCH(QString, sxm1);
+        QFETCH(QString, sx1);
+        QFETCH(QStringList, tail);
+        SXM1 = sxm1;
+        SX1 = sx1;
+        auto w = Open_List(1);
+        const int count = 13 + !sxm1.trimmed().isEmpty() + !sx1.trimmed().isEmpty();
+        QCOMPARE(w->Combox0->count(), count);
+        QCOMPARE(w->Combox0->itemText(count - 2), tail[0]);
+        QCOMPARE(w->Combox0->itemText(count - 1), tail[1]);
+        QCOMPARE(w->Combox0->itemText(0), QStringLiteral("كد صندوق"));
+        if (!sx1.trimmed().isEmpty()) {
+            search(*w, QStringLiteral("ويژه"), QStringLiteral("ويژه"));
+            QCOMPARE(Column_Texts(w->MSH, 0), QStringList{"10"});
+        }
+    }
+
+    void quickSearch_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("code") << "كد صندوق" << "12" << QStringList{"12"};
+        QTest::newRow("code in Persian digits") << "كد صندوق" << "۱۲" << QStringList{"12"};
+        QTest::newRow("code, leading number") << "كد صندوق" << "12ab" << QStringList{"12"};
+        QTest::newRow("not a number searches 0") << "كد صندوق" << "abc" << QStringList{};
+        QTest::newRow("injection") << "نام امين صندوق" << "x' OR '1'='1" << QStringList{};
+        QTest::newRow("Persian yeh finds the Arabic one") << "نام امين صندوق" << "علی کریمی" << QStringList{"9"};
+        QTest::newRow("Arabic yeh finds itself") << "نام امين صندوق" << "علي" << QStringList{"9"};
+        QTest::newRow("blanks kept") << "نام امين صندوق" << "نام19 " << QStringList{"19"};
+        QTest::newRow("percent is a character") << "نام امين صندوق" << "%" << QStringList{};
+        QTest::newRow("underscore is a character") << "تلفن" << "0_1" << QStringList{};
+        QTest::newRow("backslash") << "تلفن" << "\\" << QStringList{};
+        QTest::newRow("a long text") << "آدرس" << QString(300, QChar(0x0628)) << QStringList{};
+        QTest::newRow("place type") << "محل" << "مغازه" << QStringList{"10"};
+        QTest::newRow("period as text") << "مدت" << "13" << QStringList{"7"};
+        QTest::newRow("route code") << "كد مسير" << "2" << QStringList{}; // checked by count below
+        QTest::newRow("blank text adds nothing") << "نام امين صندوق" << "   " << QStringList{};
+    }
+    void quickSearch()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QStringList, keys);
+        auto w = Open_List(1);
+        w->Combox1->setCurrentIndex(3);
+        emit w->Combox1->activated(3);
+        search(*w, field, text);
+        QVERIFY2(f.quiet(), qPrintable(f.msgs.prompts.join(QLatin1Char('|'))));
+        const QString tag = QTest::currentDataTag();
+        if (tag == QLatin1String("route code"))
+            QCOMPARE(w->MSH->Rows() - 1, 125);
+        else if (tag == QLatin1String("blank text adds nothing"))
+            QCOMPARE(w->MSH->Rows() - 1, 250);
+        else
+            QCOMPARE(Column_Texts(w->MSH, 0), keys);
+    }
+
+    void enterSearchesAndFocusesTheGrid()
+    {
+        auto w = Open_List(1);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->activateWindow();
+        w->Combox0->setCurrentIndex(0);
+        w->TxT0->setFocus();
+        w->TxT0->setText(QStringLiteral("5"));
+        QTest::keyClick(w->TxT0, Qt::Key_Return);
+        QCOMPARE(Column_Texts(w->MSH, 0), QStringList{"5"});
+        QTRY_VERIFY(w->MSH->hasFocus());
+        // a typed character in the chooser goes to the search text
+        w->Combox0->setFocus();
+        QTest::keyClick(w->Combox0, Qt::Key_A);
+        QTRY_VERIFY(w->TxT0->hasFocus());
+    }
+
+    void emptyingsList()
+    {
+        STMX1 = QStringLiteral("شرح");
+        auto w = Open_List(2);
+        QCOMPARE(w->windowTitle(), QStringLiteral("حذف و اصلاح تخليه صندوقها"));
+        QCOMPARE(Column_Texts(w->MSH, 9), (QStringList{"1", "9"})); // states 0 and 3 never show
+        QVERIFY(w->CheBox0->isHidden());
+        QVERIFY(!w->cmdPrint->isHidden());
+        QCOMPARE(w->Combox2->count(), 2);
+        QCOMPARE(w->Combox2->currentText(), QStringLiteral("رسيد نوع 1"));
+        QCOMPARE(w->MSH->TextMatrix(2, 5), QStringLiteral("1,250,000"));
+        QCOMPARE(w->Fild_List.size(), 13);
+        QCOMPARE(w->Fild_List.last().Caption, QStringLiteral("شرح"));
+        search(*w, QStringLiteral("شرح"), QStringLiteral("ويژه"));
+        QCOMPARE(Column_Texts(w->MSH, 9), QStringList{"9"});
+        search(*w, QStringLiteral("مبلغ"), QStringLiteral("150000"));
+        QCOMPARE(Column_Texts(w->MSH, 9), QStringList{"1"});
+        QVERIFY(f.quiet());
+    }
+
+    void coinLists()
+    {
+        auto in = Open_List(4);
+        QCOMPARE(in->windowTitle(), QStringLiteral("ثبت مسكوكات"));
+        QCOMPARE(Column_Texts(in->MSH, 0), QStringList{"1"}); // exit vouchers and a voucher without lines stay out
+        QCOMPARE(in->MSH->TextMatrix(1, 1), QStringLiteral("5,000"));
+        QCOMPARE(in->MSH->TextMatrix(1, 7), QStringLiteral("1"));
+        search(*in, QStringLiteral("مبلغ كل"), QStringLiteral("5000"));
+        QCOMPARE(Column_Texts(in->MSH, 0), QStringList{"1"});
+        search(*in, QStringLiteral("مبلغ كل"), QStringLiteral("4999"));
+        QCOMPARE(in->MSH->Rows(), 1);
+        in->TxT0->clear();
+        in->CheBox0->click();
+        QCOMPARE(Column_Texts(in->MSH, 0), QStringList{"4"});
+        auto out = Open_List(5);
+        QCOMPARE(Column_Texts(out->MSH, 0), QStringList{"2"});
+        QCOMPARE(out->MSH->TextMatrix(1, 4), QString()); // no collector
+        search(*out, QStringLiteral("كد تحصيلدار"), QStringLiteral("0"));
+        QCOMPARE(Column_Texts(out->MSH, 0), QStringList{"2"});
+        QVERIFY(f.quiet());
+    }
+
+    void collectorsList()
+    {
+        auto w = Open_List(3);
+        QCOMPARE(Column_Texts(w->MSH, 0), QStringList{"1"});
+        QVERIFY(w->CheBox0->isHidden());
+        QCOMPARE(w->width(), int(std::lround(10000 / 15.0)));
+        QCOMPARE(Column_Texts(w->MSH, 5), QStringList{"1"});
+    }
+
+    void usersList()
+    {
+        // a fixed filter that tries to widen the list still never shows codes <= 0
+        auto w = Open_List(98, QStringLiteral(" AND 1 = 1 OR Code_U <= 0"), true);
+        QCOMPARE(w->windowTitle(), QStringLiteral("حذف و اصلاح "));
+        QCOMPARE(Column_Texts(w->MSH, 2), (QStringList{"100", "200"}));
+        QVERIFY(w->cmdSMS->isHidden());
+        w->CheBox0->click();
+        QCOMPARE(Column_Texts(w->MSH, 2), QStringList{"300"});
+        w->CheBox0->click();
+        search(*w, QStringLiteral("نام كاربر"), QStringLiteral("دوم"));
+        QCOMPARE(Column_Texts(w->MSH, 2), QStringList{"200"});
+        // a pick returns the user code
+        w->MSH->SetRow(1);
+        w->cmdSelect_Click();
+        QCOMPARE(w->Picked, 200LL);
+        QVERIFY(f.quiet());
+    }
+
+    // Select in the opener's window: the key of the current row, 64 bits
+    // wide; closing without a pick gives 0; browsing gives Empty.
+    void openerPicks()
+    {
+        List_Def big;
+        big.kind = 9001;
+        big.conn = [] { return &Con_H; };
+        big.sql = QStringLiteral("SELECT k, k AS \"كد\", 0 FROM (VALUES (1100000000123::bigint), (5::bigint)) v(k) "
+                                 "WHERE TRUE {filter} ORDER BY k DESC");
+        big.search = {{QStringLiteral("k"), QStringLiteral("كد"), true}};
+        Register_List_Defs({big});
+        f.onModal = [](QDialog *d) {
+            auto *w = qobject_cast<frm_Z_SH *>(d);
+            QVERIFY(w && !w->cmdSelect->isHidden());
+            w->MSH->SetRow(1);
+            QCOMPARE(w->Code_Row, 1100000000123LL);
+            w->cmdSelect_Click();
+        };
+        Show_List_Opener = Mdl_Show_List_Window;
+        QCOMPARE(Mdl_Show_List(nullptr, 9001, true, false).toLongLong(), 1100000000123LL);
+        QCOMPARE(Code_Return.toLongLong(), 1100000000123LL);
+        f.onModal = nullptr; // closed without a pick
+        QCOMPARE(Mdl_Show_List(nullptr, 9001, true, false).toLongLong(), 0LL);
+        QVERIFY(!Mdl_Show_List(nullptr, 9001, false, false).isValid());
+        // showSave shows the Save button
+        bool saveShown = false;
+        f.onModal = [&saveShown](QDialog *d) {
+            saveShown = !qobject_cast<frm_Z_SH *>(d)->cmdSave->isHidden();
+            d->reject();
+        };
+        Mdl_Show_List(nullptr, 1, false, true);
+        QVERIFY(saveShown);
+        Show_List_Opener = nullptr;
+    }
+
+    // A window opened inside another keeps the outer one's page size and
+    // what the outer pick returns.
+    void nestedWindowLeavesTheOuterAlone()
+    {
+        Show_List_Opener = Mdl_Show_List_Window;
+        int depth = 0;
+        f.onModal = [&depth](QDialog *d) {
+            auto *w = qobject_cast<frm_Z_SH *>(d);
+            if (++depth == 1) {
+                w->Combox1->setCurrentIndex(3);
+                emit w->Combox1->activated(3);
+                QCOMPARE(Mdl_Show_List(w, 3, true, false).toLongLong(), 1LL); // the nested pick
+                QCOMPARE(w->Top_Select, 1000L);
+                w->SMA(false);
+                QCOMPARE(w->MSH->Rows(), 251);
+                w->reject(); // the outer closes without a pick
+            } else {
+                w->MSH->SetRow(1);
+                w->cmdSelect_Click();
+            }
+        };
+        QCOMPARE(Mdl_Show_List(nullptr, 1, true, false).toLongLong(), 0LL);
+        QCOMPARE(depth, 2);
+        Show_List_Opener = nullptr;
+    }
+
+    // A failing query leaves no rows that look like its result.
+    void failedQueryEmptiesTheGrid()
+    {
+        List_Def bad;
+        bad.kind = 9002;
+        bad.conn = [] { return &Con_H; };
+        bad.sql = QStringLiteral("SELECT Code_ST, Name_ST AS \"نام\", 0 FROM S_Tahsildar WHERE BGN {state}{filter}");
+        bad.search = {{QStringLiteral("no_such_column"), QStringLiteral("خراب"), false}};
+        Register_List_Defs({bad});
+        auto w = Open_List(9002);
+        QCOMPARE(w->MSH->Rows(), 2);
+        search(*w, QStringLiteral("خراب"), QStringLiteral("x"));
+        QCOMPARE(w->MSH->Rows(), 1);
+        QVERIFY(!f.quiet()); // reported
+    }
+
+    void exportAndPreview()
+    {
+        auto w = Open_List(3);
+        const QString file = f.db->folder() + QStringLiteral("/collectors.xlsx");
+        Hooks::FileDialog = [file](const QString &, const QString &, const QString &, bool) { return file; };
+        w->Picture1_Click();
+        Hooks::FileDialog = nullptr;
+        QVERIFY(QFile::exists(file));
+        QProcess p;
+        p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("xl/worksheets/sheet1.xml")});
+        QVERIFY(p.waitForFinished(20000));
+        const QString xml = QString::fromUtf8(p.readAllStandardOutput());
+        for (const QString &cell : {QStringLiteral("نام تحصيلدار"), QStringLiteral("تحصيلدار يك"), QStringLiteral("09121"),
+                                    QStringLiteral("كد تحصيلدار")})
+            QVERIFY2(xml.contains(cell), qPrintable(cell));
+        Report_Run run;
+        Grid_Report(w->MSH, w->MSH->model(), w->windowTitle(), true, run);
+        QCOMPARE(run.tpl.pageHeader.rows.value(0).center, Company_Name);
+        QCOMPARE(run.tpl.columns.size(), 5); // the key column stays hidden
+        QCOMPARE(run.rows.value(0).cells.value(2), QStringLiteral("تحصيلدار يك"));
+    }
+
+    // Quick-search conditions as texts: the numeric form and the bound text.
+    void searchConditions()
+    {
+        ZSH_Fild num, text;
+        Mdl_Set_Fild(num, QStringLiteral("Code_S"), QStringLiteral("كد"), true);
+        Mdl_Set_Fild(text, QStringLiteral("Tel"), QStringLiteral("تلفن"), false);
+        QCOMPARE(Quick_Search_Condition(num, QStringLiteral("12")).text, QStringLiteral(" AND Code_S =12"));
+        QCOMPARE(Quick_Search_Condition(num, QStringLiteral("-3")).text, QStringLiteral(" AND Code_S =(-3)"));
+        QCOMPARE(Quick_Search_Condition(num, QStringLiteral("  ")).text, QString());
+        const Sql_Cond c = Quick_Search_Condition(text, QStringLiteral(" a_b "));
+        QVERIFY(c.text.endsWith(QStringLiteral(" LIKE ?")));
+        QCOMPARE(c.binds, QVariantList{QStringLiteral("% a\\_b %")});
+    }
+};
+
+QTEST_MAIN(TestLists)
+#include "tst_lists.moc"
