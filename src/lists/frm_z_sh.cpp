@@ -1,5 +1,5 @@
 #include "lists/frm_z_sh.h"
-#include "controls/grid.h"
+#include "controls/zgrid.h"
 #include "controls/zgridgroup.h"
 #include "core/catalogue.h"
 #include "core/database.h"
@@ -8,7 +8,7 @@
 #include "core/hooks.h"
 #include "core/session.h"
 #include "lists/list_kinds.h"
-#include "ui/grid.h"
+#include "ui/mdlmsh.h"
 #include "ui/keys.h"
 #include "ui/look.h"
 #include <QCheckBox>

@@ -1,9 +1,10 @@
 #include "lists/list_engine.h"
-#include "controls/grid.h"
+#include "controls/zgrid.h"
 #include "controls/gridmodel.h"
 #include "core/database.h"
 #include "core/session.h"
-#include "ui/grid.h"
+#include "core/textfold.h"
+#include "ui/mdlmsh.h"
 #include <QFont>
 #include <QHash>
 #include <QRegularExpression>
@@ -50,15 +51,12 @@ void Register_List_Defs(const QVector<List_Def> &defs)
 
 QString Search_Fold_Text(const QString &text)
 {
-    QString s = text;
-    s.replace(QChar(0x064A), QChar(0x06CC)); // ي -> ی
-    s.replace(QChar(0x0643), QChar(0x06A9)); // ك -> ک
-    return s;
+    return Fold_YK(text);
 }
 
 QString Search_Fold_Sql(const QString &expr)
 {
-    return QStringLiteral("translate(%1, 'يك', 'یک')").arg(expr);
+    return QStringLiteral("fold_yk(%1)").arg(expr);
 }
 
 // A number written into SQL: whole numbers in plain digits, a negative one

@@ -1,9 +1,9 @@
 // The list window against a seeded boxes edition: the catalogue, every
 // definition walked, the boxes, emptyings, coin and users lists, the quick
 // search with hostile input, picking, nesting, export and preview.
-#include "controls/grid.h"
+#include "controls/zgrid.h"
 #include "lists_fixture.h"
-#include "ui/grid.h"
+#include "ui/mdlmsh.h"
 #include "ui/report_engine.h"
 #include <QCheckBox>
 #include <QComboBox>
