@@ -1,6 +1,7 @@
 #include "lists/list_engine.h"
 #include "controls/zgrid.h"
 #include "controls/gridmodel.h"
+#include "core/busy.h"
 #include "core/database.h"
 #include "core/session.h"
 #include "core/textfold.h"
@@ -8,6 +9,8 @@
 #include <QFont>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStyle>
 #include <cmath>
 
@@ -154,36 +157,76 @@ static QString cellText(const QVariant &v, bool amount)
     return v.toString();
 }
 
+// The rows of a statement as grid texts: read straight from the server when
+// it answers; otherwise through the access layer, which reconnects a lost
+// link, runs it again and reports what still fails.
+static bool readRows(DbConn &conn, const QString &sql, const QVariantList &binds, const List_Fill_Def &fill,
+                     QStringList *headers, QList<QStringList> *rows)
+{
+    auto text = [&](const QVariant &v, int c) { return cellText(v, c == fill.blue || c == fill.red); };
+    {
+        Busy_Pointer busy;
+        QSqlQuery q(conn.db());
+        q.setForwardOnly(true);
+        bool ok = conn.isOpen();
+        if (ok && binds.isEmpty()) {
+            ok = q.exec(sql);
+        } else if (ok) {
+            ok = q.prepare(sql);
+            for (const QVariant &v : binds)
+                q.addBindValue(v);
+            ok = ok && q.exec();
+        }
+        if (ok && q.isSelect()) {
+            const QSqlRecord rec = q.record();
+            const int n = rec.count();
+            for (int c = 0; c < n; ++c)
+                *headers << rec.fieldName(c);
+            while (q.next()) {
+                QStringList cells;
+                cells.reserve(n);
+                for (int c = 0; c < n; ++c)
+                    cells << text(q.value(c), c);
+                *rows << cells;
+            }
+            return true;
+        }
+    }
+    Recordset rs;
+    if (!MDL_Open_Recordset(rs, conn, sql, 0, binds))
+        return false;
+    const int n = rs.FieldCount();
+    for (int c = 0; c < n; ++c)
+        *headers << rs.FieldName(c);
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        QStringList cells;
+        for (int c = 0; c < n; ++c)
+            cells << text(rs.Fields(c), c);
+        *rows << cells;
+    }
+    return true;
+}
+
 bool List_Grid_Fill(zGrid *grid, DbConn &conn, const QString &sql, const QVariantList &binds,
                     const List_Fill_Def &fill, bool numberRows)
 {
     GridTableModel *t = grid->Table();
-    Recordset rs;
-    if (!MDL_Open_Recordset(rs, conn, sql, 0, binds)) {
+    QStringList headers;
+    QList<QStringList> rows;
+    if (!readRows(conn, sql, binds, fill, &headers, &rows)) {
         // no stale rows that look like the new result
         grid->LoadRows({});
         return false;
     }
-    const int n = rs.FieldCount();
+    const int n = int(headers.size());
+    if (numberRows && n > 0)
+        for (int r = 0; r < rows.size(); ++r)
+            rows[r][n - 1] = QString::number(r + 1);
     grid->SetRedraw(false);
     grid->ClearGrouping();
     grid->SetCols(n);
-    for (int c = 0; c < n; ++c) {
-        const QString name = rs.FieldName(c);
-        t->SetText(0, c, name == QLatin1String("?column?") ? QString() : name);
-    }
-    QList<QStringList> rows;
-    rows.reserve(rs.RecordCount());
-    for (int r = 1; !rs.EOF_(); rs.MoveNext(), ++r) {
-        QStringList cells;
-        cells.reserve(n);
-        for (int c = 0; c < n; ++c)
-            cells << cellText(rs.Fields(c), c == fill.blue || c == fill.red);
-        if (numberRows && n > 0)
-            cells[n - 1] = QString::number(r);
-        rows << cells;
-    }
-    rs.Close();
+    for (int c = 0; c < n; ++c)
+        t->SetText(0, c, headers[c] == QLatin1String("?column?") ? QString() : headers[c]);
     grid->LoadRows(rows);
 
     // the fill's looks: tint, money columns, digits font, grey last column
