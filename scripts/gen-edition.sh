@@ -52,16 +52,16 @@ SELECT i, CASE WHEN i % 20 = 0 THEN 1100000000 + i ELSE i END AS code,
   FROM generate_series(1, :boxes) i;
 INSERT INTO S_Dorvik (Code_S, ID_S_M, ID_S_N, Modat, Date_S, Date_T, Name_S, Fame_S, ID_S_NM, Tel, Mobile, Matn,
                       ID_AKx, P_ADD, Pelak, BGN, ID_G_Groh, ID_S_X1, S_SM1, Code_SS, ID_K_Jazb, Father, Shift, Email)
-SELECT b.code, 1 + (b.i * 31) % 60, 1 + b.i % 5, (ARRAY[1, 2, 3, 3, 6, 12, 13])[1 + (b.i * 13) % 7],
+SELECT b.code, 1 + (b.i::bigint * 31) % 60, 1 + b.i % 5, (ARRAY[1, 2, 3, 3, 6, 12, 13])[1 + (b.i * 13) % 7],
        (1393 + b.i % 10)::text || '/' || lpad((1 + b.i % 12)::text, 2, '0') || '/' || lpad((1 + b.i % 28)::text, 2, '0'),
        '1402/12/01',
-       (ARRAY['علي','محمد','فاطمه','زهرا','حسين','مريم','رضا','سكينه','كاظم','ياسر','مهدي','نرگس','يحيي','كوثر','اكبر'])[1 + (b.i * 7919) % 15],
+       (ARRAY['علي','محمد','فاطمه','زهرا','حسين','مريم','رضا','سكينه','كاظم','ياسر','مهدي','نرگس','يحيي','كوثر','اكبر'])[1 + (b.i::bigint * 7919) % 15],
        (ARRAY['احمدي','كريمي','رضايي','محمدي','حسيني','موسوي','جعفري','يزداني','كاظمي','صادقي','رحيمي','نيكنام',
-              'كرماني','يگانه','سليمي','نوري','عباسي','تهراني','كيايي','باقري'])[1 + (b.i * 104729) % 20]
+              'كرماني','يگانه','سليمي','نوري','عباسي','تهراني','كيايي','باقري'])[1 + (b.i::bigint * 104729) % 20]
          || CASE WHEN b.i % 3 = 0 THEN ' ' || (b.i % 997)::text ELSE '' END,
        1 + b.i % 4, '021' || (3000000 + b.i), '091' || lpad(((b.i::bigint * 7919) % 100000000)::text, 8, '0'),
        CASE WHEN b.i % 7 = 0 THEN 'درب شمالي' ELSE '' END,
-       1 + (b.i * 17) % 2000, 'پلاك ' || (1 + b.i % 300), (1 + b.i % 120)::text, b.state, 1 + b.i % 11,
+       1 + (b.i::bigint * 17) % 2000, 'پلاك ' || (1 + b.i % 300), (1 + b.i % 120)::text, b.state, 1 + b.i % 11,
        1 + b.i % 3, '', b.i + 500000, 1, '', 0, ''
   FROM gen_box b;
 
@@ -69,8 +69,8 @@ SELECT b.code, 1 + (b.i * 31) % 60, 1 + b.i % 5, (ARRAY[1, 2, 3, 3, 6, 12, 13])[
 -- the older third is posted to accounting
 INSERT INTO S_Takhlie (Code_S, Price, Date_T, Date_Sabt, Code_ST, Ghabz, BGN, ID_Noe_T, Code_SS, STMX1, Matn)
 SELECT b.code,
-       CASE WHEN e.state = 0 THEN 0 ELSE 1000 * (5 + (e.g * 7919) % 500) END,
-       e.d, e.d, 1 + (e.g * 13) % 150, 100000 + e.g, e.state,
+       CASE WHEN e.state = 0 THEN 0 ELSE 1000 * (5 + (e.g::bigint * 7919) % 500) END,
+       e.d, e.d, 1 + (e.g::bigint * 13) % 150, 100000 + e.g, e.state,
        CASE WHEN e.g % 50 = 0 THEN 2 + e.g % 4 ELSE 1 END, 0, '', ''
   FROM (SELECT g,
                (1393 + k / 360)::text || '/' || lpad((1 + (k % 360) / 30)::text, 2, '0') || '/' || lpad((1 + k % 30)::text, 2, '0') AS d,

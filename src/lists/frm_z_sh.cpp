@@ -266,7 +266,9 @@ void frm_Z_SH::listProcedure(const Sql_Cond &filter, bool isRefresh)
         List_Grid_Fill(MSH, *d->conn(), sql, filter.binds, d->fill, d->numberRows);
     }
     Fild_List = List_Search_Fields(*d);
-    List_Lay_Columns(MSH, *d);
+    // the grid fills its grouping control inside a one-pixel border; the
+    // control's size is known before the grid is laid out on the screen
+    List_Lay_Columns(MSH, *d, zGridGroup1->width() - 2);
     if (d->extra)
         d->extra(this, isRefresh);
 }
@@ -412,6 +414,8 @@ void frm_Z_SH::layoutWindow(bool isRefresh)
     leftOf(Combox0, lblFind);
     leftOf(TxT0, Combox0);
     leftOf(cmdFind, TxT0);
+    // the box and its caption whole, in whatever font the skin gives
+    CheBox0->resize(std::max(px(975), CheBox0->sizeHint().width()), CheBox0->height());
     leftOf(CheBox0, cmdFind);
     Frame1->resize(px(W - 160), Frame1->height());
     Frame1->move(Frame1->x(), px(H - tw(Frame1->height()) - 120));

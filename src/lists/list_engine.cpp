@@ -238,13 +238,14 @@ bool List_Grid_Fill(zGrid *grid, DbConn &conn, const QString &sql, const QVarian
         t->SetColForeColor(c, QColor());
         t->SetColBackColor(c, QColor());
         t->SetColFont(c, grid->font());
+        // Persian texts and the numbers among them read from the right edge
+        t->SetColAlignment(c, Qt::AlignVCenter | Qt::AlignRight);
     }
     auto money = [&](int c, const QColor &colour) {
         if (c < 0 || c >= n)
             return;
         t->SetColForeColor(c, colour);
         t->SetColFont(c, traffic);
-        t->SetColAlignment(c, Qt::AlignVCenter | Qt::AlignLeft);
     };
     money(fill.blue, Grid_Blue);
     money(fill.red, Grid_Red);
@@ -258,11 +259,11 @@ bool List_Grid_Fill(zGrid *grid, DbConn &conn, const QString &sql, const QVarian
     return true;
 }
 
-void List_Lay_Columns(zGrid *grid, const List_Def &def)
+void List_Lay_Columns(zGrid *grid, const List_Def &def, int gridWidth)
 {
     GridTableModel *t = grid->Table();
     const int n = grid->Cols();
-    const double width = grid->viewport()->width();
+    const double width = gridWidth;
     // fonts as the fill left them, for the columns that copy another's
     QVector<QFont> filled(n);
     for (int c = 0; c < n; ++c)

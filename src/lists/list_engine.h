@@ -46,9 +46,9 @@ ZSH_Fild_List List_Search_Fields(const List_Def &def);
 // access layer has reported it); the grid is then left without rows.
 bool List_Grid_Fill(zGrid *grid, DbConn &conn, const QString &sql, const QVariantList &binds,
                     const List_Fill_Def &fill, bool numberRows);
-// Column widths (fractions of the grid's width), the hidden key column 0
-// and the column fonts of the definition.
-void List_Lay_Columns(zGrid *grid, const List_Def &def);
+// Column widths (fractions of the grid's width in pixels), the hidden key
+// column 0 and the column fonts of the definition.
+void List_Lay_Columns(zGrid *grid, const List_Def &def, int gridWidth);
 
 // A money amount as the grids show it: whole, digits grouped by ",".
 QString List_Amount_Text(double value);

@@ -2,6 +2,7 @@
 // definition walked, the boxes, emptyings, coin and users lists, the quick
 // search with hostile input, picking, nesting, export and preview.
 #include "controls/zgrid.h"
+#include "controls/zgridgroup.h"
 #include "lists_fixture.h"
 #include "ui/mdlmsh.h"
 #include "ui/report_engine.h"
@@ -132,7 +133,7 @@ private Q_SLOTS:
         // resizing re-lays the columns from the new width, rows kept
         w->resize(1200, 700);
         QCOMPARE(w->MSH->Rows(), 251);
-        QCOMPARE(int(w->MSH->ColWidth(1)), int(0.338 * w->MSH->viewport()->width()));
+        QCOMPARE(int(w->MSH->ColWidth(1)), int(0.338 * (w->zGridGroup1->width() - 2)));
         QVERIFY(f.quiet());
     }
 
