@@ -136,10 +136,17 @@ int main(int argc, char **argv)
         const QString sql200 = List_Query(*Find_List_Def(kind), false, 200, QString());
         report(qPrintable(QStringLiteral("open %1 list, 200 rows").arg(QLatin1String(name))), open,
                medianMs(rounds, [&] { bare(sql200, {}); }), rows);
-        // a page of 5000 on an open window
+        // the same page queried again in the open window (Find, Enter)
         frm_Z_SH w;
         w.NoeForm = kind;
         w.Form_Load();
+        const double again = medianMs(rounds, [&] {
+            w.SMA(false);
+            rows = w.MSH->Rows() - 1;
+        });
+        report(qPrintable(QStringLiteral("%1 list queried again, 200 rows").arg(QLatin1String(name))), again,
+               medianMs(rounds, [&] { bare(sql200, {}); }), rows);
+        // a page of 5000 on an open window
         w.Top_Select = 5000;
         const double page = medianMs(rounds, [&] {
             w.SMA(false);
