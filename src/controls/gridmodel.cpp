@@ -135,6 +135,25 @@ void GridTableModel::LoadRows(const QList<QStringList> &rows)
     endResetModel();
 }
 
+void GridTableModel::LoadRows(std::vector<std::vector<QString>> &&rows)
+{
+    beginResetModel();
+    m_rows.resize(1);
+    m_rows.reserve(rows.size() + 1);
+    for (auto &r : rows) {
+        r.resize(size_t(m_cols));
+        m_rows.push_back(std::move(r));
+    }
+    rows.clear();
+    for (auto it = m_styles.begin(); it != m_styles.end();) {
+        if (int(it.key() >> 32) >= 1)
+            it = m_styles.erase(it);
+        else
+            ++it;
+    }
+    endResetModel();
+}
+
 void GridTableModel::SetCellBackColor(int row, int col, const QColor &c)
 {
     if (!inRange(row, col))

@@ -65,6 +65,8 @@ public:
     int AddRow(const QStringList &texts);
     // Replaces every data row at once (the header row stays).
     void LoadRows(const QList<QStringList> &rows);
+    // The same, taking the rows over (each row as wide as the table).
+    void LoadRows(std::vector<std::vector<QString>> &&rows);
 
     // Per-cell colours (an invalid colour clears the cell's own colour).
     void SetCellBackColor(int row, int col, const QColor &c);

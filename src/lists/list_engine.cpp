@@ -161,7 +161,7 @@ static QString cellText(const QVariant &v, bool amount)
 // it answers; otherwise through the access layer, which reconnects a lost
 // link, runs it again and reports what still fails.
 static bool readRows(DbConn &conn, const QString &sql, const QVariantList &binds, const List_Fill_Def &fill,
-                     QStringList *headers, QList<QStringList> *rows)
+                     QStringList *headers, std::vector<std::vector<QString>> *rows)
 {
     auto text = [&](const QVariant &v, int c) { return cellText(v, c == fill.blue || c == fill.red); };
     {
@@ -183,11 +183,10 @@ static bool readRows(DbConn &conn, const QString &sql, const QVariantList &binds
             for (int c = 0; c < n; ++c)
                 *headers << rec.fieldName(c);
             while (q.next()) {
-                QStringList cells;
-                cells.reserve(n);
+                std::vector<QString> cells(static_cast<size_t>(n));
                 for (int c = 0; c < n; ++c)
-                    cells << text(q.value(c), c);
-                *rows << cells;
+                    cells[size_t(c)] = text(q.value(c), c);
+                rows->push_back(std::move(cells));
             }
             return true;
         }
@@ -199,10 +198,10 @@ static bool readRows(DbConn &conn, const QString &sql, const QVariantList &binds
     for (int c = 0; c < n; ++c)
         *headers << rs.FieldName(c);
     for (; !rs.EOF_(); rs.MoveNext()) {
-        QStringList cells;
+        std::vector<QString> cells(static_cast<size_t>(n));
         for (int c = 0; c < n; ++c)
-            cells << text(rs.Fields(c), c);
-        *rows << cells;
+            cells[size_t(c)] = text(rs.Fields(c), c);
+        rows->push_back(std::move(cells));
     }
     return true;
 }
@@ -212,7 +211,7 @@ bool List_Grid_Fill(zGrid *grid, DbConn &conn, const QString &sql, const QVarian
 {
     GridTableModel *t = grid->Table();
     QStringList headers;
-    QList<QStringList> rows;
+    std::vector<std::vector<QString>> rows;
     if (!readRows(conn, sql, binds, fill, &headers, &rows)) {
         // no stale rows that look like the new result
         grid->LoadRows({});
@@ -220,14 +219,14 @@ bool List_Grid_Fill(zGrid *grid, DbConn &conn, const QString &sql, const QVarian
     }
     const int n = int(headers.size());
     if (numberRows && n > 0)
-        for (int r = 0; r < rows.size(); ++r)
-            rows[r][n - 1] = QString::number(r + 1);
+        for (size_t r = 0; r < rows.size(); ++r)
+            rows[r][size_t(n - 1)] = QString::number(r + 1);
     grid->SetRedraw(false);
     grid->ClearGrouping();
     grid->SetCols(n);
     for (int c = 0; c < n; ++c)
         t->SetText(0, c, headers[c] == QLatin1String("?column?") ? QString() : headers[c]);
-    grid->LoadRows(rows);
+    t->LoadRows(std::move(rows));
 
     // the fill's looks: tint, money columns, digits font, grey last column
     const QFont traffic(QStringLiteral("H_Traffic"), grid->font().pointSize());
