@@ -8,6 +8,7 @@
 #include "controls/zgrid.h"
 #include "core/database.h"
 #include "core/errors.h"
+#include "ui/frmerror.h"
 #include "core/globals.h"
 #include "core/hooks.h"
 #include "core/upgrade.h"

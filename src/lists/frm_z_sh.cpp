@@ -11,6 +11,7 @@
 #include "ui/mdlmsh.h"
 #include "ui/keys.h"
 #include "ui/look.h"
+#include "ui/modal.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>

@@ -6,13 +6,14 @@
 #include "core/database.h"
 #include "core/edition.h"
 #include "core/errors.h"
+#include "ui/frmerror.h"
 #include "core/globals.h"
 #include "core/hooks.h"
 #include "core/session.h"
 #include "core/upgrade.h"
 #include "lists/frm_z_sh.h"
 #include "lists/list_kinds.h"
-#include "support/testdb.h"
+#include "support/dbfixture.h"
 #include <QDialog>
 #include <QPushButton>
 #include <QtTest>
@@ -59,70 +60,47 @@ SET search_path TO e_sumtara;
 INSERT INTO PUser (Code_U, Name_U, BGN) VALUES (0, 'كد صفر', 1), (-1, 'كد منفي', 1), (200, 'كاربر دوم', 1), (300, 'كاربر بايگاني', 2);
 )SQL";
 
-struct Lists_Fixture
+struct Lists_Fixture : DbFixture
 {
-    std::unique_ptr<TestDb> db;
-    MsgRecorder msgs;
-    int errorWindows = 0;
     // Runs on every modal window but the error window; unset, it is rejected.
     std::function<void(QDialog *)> onModal;
     QStringList modals;
 
     bool start()
     {
-        db.reset(new TestDb);
-        if (!db->ok()) {
-            qWarning() << db->error();
+        if (!startDb({.answer = 6, .upgrade = true, .menus = true}))
             return false;
-        }
-        msgs.answer = 6;
-        msgs.install();
-        if (!db->openConnections()) {
-            qWarning() << "connections:" << msgs.prompts;
-            return false;
-        }
-        Hooks::Modal = [this](QDialog *d) {
-            if (auto *e = qobject_cast<frmError *>(d)) {
-                ++errorWindows;
-                e->cmdOK_Click();
-                return;
-            }
+        otherWindow = [this](QDialog *d) {
             modals << d->objectName();
             if (onModal)
                 onModal(d);
             else
                 d->reject();
         };
-        const QString failed = Mdl_Update_DataBase(QString());
-        Q_UNUSED(failed);
         // one statement at a time: a failure in a batch could pass unseen
         for (const QString &statement : QString::fromUtf8(Lists_Seed).split(QStringLiteral(";\n"), Qt::SkipEmptyParts))
             if (!statement.trimmed().isEmpty() && !db->exec(statement))
                 return false;
         Form_Right_Name_Source = List_Kind_Right_Name;
-        Load_MNU_Array();
         Company_Name = QStringLiteral("موسسه خيريه نمونه");
         return true;
     }
     void reset()
     {
-        msgs.clear();
+        clearRecords();
         msgs.answer = 6;
         msgs.answers.clear();
-        errorWindows = 0;
         onModal = nullptr;
         modals.clear();
         IS_Super = true;
         SXM1.clear();
         SX1.clear();
         STMX1.clear();
-        Err_Number = 0;
     }
     void finish()
     {
         Form_Right_Name_Source = nullptr;
-        db.reset();
-        Reset_Test_Hooks();
+        finishDb();
     }
     // No message and no error window since the case began.
     bool quiet() const { return msgs.prompts.isEmpty() && errorWindows == 0; }
