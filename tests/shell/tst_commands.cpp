@@ -3,6 +3,7 @@
 // it describes hang together; the catalogue it fills; the form registry
 // refuses a second registration of a name.
 #include "core/catalogue.h"
+#include "lists/list_kinds.h"
 #include "shell/dispatch.h"
 #include "ui/formregistry.h"
 #include <QKeySequence>
@@ -46,6 +47,7 @@ private Q_SLOTS:
         Register_Shell_Forms();
         qInstallMessageHandler(previous);
         QCOMPARE(criticals, QStringList());
+        Form_Right_Name_Source = List_Kind_Right_Name; // the list library's catalogue, as the wiring installs it
     }
 
     // Every row's target exists: its form is registered (or belongs to a
