@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "core/textfold.h"
 #include "ui/mdlmsh.h"
+#include <QCoreApplication>
 #include <QFont>
 #include <QHash>
 #include <QRegularExpression>
@@ -187,6 +188,10 @@ static bool readRows(DbConn &conn, const QString &sql, const QVariantList &binds
                 for (int c = 0; c < n; ++c)
                     cells[size_t(c)] = text(q.value(c), c);
                 rows->push_back(std::move(cells));
+                // a very large page: the windows keep painting meanwhile
+                // (no input is taken, so nothing can start a second fill)
+                if (rows->size() % 50000 == 0)
+                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             }
             return true;
         }

@@ -285,6 +285,12 @@ private Q_SLOTS:
         QVERIFY(w->CheBox0->isHidden());
         QCOMPARE(w->width(), int(std::lround(10000 / 15.0)));
         QCOMPARE(Column_Texts(w->MSH, 5), QStringList{"1"});
+        // an empty result: the header row alone, nothing numbered
+        auto none = Open_List(3, QStringLiteral(" AND Code_ST < 0"));
+        QCOMPARE(none->MSH->Rows(), 1);
+        QCOMPARE(none->MSH->TextMatrix(0, 3), QStringLiteral("نام تحصيلدار"));
+        QCOMPARE(none->Code_Row, 0LL);
+        QVERIFY(f.quiet());
     }
 
     void usersList()
