@@ -175,6 +175,22 @@ int main(int argc, char **argv)
         report(qPrintable(QStringLiteral("search surname \"%1\", 200 rows").arg(surname)), search,
                medianMs(rounds, [&] { bare(sql, c.binds); }), rows);
     }
+    // the largest page the chooser offers, on the emptyings: once each
+    {
+        frm_Z_SH w;
+        w.NoeForm = 2;
+        w.Form_Load();
+        w.Top_Select = 100000000;
+        QElapsedTimer all;
+        all.start();
+        w.SMA(false);
+        const double project = double(all.nsecsElapsed()) / 1e6;
+        const int rows = w.MSH->Rows() - 1;
+        const QString sql = List_Query(*Find_List_Def(2), false, 100000000, QString());
+        all.restart();
+        bare(sql, {});
+        report("emptyings list, page of 100000000", project, double(all.nsecsElapsed()) / 1e6, rows);
+    }
     std::printf("errors reported: %d\n", errors + int(msgs.prompts.size()));
     for (const QString &p : msgs.prompts)
         std::printf("  %s\n", qPrintable(p));
