@@ -66,6 +66,7 @@ inline QVariant Code_Return;
 inline bool Select_OK = false;
 inline long TOP_Select = 0;            // row limit of list queries (settings row)
 inline long Sel_ID_U = 0;              // the user the users list hands to the user editor
+inline long Sel_Code_Tmpl = 0;         // the SMS template its editor is to open (0: a new one)
 
 // The form activated last (set by every form's activation).
 inline QWidget *Form_Active = nullptr;

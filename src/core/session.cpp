@@ -319,12 +319,10 @@ bool Mdl_Access_Level(int level)
 }
 
 // --- logs -------------------------------------------------------------------------
-void Mdl_User_Opr_Log(long kind, const QVariant &code, const QString &text)
+static void insertOprLog(long kind, const QString &codeText, const QString &text)
 {
     if (ID_U_Active <= 0)
         return;
-    const QString codeText = Is_Empty(code) || code.isNull() ? QString() : code.toString();
-    const long stored = (kind == 4 && Code_Value(codeText) > 0) ? 5 : kind;
     const QString date = Date_Today.isEmpty() ? todaySolar() : Date_Today;
     // The columns hold 25 and 150 characters; a longer text is cut rather than lost.
     MDL_Command_Recordset(Con,
@@ -333,7 +331,18 @@ void Mdl_User_Opr_Log(long kind, const QVariant &code, const QString &text)
                           true,
                           {qlonglong(ID_U_Active), date, notNull(Name_Com.left(50)), notNull(codeText.left(25)),
                            notNull(text.left(150)),
-                           qlonglong(stored)});
+                           qlonglong(kind)});
+}
+
+void Mdl_User_Opr_Log(long kind, const QVariant &code, const QString &text)
+{
+    const QString codeText = Is_Empty(code) || code.isNull() ? QString() : code.toString();
+    insertOprLog((kind == 4 && Code_Value(codeText) > 0) ? 5 : kind, codeText, text);
+}
+
+void Mdl_User_Opr_Log_New(const QVariant &code, const QString &text)
+{
+    insertOprLog(4, Is_Empty(code) || code.isNull() ? QString() : code.toString(), text);
 }
 
 void Mdl_User_Sys_Log(int kind)

@@ -57,6 +57,8 @@ bool Mdl_User_Add();
 bool Mdl_User_Report();
 bool Mdl_Access_Level(int level);
 void Mdl_User_Opr_Log(long kind, const QVariant &code, const QString &text);
+// A new record logged under the code it was stored with (kind 4).
+void Mdl_User_Opr_Log_New(const QVariant &code, const QString &text);
 void Mdl_User_Sys_Log(int kind);
 void Mdl_User_SC_Menu(int index, QWidget *button);
 

@@ -96,6 +96,17 @@ void append(std::vector<Statement> &to, std::vector<Statement> more)
 
 } // namespace
 
+// A reference from a column of the boxes to a code table, added once.
+static QString Code_Table_Reference(const QString &name, const QString &column, const QString &table,
+                                    const QString &key)
+{
+    return QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_constraint WHERE conname = lower('%1') "
+                          "AND connamespace = current_schema()::regnamespace) THEN "
+                          "ALTER TABLE S_Dorvik ADD CONSTRAINT %1 FOREIGN KEY (%2) REFERENCES %3 (%4) "
+                          "ON UPDATE CASCADE NOT VALID; END IF; END $$")
+        .arg(name, column, table, key);
+}
+
 // The program's own additions ride on the newest step, so the upgrade date
 // an installation records stays the same; each one may run again safely.
 std::vector<Statement> Program_Additions()
@@ -108,6 +119,17 @@ std::vector<Statement> Program_Additions()
         // The yeh/kaf fold the searches compare texts through, in both databases.
         M(Fold_YK_Function()),
         E(Fold_YK_Function()),
+        // A route, box type, place type or street that a box uses cannot be
+        // deleted; a changed code moves its boxes along. Rows stored before
+        // are not checked.
+        E(Code_Table_Reference(QStringLiteral("FK_S_Dorvik_S_Mantaghe"), QStringLiteral("ID_S_M"),
+                               QStringLiteral("S_Mantaghe"), QStringLiteral("ID_S_M"))),
+        E(Code_Table_Reference(QStringLiteral("FK_S_Dorvik_S_Noe"), QStringLiteral("ID_S_N"), QStringLiteral("S_Noe"),
+                               QStringLiteral("ID_S_N"))),
+        E(Code_Table_Reference(QStringLiteral("FK_S_Dorvik_S_Noe_M"), QStringLiteral("ID_S_NM"),
+                               QStringLiteral("S_Noe_M"), QStringLiteral("ID_S_NM"))),
+        E(Code_Table_Reference(QStringLiteral("FK_S_Dorvik_AD_Koche"), QStringLiteral("ID_AKx"),
+                               QStringLiteral("AD_Koche"), QStringLiteral("ID_AKx"))),
     };
 }
 
