@@ -174,3 +174,21 @@ long Pick_From_Group_Tree(QWidget *owner, long current, const QString &rightName
     Mdl_Show_Form(tree.get(), owner, true, false);
     return long(Ctl_Get(tree.get(), "G_Code_G").toLongLong());
 }
+
+// --- statements -----------------------------------------------------------------------
+
+QString Sql_Plus_Join(const QString &statement, const QString &fragment)
+{
+    if (fragment.trimmed().isEmpty())
+        return statement;
+    if (fragment.at(0).isSpace() || (!statement.isEmpty() && statement.back().isSpace()))
+        return statement + fragment;
+    return statement + QLatin1Char(' ') + fragment;
+}
+
+DbConn &Connection_Used(const QString &name)
+{
+    static DbConn none{QStringLiteral("Lookup_No_Connection"), {}};
+    DbConn *c = Lookup_Connection(name);
+    return c ? *c : none;
+}

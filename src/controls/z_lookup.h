@@ -69,3 +69,14 @@ bool Pick_From_Code_Table(QWidget *owner, const Code_Table_Request &request, lon
 using Group_Tree_Picker = std::function<long(QWidget *owner, long current, const QString &rightName)>;
 void Set_Group_Tree_Picker(Group_Tree_Picker picker);
 long Pick_From_Group_Tree(QWidget *owner, long current, const QString &rightName);
+
+// --- statements of the lookups and the code-table windows --------------------------
+// Joins a design-time condition fragment (" AND ...") to a statement so that
+// it never glues to the number or name before it. Codes are bound as
+// "code column = CAST(? AS bigint)": a typed code beyond the column's range
+// then finds nothing instead of failing.
+QString Sql_Plus_Join(const QString &statement, const QString &fragment);
+// The connection a name stands for, or for any other name a connection that
+// is never open: the statements run on it fail through the access layer's
+// error handling.
+DbConn &Connection_Used(const QString &name);

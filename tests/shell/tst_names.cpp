@@ -1,6 +1,7 @@
 // docs/names.md against the code: every form the libraries register has a
 // row, and every row that names a form or control points at a file that
 // exists and declares that class.
+#include "lists/code_tables.h"
 #include "shell/dispatch.h"
 #include "lists/frm_g_tree.h"
 #include "ui/formregistry.h"
@@ -56,6 +57,7 @@ private Q_SLOTS:
         Register_Ui_Forms();
         Register_Shell_Forms();
         Register_Group_Forms();
+        Register_Code_Table_Forms();
         const QStringList forms = Registered_Forms();
         QVERIFY(!forms.isEmpty());
         for (const QString &name : forms)
