@@ -410,6 +410,20 @@ private Q_SLOTS:
         QCOMPARE(codes(f), (QStringList{"1", "2"}));
         QCOMPARE(logRows(), QStringLiteral("4/2/تعريف مسير"));
 
+        // Ctrl+N on the grid opens the editor and types nothing into the search box.
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.activateWindow();
+        f.Grid()->setFocus();
+        bool editor = false;
+        otherWindow = [&editor](QDialog *d) {
+            editor = qobject_cast<frm_Z_Sel_New *>(d) != nullptr;
+            d->reject();
+        };
+        QTest::keyClick(f.Grid(), Qt::Key_N, Qt::ControlModifier);
+        QTRY_VERIFY(editor);
+        QCOMPARE(f.Search_Box()->text(), QString());
+
         // The row deleted at another workstation while the list is open.
         QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.s_mantaghe WHERE id_s_m = 2")));
         msgs.clear();
