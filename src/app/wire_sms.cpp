@@ -1,5 +1,6 @@
 #include "app/wiring.h"
 #include "core/startup.h"
+#include "sms/smsforms.h"
 #include "sms/smslink.h"
 #include "ui/frmload.h"
 
@@ -11,4 +12,5 @@ void Startup_Sms(Startup_Steps &steps)
 void Wire_Sms()
 {
     frmLoad::SMS_Result = Mdl_SMS_Socket_Result;
+    Register_Sms_Forms();
 }

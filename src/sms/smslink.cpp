@@ -6,6 +6,7 @@
 #include "core/msgbox.h"
 #include "core/persiandate.h"
 #include "core/serversettings.h"
+#include "core/textfold.h"
 #include "core/winsock.h"
 #include "ui/frmload.h"
 #include <QFile>
@@ -147,10 +148,34 @@ bool SMS_Request_Text(const QString &mobile, const QString &message, double code
     return true;
 }
 
+bool SMS_Request_Message(const QString &message, QString *ready, QString *unsendable)
+{
+    const QString text = Fold_YK(Ascii_Digits(message), YK_Form::Arabic);
+    QString bad;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString ch = text.mid(i, n);
+        if (Ansi_Text(Ansi_Bytes(ch)) != ch && !bad.contains(ch))
+            bad += ch;
+        i += n - 1;
+    }
+    if (ready)
+        *ready = text;
+    if (unsendable)
+        *unsendable = bad;
+    return bad.isEmpty();
+}
+
 bool Mdl_SMS_Socket_Send(const QString &mobile, const QString &message, double code, qint32 kind)
 {
+    QString ready, bad;
+    if (!SMS_Request_Message(message, &ready, &bad)) {
+        Mdl_MsgBox(QStringLiteral("اين حروف در پيامك فرستاده نمي شوند: ") + bad, 1,
+                   QStringLiteral("ارسال پيامك فوري"));
+        return false;
+    }
     QString text;
-    if (!SMS_Request_Text(mobile, message, code, kind, &text)) {
+    if (!SMS_Request_Text(Ascii_Digits(mobile), ready, code, kind, &text)) {
         Mdl_Error(Load_frmLoad(), ERR_OVERFLOW, QStringLiteral("Overflow: record code"),
                   QStringLiteral("Mdl_SMS_Socket_Send"));
         return false;

@@ -34,7 +34,15 @@ void Mdl_SMS_Socket_Open();
 // zeros, then the mobile and the message unchanged. False when the record
 // code cannot be written as a whole number.
 bool SMS_Request_Text(const QString &mobile, const QString &message, double code, qint32 kind, QString *text);
-// Sends one request; false (reported) when it could not be sent.
+// The message as a request carries it: the Persian yeh and kaf written as
+// their Arabic forms and Persian digits as ASCII ones, so that the code page
+// of the datagram holds them. False when some character still has no place
+// in that code page; *unsendable then lists those characters, once each.
+bool SMS_Request_Message(const QString &message, QString *ready, QString *unsendable = nullptr);
+// Sends one request; false (reported) when it could not be sent. A message
+// with characters the code page cannot carry is refused with a message
+// naming them, before anything is sent.
+
 bool Mdl_SMS_Socket_Send(const QString &mobile, const QString &message, double code, qint32 kind);
 // Shows the outcome of one accepted reply.
 void Mdl_SMS_Socket_Result(const QString &reply);

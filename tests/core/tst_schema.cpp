@@ -273,7 +273,7 @@ private Q_SLOTS:
             "  ID_S_Senf, ID_S_Maharat, ID_G_Groh, Email, Father, Shift, Mobile) "
             "VALUES (123, 1, 1, 1, 'علي', 'رضايي', %1, 'كوچه 5', '7', 1, 1, 1, 1, '', '', 0, '09120000000');"
             "INSERT INTO S_Takhlie (Code_S, Date_T, Code_ST, ID_Noe_T, Date_Sabt) VALUES (123, '1393/01/01', 1, 1, '1393/01/01');"
-            "INSERT INTO SMS_Noe VALUES (1, 'تشكر');"
+            "INSERT INTO SMS_Noe VALUES (1, 'تشكر') ON CONFLICT DO NOTHING;"
             "INSERT INTO SMS_Send (Date_Send, Onvan, Matn_SMS, Code_S, Mobile, ID_S_SMS) VALUES ('1393/01/01', 'a', 'b', 123, '0912', 1);").arg(street)));
         QCOMPARE(edition(QStringLiteral("SELECT FName || ' / ' || ADD_S FROM V_S_SMA WHERE Code_S = 123")).toString(),
                  QStringLiteral("علي رضايي / مركز - آزادي - كوچه 5 پلاك 7"));

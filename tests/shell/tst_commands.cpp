@@ -5,6 +5,7 @@
 #include "core/catalogue.h"
 #include "lists/list_kinds.h"
 #include "shell/dispatch.h"
+#include "sms/smsforms.h"
 #include "ui/formregistry.h"
 #include <QKeySequence>
 #include <QSet>
@@ -16,7 +17,7 @@
 // registered.
 static const QStringList Forms_To_Come = {
     QStringLiteral("Frm_S_Takhlie"),  QStringLiteral("frm_S_Pr"),    QStringLiteral("frm_S_Barcode"),
-    QStringLiteral("Frm_S_G_Dorvik"), QStringLiteral("Frm_S_G_Pol"), QStringLiteral("frm_SMS_Setting_S"),
+    QStringLiteral("Frm_S_G_Dorvik"), QStringLiteral("Frm_S_G_Pol"),
     QStringLiteral("Frm_S_Sanad"),
 };
 
@@ -45,6 +46,7 @@ private Q_SLOTS:
         const QtMessageHandler previous = qInstallMessageHandler(recordCritical);
         Register_Ui_Forms();
         Register_Shell_Forms();
+        Register_Sms_Forms();
         qInstallMessageHandler(previous);
         QCOMPARE(criticals, QStringList());
         Form_Right_Name_Source = List_Kind_Right_Name; // the list library's catalogue, as the wiring installs it

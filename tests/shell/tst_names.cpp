@@ -4,6 +4,7 @@
 #include "lists/code_tables.h"
 #include "shell/dispatch.h"
 #include "lists/frm_g_tree.h"
+#include "sms/smsforms.h"
 #include "ui/formregistry.h"
 #include <QFile>
 #include <QHash>
@@ -58,6 +59,7 @@ private Q_SLOTS:
         Register_Shell_Forms();
         Register_Group_Forms();
         Register_Code_Table_Forms();
+        Register_Sms_Forms();
         const QStringList forms = Registered_Forms();
         QVERIFY(!forms.isEmpty());
         for (const QString &name : forms)
