@@ -94,8 +94,11 @@ bool frm_SMS_Setting_S::S_Data()
     if (!MDL_Open_Recordset(rs, Con_H, QStringLiteral("Select * from S_Setting Where ID_SH = ?"), 1,
                             {qlonglong(ID_SH)}))
         return false;
-    if (rs.EOF_())
+    if (rs.EOF_()) {
+        // A new row under the settings key, so that it is found again.
         rs.AddNew();
+        rs.setField(QStringLiteral("ID_SH"), qlonglong(ID_SH));
+    }
     rs.setField(QStringLiteral("SMS_Matn_S"), TxT_Text(0).trimmed());
     rs.setField(QStringLiteral("SMS_S"),
                 static_cast<QCheckBox *>(Item(QStringLiteral("CheBox"), 0))->isChecked() ? 1 : 0);
