@@ -290,6 +290,66 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM e_dorvik.SMS_Send")), 0);
     }
 
+    // The donors edition's cases, over a small fixture of that edition's
+    // tables: each reads its own template and switch, its person's total and
+    // identifier, and hands its kind on; case 7 takes the receipt's reason.
+    void donorCases_data()
+    {
+        QTest::addColumn<short>("kase");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("2 cash, donor") << short(2) << 7 << "7|مريم احمدي|150|سركار خانم|@PAY" << 10 << " ";
+        QTest::newRow("4 cash, participating") << short(4) << 8 << "8|رضا كريمي|40|جناب آقاي|@PAY" << 11 << " ";
+        QTest::newRow("5 goods, donor") << short(5) << 7 << "7|مريم احمدي|60|سركار خانم|@PAY" << 10 << " ";
+        QTest::newRow("6 goods, participating") << short(6) << 8 << "8|رضا كريمي|30|جناب آقاي|@PAY" << 100 << " ";
+        QTest::newRow("7 receipt, participating") << short(7) << 8 << "8|رضا كريمي|25|جناب آقاي|@PAY نذري" << 11 << "نذري";
+    }
+    void donorCases()
+    {
+        QFETCH(short, kase);
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        QFETCH(int, kind);
+        QFETCH(QString, reason);
+        QVERIFY(db->exec(QStringLiteral(
+            "SET search_path TO e_dorvik, public;"
+            "CREATE TABLE IF NOT EXISTS K_Setting (ID_SH smallint PRIMARY KEY, SMS_Matn_K varchar(500), SMS_K smallint, "
+            "  SMS_Matn_KA varchar(500), SMS_KA smallint, SMS_Matn_KG varchar(500), SMS_KG smallint);"
+            "CREATE TABLE IF NOT EXISTS K_Nemar (Code_K integer PRIMARY KEY, Name_K varchar(50), Fame_K varchar(50), "
+            "  Tel varchar(20), Mobile varchar(11), Jens smallint, ID_AKx integer, P_ADD varchar(100));"
+            "CREATE TABLE IF NOT EXISTS K_Nemar_M (Code_KM integer PRIMARY KEY, Name_KM varchar(50), Fame_KM varchar(50), "
+            "  Tel varchar(20), Mobile varchar(11), Jens smallint, ID_AKx integer, P_ADD varchar(100));"
+            "CREATE TABLE IF NOT EXISTS B_Naghd (Code_N serial, Code_K integer, Code_KM integer, Price numeric(19,4));"
+            "CREATE TABLE IF NOT EXISTS A_Faktor (Code_F integer, Code_K integer, Code_KM integer);"
+            "CREATE TABLE IF NOT EXISTS A_FFaktor (Code_F integer, Price numeric(19,4), Num_K integer);"
+            "CREATE TABLE IF NOT EXISTS K_KM_Ghabz (ID_K_MG integer PRIMARY KEY, Code_KM integer, Price numeric(19,4), Babat varchar(50));"
+            "CREATE OR REPLACE FUNCTION Get_ADD(p_id integer, p_add varchar) RETURNS varchar LANGUAGE sql AS $$ SELECT p_add $$;"
+            "DELETE FROM K_Setting; DELETE FROM K_Nemar; DELETE FROM K_Nemar_M; DELETE FROM B_Naghd;"
+            "DELETE FROM A_Faktor; DELETE FROM A_FFaktor; DELETE FROM K_KM_Ghabz;"
+            "INSERT INTO K_Setting VALUES (100, '@CODE|@NAME|@SUM|@ONVAN|@PAY_MELI', 1, '@CODE|@NAME|@SUM|@ONVAN|@PAY_MELI', 1, "
+            "  '@CODE|@NAME|@SUM|@ONVAN|@PAY_MELI @BABAT', 1);"
+            "INSERT INTO K_Nemar VALUES (7, 'مريم', 'احمدي', '88001122', '09351112233', 1, 0, 'خيابان');"
+            "INSERT INTO K_Nemar_M VALUES (8, 'رضا', 'كريمي', '88003344', '09354445566', 2, 0, 'كوچه');"
+            "INSERT INTO B_Naghd (Code_K, Code_KM, Price) VALUES (7, NULL, 100), (7, NULL, 50), (NULL, 8, 40);"
+            "INSERT INTO A_Faktor VALUES (1, 7, NULL), (2, NULL, 8);"
+            "INSERT INTO A_FFaktor VALUES (1, 20, 3), (2, 10, 3);"
+            "INSERT INTO K_KM_Ghabz VALUES (31, 8, 25, 'نذري');")));
+        const QString pay = kase == 7 ? QStringLiteral("PaymentId_Meli(12, 31, 0)")
+                            : kind == 10 ? QStringLiteral("PaymentId_Meli(10, Mobile, Tel) FROM e_dorvik.K_Nemar")
+                                         : QStringLiteral("PaymentId_Meli(11, Mobile, Tel) FROM e_dorvik.K_Nemar_M");
+        text.replace(QStringLiteral("@PAY"), scalar(QStringLiteral("SELECT e_dorvik.") + pay).toString());
+        QString given = QStringLiteral(" ");
+        Mdl_SMS_Receipt(nullptr, 31, given, 25, QStringLiteral("1402/05/07"), code, kase);
+        QCOMPARE(errorWindows, 0);
+        QCOMPARE(seen.windows, 1);
+        QCOMPARE(seen.text, text);
+        QCOMPARE(seen.kind, kind);
+        QCOMPARE(seen.code, double(code));
+        QCOMPARE(given, reason);
+    }
+
     // --- the window: the queue ----------------------------------------------------------
 
     void saveQueuesTheEditedText()
