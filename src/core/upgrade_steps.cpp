@@ -130,8 +130,10 @@ std::vector<Statement> Program_Additions()
                                QStringLiteral("S_Noe_M"), QStringLiteral("ID_S_NM"))),
         E(Code_Table_Reference(QStringLiteral("FK_S_Dorvik_AD_Koche"), QStringLiteral("ID_AKx"),
                                QStringLiteral("AD_Koche"), QStringLiteral("ID_AKx"))),
-        // The message kind every queued single message carries.
-        E(QStringLiteral("INSERT INTO SMS_Noe (ID_S_SMS, Name_S_SMS) VALUES (1, 'تشكر') ON CONFLICT DO NOTHING")),
+        // The message kind every queued single message carries, where the kinds table is.
+        E(QStringLiteral("DO $$ BEGIN IF to_regclass('sms_noe') IS NOT NULL THEN "
+                         "INSERT INTO SMS_Noe (ID_S_SMS, Name_S_SMS) VALUES (1, 'تشكر') ON CONFLICT DO NOTHING; "
+                         "END IF; END $$")),
     };
 }
 

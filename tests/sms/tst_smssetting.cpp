@@ -57,8 +57,13 @@ private Q_SLOTS:
         setRow(QStringLiteral("SMS_S = 0, SMS_Matn_S = ''"));
     }
 
-    // A new database holds the switch off and an empty template.
-    void newDatabase() { QCOMPARE(row(), QStringLiteral("0|")); }
+    // A new database holds the switch off, an empty template and the
+    // message kind queued single messages carry.
+    void newDatabase()
+    {
+        QCOMPARE(row(), QStringLiteral("0|"));
+        QCOMPARE(column(QStringLiteral("SELECT ID_S_SMS::text FROM e_dorvik.SMS_Noe")), QStringList{QStringLiteral("1")});
+    }
 
     // Opened by name as the menu does: switch on, a template built with the
     // insert buttons, Save stores the switch and the trimmed text and closes.
