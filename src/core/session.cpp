@@ -252,8 +252,11 @@ bool Mdl_User_Kind_Access(long noeForm)
     bool allowed = IS_Super;
     const QString name = Mdl_Form_Right_Name(noeForm);
     const int number = name.isEmpty() ? 0 : Mdl_User_MNU_Number(name);
+    // A kind without a rights name, or whose name the catalogue lacks, has
+    // no right a user could be granted: it is refused (a blank group of the
+    // rights text must not count as number 0). Kind 11 stays open to all.
     if (!IS_Super)
-        allowed = inRights(number);
+        allowed = number != 0 && inRights(number);
     if (noeForm == 11)
         allowed = true;
     if (!allowed)

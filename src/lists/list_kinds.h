@@ -9,7 +9,10 @@ struct List_Kind
 {
     long kind = 0;
     const char *title = "";      // empty: the kind has no title
-    const char *rightName = "";  // empty: no rights name
+    // The command-catalogue key a user must be granted. Empty, or a key the
+    // catalogue lacks: the kind opens in service mode only (kind 11 opens
+    // for everyone).
+    const char *rightName = "";
 };
 
 // Every entry of the catalogue, in kind order.

@@ -182,11 +182,12 @@ private Q_SLOTS:
         QTest::newRow("users need frmTUser") << Rights_Text({103}) << 98L << true;
         QTest::newRow("coin entry needs its row") << boxes << 4L << false;
         QTest::newRow("coin entry granted") << Rights_Text({4}) << 4L << true;
-        QTest::newRow("kind without a name, blanks left") << boxes << 33L << true;
+        QTest::newRow("kind without a name, blanks left") << boxes << 33L << false;
+        QTest::newRow("kind without a name, no rights") << QString() << 20L << false;
         QTest::newRow("kind without a name, text full") << Rights_Text(full) << 33L << false;
         QTest::newRow("kind 11, no rights") << QString() << 11L << true;
         QTest::newRow("kind 11, text full") << Rights_Text(full) << 11L << true;
-        QTest::newRow("sister-edition name not in catalogue") << boxes << 10L << true;
+        QTest::newRow("sister-edition name not in catalogue") << boxes << 10L << false;
     }
     void listKindRights()
     {
