@@ -53,17 +53,30 @@ int Form_Skin(const QWidget *form)
     return v.isValid() ? v.toInt() : -1;
 }
 
+// Centres the form 1000 twips above the middle of the screen, kept inside
+// the screen's free area: a form larger than that area is made to fit it,
+// and no edge is left off the screen.
 static void placeOnScreen(QWidget *form)
 {
     QScreen *screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect s = screen->geometry();
-    const QSize f = form->isVisible() ? form->frameGeometry().size() : form->size();
+    const QRect s = screen->availableGeometry();
+    // A form not sized by its code takes its layout's size when shown.
+    if (!form->isVisible() && !form->testAttribute(Qt::WA_Resized))
+        form->adjustSize();
+    // The frame the window system adds around the client area.
+    const QSize extra = form->isVisible() ? form->frameGeometry().size() - form->size() : QSize(0, 0);
+    const QSize most(s.width() - extra.width(), s.height() - extra.height());
+    if (form->width() > most.width() || form->height() > most.height())
+        form->resize(qMin(form->width(), most.width()), qMin(form->height(), most.height()));
+    const QSize f = form->size() + extra;
     const double twipsPerPixel = 1440.0 / (screen->logicalDotsPerInchY() > 0 ? screen->logicalDotsPerInchY() : 96.0);
     const double left = (s.width() - f.width()) / 2.0;
     const double top = (s.height() - f.height()) / 2.0 - 1000.0 / twipsPerPixel;
-    form->move(s.x() + qRound(left), s.y() + qRound(top));
+    const int x = qBound(0, qRound(left), qMax(0, s.width() - f.width()));
+    const int y = qBound(0, qRound(top), qMax(0, s.height() - f.height()));
+    form->move(s.x() + x, s.y() + y);
 }
 
 void Mdl_Form_Skin(QWidget *form, int skin)
@@ -73,6 +86,11 @@ void Mdl_Form_Skin(QWidget *form, int skin)
     Mdl_Form_ToolTip(form);
     if (qApp && !QApplication::windowIcon().isNull())
         form->setWindowIcon(QApplication::windowIcon());
+    // A window already on the screen only changes its look: a new skin
+    // neither moves nor resizes it.
+    const bool shown = form->isVisible();
+    const QRect before = form->geometry();
+    const Qt::WindowStates states = form->windowState();
     const QString sheet = Skin_Sheet(skin);
     if (!sheet.isEmpty()) {
         form->setStyleSheet(sheet);
@@ -82,7 +100,11 @@ void Mdl_Form_Skin(QWidget *form, int skin)
         form->setStyleSheet(QString());
         form->setProperty(SKIN_PROPERTY, -1);
     }
-    placeOnScreen(form);
+    if (!shown) {
+        placeOnScreen(form);
+    } else if (!(states & (Qt::WindowMaximized | Qt::WindowFullScreen)) && form->geometry() != before) {
+        form->setGeometry(before);
+    }
 }
 
 bool Mdl_Form_Alpha(QWidget *form, int alpha)

@@ -4,6 +4,7 @@
 #include "support/testdb.h"
 #include "ui/keys.h"
 #include "ui/look.h"
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QtTest>
 
 class TestLook : public QObject
@@ -118,11 +120,36 @@ private Q_SLOTS:
         QCOMPARE(f.x(), s->geometry().x() + qRound((s->geometry().width() - 400) / 2.0));
         QCOMPARE(f.y(), s->geometry().y() + qRound((s->geometry().height() - 300) / 2.0 - 1000 / twipsPerPixel));
 
-        // A form taller than the screen gets a negative top.
+        // A form larger than the screen's free area is made to fit it,
+        // whole on the screen.
+        const QRect free = s->availableGeometry();
         QDialog tall;
-        tall.resize(200, s->geometry().height() + 10);
+        tall.resize(free.width() + 30, free.height() + 10);
         Mdl_Form_Skin(&tall, 99);
-        QVERIFY(tall.y() < s->geometry().y());
+        QVERIFY2(free.contains(tall.geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(tall.x()).arg(tall.y()).arg(tall.width()).arg(tall.height())));
+    }
+
+    // Choosing a skin for a window already on the screen changes its look
+    // only: the window keeps its place and size under every skin.
+    void skinChangeKeepsTheGeometry()
+    {
+        QWidget w;
+        auto *l = new QVBoxLayout(&w);
+        for (int i = 0; i < 6; ++i)
+            l->addWidget(new QPushButton(QStringLiteral("دكمه %1").arg(i)));
+        l->addWidget(new QCheckBox(QStringLiteral("انتخاب")));
+        l->addWidget(new QLineEdit);
+        Mdl_Form_Skin(&w, 0);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.setGeometry(w.screen()->availableGeometry().adjusted(2, 2, -2, -2));   // the size a main window takes
+        QCoreApplication::processEvents();   // the window system settles the frame
+        const QRect at = w.geometry();
+        for (int skin : {2, 5, 11, 99, 0, 7}) {
+            Mdl_Form_Skin(&w, skin);
+            QCoreApplication::processEvents();
+            QCOMPARE(w.geometry(), at);
+        }
     }
 
     void translucency()
