@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -77,6 +79,54 @@ private Q_SLOTS:
         // The box is painted in the focus tint under every skin.
         const QImage img = box->grab().toImage();
         QCOMPARE(QColor(img.pixel(img.width() / 2, img.height() / 2)), Vb_Color(Focus_BackColor));
+    }
+
+    // An unticked check box shows its box under every skin (and the plain
+    // look): the box's square differs from the window around it, and
+    // ticking it changes the square.
+    void uncheckedBoxIsDrawn_data()
+    {
+        QTest::addColumn<int>("skin");
+        for (int n = -1; n < Skin_Count; ++n)
+            QTest::addRow("skin %d", n) << n;
+    }
+    void uncheckedBoxIsDrawn()
+    {
+        QFETCH(int, skin);
+        QDialog f;
+        auto *l = new QVBoxLayout(&f);
+        auto *box = new QCheckBox(QStringLiteral("اجازه حذف اطلاعات"));
+        l->addWidget(box);
+        Mdl_Form_Skin(&f, skin);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QStyleOptionButton o;
+        o.initFrom(box);
+        const QRect square = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &o, box);
+        QVERIFY(!square.isEmpty());
+        const QImage unticked = f.grab().toImage();
+        const QPoint at = box->mapTo(&f, square.topLeft());
+        const QRect area(at, square.size());
+        // The window's colour beside the box, and how many of the square's
+        // pixels stand out from it.
+        const QColor around = unticked.pixelColor(area.left() - 1 < 0 ? 0 : area.left() - 1, area.top() - 2 < 0 ? 0 : area.top() - 2);
+        auto standing = [&](const QImage &img) {
+            int n = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    const QColor c = img.pixelColor(x, y);
+                    n += qAbs(c.red() - around.red()) + qAbs(c.green() - around.green()) + qAbs(c.blue() - around.blue()) > 60;
+                }
+            return n;
+        };
+        box->setChecked(true);
+        const QImage ticked = f.grab().toImage();
+        if (qEnvironmentVariableIsSet("CB_LOOK_IMAGES")) {
+            unticked.save(QStringLiteral("/tmp/unticked-%1.png").arg(skin));
+            ticked.save(QStringLiteral("/tmp/ticked-%1.png").arg(skin));
+        }
+        QVERIFY2(standing(unticked) >= square.width() * 2, qPrintable(QString::number(standing(unticked))));
+        QVERIFY(ticked.copy(area) != unticked.copy(area));
     }
 
     void unknownOrMissingSkinGivesThePlainLook_data()
