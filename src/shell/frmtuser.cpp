@@ -29,8 +29,9 @@ const QString Msg_User_Gone =
 
 // The user code nobody may have.
 constexpr long Refused_Code = 90;
-// Rights boxes in one column before the next column starts.
-constexpr int Boxes_Per_Column = 22;
+// Rights boxes in one column before the next column starts: as many as
+// keep the editor within a 1366 x 768 screen at the usual font size.
+constexpr int Boxes_Per_Column = 14;
 // The most rights boxes the form builds.
 constexpr int Rights_Boxes_Max = 71;
 constexpr const char *TAG_PROPERTY = "Tag";
@@ -104,7 +105,8 @@ frmTUser::frmTUser(QWidget *parent) : Form_Base(parent)
     top->addLayout(fields);
 
     auto *menus = Set_Array(new QGroupBox(this), QStringLiteral("FrameMNU"), 0);
-    new QGridLayout(menus);
+    auto *rights = new QGridLayout(menus);
+    rights->setVerticalSpacing(2);
     top->addWidget(menus);
     auto *operations = Set_Array(new QGroupBox(this), QStringLiteral("FrameMNU"), 1);
     auto *opRows = new QGridLayout(operations);

@@ -1,0 +1,93 @@
+// Every window the program registers, on a 1366×768 screen: it opens
+// whole on the screen under the plain look and the skins, and a skin
+// chosen while it is open does not move it (nor resize it, unless its
+// contents need more room).
+#include "core/globals.h"
+#include "core/session.h"
+#include "core/workstation.h"
+#include "shell/dispatch.h"
+#include "support/dbfixture.h"
+#include "ui/formregistry.h"
+#include "ui/look.h"
+#include <QApplication>
+#include <QScreen>
+#include <QTemporaryFile>
+#include <QtTest>
+
+class TestScreenFit : public QObject, DbFixture
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(startDb({.answer = 6, .skins = true, .sessionTables = true, .upgrade = true, .sampleLog = true, .menus = true}));
+        QVERIFY(Mdl_Create_Sysclient());
+        otherWindow = [](QDialog *d) { d->reject(); };
+        Register_Ui_Forms();
+        Register_Shell_Forms();
+        const QRect s = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(s.size(), QSize(1366, 768));
+    }
+    void init()
+    {
+        Reset_Session();
+        IS_Super = true;   // every form and operation allowed
+        Date_Today = QStringLiteral("1402/05/01");
+    }
+    void cleanupTestCase() { finishDb(); }
+
+    void everyWindowOpensWholeOnTheScreen_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<int>("skin");
+        for (const QString &name : Registered_Forms())
+            for (int skin : {-1, 0, 2, 11})
+                QTest::addRow("%s skin %d", qPrintable(name), skin) << name << skin;
+    }
+    void everyWindowOpensWholeOnTheScreen()
+    {
+        QFETCH(QString, form);
+        QFETCH(int, skin);
+        sknForm = skin < 0 ? 99 : skin;
+        QScopedPointer<QWidget> w(Create_Registered_Form(form, nullptr));
+        if (!w)
+            QSKIP("the form refused to open");
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.data()));
+        QCoreApplication::processEvents();
+        const QRect screen = w->screen()->availableGeometry();
+        const QRect at = w->frameGeometry();
+        QVERIFY2(screen.contains(at), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5")
+                                                     .arg(form).arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())));
+        // A skin chosen now keeps the window's place, and its size unless
+        // the contents need more room under the new skin.
+        const QRect client = w->geometry();
+        Mdl_Form_Skin(w.data(), (skin + 5) % Skin_Count);
+        QCoreApplication::processEvents();
+        QCOMPARE(w->geometry().topLeft(), client.topLeft());
+        const QSize least = w->minimumSizeHint();
+        if (least.width() <= client.width() && least.height() <= client.height())
+            QCOMPARE(w->size(), client.size());
+        QVERIFY(screen.contains(w->frameGeometry()));
+    }
+};
+
+// A screen of the size the program is made for, with window frames.
+int main(int argc, char **argv)
+{
+    QTemporaryFile screen(QDir::tempPath() + QStringLiteral("/screen-XXXXXX.json"));
+    if (!screen.open())
+        return 1;
+    screen.write(R"({"windowFrameMargins": true, "screens": [{"name": "S", "x": 0, "y": 0,
+                   "width": 1366, "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    screen.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screen.fileName().toLocal8Bit());
+    QApplication app(argc, argv);
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    TestScreenFit t;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_screenfit.moc"
