@@ -7,16 +7,45 @@
 #include "core/workstation.h"
 #include "shell/dispatch.h"
 #include "support/dbfixture.h"
+#include "shell/frmrestore.h"
+#include "shell/frmusersc.h"
 #include "ui/formregistry.h"
+#include "ui/frmerror.h"
+#include "ui/frmmsgbox.h"
+#include "ui/frmprint.h"
+#include "ui/frmz_server.h"
 #include "ui/look.h"
 #include <QApplication>
 #include <QScreen>
 #include <QTemporaryFile>
 #include <QtTest>
 
+// Windows opened by routines rather than by name.
+static const QStringList Other_Windows = {QStringLiteral("frmPrint"), QStringLiteral("frmUserSC"), QStringLiteral("frmRestore"),
+                                           QStringLiteral("frmMsgBox"), QStringLiteral("frmZ_Server"), QStringLiteral("frmError")};
+
 class TestScreenFit : public QObject, DbFixture
 {
     Q_OBJECT
+    QWidget *createOther(const QString &name)
+    {
+        QWidget *w = nullptr;
+        if (name == QLatin1String("frmPrint"))
+            w = new frmPrint;
+        else if (name == QLatin1String("frmUserSC"))
+            w = new frmUserSC;
+        else if (name == QLatin1String("frmRestore"))
+            w = new frmRestore;
+        else if (name == QLatin1String("frmMsgBox"))
+            w = new frmMsgBox;
+        else if (name == QLatin1String("frmZ_Server"))
+            w = new frmZ_Server;
+        else if (name == QLatin1String("frmError"))
+            w = new frmError;
+        if (w)
+            Mdl_Form_Skin(w, sknForm);
+        return w;
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -41,7 +70,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("form");
         QTest::addColumn<int>("skin");
-        for (const QString &name : Registered_Forms())
+        for (const QString &name : Registered_Forms() + Other_Windows)
             for (int skin : {-1, 0, 2, 11})
                 QTest::addRow("%s skin %d", qPrintable(name), skin) << name << skin;
     }
@@ -50,7 +79,7 @@ private Q_SLOTS:
         QFETCH(QString, form);
         QFETCH(int, skin);
         sknForm = skin < 0 ? 99 : skin;
-        QScopedPointer<QWidget> w(Create_Registered_Form(form, nullptr));
+        QScopedPointer<QWidget> w(Form_Registered(form) ? Create_Registered_Form(form, nullptr) : createOther(form));
         if (!w)
             QSKIP("the form refused to open");
         w->show();
