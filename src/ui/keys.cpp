@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QTextBlock>
 #include <QTimer>
 #ifdef Q_OS_WIN
@@ -449,8 +451,17 @@ private:
 
 void TxT_Wire(QWidget *box, bool bold, Key_Filter filter)
 {
-    if (box)
-        box->installEventFilter(new Box_Filter(box, bold, filter));
+    if (!box)
+        return;
+    box->installEventFilter(new Box_Filter(box, bold, filter));
+    // A multi-line box of a right-to-left form writes its lines from the
+    // right edge, whatever letter a line starts with.
+    if (auto *e = qobject_cast<QPlainTextEdit *>(box); e && e->layoutDirection() == Qt::RightToLeft) {
+        QTextOption o = e->document()->defaultTextOption();
+        o.setTextDirection(Qt::RightToLeft);
+        o.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+        e->document()->setDefaultTextOption(o);
+    }
 }
 
 void Text_Max_Length(QPlainTextEdit *box, int max)

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -127,6 +128,40 @@ private Q_SLOTS:
         }
         QVERIFY2(standing(unticked) >= square.width() * 2, qPrintable(QString::number(standing(unticked))));
         QVERIFY(ticked.copy(area) != unticked.copy(area));
+    }
+
+    // Multi-line boxes hold Persian lines against their right edge, also a
+    // line that starts with a Latin word or a digit.
+    void multiLineBoxesAlignRight()
+    {
+        QDialog f;
+        f.setLayoutDirection(Qt::RightToLeft);
+        auto *l = new QVBoxLayout(&f);
+        auto *box = new QPlainTextEdit;
+        l->addWidget(box);
+        TxT_Wire(box, false);
+        box->setPlainText(QStringLiteral("مدير عامل\nرئيس هيئت مديره\n2 نسخه"));
+        f.resize(500, 200);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        const QImage img = box->viewport()->grab().toImage();
+        const QColor paper = img.pixelColor(img.width() - 3, img.height() - 3);
+        // The ink of each text line lies in the right half of the box.
+        const int lineHeight = box->fontMetrics().lineSpacing();
+        for (int line = 0; line < 3; ++line) {
+            int left = img.width(), right = -1;
+            for (int y = 4 + line * lineHeight; y < 4 + (line + 1) * lineHeight && y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) {
+                    const QColor c = img.pixelColor(x, y);
+                    if (qAbs(c.lightness() - paper.lightness()) > 80) {
+                        left = qMin(left, x);
+                        right = qMax(right, x);
+                    }
+                }
+            QVERIFY2(right >= 0, qPrintable(QStringLiteral("line %1 shows no text").arg(line)));
+            QVERIFY2(left > img.width() / 2 && right > img.width() - 20,
+                     qPrintable(QStringLiteral("line %1 spans %2..%3 of %4").arg(line).arg(left).arg(right).arg(img.width())));
+        }
     }
 
     void unknownOrMissingSkinGivesThePlainLook_data()
