@@ -1,0 +1,94 @@
+#include "ui/bidi.h"
+
+static constexpr QChar LRI(0x2066);
+static constexpr QChar PDI(0x2069);
+
+namespace {
+
+enum class Word_Kind { Neutral, Ltr, Rtl };
+
+Word_Kind kindOf(QStringView word)
+{
+    bool ltr = false;
+    for (QChar c : word) {
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+            return Word_Kind::Rtl;
+        case QChar::DirL:
+        case QChar::DirEN:
+        case QChar::DirAN:
+            ltr = true;
+            break;
+        default:
+            break;
+        }
+    }
+    return ltr ? Word_Kind::Ltr : Word_Kind::Neutral;
+}
+
+// Punctuation that ends a sentence or a clause rather than the run before it.
+bool closesSentence(QChar c)
+{
+    return QStringView(u".,;:!?\u060C\u061B\u061F").contains(c);
+}
+
+} // namespace
+
+QString Isolate_LTR_Runs(const QString &text)
+{
+    if (text.contains(LRI))
+        return text;
+    QString out;
+    out.reserve(text.size() + 16);
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (text.at(i).isSpace()) {
+            out += text.at(i++);
+            continue;
+        }
+        qsizetype end = i;
+        while (end < n && !text.at(end).isSpace())
+            ++end;
+        if (kindOf(QStringView(text).mid(i, end - i)) != Word_Kind::Ltr) {
+            out += QStringView(text).mid(i, end - i);
+            i = end;
+            continue;
+        }
+        // The run: this word and the left-to-right words after it on the
+        // same line, separated by blanks only.
+        qsizetype runEnd = end;
+        for (;;) {
+            qsizetype next = runEnd;
+            while (next < n && text.at(next).isSpace() && text.at(next) != QLatin1Char('\n')
+                   && text.at(next) != QLatin1Char('\r'))
+                ++next;
+            if (next == runEnd || next >= n || text.at(next).isSpace())
+                break;
+            qsizetype wordEnd = next;
+            while (wordEnd < n && !text.at(wordEnd).isSpace())
+                ++wordEnd;
+            if (kindOf(QStringView(text).mid(next, wordEnd - next)) != Word_Kind::Ltr)
+                break;
+            runEnd = wordEnd;
+        }
+        qsizetype inner = runEnd;
+        while (inner > i + 1 && closesSentence(text.at(inner - 1)))
+            --inner;
+        out += LRI;
+        out += QStringView(text).mid(i, inner - i);
+        out += PDI;
+        out += QStringView(text).mid(inner, runEnd - inner);
+        i = runEnd;
+    }
+    return out;
+}
+
+QString Strip_Isolates(const QString &text)
+{
+    QString out = text;
+    out.remove(LRI);
+    out.remove(PDI);
+    return out;
+}
