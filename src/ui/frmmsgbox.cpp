@@ -1,6 +1,7 @@
 #include "ui/frmmsgbox.h"
 #include "core/globals.h"
 #include "core/hooks.h"
+#include "ui/bidi.h"
 #include "ui/modal.h"
 #include <QApplication>
 #include <QFrame>
@@ -48,8 +49,10 @@ frmMsgBox::frmMsgBox(QWidget *parent) : QDialog(parent)
     lblPrompt = new QLabel(this);
     lblPrompt->setObjectName(QStringLiteral("lblPrompt"));
     lblPrompt->setWordWrap(true);
-    lblPrompt->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    lblPrompt->setText(MsgBox_Prompt);
+    // Against the right edge (an absolute right: a right-to-left form
+    // would otherwise turn it into a left), paths and codes as typed.
+    lblPrompt->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop);
+    lblPrompt->setText(Isolate_LTR_Runs(MsgBox_Prompt));
     place(lblPrompt, 1200, 360, 4410, 435);
     const int needed = lblPrompt->heightForWidth(lblPrompt->width());
     if (needed > lblPrompt->height())

@@ -1,4 +1,5 @@
 #include "ui/report_engine.h"
+#include "ui/bidi.h"
 #include "core/database.h"
 #include "core/persiandate.h"
 #include "ui/report_formula.h"
@@ -432,11 +433,11 @@ private:
         QTextOption o(a | Qt::AlignVCenter | Qt::AlignAbsolute);
         o.setTextDirection(Qt::RightToLeft);
         o.setWrapMode(wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
-        QString shown = s;
+        QString shown = Isolate_LTR_Runs(s);
         if (!wrap && !s.isEmpty()) {
             const QFontMetricsF fm(p_.font(), dev_);
             if (fm.horizontalAdvance(s) > r.width())
-                shown = fm.elidedText(s, Qt::ElideRight, r.width());
+                shown = fm.elidedText(shown, Qt::ElideRight, r.width());
         }
         p_.drawText(r, shown, o);
     }

@@ -98,6 +98,35 @@ private Q_SLOTS:
         });
     }
 
+    // The prompt stands against the box's right edge, away from the icon,
+    // and a path in it reads as typed.
+    void promptAgainstTheRightEdgeWithThePathAsTyped()
+    {
+        const QString path = QStringLiteral("/home/user/backup1.BAK");
+        QString text;
+        QImage img;
+        int iconRight = 0, labelX = 0;
+        ask(QStringLiteral("پشتيبان در ") + path + QStringLiteral(" ذخيره شد"), 0, QVariant(), [&](frmMsgBox *b) {
+            text = b->lblPrompt->text();
+            img = b->lblPrompt->grab().toImage();
+            iconRight = b->picInfo->geometry().right();
+            labelX = b->lblPrompt->x();
+            b->cmdSelect_Click();
+        });
+        QVERIFY(text.contains(QChar(0x2066) + path + QChar(0x2069)));
+        const QColor paper = img.pixelColor(0, img.height() - 1);
+        int left = img.width(), right = -1;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qAbs(img.pixelColor(x, y).lightness() - paper.lightness()) > 80) {
+                    left = qMin(left, x);
+                    right = qMax(right, x);
+                }
+        QVERIFY(right >= 0);
+        QVERIFY2(right > img.width() - 12, qPrintable(QStringLiteral("text ends at %1 of %2").arg(right).arg(img.width())));
+        QVERIFY(iconRight < labelX + left);
+    }
+
     void secondRequestWhileOpenReturnsCancel()
     {
         long inner = -1;
