@@ -10,6 +10,7 @@ PKGS=(
   libsodium-dev libxlsxwriter-dev zlib1g-dev libicu-dev
   # run: the database driver, the server and its tools, fonts
   libqt6sql6-psql postgresql postgresql-client postgresql-common
+  qt6-translations-l10n
   fonts-noto-core fonts-dejavu-core
   # tests: a display for screenshots, PDF text, spreadsheet and file checks
   xvfb xauth poppler-utils unzip file

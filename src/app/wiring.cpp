@@ -1,6 +1,7 @@
 #include "app/wiring.h"
 #include "core/globals.h"
 #include "core/startup.h"
+#include "ui/look.h"
 #include <QApplication>
 #include <QFont>
 #include <QLabel>
@@ -29,6 +30,7 @@ Startup_Steps Wiring_Startup_Steps()
 void Wiring_Install(QApplication &app)
 {
     QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    Load_Qt_Translation();
     QFont f(QStringLiteral("Noto Sans Arabic UI"));
     f.setStyleHint(QFont::SansSerif);
     f.setPointSize(10);

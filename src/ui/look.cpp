@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QHash>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QScreen>
 #include <QWidget>
 
@@ -112,5 +115,21 @@ bool Mdl_Form_Alpha(QWidget *form, int alpha)
     if (!form)
         return false;
     form->setWindowOpacity(qBound(0, alpha, 255) / 255.0);
+    return true;
+}
+
+bool Load_Qt_Translation()
+{
+    static QTranslator *loaded = nullptr;
+    if (loaded)
+        return true;
+    auto *qt = new QTranslator(qApp);
+    if (!qt->load(QLocale(QLocale::Persian, QLocale::Iran), QStringLiteral("qtbase"), QStringLiteral("_"),
+                  QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete qt;
+        return false;
+    }
+    QCoreApplication::installTranslator(qt);
+    loaded = qt;
     return true;
 }

@@ -27,3 +27,7 @@ bool Mdl_Form_Alpha(QWidget *form, int alpha);
 QString Skin_Sheet(int skin);
 // The skin applied to a form last (-1 for the plain look).
 int Form_Skin(const QWidget *form);
+// Qt's own dialogs (files, printing, the print preview's tools) in
+// Persian, from the translation the system ships with Qt; false when it is
+// not installed (they then stay in English).
+bool Load_Qt_Translation();

@@ -1,8 +1,13 @@
 #include "ui/modal.h"
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
+#include <QIcon>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 
 int Show_Modal(QDialog *dlg)
@@ -32,6 +37,12 @@ std::optional<QString> Mdl_InputBox(const QString &prompt, const QString &title,
     dlg.setTextValue(def);
     dlg.setOkButtonText(QStringLiteral("تائيد"));
     dlg.setCancelButtonText(QStringLiteral("انصراف"));
+    // Captions alone, like the message box's buttons: the style's icons
+    // leave the captions squeezed against them.
+    for (QPushButton *b : dlg.findChildren<QPushButton *>()) {
+        b->setIcon(QIcon());
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 36);
+    }
     if (Show_Modal(&dlg) != QDialog::Accepted)
         return std::nullopt;
     return dlg.textValue();
@@ -42,6 +53,15 @@ QString Mdl_File_Dialog(QWidget *owner, const QString &title, const QString &sta
 {
     if (Hooks::FileDialog)
         return Hooks::FileDialog(title, start, filter, save);
-    return save ? QFileDialog::getSaveFileName(owner, title, start, filter)
-                : QFileDialog::getOpenFileName(owner, title, start, filter);
+    QFileDialog dlg(owner, title, start, filter);
+    dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // Paths read left to right inside the right-to-left dialog: the folder
+    // box, the file name box and the list of files.
+    for (QWidget *w : dlg.findChildren<QWidget *>())
+        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractItemView *>(w))
+            w->setLayoutDirection(Qt::LeftToRight);
+    if (dlg.exec() != QDialog::Accepted)
+        return QString();
+    return dlg.selectedFiles().value(0);
 }

@@ -4,10 +4,14 @@
 #include "support/testdb.h"
 #include "ui/keys.h"
 #include "ui/look.h"
+#include "ui/modal.h"
 #include <QCheckBox>
 #include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -15,6 +19,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -235,6 +240,50 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
             QCOMPARE(w.geometry(), at);
         }
+    }
+
+    // Qt's dialogs speak Persian where the system ships Qt's translation.
+    void qtDialogsInPersian()
+    {
+        const QString qm = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_fa.qm");
+        if (!QFile::exists(qm))
+            QSKIP("Qt's Persian translation is not installed");
+        QVERIFY(Load_Qt_Translation());
+        QVERIFY(Load_Qt_Translation());   // once is enough
+        for (const char *text : {"&Open", "&Save", "Look in:"})
+            QVERIFY2(QCoreApplication::translate("QFileDialog", text) != QLatin1String(text), text);
+        QVERIFY(QCoreApplication::translate("QPrintDialog", "Print") != QLatin1String("Print"));
+    }
+
+    // The file dialog shows paths left to right inside the right-to-left
+    // program; the input box's buttons carry their captions alone.
+    void fileDialogPathsAndInputBoxButtons()
+    {
+        QWidget owner;
+        owner.setLayoutDirection(Qt::RightToLeft);
+        QList<Qt::LayoutDirection> boxes;
+        QTimer::singleShot(200, [&] {
+            if (auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                for (QLineEdit *e : d->findChildren<QLineEdit *>())
+                    boxes << e->layoutDirection();
+                d->reject();
+            }
+        });
+        QCOMPARE(Mdl_File_Dialog(&owner, QStringLiteral("پشتيبان"), QDir::tempPath(), QStringLiteral("* (*)"), true), QString());
+        QVERIFY(!boxes.isEmpty());
+        for (Qt::LayoutDirection d : boxes)
+            QCOMPARE(d, Qt::LeftToRight);
+
+        QList<bool> icons;
+        QTimer::singleShot(200, [&] {
+            if (auto *d = qobject_cast<QInputDialog *>(QApplication::activeModalWidget())) {
+                for (QPushButton *b : d->findChildren<QPushButton *>())
+                    icons << !b->icon().isNull();
+                d->reject();
+            }
+        });
+        QVERIFY(!Mdl_InputBox(QStringLiteral("شماره پوسته"), QStringLiteral("x"), QStringLiteral("1")).has_value());
+        QCOMPARE(icons, QList<bool>({false, false}));
     }
 
     void translucency()
