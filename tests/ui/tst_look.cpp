@@ -259,8 +259,9 @@ private Q_SLOTS:
     // program; the input box's buttons carry their captions alone.
     void fileDialogPathsAndInputBoxButtons()
     {
+        QGuiApplication::setLayoutDirection(Qt::RightToLeft);   // as the program runs
+        auto leftToRight = qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
         QWidget owner;
-        owner.setLayoutDirection(Qt::RightToLeft);
         QList<Qt::LayoutDirection> boxes;
         QTimer::singleShot(200, [&] {
             if (auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
