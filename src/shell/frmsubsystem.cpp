@@ -153,6 +153,15 @@ frmSubsystem::frmSubsystem(QWidget *parent) : Form_Base(parent)
     SMA();
 }
 
+// Edit and Delete act on a row of the grid: in the view state they are
+// enabled only while the grid has one.
+static void rowButtons(frmSubsystem *f, bool rows)
+{
+    const bool view = Ctl_Enabled(f->Button(QStringLiteral("cmdNew")));
+    for (const char *name : {"cmdEdit", "cmdDelete"})
+        Ctl_Set_Enabled(f->Button(QLatin1String(name)), view && rows);
+}
+
 bool frmSubsystem::gridHasRows() const
 {
     return grid_->rowCount() > 0;
@@ -183,12 +192,14 @@ void frmSubsystem::SMA()
                                       QStringLiteral("واحد"), QStringLiteral("ساعت مجاز"),
                                       QStringLiteral("ساعت مجاز")});
     const int widths[6] = {33, 0, 167, 200, 33, 33};   // 500, 0, 2500, 3000, 500, 500 twips
+    // No column narrower than its heading.
     for (int c = 0; c < 6; ++c)
-        grid_->setColumnWidth(c, widths[c] + 20);
+        grid_->setColumnWidth(c, qMax(widths[c] + 20, grid_->horizontalHeader()->sectionSizeHint(c)));
     grid_->setColumnHidden(1, true);
     if (rs.EOF_()) {
         filling_ = false;
         current_ = 0;
+        rowButtons(this, false);
         return;
     }
     current_ = long(rs.Fields(QStringLiteral("sysid")).toLongLong());
@@ -205,6 +216,7 @@ void frmSubsystem::SMA()
     }
     grid_->setCurrentCell(0, 0);
     filling_ = false;
+    rowButtons(this, true);
     L_Data(current_);
 }
 
@@ -227,6 +239,7 @@ void frmSubsystem::cmdNew_Click()
 {
     current_ = 0;
     Mdl_Change_Mode(this);
+    rowButtons(this, gridHasRows());
     Mdl_Clear_Form(this);
 }
 

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QHeaderView>
 #include <QtTest>
 
 class TestAdmin : public QObject, DbFixture
@@ -218,6 +219,32 @@ private Q_SLOTS:
         QVERIFY(!editing(&f));
         QVERIFY(f.Current() > 0);
         QCOMPARE(f.TxT_Text(0), QStringLiteral("WS7"));
+    }
+
+    // Edit and Delete wait for a row; every heading fits its column.
+    void rowButtonsFollowTheGridAndHeadingsFit()
+    {
+        frmSubsystem f;
+        auto enabled = [&f](const char *name) { return f.Button(QLatin1String(name))->isEnabled(); };
+        QVERIFY(enabled("cmdNew"));
+        QVERIFY(!enabled("cmdEdit"));
+        QVERIFY(!enabled("cmdDelete"));
+        f.cmdNew_Click();   // into the edit state and back: still nothing to edit
+        QVERIFY(!enabled("cmdEdit") && !enabled("cmdDelete"));
+        typeWorkstation(f, QStringLiteral("WS8"), QStringLiteral("ب"), QStringLiteral("8"), QStringLiteral("17"));
+        f.cmdSave_Click();
+        QCOMPARE(f.Grid()->rowCount(), 1);
+        QVERIFY(enabled("cmdEdit"));
+        QVERIFY(enabled("cmdDelete"));
+        f.cmdNew_Click();
+        QVERIFY(!enabled("cmdEdit") && !enabled("cmdDelete"));
+        f.cmdCancel_Click();
+        QVERIFY(enabled("cmdEdit") && enabled("cmdDelete"));
+
+        const QHeaderView *h = f.Grid()->horizontalHeader();
+        for (int c = 0; c < f.Grid()->columnCount(); ++c)
+            if (!f.Grid()->isColumnHidden(c))
+                QVERIFY2(f.Grid()->columnWidth(c) >= h->sectionSizeHint(c), qPrintable(QString::number(c)));
     }
 
     // --- institution details -----------------------------------------------------------------
