@@ -78,6 +78,7 @@ QWidget *Create_Grid_Demo()
 {
     auto *window = new QWidget;
     window->setObjectName(QStringLiteral("frmGridDemo"));
+    window->setLayoutDirection(Qt::RightToLeft);
     window->setWindowTitle(QStringLiteral("جدول با گروهبندي ستونها"));
     auto *layout = new QVBoxLayout(window);
 
@@ -90,15 +91,18 @@ QWidget *Create_Grid_Demo()
     auto *group = new zGridGroup(window);
     group->setObjectName(QStringLiteral("zGridGroup1"));
     group->setMinimumSize(640, 360);
+    // The program's direction: the first column at the right.
+    group->setLayoutDirection(Qt::RightToLeft);
+    group->Grid()->setLayoutDirection(Qt::RightToLeft);
     Grid_Demo_Fill(group->Grid(), 300, 1);
     layout->addWidget(group, 1);
 
     auto *row = new QHBoxLayout;
-    auto *headers = new QCheckBox(QStringLiteral("HeadersInNodeRows"), window);
+    auto *headers = new QCheckBox(QStringLiteral("سرستونها در رديف گروهها"), window);
     headers->setObjectName(QStringLiteral("chkHeaders"));
-    auto *visible = new QCheckBox(QStringLiteral("z_Col_Visible"), window);
+    auto *visible = new QCheckBox(QStringLiteral("ستونهاي گروه شده پيدا"), window);
     visible->setObjectName(QStringLiteral("chkColVisible"));
-    auto *clear = new QPushButton(QStringLiteral("ClearGroups"), window);
+    auto *clear = new QPushButton(QStringLiteral("برداشتن گروهها"), window);
     clear->setObjectName(QStringLiteral("cmdClear"));
     auto *refill = new QPushButton(QStringLiteral("پر كردن دوباره"), window);
     refill->setObjectName(QStringLiteral("cmdRefill"));

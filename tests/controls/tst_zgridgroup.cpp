@@ -2,6 +2,8 @@
 // events on the real header and bar (routed through the window system, so
 // mouse capture and implicit grabs behave as for a person).
 #define QTEST_QPA_MOUSE_HANDLING
+#include <QAbstractButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include "controls/zgrid.h"
@@ -1272,6 +1274,13 @@ private Q_SLOTS:
         QCOMPARE(g->Grid()->Rows(), 301);
         QCOMPARE(g->Grid()->FixedCols(), 1);
         QCoreApplication::processEvents();
+        // The program's direction and language: the first column at the
+        // right, every caption in Persian.
+        QCOMPARE(win->layoutDirection(), Qt::RightToLeft);
+        QCOMPARE(g->Grid()->layoutDirection(), Qt::RightToLeft);
+        QVERIFY(g->Grid()->header()->sectionViewportPosition(0) > g->Grid()->header()->sectionViewportPosition(2));
+        for (QAbstractButton *b : win->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly))
+            QVERIFY2(b->text().contains(QRegularExpression(QStringLiteral("[\\x{0600}-\\x{06FF}]"))), qPrintable(b->text()));
         // Drag the city header into the bar.
         QHeaderView *h = g->Grid()->header();
         const QPoint p(h->sectionViewportPosition(3) + 20, h->height() / 2);
