@@ -6,7 +6,11 @@
 #include "ui/frmresid.h"
 #include "ui/frmprint.h"
 #include "ui/keys.h"
+#include "ui/look.h"
+#include "ui/p_frm_msh.h"
+#include <QAction>
 #include <QComboBox>
+#include <QPrinter>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +41,27 @@ private Q_SLOTS:
     {
         QVERIFY(Printer_Names().contains(Pdf_Printer_Name()));
         QVERIFY(!Current_Printer().name.isEmpty());
+    }
+
+    // The grid preview's tools carry the program's captions, with or
+    // without Qt's own translation loaded.
+    void previewToolCaptions()
+    {
+        for (bool translated : {false, true}) {
+            if (translated)
+                Load_Qt_Translation();
+            QPrinter printer;
+            P_frm_MSH preview(&printer);
+            QStringList texts;
+            for (QAction *a : preview.findChildren<QAction *>())
+                texts << a->text();
+            for (const char *caption : {"صفحه اول", "صفحه قبل", "صفحه بعد", "صفحه آخر", "تك برگي", "دو برگي", "چاپ",
+                                        "تنظيمات چاپگر", "خروج"})
+                QVERIFY2(texts.contains(QString::fromUtf8(caption)), caption);
+            for (QAction *a : preview.findChildren<QAction *>())
+                if (a->text() == QStringLiteral("چاپ"))
+                    QCOMPARE(a->toolTip(), QStringLiteral("چاپ گزارش"));
+        }
     }
 
     void emptyTitleTakesCaption()
