@@ -58,9 +58,14 @@ QString Mdl_File_Dialog(QWidget *owner, const QString &title, const QString &sta
     dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // Paths read left to right inside the right-to-left dialog: the folder
     // box, the file name box and the list of files.
-    for (QWidget *w : dlg.findChildren<QWidget *>())
-        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractItemView *>(w))
-            w->setLayoutDirection(Qt::LeftToRight);
+    // The dialog makes its widgets when it is first shown.
+    auto pathsLeftToRight = [&dlg] {
+        for (QWidget *w : dlg.findChildren<QWidget *>())
+            if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractItemView *>(w))
+                w->setLayoutDirection(Qt::LeftToRight);
+    };
+    pathsLeftToRight();
+    QTimer::singleShot(0, &dlg, pathsLeftToRight);
     if (dlg.exec() != QDialog::Accepted)
         return QString();
     return dlg.selectedFiles().value(0);
