@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/session.h"
 #include "core/workstation.h"
+#include "lists/frm_g_tree.h"
 #include "shell/dispatch.h"
 #include "support/dbfixture.h"
 #include "shell/frmrestore.h"
@@ -55,6 +56,7 @@ private Q_SLOTS:
         otherWindow = [](QDialog *d) { d->reject(); };
         Register_Ui_Forms();
         Register_Shell_Forms();
+        Register_Group_Forms();
         const QRect s = QGuiApplication::primaryScreen()->availableGeometry();
         QCOMPARE(s.size(), QSize(1366, 768));
     }
