@@ -5,6 +5,7 @@
 #include "shell/dispatch.h"
 #include "lists/frm_g_tree.h"
 #include "sms/smsforms.h"
+#include "boxes/frm_s_pol.h"
 #include "ui/formregistry.h"
 #include <QFile>
 #include <QHash>
@@ -60,6 +61,7 @@ private Q_SLOTS:
         Register_Group_Forms();
         Register_Code_Table_Forms();
         Register_Sms_Forms();
+        Register_Coin_Forms();
         const QStringList forms = Registered_Forms();
         QVERIFY(!forms.isEmpty());
         for (const QString &name : forms)
