@@ -105,6 +105,7 @@ frm_S_Pol::frm_S_Pol(QWidget *parent) : Form_Base(parent)
 
     code_ = New_TxT(0, this, 6, Key_Filter::Digits);
     code_->setFixedWidth(Twips(1200));
+    code_->setAlignment(Qt::AlignAbsolute | Qt::AlignRight);
     date_ = Set_Array(new Z_Date(this), QStringLiteral("Z_Date"), 0);
     withCollector_ = Set_Array(new QCheckBox(QStringLiteral("تحصيلدار"), this), QStringLiteral("ChBox"), 0);
     collector_ = Set_Array(new Coin_Pick({QStringLiteral("S_Tahsildar"), QStringLiteral("Code_ST"), QStringLiteral("Name_ST"), 1},

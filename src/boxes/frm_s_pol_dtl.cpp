@@ -37,6 +37,7 @@ frm_S_Pol_Dtl::frm_S_Pol_Dtl(frm_S_Pol *voucher, QWidget *parent) : Form_Base(pa
                       QStringLiteral("Z_Select"), 0);
     kind_->setMinimumWidth(Twips(5000));
     count_ = New_TxT(0, this, 5, Key_Filter::Digits, true);
+    count_->setAlignment(Qt::AlignAbsolute | Qt::AlignRight);
     unit_ = Set_Array(new Z_Price(this), QStringLiteral("Z_Price"), 0);
     unit_->Set_Enabled(true);
     unit_->Set_IS_Empty(false);

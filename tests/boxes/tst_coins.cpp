@@ -6,6 +6,7 @@
 #include "boxes/frm_s_pol.h"
 #include "boxes/frm_s_pol_dtl.h"
 #include "controls/z_date.h"
+#include "controls/z_lookup.h"
 #include "controls/z_price.h"
 #include "core/database.h"
 #include "core/globals.h"
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
@@ -268,6 +270,87 @@ private Q_SLOTS:
         QVERIFY(!again->Collector()->isHidden());
         QCOMPARE(again->Collector()->z_ID(), 4.0);
         QCOMPARE(again->Collector()->Text(), QStringLiteral("حسين كريمي"));
+    }
+
+    // The pickers: the collector list offers current collectors only; the
+    // kind comes from the code-table picker over SP_Sharh.
+    void pickersHandTheirCodeBack()
+    {
+        auto f = open(0);
+        f->cmdNew_Click();
+        f->Collector_Box()->setChecked(true);
+        QStringList offered;
+        otherWindow = [&](QDialog *d) {
+            auto *list = d->findChild<QListWidget *>();
+            QVERIFY(list);
+            for (int i = 0; i < list->count(); ++i)
+                offered << list->item(i)->text();
+            list->setCurrentRow(0);
+            d->accept();
+        };
+        f->Collector()->Pick();
+        otherWindow = nullptr;
+        QCOMPARE(offered, QStringList{QStringLiteral("4 - حسين كريمي")});
+        QCOMPARE(f->Collector()->z_ID(), 4.0);
+
+        Code_Table_Request asked;
+        Set_Code_Table_Picker([&](QWidget *, const Code_Table_Request &r, long *code) {
+            asked = r;
+            *code = 3;
+            return true;
+        });
+        frm_S_Pol_Dtl d(f.get());
+        d.Kind()->Pick();
+        Set_Code_Table_Picker({});
+        QCOMPARE(asked.Name_Fild + asked.Name_ID + asked.Name_Name, QStringLiteral("SP_SharhCode_STHName_STH"));
+        QCOMPARE(d.Kind()->z_ID(), 3.0);
+        QCOMPARE(d.Kind()->Text(), QStringLiteral("اسكناس ده هزار ريالي"));
+    }
+
+    // Enter moves through the header as the user types it; Enter on the
+    // grid changes the current line, only while editing.
+    void keysMoveThroughTheVoucher()
+    {
+        storeThreeLines(5);
+        auto f = open(0);
+        QVERIFY(QTest::qWaitForWindowActive((f->show(), f.get())));
+        int dialogs = 0;
+        otherWindow = [&](QDialog *d) { ++dialogs; d->reject(); };
+        f->Grid()->setFocus();
+        QTest::keyClick(f->Grid(), Qt::Key_Return);   // view mode: nothing
+        QCOMPARE(dialogs, 0);
+
+        f->cmdNew_Click();
+        QCOMPARE(QApplication::focusWidget(), txt(f.get(), 0));
+        QTest::keyClick(txt(f.get(), 0), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget()->window(), f.get());
+        QVERIFY(f->Date_Box()->isAncestorOf(QApplication::focusWidget()));
+        f->Collector_Box()->setFocus();
+        QTest::keyClick(f->Collector_Box(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), Form_Control(f.get(), QStringLiteral("cmdSNew")));
+        f->Collector_Box()->setChecked(true);
+        f->Collector_Box()->setFocus();
+        QTest::keyClick(f->Collector_Box(), Qt::Key_Return);
+        QVERIFY(f->Collector()->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(f->Collector()->Text(), QStringLiteral("حسين كريمي"));
+        QCOMPARE(QApplication::focusWidget(), Form_Control(f.get(), QStringLiteral("cmdSNew")));
+
+        auto g = open(5);
+        QVERIFY(QTest::qWaitForWindowActive((g->show(), g.get())));
+        bool edit = false;
+        otherWindow = [&](QDialog *d) {
+            ++dialogs;
+            edit = qobject_cast<frm_S_Pol_Dtl *>(d)->Is_Edit;
+            d->reject();
+        };
+        g->Set_Current_Row(2);
+        g->Grid()->setFocus();
+        QTest::keyClick(g->Grid(), Qt::Key_Return);
+        otherWindow = nullptr;
+        QCOMPARE(dialogs, 1);
+        QVERIFY(edit);
     }
 
     // The dialog's checks leave the grid as it was.
