@@ -3,6 +3,7 @@
 #include "controls/z_date.h"
 #include "controls/z_lookup.h"
 #include "controls/z_price.h"
+#include "controls/z_select.h"
 #include "core/database.h"
 #include "core/errors.h"
 #include "core/globals.h"
@@ -493,7 +494,7 @@ void frm_S_Pol::cmdSEdit_Click()
     const Coin_Line line = Line(row);
     std::unique_ptr<frm_S_Pol_Dtl> dlg(new frm_S_Pol_Dtl(this, this));
     dlg->Is_Edit = true;
-    dlg->Kind()->Set_z_ID(double(line.kind));
+    dlg->Kind()->set_z_ID(int(line.kind));
     dlg->Unit()->Set_Price(double(line.unit));
     dlg->Count()->setText(QString::number(line.count));
     dlg->Sum()->Set_Price(double(line.unit * line.count));

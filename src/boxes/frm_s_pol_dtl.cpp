@@ -1,7 +1,6 @@
 #include "boxes/frm_s_pol_dtl.h"
-#include "boxes/coin_pick.h"
 #include "boxes/frm_s_pol.h"
-#include "controls/z_lookup.h"
+#include "controls/z_select.h"
 #include "controls/z_price.h"
 #include "core/msgbox.h"
 #include "ui/numformat.h"
@@ -13,18 +12,6 @@
 
 namespace {
 const QString Msg_Count_Above = QStringLiteral("مقدار ورودي شما بيشتر از حد مجاز است");
-
-long Pick_Kind(QWidget *owner, long)
-{
-    Code_Table_Request r;
-    r.Name_Fild = QStringLiteral("SP_Sharh");
-    r.Name_ID = QStringLiteral("Code_STH");
-    r.Name_Name = QStringLiteral("Name_STH");
-    r.me_Caption = QStringLiteral("نوع پول");
-    r.zCon = QStringLiteral("Con_H");
-    long code = 0;
-    return Pick_From_Code_Table(owner, r, &code) ? code : 0;
-}
 } // namespace
 
 frm_S_Pol_Dtl::frm_S_Pol_Dtl(frm_S_Pol *voucher, QWidget *parent) : Form_Base(parent), voucher_(voucher)
@@ -32,10 +19,12 @@ frm_S_Pol_Dtl::frm_S_Pol_Dtl(frm_S_Pol *voucher, QWidget *parent) : Form_Base(pa
     setObjectName(QStringLiteral("frm_S_Pol_Dtl"));
     setWindowTitle(QString());
 
-    kind_ = Set_Array(new Coin_Pick({QStringLiteral("SP_Sharh"), QStringLiteral("Code_STH"), QStringLiteral("Name_STH")},
-                                    Pick_Kind, 9, this),
-                      QStringLiteral("Z_Select"), 0);
-    kind_->setMinimumWidth(Twips(5000));
+    kind_ = Set_Array(new Z_Select(this), QStringLiteral("Z_Select"), 0);
+    kind_->set_z_Caption(QStringLiteral("نوع پول"));
+    kind_->set_z_Filde_Name(QStringLiteral("SP_Sharh"));
+    kind_->set_z_ID_Name(QStringLiteral("Code_STH"));
+    kind_->set_z_Name_Name(QStringLiteral("Name_STH"));
+    kind_->set_z_Con(QStringLiteral("Con_H"));
     count_ = New_TxT(0, this, 5, Key_Filter::Digits, true);
     count_->setAlignment(Qt::AlignAbsolute | Qt::AlignRight);
     unit_ = Set_Array(new Z_Price(this), QStringLiteral("Z_Price"), 0);
@@ -46,11 +35,11 @@ frm_S_Pol_Dtl::frm_S_Pol_Dtl(frm_S_Pol *voucher, QWidget *parent) : Form_Base(pa
     words_ = new QLabel(this);
     words_->setObjectName(QStringLiteral("LblPrice"));
     words_->setWordWrap(true);
-    words_->setMinimumHeight(Twips(600));
+    words_->setMinimumHeight(45);
 
     auto *top = new QVBoxLayout(this);
+    top->addWidget(kind_);
     auto *rows = new QFormLayout;
-    rows->addRow(QStringLiteral("نوع پول"), kind_);
     rows->addRow(QStringLiteral(":تعداد"), count_);
     rows->addRow(QStringLiteral(":مبلغ جزء"), unit_);
     rows->addRow(QStringLiteral(":جمع"), sum_);
@@ -61,7 +50,7 @@ frm_S_Pol_Dtl::frm_S_Pol_Dtl(frm_S_Pol *voucher, QWidget *parent) : Form_Base(pa
     setTabOrder(kind_, count_);
     setTabOrder(count_, unit_);
     setTabOrder(unit_, save);
-    connect(kind_, &Coin_Pick::KeyLost, this, [this] { Ctl_Focus(count_); });
+    connect(kind_, &Z_Select::KeyLost, this, [this] { Ctl_Focus(count_); });
     connect(count_, &QLineEdit::returnPressed, this, [this] {
         if (Ascii_Digits(count_->text()).toLongLong() != 0)
             Ctl_Focus(unit_);
@@ -104,7 +93,7 @@ void frm_S_Pol_Dtl::cmdSave_Click()
     voucher_->Jame();
 
     Is_Edit = false;
-    kind_->Set_z_ID(0);
+    kind_->set_z_ID(0);
     count_->clear();
     unit_->setText(QString());
     words_->clear();

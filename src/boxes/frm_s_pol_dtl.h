@@ -8,8 +8,8 @@
 
 class QLabel;
 class QLineEdit;
-class Coin_Pick;
 class Z_Price;
+class Z_Select;
 class frm_S_Pol;
 
 class frm_S_Pol_Dtl : public Form_Base
@@ -24,7 +24,7 @@ public:
     // True: the next save overwrites the voucher's current row.
     bool Is_Edit = false;
 
-    Coin_Pick *Kind() const { return kind_; }
+    Z_Select *Kind() const { return kind_; }
     QLineEdit *Count() const { return count_; }
     Z_Price *Unit() const { return unit_; }
     Z_Price *Sum() const { return sum_; }
@@ -38,7 +38,7 @@ private:
     void Refresh_Sum();
 
     QPointer<frm_S_Pol> voucher_;
-    Coin_Pick *kind_ = nullptr;
+    Z_Select *kind_ = nullptr;
     QLineEdit *count_ = nullptr;
     Z_Price *unit_ = nullptr;
     Z_Price *sum_ = nullptr;

@@ -8,6 +8,7 @@
 #include "controls/z_date.h"
 #include "controls/z_lookup.h"
 #include "controls/z_price.h"
+#include "controls/z_select.h"
 #include "core/database.h"
 #include "core/globals.h"
 #include "support/dbfixture.h"
@@ -72,7 +73,7 @@ class TestCoins : public QObject, DbFixture
     // One line typed into the dialog and saved there.
     static void typeLine(frm_S_Pol_Dtl *d, const Typed_Line &l)
     {
-        d->Kind()->Set_z_ID(l.kind);
+        d->Kind()->set_z_ID(l.kind);
         d->Count()->setFocus();
         QTest::keyClicks(d->Count(), l.count);
         d->Unit()->TxT()->setFocus();
@@ -167,7 +168,7 @@ private Q_SLOTS:
         QVERIFY(f->Grid()->isEnabled());
 
         withLineDialog(*f, [&](frm_S_Pol_Dtl *d) {
-            d->Kind()->Set_z_ID(1);
+            d->Kind()->set_z_ID(1);
             QCOMPARE(d->Kind()->Text(), QStringLiteral("اسكناس هزار ريالي"));
             d->Count()->setFocus();
             QTest::keyClicks(d->Count(), QStringLiteral("25"));
@@ -180,7 +181,7 @@ private Q_SLOTS:
             d->cmdSave_Click();
             // Empty again, in add mode, for the next line.
             QCOMPARE(d->Count()->text(), QString());
-            QCOMPARE(d->Kind()->z_ID(), 0.0);
+            QCOMPARE(d->Kind()->z_ID(), 0);
             QCOMPARE(d->Words()->text(), QString());
             QVERIFY(!d->Is_Edit);
             typeLine(d, {2, QStringLiteral("5000"), QStringLiteral("4")});
@@ -300,10 +301,10 @@ private Q_SLOTS:
             return true;
         });
         frm_S_Pol_Dtl d(f.get());
-        d.Kind()->Pick();
+        d.Kind()->Open_Picker();
         Set_Code_Table_Picker({});
         QCOMPARE(asked.Name_Fild + asked.Name_ID + asked.Name_Name, QStringLiteral("SP_SharhCode_STHName_STH"));
-        QCOMPARE(d.Kind()->z_ID(), 3.0);
+        QCOMPARE(d.Kind()->z_ID(), 3);
         QCOMPARE(d.Kind()->Text(), QStringLiteral("اسكناس ده هزار ريالي"));
     }
 
@@ -404,7 +405,7 @@ private Q_SLOTS:
         withLineDialog(*f, [&](frm_S_Pol_Dtl *d) {
             // Filled from the current row, in change mode.
             QVERIFY(d->Is_Edit);
-            QCOMPARE(d->Kind()->z_ID(), 1.0);
+            QCOMPARE(d->Kind()->z_ID(), 1);
             QCOMPARE(d->Count()->text(), QStringLiteral("10"));
             QCOMPARE(d->Unit()->Price(), 1000.0);
             QCOMPARE(d->Sum()->Price(), 10000.0);
