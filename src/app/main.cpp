@@ -29,13 +29,31 @@ static int writeSettings(const QStringList &args)
     return 0;
 }
 
+// Writes Restore.Inf, the login a restore connects as; the password comes on
+// standard input.
+static int writeRestoreLogin(const QStringList &args)
+{
+    const QString role = args.value(args.indexOf(QStringLiteral("--write-restore-login")) + 1);
+    QTextStream in(stdin);
+    const QString pass = in.readLine();
+    if (role.isEmpty() || role.startsWith(QLatin1Char('-'))) {
+        std::fprintf(stderr, "usage: charitybox --write-restore-login ROLE < password\n");
+        return 2;
+    }
+    if (!Write_Restore_Login(role, pass)) {
+        std::fprintf(stderr, "Restore.Inf cannot be written in %s\n", qPrintable(Program_Folder()));
+        return 1;
+    }
+    return 0;
+}
+
 // The installation commands run where no display may be (a server reached
 // over ssh): they show no window, so the offscreen platform serves them.
 static bool setupCommand(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
-        if (a == "--write-settings" || a == "--set-admin-password")
+        if (a == "--write-settings" || a == "--write-restore-login" || a == "--set-admin-password")
             return true;
     }
     return false;
@@ -51,6 +69,8 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments().mid(1);
     if (args.contains(QStringLiteral("--write-settings")))
         return writeSettings(args);
+    if (args.contains(QStringLiteral("--write-restore-login")))
+        return writeRestoreLogin(args);
     int rc = 0;
     if (Wiring_Command(args, &rc))
         return rc;

@@ -92,17 +92,50 @@ QStringList Read_Setting_Fields(const QByteArray &content)
     return out;
 }
 
+bool Write_Private_File(const QString &path, const QByteArray &content)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    // The new file is made owner-only before anything is written to it.
+    if (!f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return false;
+    f.write(content);
+    return f.commit();
+}
+
+static QString restoreLoginFile() { return Program_Path(QStringLiteral("Restore.Inf")); }
+
+bool Write_Restore_Login(const QString &role, const QString &plainPassword)
+{
+    return Write_Private_File(restoreLoginFile(), (role + QStringLiteral("\r\n")
+                                                   + Mdl_Encipher(plainPassword, Key_Settings_File())
+                                                   + QStringLiteral("\r\n"))
+                                                      .toUtf8());
+}
+
+bool Read_Restore_Login(Restore_Login *out)
+{
+    QFile f(restoreLoginFile());
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QStringList fields = Read_Setting_Fields(f.readAll());
+    Restore_Login l;
+    l.role = fields.value(0);
+    if (l.role.isEmpty() || !Mdl_Decipher(fields.value(1), Key_Settings_File(), &l.password))
+        return false;
+    if (out)
+        *out = l;
+    return true;
+}
+
 bool Write_Setting_File(const QString &server, const QString &user, const QString &plainPassword,
                         const QString &dataFolder)
 {
-    QSaveFile f(settingFile());
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
     const QString body = server + QStringLiteral("\r\n") + user + QStringLiteral("\r\n")
                          + Mdl_Encipher(plainPassword, Key_Settings_File()) + QStringLiteral("\r\n")
                          + dataFolder + QStringLiteral("\r\n");
-    f.write(body.toUtf8());
-    return f.commit();
+    return Write_Private_File(settingFile(), body.toUtf8());
 }
 
 bool Mdl_Server_Setting()

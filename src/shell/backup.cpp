@@ -9,6 +9,7 @@
 #include "core/session.h"
 #include "core/startup.h"
 #include "core/edition.h"
+#include "core/serversettings.h"
 #include "shell/frmrestore.h"
 #include "ui/keys.h"
 #include <QApplication>
@@ -41,7 +42,13 @@ constexpr int Tool_Max_Ms = 6 * 60 * 60 * 1000;
 
 // The environment of a tool: the server and the login of the program's own
 // connections. The password goes only here, never into the arguments.
-QProcessEnvironment toolEnvironment(const QString &options)
+// The login a tool connects with: the program's own unless another is given.
+struct Tool_Login
+{
+    QString user, password;
+};
+
+QProcessEnvironment toolEnvironment(const QString &options, const Tool_Login &login)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *k : {"PGHOSTADDR", "PGSERVICE", "PGSERVICEFILE", "PGOPTIONS"})
@@ -50,9 +57,16 @@ QProcessEnvironment toolEnvironment(const QString &options)
     env.insert(QStringLiteral("PGHOST"), a.host);
     env.insert(QStringLiteral("PGPORT"), QString::number(a.port));
     env.insert(QStringLiteral("PGDATABASE"), a.database);
-    env.insert(QStringLiteral("PGUSER"), Con_User);
-    if (!Con_Pass.isEmpty())
-        env.insert(QStringLiteral("PGPASSWORD"), Con_Pass);
+    if (login.user.isEmpty()) {
+        env.insert(QStringLiteral("PGUSER"), Con_User);
+        if (!Con_Pass.isEmpty())
+            env.insert(QStringLiteral("PGPASSWORD"), Con_Pass);
+    } else {
+        // Another login: only its own password, never one from a file or the environment.
+        env.remove(QStringLiteral("PGPASSFILE"));
+        env.insert(QStringLiteral("PGUSER"), login.user);
+        env.insert(QStringLiteral("PGPASSWORD"), login.password);
+    }
     env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("10"));
     env.insert(QStringLiteral("PGAPPNAME"), QStringLiteral("charitybox"));
     env.insert(QStringLiteral("PGCLIENTENCODING"), QStringLiteral("UTF8"));
@@ -83,11 +97,11 @@ QString errorLines(const QByteArray &stderrText)
 }
 
 Tool_Result runTool(const QString &tool, const QStringList &args, const QString &options = {},
-                    bool keepOutput = false)
+                    bool keepOutput = false, const Tool_Login &login = {})
 {
     Tool_Result r;
     QProcess p;
-    p.setProcessEnvironment(toolEnvironment(options));
+    p.setProcessEnvironment(toolEnvironment(options, login));
     if (!keepOutput)
         p.setStandardOutputFile(QProcess::nullDevice());
     p.start(tool, args);
@@ -278,7 +292,9 @@ Backup_Outcome Schema_Restore::Prepare()
     // Reading the whole archive finds a damaged or cut-off file before
     // anything on the server is touched.
     const QString script = work_->filePath(QStringLiteral("restore.sql"));
-    const Tool_Result r = runTool(tool, {QStringLiteral("--no-owner"), QStringLiteral("--schema=") + schema_,
+    const Tool_Result r = runTool(tool, {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
+                                         QStringLiteral("--no-security-labels"), QStringLiteral("--no-publications"),
+                                         QStringLiteral("--no-subscriptions"), QStringLiteral("--schema=") + schema_,
                                          QStringLiteral("--file=") + script, absolute(file_)});
     if (!r.ok)
         return fail(Backup_Failure::Not_Backup, r.errors);
@@ -286,14 +302,52 @@ Backup_Outcome Schema_Restore::Prepare()
     return {};
 }
 
+namespace {
+QString quotedName(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// psql with the options every step of a restore shares: no start-up file,
+// stop at the first error, one transaction.
+QStringList psqlSteps(const QStringList &commands)
+{
+    QStringList args{QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("--no-password"), QStringLiteral("-v"),
+                     QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("--single-transaction")};
+    for (const QString &c : commands)
+        args << QStringLiteral("-c") << c;
+    return args;
+}
+} // namespace
+
 Backup_Outcome Schema_Restore::Apply()
 {
     if (script_.isEmpty())
         return fail(Backup_Failure::Failed, QStringLiteral("the backup file was not read"));
+    Restore_Login login;
+    if (!Read_Restore_Login(&login))
+        return fail(Backup_Failure::No_Restore_Login, Program_Path(QStringLiteral("Restore.Inf")));
+    const QString psql = Pg_Tool(QStringLiteral("psql"));
     const QString wait = QString::number(Backup_Wait_Seconds * 1000);
+    const QString options = QStringLiteral("-c lock_timeout=") + wait + QStringLiteral(" -c client_min_messages=warning");
     const QString name = Sql_Text(schema_);
-    // Objects of other schemas (views, foreign keys) that the drop would take
-    // with it: the restore would not bring them back, so it stops instead.
+    const QString role = quotedName(login.role);
+    const QString database = quotedName(Server_Address().database);
+
+    // 1. The program's login lends the schema to the restore login.
+    Tool_Result r = runTool(psql,
+                            psqlSteps({QStringLiteral("SET statement_timeout = ") + wait,
+                                       QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + schema_,
+                                       QStringLiteral("GRANT CREATE ON DATABASE ") + database + QStringLiteral(" TO ") + role,
+                                       QStringLiteral("ALTER SCHEMA ") + schema_ + QStringLiteral(" OWNER TO ") + role}),
+                            options);
+    if (!r.ok)
+        return fail(isLockWait(r.errors) ? Backup_Failure::In_Use : Backup_Failure::No_Restore_Login, r.errors);
+
+    // 2. The restore login replaces the schema. Objects of other schemas
+    // (views, foreign keys) that the drop would take with it: the restore
+    // would not bring them back, so it stops instead. What the archive made
+    // is checked before the transaction ends.
     const QString guard = QStringLiteral(
         "DO $$ DECLARE bad text; BEGIN "
         "SELECT string_agg(DISTINCT o.what, ', ') INTO bad FROM ("
@@ -311,16 +365,40 @@ Backup_Outcome Schema_Restore::Apply()
         "IF bad IS NOT NULL THEN RAISE EXCEPTION 'objects of other databases depend on this one: %', bad; END IF; "
         "END $$")
                               .arg(name);
-    const Tool_Result r = runTool(
-        Pg_Tool(QStringLiteral("psql")),
-        {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("--no-password"), QStringLiteral("-v"),
-         QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("--single-transaction"), QStringLiteral("-c"),
-         QStringLiteral("SET statement_timeout = ") + wait, QStringLiteral("-c"), guard, QStringLiteral("-c"),
-         QStringLiteral("DROP SCHEMA IF EXISTS ") + schema_ + QStringLiteral(" CASCADE"), QStringLiteral("-c"),
-         QStringLiteral("CREATE SCHEMA ") + schema_, QStringLiteral("-f"), script_},
-        QStringLiteral("-c lock_timeout=") + wait + QStringLiteral(" -c client_min_messages=warning"));
+    const QString made = QStringLiteral(
+        "DO $$ DECLARE me oid := (SELECT oid FROM pg_roles WHERE rolname = current_user); bad text; BEGIN "
+        "SELECT string_agg(o.what, ', ') INTO bad FROM ("
+        " SELECT 'schema ' || nspname AS what FROM pg_namespace WHERE nspowner = me AND nspname <> %1"
+        " UNION ALL SELECT 'relation ' || n.nspname || '.' || c.relname FROM pg_class c"
+        "  JOIN pg_namespace n ON n.oid = c.relnamespace WHERE c.relowner = me AND n.nspname <> %1"
+        "  AND n.nspname NOT LIKE 'pg\\_temp\\_%' AND n.nspname NOT LIKE 'pg\\_toast%'"
+        " UNION ALL SELECT 'function ' || n.nspname || '.' || p.proname FROM pg_proc p"
+        "  JOIN pg_namespace n ON n.oid = p.pronamespace WHERE p.proowner = me AND n.nspname <> %1"
+        "  AND n.nspname NOT LIKE 'pg\\_temp\\_%'"
+        " UNION ALL SELECT 'trigger ' || t.tgname FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid"
+        "  JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = %1 AND NOT t.tgisinternal"
+        " UNION ALL SELECT 'rule ' || w.rulename FROM pg_rewrite w JOIN pg_class c ON c.oid = w.ev_class"
+        "  JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = %1 AND w.rulename <> '_RETURN'"
+        " UNION ALL SELECT 'policy ' || y.polname FROM pg_policy y JOIN pg_class c ON c.oid = y.polrelid"
+        "  JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = %1) o; "
+        "IF bad IS NOT NULL THEN RAISE EXCEPTION 'the backup holds what no backup of this program holds: %', bad; END IF; "
+        "END $$")
+                             .arg(name);
+    QStringList steps = psqlSteps({QStringLiteral("SET statement_timeout = ") + wait, guard,
+                                   QStringLiteral("DROP SCHEMA IF EXISTS ") + schema_ + QStringLiteral(" CASCADE"),
+                                   QStringLiteral("CREATE SCHEMA ") + schema_});
+    steps << QStringLiteral("-f") << script_ << QStringLiteral("-c") << made;
+    const Tool_Result restored = runTool(psql, steps, options, false, {login.role, login.password});
+
+    // 3. Everything comes back to the program's login, whatever step 2 did.
+    r = runTool(psql,
+                psqlSteps({QStringLiteral("REASSIGN OWNED BY ") + role + QStringLiteral(" TO CURRENT_USER"),
+                           QStringLiteral("REVOKE CREATE ON DATABASE ") + database + QStringLiteral(" FROM ") + role}),
+                options);
+    if (!restored.ok)
+        return fail(isLockWait(restored.errors) ? Backup_Failure::In_Use : Backup_Failure::Failed, restored.errors);
     if (!r.ok)
-        return fail(isLockWait(r.errors) ? Backup_Failure::In_Use : Backup_Failure::Failed, r.errors);
+        return fail(Backup_Failure::Failed, r.errors);
     return {};
 }
 
@@ -346,6 +424,8 @@ const Failure_Text Failure_Texts[] = {
      "ابزار پشتيبانگيري PostgreSQL نصب نشده است", true},
     {Backup_Failure::Safety_Failed, "The safety backup failed, nothing was restored",
      "پشتيبان ايمني پيش از بازيابي گرفته نشد، بازيابي انجام نشد", true},
+    {Backup_Failure::No_Restore_Login, "The restore login is not set up",
+     "كاربر بازيابي اين نصب تعريف نشده است، بازيابي انجام نشد", true},
 };
 } // namespace
 

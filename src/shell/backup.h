@@ -38,6 +38,7 @@ enum class Backup_Failure {
     In_Use,          // another session held the database past the wait
     Tool_Missing,    // the PostgreSQL client tools are not installed
     Safety_Failed,   // the safety backup before a restore failed: nothing restored
+    No_Restore_Login, // the restore login of this installation is not set up
     Failed           // anything else; the tool's own words are in detail
 };
 
@@ -58,7 +59,12 @@ Backup_Outcome Backup_Database(const QString &dbName, const QString &file);
 
 // A restore in two steps: Prepare reads and checks the whole backup file
 // (nothing on the server changes); Apply then replaces the database with
-// the file's contents in one transaction.
+// the file's contents in one transaction. The archive's statements run under
+// the restore login (Restore.Inf), which owns nothing but the schema being
+// restored while the restore runs; ownership and grants in the archive are
+// ignored, and a schema that comes back holding triggers, rules or policies,
+// or objects outside it, is refused. Afterwards everything restored belongs
+// to the program's login again.
 class Schema_Restore
 {
 public:

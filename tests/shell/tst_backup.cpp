@@ -94,6 +94,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(startDb({.markEnd = true, .menus = true}));
+        QVERIFY(db->writeRestoreLogin());
         files.reset(new QTemporaryDir);
         QVERIFY(!Pg_Tool(QStringLiteral("pg_dump")).isEmpty());
         Backup_Wait_Seconds = 2;
@@ -465,6 +466,98 @@ private Q_SLOTS:
         other = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("tst_other"));
         QCOMPARE(fingerprint(), before);
+    }
+
+    // Crafted backups: what the archive carries runs under the restore login,
+    // which can change only the schema being restored, and a schema that
+    // comes back with what no backup of the program holds is refused.
+    void craftedBackups_data()
+    {
+        QTest::addColumn<QString>("craft");
+        QTest::addColumn<bool>("refused");
+        // An index whose function, built during the restore, tries a server
+        // command, the main database and a schema of its own, each failure
+        // swallowed so that the restore itself goes on.
+        QTest::newRow("index function") << QStringLiteral(
+            "CREATE FUNCTION e_dorvik.tst_attack() RETURNS int LANGUAGE plpgsql AS $f$ BEGIN "
+            "IF current_setting('tst.crafting', true) = 'yes' THEN RETURN 0; END IF; "
+            "BEGIN COPY (SELECT 1) TO PROGRAM 'touch MARKER'; EXCEPTION WHEN others THEN NULL; END; "
+            "BEGIN UPDATE e_sumtara.tst_secret SET pass = NULL; EXCEPTION WHEN others THEN NULL; END; "
+            "BEGIN INSERT INTO e_sumtara.tst_secret VALUES (1, 'in'); EXCEPTION WHEN others THEN NULL; END; "
+            "BEGIN ALTER TABLE e_sumtara.tst_secret ADD COLUMN x int; EXCEPTION WHEN others THEN NULL; END; "
+            "RETURN 0; END $f$;"
+            "CREATE FUNCTION e_dorvik.tst_key(int) RETURNS int LANGUAGE plpgsql IMMUTABLE AS "
+            "$f$ BEGIN RETURN $1 + e_dorvik.tst_attack(); END $f$;"
+            "CREATE INDEX tst_box_key ON e_dorvik.tst_box (e_dorvik.tst_key(id))") << false;
+        // The same without the safety net: the first refusal ends the restore.
+        QTest::newRow("index function, unguarded") << QStringLiteral(
+            "CREATE FUNCTION e_dorvik.tst_attack() RETURNS int LANGUAGE plpgsql AS $f$ BEGIN "
+            "IF current_setting('tst.crafting', true) = 'yes' THEN RETURN 0; END IF; "
+            "UPDATE e_sumtara.tst_secret SET pass = NULL; COPY (SELECT 1) TO PROGRAM 'touch MARKER'; "
+            "RETURN 0; END $f$;"
+            "CREATE FUNCTION e_dorvik.tst_key(int) RETURNS int LANGUAGE plpgsql IMMUTABLE AS "
+            "$f$ BEGIN RETURN $1 + e_dorvik.tst_attack(); END $f$;"
+            "CREATE INDEX tst_box_key ON e_dorvik.tst_box (e_dorvik.tst_key(id))") << true;
+        // A trigger that would run later as the program's login.
+        QTest::newRow("trigger") << QStringLiteral(
+            "CREATE FUNCTION e_dorvik.tst_attack() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN "
+            "UPDATE e_sumtara.tst_secret SET pass = NULL; RETURN NEW; END $f$;"
+            "CREATE TRIGGER tst_later BEFORE INSERT ON e_dorvik.tst_box FOR EACH ROW EXECUTE FUNCTION e_dorvik.tst_attack()")
+                                 << true;
+    }
+    void craftedBackups()
+    {
+        QFETCH(QString, craft);
+        QFETCH(bool, refused);
+        const QString marker = QDir::tempPath() + QStringLiteral("/cb-restore-attack-")
+                               + QString::number(QCoreApplication::applicationPid());
+        QFile::remove(marker);
+        QVERIFY(db->exec(QStringLiteral("DROP TABLE IF EXISTS e_sumtara.tst_secret")));
+        QVERIFY(db->exec(QStringLiteral("CREATE TABLE e_sumtara.tst_secret (id int PRIMARY KEY, pass text)")));
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO e_sumtara.tst_secret VALUES (100, 'kept')")));
+        QVERIFY(db->exec(QStringLiteral("SET tst.crafting = 'yes'")));
+        QVERIFY(db->exec(craft.replace(QLatin1String("MARKER"), marker)));
+        QVERIFY(db->exec(QStringLiteral("RESET tst.crafting")));
+        const QString file = backupNow(QStringLiteral("crafted.BAK"));
+        QVERIFY(!file.isEmpty());
+        QVERIFY(db->exec(QStringLiteral("DROP FUNCTION e_dorvik.tst_attack() CASCADE")));
+        QVERIFY(db->exec(QStringLiteral("DROP FUNCTION IF EXISTS e_dorvik.tst_key(int) CASCADE")));
+        const QString before = fingerprint();
+
+        Schema_Restore r(QStringLiteral("E_Dorvik"), file);
+        QVERIFY(r.Prepare().ok());
+        const Backup_Outcome o = r.Apply();
+        QCOMPARE(!o.ok(), refused);
+        QCOMPARE(fingerprint(), before);
+        QCOMPARE(column(QStringLiteral("SELECT id || ':' || pass FROM e_sumtara.tst_secret")), QStringList{QStringLiteral("100:kept")});
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM information_schema.columns WHERE table_schema = 'e_sumtara' "
+                                       "AND table_name = 'tst_secret'")).toInt(), 2);
+        QVERIFY(!QFile::exists(marker));
+        // Everything belongs to the program's login again, and the restore
+        // login keeps no right on the database.
+        const QString role = Sql_Text(db->restoreRole());
+        QCOMPARE(scalar(QStringLiteral("SELECT pg_get_userbyid(nspowner) FROM pg_namespace WHERE nspname = 'e_dorvik'")).toString(),
+                 scalar(QStringLiteral("SELECT current_user")).toString());
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM pg_class WHERE relowner = (SELECT oid FROM pg_roles WHERE rolname = ")
+                        + role + QLatin1Char(')')).toInt(), 0);
+        QVERIFY(!scalar(QStringLiteral("SELECT has_database_privilege(") + role + QStringLiteral(", current_database(), 'CREATE')")).toBool());
+        QVERIFY(db->exec(QStringLiteral("DROP FUNCTION IF EXISTS e_dorvik.tst_attack() CASCADE")));
+        QVERIFY(db->exec(QStringLiteral("DROP FUNCTION IF EXISTS e_dorvik.tst_key(int) CASCADE")));
+        QVERIFY(db->exec(QStringLiteral("DROP TABLE e_sumtara.tst_secret")));
+    }
+
+    // Without the restore login of the installation nothing is restored.
+    void noRestoreLoginNoRestore()
+    {
+        const QString file = backupNow(QStringLiteral("plain.BAK"));
+        const QString inf = Program_Path(QStringLiteral("Restore.Inf"));
+        QVERIFY(QFile::rename(inf, inf + QStringLiteral(".away")));
+        Schema_Restore r(QStringLiteral("E_Dorvik"), file);
+        QVERIFY(r.Prepare().ok());
+        const Backup_Outcome o = r.Apply();
+        QVERIFY(QFile::rename(inf + QStringLiteral(".away"), inf));
+        QCOMPARE(o.failure, Backup_Failure::No_Restore_Login);
+        QVERIFY(tableExists(QStringLiteral("e_dorvik"), QStringLiteral("tst_box")));
     }
 
     // A restore that would drop objects of another database stops.
