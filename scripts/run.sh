@@ -14,6 +14,8 @@ PGBIN="$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -1)"
 CLUSTER="$HOME_DIR/pgdata"
 PORT="${CB_PG_PORT:-54329}"
 SOCK="$HOME_DIR/pgsock"
+APPROLE=charitybox
+RESTOREROLE=charitybox_restore
 if [ "$(id -u)" -eq 0 ]; then DBUSER=postgres; else DBUSER="$(id -un)"; fi
 asdb() { if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi; }
 
@@ -29,16 +31,52 @@ if [ -d "$CLUSTER" ] || [ ! -f "$HOME_DIR/Setting.Inf" ]; then
     asdb "$PGBIN/pg_ctl" -D "$CLUSTER" -l "$CLUSTER/server.log" -w \
       -o "-p $PORT -k $SOCK -c listen_addresses=127.0.0.1" start >/dev/null
   fi
-  psql_local() { asdb "$PGBIN/psql" -h "$SOCK" -p "$PORT" -U "$DBUSER" -d postgres -qAt "$@"; }
-  if [ "$(psql_local -c "SELECT count(*) FROM pg_database WHERE datname = 'pardel'")" = 0 ]; then
-    psql_local -c "CREATE DATABASE pardel ENCODING 'UTF8' TEMPLATE template0" >/dev/null
+  psql_local() { asdb "$PGBIN/psql" -h "$SOCK" -p "$PORT" -U "$DBUSER" -qAt -v ON_ERROR_STOP=1 "$@"; }
+  has_role() { [ "$(psql_local -d postgres -c "SELECT count(*) FROM pg_roles WHERE rolname = '$1'")" = 1 ]; }
+  # The program's own login: not a superuser; it owns its database and the
+  # schemas in it. A restore runs under a second login that owns nothing
+  # but the schema being restored while the restore runs.
+  has_role "$APPROLE" || psql_local -d postgres -c "CREATE ROLE $APPROLE LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE" >/dev/null
+  has_role "$RESTOREROLE" || psql_local -d postgres -c "CREATE ROLE $RESTOREROLE LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOINHERIT" >/dev/null
+  psql_local -d postgres -c "GRANT $RESTOREROLE TO $APPROLE" >/dev/null
+  if [ "$(psql_local -d postgres -c "SELECT count(*) FROM pg_database WHERE datname = 'pardel'")" = 0 ]; then
+    psql_local -d postgres -c "CREATE DATABASE pardel OWNER $APPROLE ENCODING 'UTF8' TEMPLATE template0" >/dev/null
   fi
-  if [ ! -f "$HOME_DIR/Setting.Inf" ]; then
-    # A fresh random database password; it goes to the server and to the
-    # program on standard input, never on a command line.
+  # A cluster made before the program had a login of its own: the database
+  # and what the program made in it go to the program's login.
+  psql_local -d pardel >/dev/null <<SQL
+ALTER DATABASE pardel OWNER TO $APPROLE;
+DO \$\$ DECLARE r record; me oid := (SELECT oid FROM pg_roles WHERE rolname = current_user); BEGIN
+  FOR r IN SELECT nspname FROM pg_namespace WHERE nspowner = me AND nspname NOT LIKE 'pg\\_%'
+           AND nspname NOT IN ('information_schema', 'public') LOOP
+    EXECUTE format('ALTER SCHEMA %I OWNER TO $APPROLE', r.nspname);
+  END LOOP;
+  FOR r IN SELECT c.oid::regclass AS o FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+           WHERE c.relowner = me AND n.nspname NOT LIKE 'pg\\_%' AND n.nspname <> 'information_schema'
+             AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S')
+             AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_class'::regclass
+                             AND d.objid = c.oid AND d.deptype IN ('a', 'i')) LOOP
+    EXECUTE format('ALTER TABLE %s OWNER TO $APPROLE', r.o);
+  END LOOP;
+  FOR r IN SELECT p.oid::regprocedure AS f, p.prokind FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
+           WHERE p.proowner = me AND n.nspname NOT LIKE 'pg\\_%' AND n.nspname <> 'information_schema' LOOP
+    EXECUTE format('ALTER %s %s OWNER TO $APPROLE', CASE r.prokind WHEN 'p' THEN 'PROCEDURE' ELSE 'ROUTINE' END, r.f);
+  END LOOP;
+END \$\$;
+SQL
+  # Fresh random passwords go to the server and to the program on standard
+  # input, never on a command line. A Setting.Inf of the older layout (the
+  # cluster's superuser as the login) is written anew.
+  if [ ! -f "$HOME_DIR/Setting.Inf" ] || [ "$(sed -n 2p "$HOME_DIR/Setting.Inf" | tr -d '\r')" = "$DBUSER" ]; then
     PASS="$(head -c 18 /dev/urandom | base64 | tr -dc A-Za-z0-9)"
-    printf "ALTER ROLE \"%s\" PASSWORD '%s';\n" "$DBUSER" "$PASS" | psql_local >/dev/null
-    printf '%s\n' "$PASS" | "$BUILD/charitybox" --write-settings "127.0.0.1:$PORT" "$DBUSER"
+    printf "ALTER ROLE %s PASSWORD '%s';\n" "$APPROLE" "$PASS" | psql_local -d postgres >/dev/null
+    printf '%s\n' "$PASS" | "$BUILD/charitybox" --write-settings "127.0.0.1:$PORT" "$APPROLE"
+    unset PASS
+  fi
+  if [ ! -f "$HOME_DIR/Restore.Inf" ]; then
+    PASS="$(head -c 18 /dev/urandom | base64 | tr -dc A-Za-z0-9)"
+    printf "ALTER ROLE %s PASSWORD '%s';\n" "$RESTOREROLE" "$PASS" | psql_local -d postgres >/dev/null
+    printf '%s\n' "$PASS" | "$BUILD/charitybox" --write-restore-login "$RESTOREROLE"
     unset PASS
   fi
 fi
