@@ -1,3 +1,4 @@
+#include "core/commandline.h"
 #include "core/database.h"
 #include "core/globals.h"
 #include "core/hooks.h"
@@ -47,13 +48,25 @@ static int writeRestoreLogin(const QStringList &args)
     return 0;
 }
 
+// Sets the installation's service code; the code comes on standard input.
+static int setServiceCode()
+{
+    QTextStream in(stdin);
+    if (!Service_Code_Set(in.readLine())) {
+        std::fprintf(stderr, "usage: charitybox --set-service-code < code (Service.Inf in %s)\n",
+                     qPrintable(Program_Folder()));
+        return 1;
+    }
+    return 0;
+}
+
 // The installation commands run where no display may be (a server reached
 // over ssh): they show no window, so the offscreen platform serves them.
 static bool setupCommand(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
-        if (a == "--write-settings" || a == "--write-restore-login" || a == "--set-admin-password")
+        if (a == "--write-settings" || a == "--write-restore-login" || a == "--set-service-code" || a == "--set-admin-password")
             return true;
     }
     return false;
@@ -69,6 +82,8 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments().mid(1);
     if (args.contains(QStringLiteral("--write-settings")))
         return writeSettings(args);
+    if (args.contains(QStringLiteral("--set-service-code")))
+        return setServiceCode();
     if (args.contains(QStringLiteral("--write-restore-login")))
         return writeRestoreLogin(args);
     int rc = 0;

@@ -3,7 +3,10 @@
 #include "core/globals.h"
 #include "core/hooks.h"
 #include "core/session.h"
-#include <QSettings>
+#include "core/errors.h"
+#include "core/serversettings.h"
+#include <QFile>
+#include <QTextStream>
 #include <stdexcept>
 
 int Mdl_Command_Split(const QString &line, QStringList &tokens)
@@ -26,10 +29,30 @@ int Mdl_Command_Split(const QString &line, QStringList &tokens)
     return int(tokens.size());
 }
 
-QString Service_Code()
+static QString serviceCodeFile() { return Program_Path(QStringLiteral("Service.Inf")); }
+
+bool Service_Code_Set(const QString &code)
 {
-    QSettings s(QSettings::SystemScope, QStringLiteral("CharityBox"), QStringLiteral("CharityBox"));
-    return s.value(QStringLiteral("Defaults/ServiceCode"), QStringLiteral("63057")).toString();
+    if (code.trimmed().isEmpty())
+        return false;
+    const QString hash = Mdl_User_Crypt(code.trimmed(), 0);
+    return !hash.isEmpty() && Write_Private_File(serviceCodeFile(), hash.toLatin1() + "\n");
+}
+
+bool Service_Code_Check(const QString &code)
+{
+    QFile f(serviceCodeFile());
+    if (code.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return false;
+    return Mdl_User_Password_Check(code, QString::fromLatin1(f.readAll()).trimmed());
+}
+
+static QString readPassword()
+{
+    if (Command_Hooks::Read_Password)
+        return Command_Hooks::Read_Password();
+    QTextStream in(stdin);
+    return in.readLine();
 }
 
 QString Command_Help_Text()
@@ -77,7 +100,10 @@ bool Mdl_Command_Line(const QStringList &arguments)
             if (!Code_Whole(argument(tokens, i, 1), &code))
                 throw std::runtime_error("Type mismatch: the user code of /U is not a whole number");
             Code_U_Active = code;
-            const QString password = argument(tokens, i, 2);
+            // "-" reads the password from standard input, out of the process list.
+            QString password = argument(tokens, i, 2);
+            if (password == QLatin1String("-"))
+                password = readPassword();
             ID_U_Active = Mdl_User_Find(double(code), password);
             if (ID_U_Active <= 0) {
                 ID_U_Active = 0;
@@ -100,13 +126,24 @@ bool Mdl_Command_Line(const QStringList &arguments)
             Mdl_End_Program(0);
             return false;
         } else if (option == QLatin1String("-X") || option == QLatin1String("/X")) {
-            if (argument(tokens, i, 1) == Service_Code()) {
+            if (Service_Code_Check(argument(tokens, i, 1))) {
                 IS_Super = true;
                 Right_Delete = Right_Archive = Right_Edit = Right_Add = Right_SC = Right_Report = true;
                 ID_U_Active = 1;
+                Mdl_User_Opr_Log(0, QStringLiteral("/X"), QStringLiteral("service mode"));
+            } else {
+                Mdl_Log(nullptr, 5, QStringLiteral("A wrong service code on the command line"),
+                        QStringLiteral("Mdl_Command_Line"));
             }
         } else if (option == QLatin1String("-S") || option == QLatin1String("/S")) {
-            MDL_Command_Recordset(Con, argument(tokens, i, 1), true);
+            const QString statement = argument(tokens, i, 1);
+            if (IS_Super || (ID_U_Active > 0 && Mdl_User_Form_Access(QStringLiteral("frmSQL"), false))) {
+                Mdl_User_Opr_Log(Opr_Kind_Statement, QStringLiteral("/S"), statement);
+                MDL_Command_Recordset(Con, statement, true);
+            } else {
+                Mdl_Log(nullptr, 70, QStringLiteral("Permission denied: /S needs the service mode or a login with the SQL console's right"),
+                        QStringLiteral("Mdl_Command_Line"));
+            }
         }
     }
     return true;

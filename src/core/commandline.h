@@ -13,13 +13,16 @@ int Mdl_Command_Split(const QString &line, QStringList &tokens);
 
 // Handles the command line (the program's arguments, joined by blanks as
 // one line). False when the program is to end (the help was shown, or the
-// fast login found no such user). A missing option argument or a user code
+// fast login found no such user). "/S" runs its statement only in service
+// mode or for a logged-in user with the SQL console's right, and logs it. A missing option argument or a user code
 // that is not a whole number throws, and start-up reports it.
 bool Mdl_Command_Line(const QStringList &arguments);
 
-// The service code of the service mode: a machine-wide setting whose
-// default is the original code.
-QString Service_Code();
+// The service code of the service mode. There is none until an
+// administrator sets one for the installation (Service.Inf in the program
+// folder, a slow hash readable by its owner only); without it /X does nothing.
+bool Service_Code_Set(const QString &code);
+bool Service_Code_Check(const QString &code);
 
 // The help box text.
 QString Command_Help_Text();
@@ -27,4 +30,6 @@ QString Command_Help_Text();
 namespace Command_Hooks {
 // Shows the restore window for Restore_DB / Restore_File (not modal).
 inline std::function<void()> Show_Restore;
+// Reads the password of "/U,code,-" (standard input unless replaced).
+inline std::function<QString()> Read_Password;
 } // namespace Command_Hooks

@@ -56,6 +56,8 @@ bool Mdl_User_Edit();
 bool Mdl_User_Add();
 bool Mdl_User_Report();
 bool Mdl_Access_Level(int level);
+// Kinds beyond the forms' own: a statement run from the command line.
+constexpr long Opr_Kind_Statement = 6;
 void Mdl_User_Opr_Log(long kind, const QVariant &code, const QString &text);
 // A new record logged under the code it was stored with (kind 4).
 void Mdl_User_Opr_Log_New(const QVariant &code, const QString &text);

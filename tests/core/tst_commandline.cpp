@@ -3,6 +3,7 @@
 #include "core/commandline.h"
 #include "core/errors.h"
 #include "support/testusers.h"
+#include <QFile>
 #include <QMessageBox>
 #include <QtTest>
 #include <stdexcept>
@@ -15,6 +16,7 @@ class TestCommandLine : public QObject, DbFixture
 
     QString logText() { return log(); }
     int logins() { return Row_Count(*db, QStringLiteral("user_opr"), QStringLiteral("noe_su = 0")); }
+    static QString serviceCode() { return QStringLiteral("Svc-Code 1"); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -28,6 +30,8 @@ private Q_SLOTS:
         };
         userId = Add_User(*db, {55, QStringLiteral("كاربر سريع"), QStringLiteral("pa ss"), Rights_Text({1})});
         QVERIFY(userId > 0);
+        QVERIFY(Add_User(*db, {56, QStringLiteral("كاربر SQL"), QStringLiteral("sql pw"), Rights_Text({1, 102})}) > 0);
+        QVERIFY(Service_Code_Set(QStringLiteral(" Svc-Code 1 ")));
     }
     void init()
     {
@@ -80,7 +84,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("line");
         QTest::newRow("wrong password") << "/U,55,wrong";
-        QTest::newRow("unknown code") << "-U,56,pa ss";
+        QTest::newRow("unknown code") << "-U,57,pa ss";
         QTest::newRow("quote in password") << "/U,55,' or ''='";
         QTest::newRow("overlong password") << QStringLiteral("/U,55,") + QString(300, QLatin1Char('p'));
     }
@@ -144,35 +148,108 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<bool>("super");
-        QTest::newRow("right code") << Service_Code() << true;
-        QTest::newRow("right code with blanks") << QStringLiteral(" ") + Service_Code() + QStringLiteral(" ") << true;
+        QTest::newRow("right code") << serviceCode() << true;
+        QTest::newRow("right code with blanks") << QStringLiteral(" ") + serviceCode() + QStringLiteral(" ") << true;
         QTest::newRow("wrong code") << "12345" << false;
-        QTest::newRow("code with quote") << "63057'" << false;
+        QTest::newRow("the old built-in code") << "63057" << false;
+        QTest::newRow("code with quote") << "Svc-Code 1'" << false;
     }
     void serviceMode()
     {
         QFETCH(QString, code);
         QFETCH(bool, super);
+        const int entries = Row_Count(*db, QStringLiteral("user_opr"), QStringLiteral("code_su = '/X'"));
         QVERIFY(Mdl_Command_Line({QStringLiteral("/X,") + code}));
         QCOMPARE(IS_Super, super);
         QCOMPARE(ID_U_Active, super ? 1L : 0L); // a wrong code leaves the login window to follow
         QCOMPARE(Right_Delete && Right_Archive && Right_Edit && Right_Add && Right_SC && Right_Report, super);
         QCOMPARE(ended, 0);
+        // Entering service mode is logged; a wrong code is noted without the code.
+        QCOMPARE(Row_Count(*db, QStringLiteral("user_opr"), QStringLiteral("code_su = '/X'")), entries + (super ? 1 : 0));
+        if (!super)
+            QVERIFY(logText().contains(QLatin1String("wrong service code")) && !logText().contains(code.trimmed()));
+    }
+
+    // With no service code set for the installation there is no service mode.
+    void noServiceCodeNoServiceMode()
+    {
+        const QString file = Program_Path(QStringLiteral("Service.Inf"));
+        QVERIFY(QFile::rename(file, file + QStringLiteral(".away")));
+        const bool ran = Mdl_Command_Line({QStringLiteral("/X,") + serviceCode()});
+        QVERIFY(QFile::rename(file + QStringLiteral(".away"), file));
+        QVERIFY(ran);
+        QVERIFY(!IS_Super);
+        QCOMPARE(ID_U_Active, 0L);
+        QVERIFY(!Service_Code_Set(QStringLiteral("  ")));
+        // The hash is readable by its owner only.
+        QCOMPARE(QFile::permissions(file) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
     }
 
     void statementRuns()
     {
-        QVERIFY(Mdl_Command_Line({QStringLiteral("/S,CREATE TABLE cmd_made (n int)")}));
+        QVERIFY(Mdl_Command_Line({QStringLiteral("/X,") + serviceCode(), QStringLiteral(",/S,CREATE TABLE cmd_made (n int)")}));
         QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM pg_tables WHERE tablename = 'cmd_made'")).toInt(), 1);
+    }
+
+    // "/S" before anyone logs in, or for a user without the SQL console's
+    // right, runs nothing; with the right, or in service mode, it runs and
+    // is logged.
+    void statementNeedsServiceModeOrTheRight_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("nobody logged in") << "" << false;
+        QTest::newRow("wrong service code") << "/X,63057," << false;
+        QTest::newRow("user without the right") << "/U,55,pa ss," << false;
+        QTest::newRow("user with the right") << "/U,56,sql pw," << true;
+        QTest::newRow("service mode") << QStringLiteral("/X,") + serviceCode() + QStringLiteral(",") << true;
+    }
+    void statementNeedsServiceModeOrTheRight()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, runs);
+        const QString statement = QStringLiteral("UPDATE e_sumtara.puser SET id_s = NULL WHERE code_u = 55");
+        const int logged = Row_Count(*db, QStringLiteral("user_opr"), QStringLiteral("noe_su = 6 AND code_su = '/S'"));
+        QVERIFY(Mdl_Command_Line({before + QStringLiteral("/S,") + statement}));
+        const bool cleared = db->scalar(QStringLiteral("SELECT id_s IS NULL FROM e_sumtara.puser WHERE code_u = 55")).toBool();
+        QCOMPARE(cleared, runs);
+        QCOMPARE(Row_Count(*db, QStringLiteral("user_opr"), QStringLiteral("noe_su = 6 AND code_su = '/S'")), logged + (runs ? 1 : 0));
+        if (!runs)
+            QVERIFY(logText().contains(QLatin1String("/S needs")));
+        if (cleared)
+            QVERIFY(db->exec(QStringLiteral("UPDATE e_sumtara.puser SET id_s = '") + Mdl_User_Crypt(QStringLiteral("pa ss"), 0)
+                             + QStringLiteral("' WHERE code_u = 55")));
+        clearLogs();
     }
 
     void failingStatementIsReportedAndTheStartGoesOn()
     {
-        QVERIFY(Mdl_Command_Line({QStringLiteral("/S,Select * From No_Such_Table"), QStringLiteral(",/X,") + Service_Code()}));
+        QVERIFY(Mdl_Command_Line({QStringLiteral("/X,") + serviceCode(), QStringLiteral(",/S,Select * From No_Such_Table"),
+                                  QStringLiteral(",/R,E_Dorvik,x.BAK")}));
         QCOMPARE(ended, 0);
         QVERIFY(logText().contains(QLatin1String("MDL_Command_Recordset")));
-        QVERIFY(IS_Super); // the options after it still run
+        QVERIFY(Restore_Start); // the options after it still run
         errorTexts.clear();
+    }
+
+    // "/U,code,-": the password comes from standard input.
+    void fastLoginPasswordFromStandardInput_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("in");
+        QTest::newRow("right") << "pa ss" << true;
+        QTest::newRow("wrong") << "-" << false;
+    }
+    void fastLoginPasswordFromStandardInput()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, in);
+        Command_Hooks::Read_Password = [typed] { return typed; };
+        const bool going = Mdl_Command_Line({QStringLiteral("/U,55,-")});
+        Command_Hooks::Read_Password = nullptr;
+        QCOMPARE(going, in);
+        QCOMPARE(ID_U_Active, in ? userId : 0L);
+        QCOMPARE(ended, in ? 0 : 1);
     }
 
     void backupFileArgument_data()
