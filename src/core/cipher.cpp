@@ -1,5 +1,8 @@
 #include "core/cipher.h"
+#include "core/globals.h"
+#include "core/serversettings.h"
 #include <QByteArray>
+#include <QFile>
 #include <QSettings>
 #include <sodium.h>
 
@@ -68,6 +71,26 @@ static QString keySetting(const char *name, const char *def)
     return s.value(QStringLiteral("Keys/") + QLatin1String(name), QString::fromLatin1(def)).toString();
 }
 
-QString Key_Settings_File() { return keySetting("SettingsFile", "Morlen"); }
+QString Key_Settings_File_Shared() { return keySetting("SettingsFile", "Morlen"); }
+
+QString Key_Settings_File()
+{
+    const QString path = Program_Path(QStringLiteral("Setting.Key"));
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly)) {
+        const QString key = QString::fromLatin1(f.readAll()).trimmed();
+        if (key.size() >= 32)
+            return key;
+        f.close();
+    }
+    ensureSodium();
+    QByteArray raw(32, 0);
+    randombytes_buf(raw.data(), size_t(raw.size()));
+    const QByteArray key = raw.toBase64();
+    // A key that cannot be kept would leave the file it enciphers unreadable.
+    if (!Write_Private_File(path, key + "\n"))
+        return QString();
+    return QString::fromLatin1(key);
+}
 QString Key_Computer_Names() { return keySetting("ComputerNames", "Pavlon"); }
 QString Key_User_Passwords() { return keySetting("UserPasswords", "Lw%4Rk!p9X"); }

@@ -7,8 +7,14 @@ QString Mdl_Encipher(const QString &text, const QString &key);
 // Returns false when the text was not made by Mdl_Encipher with this key.
 bool Mdl_Decipher(const QString &cipher, const QString &key, QString *plain);
 
-// The three keys; each is a machine-wide setting whose default is the
-// original key.
-QString Key_Settings_File();   // Morlen
+// The key of the secrets in the program folder's settings files: a random
+// key of this installation, kept in Setting.Key readable by its owner only
+// and made on first use. Empty when it can be neither read nor made.
+QString Key_Settings_File();
+// The key the settings files were enciphered with before the installation
+// key: files written then are still read (and written anew).
+QString Key_Settings_File_Shared(); // Morlen
+// The other keys: machine-wide settings whose default is the original key
+// (every workstation must encipher computer names alike).
 QString Key_Computer_Names();  // Pavlon
 QString Key_User_Passwords();  // Lw%4Rk!p9X

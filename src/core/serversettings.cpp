@@ -55,7 +55,7 @@ const ServerAddress &Server_Address()
 QString Default_Db_Password()
 {
     QSettings s(QSettings::SystemScope, QStringLiteral("CharityBox"), QStringLiteral("CharityBox"));
-    return s.value(QStringLiteral("Defaults/DbPassword"), QStringLiteral("63057")).toString();
+    return s.value(QStringLiteral("Defaults/DbPassword")).toString();
 }
 
 QStringList Read_Setting_Fields(const QByteArray &content)
@@ -108,6 +108,8 @@ static QString restoreLoginFile() { return Program_Path(QStringLiteral("Restore.
 
 bool Write_Restore_Login(const QString &role, const QString &plainPassword)
 {
+    if (Key_Settings_File().isEmpty())
+        return false;
     return Write_Private_File(restoreLoginFile(), (role + QStringLiteral("\r\n")
                                                    + Mdl_Encipher(plainPassword, Key_Settings_File())
                                                    + QStringLiteral("\r\n"))
@@ -132,6 +134,8 @@ bool Read_Restore_Login(Restore_Login *out)
 bool Write_Setting_File(const QString &server, const QString &user, const QString &plainPassword,
                         const QString &dataFolder)
 {
+    if (Key_Settings_File().isEmpty())
+        return false;
     const QString body = server + QStringLiteral("\r\n") + user + QStringLiteral("\r\n")
                          + Mdl_Encipher(plainPassword, Key_Settings_File()) + QStringLiteral("\r\n")
                          + dataFolder + QStringLiteral("\r\n");
@@ -160,13 +164,18 @@ bool Mdl_Server_Setting()
         const QStringList fields = Read_Setting_Fields(f.readAll());
         f.close();
         if (fields.size() < 4) {
-            const QString server = fields.value(0);
-            const QString path = fields.size() >= 4 ? fields[3] : defaultDataFolder();
-            if (!Write_Setting_File(server, QStringLiteral("SA"), Default_Db_Password(), path)) {
-                Mdl_Error(nullptr, 75, QStringLiteral("Path/File access error: ") + settingFile(),
-                          QStringLiteral("Mdl_Server_Setting"));
+            // A damaged file is not filled in with a login of our choosing:
+            // the server dialog asks for the settings and writes them anew.
+            Mdl_Log(nullptr, 5, QStringLiteral("Setting.Inf is damaged (fewer than four lines); the server dialog asks again"),
+                    QStringLiteral("Mdl_Server_Setting"));
+            if (!Core_Windows::Server)
                 return false;
-            }
+            Core_Windows::Server();
+            if (Program_Ending)
+                return false;
+            QFile again(settingFile());
+            if (again.open(QIODevice::ReadOnly) && Read_Setting_Fields(again.readAll()).size() < 4)
+                return false; // the dialog left it as it was
             continue;
         }
         Con_Server = fields[0];
@@ -174,9 +183,14 @@ bool Mdl_Server_Setting()
         Con_Path = fields[3];
         QString plain;
         if (!Mdl_Decipher(fields[2], Key_Settings_File(), &plain)) {
-            Mdl_Error(nullptr, 5, QStringLiteral("The password line of Setting.Inf cannot be deciphered"),
-                      QStringLiteral("Mdl_Server_Setting"));
-            return false;
+            // A file of the shared key: read once, then written with the
+            // installation's own key.
+            if (!Mdl_Decipher(fields[2], Key_Settings_File_Shared(), &plain)) {
+                Mdl_Error(nullptr, 5, QStringLiteral("The password line of Setting.Inf cannot be deciphered"),
+                          QStringLiteral("Mdl_Server_Setting"));
+                return false;
+            }
+            Write_Setting_File(fields[0], fields[1], plain, fields[3]);
         }
         Con_Pass = plain;
         if (Con_Server.contains(QLatin1Char('\\'))) {

@@ -43,7 +43,8 @@ bool Read_Restore_Login(Restore_Login *out);
 // ends at a comma or a line end, leading blanks are skipped, a quoted field
 // keeps its commas.
 QStringList Read_Setting_Fields(const QByteArray &content);
-// The default database password (a machine-wide setting; default 63057).
+// The database password the server dialog offers: a machine-wide setting,
+// none unless an administrator set one.
 QString Default_Db_Password();
 
 void Mdl_Server_Alias(const QString &machine, const QString &instance);

@@ -127,20 +127,45 @@ private Q_SLOTS:
         QVERIFY(!modalNames.contains(QStringLiteral("frmZ_Server")));
     }
 
-    void threeLineFileIsRewritten()
+    // A damaged file is not filled in with a login of the program's choosing:
+    // the server dialog asks, and its exit leaves the file as it was.
+    void damagedFileAsksForTheServer()
     {
-        writeRaw(db->serverText().toUtf8() + "\r\nsomeone\r\nnot-a-cipher\r\n");
-        // The rewritten file carries the default password, which this server
-        // refuses: the start then ends at the database.
+        const QByteArray damaged = db->serverText().toUtf8() + "\r\nsomeone\r\nnot-a-cipher\r\n";
+        writeRaw(damaged);
         runMain();
-        const QStringList lines = Read_Text(settingPath()).split(QStringLiteral("\r\n"));
-        QCOMPARE(lines.size(), 5);
-        QCOMPARE(lines[0], db->serverText());
-        QCOMPARE(lines[1], QStringLiteral("SA"));
+        QVERIFY(modalNames.contains(QStringLiteral("frmZ_Server")));
+        QCOMPARE(ended, 1);
+        QFile f(settingPath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), damaged);
+    }
+
+    // The settings file and its key are readable by their owner only; the
+    // password is enciphered with this installation's own key, not the
+    // shared one, and a file of the shared key is read and written anew.
+    void settingsFileIsPrivate()
+    {
+        QVERIFY(Write_Setting_File(db->serverText(), TestDb::pgUser(), TestDb::pgPassword(), db->folder() + QStringLiteral("/Data/")));
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
+                                                | QFileDevice::WriteOther;
+        for (const char *name : {"Setting.Inf", "Setting.Key"})
+            QCOMPARE(QFile::permissions(db->folder() + QLatin1Char('/') + QLatin1String(name)) & others, QFileDevice::Permissions());
+        QStringList lines = Read_Text(settingPath()).split(QStringLiteral("\r\n"));
         QString plain;
+        QVERIFY(!Mdl_Decipher(lines[2], QStringLiteral("Morlen"), &plain));
+        QVERIFY(Key_Settings_File() != Key_Settings_File_Shared());
+
+        writeRaw((db->serverText() + QStringLiteral("\r\n") + TestDb::pgUser() + QStringLiteral("\r\n")
+                  + Mdl_Encipher(TestDb::pgPassword(), QStringLiteral("Morlen")) + QStringLiteral("\r\n/tmp/\r\n"))
+                     .toUtf8());
+        Con_Pass.clear();
+        QVERIFY(Mdl_Server_Setting());
+        QCOMPARE(Con_Pass, TestDb::pgPassword());
+        lines = Read_Text(settingPath()).split(QStringLiteral("\r\n"));
         QVERIFY(Mdl_Decipher(lines[2], Key_Settings_File(), &plain));
-        QCOMPARE(plain, Default_Db_Password());
-        QVERIFY(lines[3].endsWith(QStringLiteral("Data/")));
+        QCOMPARE(plain, TestDb::pgPassword());
+        QCOMPARE(QFile::permissions(settingPath()) & others, QFileDevice::Permissions());
     }
 
     void settingFields_data()
