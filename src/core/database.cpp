@@ -657,7 +657,7 @@ bool MDL_Update_Recordset(Recordset &rs, int mode)
     if (ok)
         return true;
     if (rs.Conflict()) {
-        Mdl_MsgBox(QStringLiteral("اين اطلاعات پس از خواندن، در ايستگاه ديگري تغيير كرده است؛ لطفاً دوباره باز كنيد"), 1);
+        Mdl_MsgBox(Msg_Row_Changed, 1);
         Mdl_Log(nullptr, ERR_DB_ERRORSOCCURRED, err.text(), QStringLiteral("MDL_Update_Recordset"));
         return false;
     }
@@ -784,4 +784,26 @@ QString Mdl_Split_Where(QVariantList &out, const QString &text, const QString &c
     }
     const int L = joiner.size();
     return L > 0 ? cond.mid(L - 1) : cond;
+}
+
+// --- the row an editor loaded ------------------------------------------------------
+const QString Msg_Row_Changed = QStringLiteral("اين اطلاعات پس از خواندن، در ايستگاه ديگري تغيير كرده است؛ لطفاً دوباره باز كنيد");
+
+void Row_Snapshot::Take(const Recordset &rs)
+{
+    values_.clear();
+    if (rs.EOF_() || rs.BOF_())
+        return;
+    for (int i = 0; i < rs.FieldCount(); ++i)
+        values_ << rs.Fields(i);
+}
+
+bool Row_Snapshot::Same(const Recordset &rs) const
+{
+    bool same = !rs.EOF_() && !rs.BOF_() && rs.FieldCount() == values_.size();
+    for (int i = 0; same && i < values_.size(); ++i) {
+        const QVariant now = rs.Fields(i);
+        same = (now.isNull() && values_[i].isNull()) || (!now.isNull() && !values_[i].isNull() && now == values_[i]);
+    }
+    return same;
 }

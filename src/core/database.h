@@ -133,6 +133,26 @@ private:
     std::vector<Row> rows_;
 };
 
+// The values of one row as an editor loaded it. At save time the editor
+// holds the row it is about to write against them: a row another
+// workstation changed or deleted since is not written over.
+class Row_Snapshot
+{
+public:
+    // The current row of rs (nothing when rs is at its end).
+    void Take(const Recordset &rs);
+    void Clear() { values_.clear(); }
+    bool Taken() const { return !values_.isEmpty(); }
+    // True when the current row of rs still holds the values taken (false
+    // when the row is gone); the caller shows Msg_Row_Changed otherwise.
+    bool Same(const Recordset &rs) const;
+
+private:
+    QVariantList values_;
+};
+// The message for a row another workstation changed since it was read.
+extern const QString Msg_Row_Changed;
+
 // Low-level open without reporting: runs the statement and loads its rows.
 bool Recordset_Open(Recordset &rs, const DbConn &c, const QString &sql, int mode,
                     const QVariantList &binds = {}, QSqlError *err = nullptr);

@@ -226,6 +226,7 @@ bool frmSubsystem::L_Data(long sysid)
     Recordset rs;
     if (!MDL_Open_Recordset(rs, Con, QStringLiteral("Select * from Sysclient Where sysid = ?"), 0, {qlonglong(sysid)}))
         return false;
+    loaded_.Take(rs);
     if (rs.EOF_())
         return false;
     Set_TxT_Text(0, decipheredName(rs.Fields(QStringLiteral("sysCom"))));
@@ -308,6 +309,13 @@ bool frmSubsystem::S_Data(long sysid)
     Recordset rs;
     if (!MDL_Open_Recordset(rs, Con, QStringLiteral("Select * from Sysclient Where sysid = ?"), 1, {qlonglong(sysid)}))
         return false;
+    // A workstation changed or deleted elsewhere since it was loaded is not
+    // written over, nor made again.
+    if (sysid != 0 && !loaded_.Same(rs)) {
+        rs.Close();
+        Mdl_MsgBox(Msg_Row_Changed, 1);
+        return false;
+    }
     if (rs.EOF_())
         rs.AddNew();
     rs.setField(QStringLiteral("sysCom"), Workstation_Name_Cipher(TxT_Text(0)));

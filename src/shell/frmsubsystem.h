@@ -2,6 +2,7 @@
 // each computer's name (stored upper-cased and enciphered), its unit and
 // the hours of the day it may connect in.
 #pragma once
+#include "core/database.h"
 #include "ui/form.h"
 
 class QTableWidget;
@@ -39,5 +40,6 @@ private:
     bool hoursValid();
     QTableWidget *grid_ = nullptr;
     long current_ = 0;
+    Row_Snapshot loaded_; // the row as it was loaded
     bool filling_ = false;
 };

@@ -24,8 +24,6 @@ namespace {
 const QString Msg_Password_Differs = QStringLiteral("تكرار كلمه عبور با كلمه عبور يكسان نيست، دوباره سعي كنيد");
 const QString Msg_Code_Refused = QStringLiteral("كد كاربري شما قابل پذيرش نمي باشد");
 const QString Msg_Code_Taken = QStringLiteral("اين كد كاربري قبلاً براي كاربر ديگري ثبت شده است، كد ديگري وارد كنيد");
-const QString Msg_User_Gone =
-    QStringLiteral("اين اطلاعات پس از خواندن، در ايستگاه ديگري تغيير كرده است؛ لطفاً دوباره باز كنيد");
 
 // The user code nobody may have.
 constexpr long Refused_Code = 90;
@@ -235,6 +233,7 @@ bool frmTUser::L_Data(long id)
     Recordset rs;
     if (!MDL_Open_Recordset(rs, Con, QStringLiteral("Select * from PUser Where ID_U = ?"), 0, {qlonglong(id)}))
         return false;
+    loaded_.Take(rs);
     if (rs.EOF_())
         return false;
     Set_TxT_Text(0, MDL_Null_Empty(rs.Fields(QStringLiteral("Code_U"))).toString());
@@ -312,10 +311,11 @@ bool frmTUser::S_Data(long id)
     Recordset rs;
     if (!MDL_Open_Recordset(rs, Con, QStringLiteral("Select * from PUser Where ID_U = ?"), 1, {qlonglong(id)}))
         return false;
-    if (rs.EOF_() && id > 0) {
-        // Deleted at another workstation since it was opened: not made again.
+    // Changed or deleted at another workstation since it was opened: nothing
+    // is written (a deleted user is not made again).
+    if (id > 0 && !loaded_.Same(rs)) {
         lock.Rollback();
-        Mdl_MsgBox(Msg_User_Gone, 1);
+        Mdl_MsgBox(Msg_Row_Changed, 1);
         return false;
     }
     if (rs.EOF_()) {
@@ -344,6 +344,12 @@ bool frmTUser::S_Data(long id)
     Mdl_User_Opr_Log(4, qlonglong(id), windowTitle());
     MDL_Command_Recordset(Con, QStringLiteral("Update PUser Set Pass = gen_random_uuid() Where ID_U = ?"), true,
                           {qlonglong(id)});
+    if (id > 0) {
+        // What this editor wrote is what it holds now.
+        Recordset now;
+        if (MDL_Open_Recordset(now, Con, QStringLiteral("Select * from PUser Where ID_U = ?"), 0, {qlonglong(id)}))
+            loaded_.Take(now);
+    }
     Mdl_Change_Mode(this);
     IS_Save_Data = true;
     if (id > 0 && id == ID_U_Active)

@@ -2,6 +2,7 @@
 // the running edition the user may use and the six operation rights; one
 // row of PUser.
 #pragma once
+#include "core/database.h"
 #include "ui/form.h"
 
 class QCheckBox;
@@ -42,4 +43,5 @@ public Q_SLOTS:
 
 private:
     long id_ = 0;
+    Row_Snapshot loaded_; // the row as it was loaded
 };

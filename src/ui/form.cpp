@@ -637,12 +637,20 @@ static QString rowSelect(const QString &table, const QString &keyColumn)
     return QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + keyColumn + QStringLiteral(" = ?");
 }
 
+static QString rowPlace(const QString &table, const QString &keyColumn, const QVariant &key)
+{
+    return table.toLower() + QLatin1Char('\x1f') + keyColumn.toLower() + QLatin1Char('\x1f') + key.toString();
+}
+
 bool Form_Base::Fields_Load(DbConn &c, const QString &table, const QString &keyColumn, const QVariant &key)
 {
     Mdl_Clear_Form(this);
+    loaded_.Clear();
     Recordset rs;
     if (!MDL_Open_Recordset(rs, c, rowSelect(table, keyColumn), 0, {key}) || rs.EOF_())
         return false;
+    loaded_.Take(rs);
+    loadedFrom_ = rowPlace(table, keyColumn, key);
     Fields_Show(rs);
     return true;
 }
@@ -652,13 +660,31 @@ bool Form_Base::Fields_Save(DbConn &c, const QString &table, const QString &keyC
 {
     if (!Fields_Check())
         return false;
+    const QString place = rowPlace(table, keyColumn, key);
+    Transaction_Guard tx(c);
+    if (!tx.ok())
+        return false;
     Recordset rs;
-    if (!MDL_Open_Recordset(rs, c, rowSelect(table, keyColumn), 0, {key}))
+    if (!MDL_Open_Recordset(rs, c, rowSelect(table, keyColumn) + QStringLiteral(" FOR UPDATE"), 0, {key}))
         return false;
     const bool exists = !rs.EOF_();
+    if (loaded_.Taken() && loadedFrom_ == place && !loaded_.Same(rs)) {
+        rs.Close();
+        tx.Rollback();
+        Mdl_MsgBox(Msg_Row_Changed, 1);
+        return false;
+    }
     rs.Close();
-    return Mdl_Row_Write(c, table, keyColumn, key, exists, Fields_Columns() + extraColumns,
-                         Fields_Values() + extraValues);
+    if (!Mdl_Row_Write(c, table, keyColumn, key, exists, Fields_Columns() + extraColumns, Fields_Values() + extraValues)
+        || !tx.Commit())
+        return false;
+    // What was written is what the form holds now.
+    Recordset now;
+    if (MDL_Open_Recordset(now, c, rowSelect(table, keyColumn), 0, {key})) {
+        loaded_.Take(now);
+        loadedFrom_ = place;
+    }
+    return true;
 }
 
 void Form_Base::Enter_To(QWidget *from, QWidget *to)

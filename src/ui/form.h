@@ -30,6 +30,7 @@
 // an int property "BottomRow" (negative when it shows no row); a plain
 // QAbstractItemView counts as having rows when its model has any.
 #pragma once
+#include "core/database.h"
 #include "ui/formnames.h"
 #include "ui/keys.h"
 #include <QDialog>
@@ -228,6 +229,8 @@ public:
     bool Fields_Load(DbConn &c, const QString &table, const QString &keyColumn, const QVariant &key);
     // Checks the boxes, then writes them to that row, inserting it when it is
     // not there yet; `extraColumns` / `extraValues` are written beside them.
+    // The row Fields_Load read that another workstation changed or deleted
+    // since is not written (the conflict message is shown).
     // False when a check failed or nothing was written.
     bool Fields_Save(DbConn &c, const QString &table, const QString &keyColumn, const QVariant &key,
                      const QStringList &extraColumns = {}, const QVariantList &extraValues = {});
@@ -265,4 +268,8 @@ protected:
 private:
     Field_Table fields_;
     QList<QPointer<QWidget>> fieldBoxes_;
+    // The row Fields_Load read, and where from: Fields_Save writes over it
+    // only while it still holds those values.
+    Row_Snapshot loaded_;
+    QString loadedFrom_;
 };

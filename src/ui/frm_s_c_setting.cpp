@@ -61,8 +61,10 @@ bool frm_S_C_Setting::L_Data()
 {
     Mdl_Clear_Form(this);
     Recordset rs;
+    loaded_.Clear();
     if (!MDL_Open_Recordset(rs, Con_H, Header_Sql, 0) || rs.EOF_())
         return false;
+    loaded_.Take(rs);
     Fields_Show(rs);
     MDL_Load_Picture(rs, QStringLiteral("Pic_Logo"), QStringLiteral("Size_Logo"), Logo());
     return true;
@@ -95,6 +97,12 @@ bool frm_S_C_Setting::S_Data()
     Recordset rs;
     if (!MDL_Open_Recordset(rs, Con_H, Header_Sql, 1))
         return false;
+    // Changed or deleted at another workstation since it was loaded: not written over.
+    if (loaded_.Taken() && !loaded_.Same(rs)) {
+        rs.Close();
+        Mdl_MsgBox(Msg_Row_Changed, 1);
+        return false;
+    }
     if (rs.EOF_())
         rs.AddNew();
     rs.setField(QStringLiteral("ID_St"), Header_Row);
@@ -103,6 +111,9 @@ bool frm_S_C_Setting::S_Data()
         return false;
     if (!MDL_Update_Recordset(rs, 0))
         return false;
+    Recordset now;
+    if (MDL_Open_Recordset(now, Con_H, Header_Sql, 0))
+        loaded_.Take(now);
     Mdl_User_Opr_Log(5, 0, windowTitle());
     return true;
 }

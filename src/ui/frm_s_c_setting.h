@@ -23,4 +23,7 @@ public Q_SLOTS:
     void cmdSave_Click();
     // Lets the user choose the logo's picture file.
     void PicI_Click();
+
+private:
+    Row_Snapshot loaded_; // the row as it was loaded
 };

@@ -118,6 +118,32 @@ private Q_SLOTS:
         QCOMPARE(f.TxT_Text(0), QStringLiteral("PC-A"));   // the register is shown again from its first row
     }
 
+    // A workstation changed or deleted elsewhere after the register loaded
+    // it is neither written over nor made again.
+    void changedOrDeletedElsewhereIsNotWritten_data()
+    {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<int>("rowsAfter");
+        QTest::newRow("changed") << "UPDATE e_sumtara.sysclient SET timemin = 0" << 1;
+        QTest::newRow("deleted") << "DELETE FROM e_sumtara.sysclient" << 0;
+    }
+    void changedOrDeletedElsewhereIsNotWritten()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(int, rowsAfter);
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO e_sumtara.sysclient (syscom, vahed, timemin, timemax) VALUES ('%1', 'الف', 1, 24)")
+                             .arg(Workstation_Name_Cipher(QStringLiteral("pc-a")))));
+        frmSubsystem f;
+        f.cmdEdit_Click();
+        QVERIFY(db->exec(elsewhere));
+        f.Set_TxT_Text(1, QStringLiteral("ب"));
+        f.cmdSave_Click();
+        QCOMPARE(msgs.prompts, QStringList{QStringLiteral("اين اطلاعات پس از خواندن، در ايستگاه ديگري تغيير كرده است؛ لطفاً دوباره باز كنيد")});
+        QCOMPARE(rows(QStringLiteral("sysclient")), rowsAfter);
+        QCOMPARE(rows(QStringLiteral("sysclient WHERE vahed = 'ب'")), 0);
+        QCOMPARE(rows(QStringLiteral("user_opr")), 0);
+    }
+
     void refusedInput_data()
     {
         QTest::addColumn<QStringList>("fields");

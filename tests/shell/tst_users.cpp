@@ -280,6 +280,32 @@ private Q_SLOTS:
         QVERIFY(saveEnabled(f));
     }
 
+    // Another workstation's change since the editor loaded the row is not
+    // undone by a save here: the conflict message, and nothing is written.
+    void changedElsewhereIsNotOverwritten()
+    {
+        Test_User u(171, QStringLiteral("حميد"), QStringLiteral("pw"), Rights_Text({1, 2}));
+        Sel_ID_U = Add_User(*db, u);
+        frmTUser f;
+        QVERIFY(db->exec(QStringLiteral("UPDATE e_sumtara.puser SET en_s = '', slw = '0000000000' WHERE code_u = 171")));
+        f.Set_TxT_Text(1, QStringLiteral("حميد رضا"));
+        f.cmdSave_Click();
+        QCOMPARE(msgs.prompts, QStringList{QStringLiteral("اين اطلاعات پس از خواندن، در ايستگاه ديگري تغيير كرده است؛ لطفاً دوباره باز كنيد")});
+        QCOMPARE(user(QStringLiteral("en_s"), 171).toString(), QString());
+        QCOMPARE(user(QStringLiteral("name_u"), 171).toString(), QStringLiteral("حميد"));
+        QVERIFY(saveEnabled(f));
+        // Saved twice in a row from this editor: its own first save is no conflict.
+        msgs.clear();
+        Sel_ID_U = user(QStringLiteral("id_u"), 171).toLongLong();
+        frmTUser g;
+        g.Set_TxT_Text(1, QStringLiteral("حميد رضا"));
+        QVERIFY(g.S_Data(g.ID_U()));
+        g.Set_TxT_Text(1, QStringLiteral("حميدرضا"));
+        QVERIFY(g.S_Data(g.ID_U()));
+        QVERIFY(msgs.prompts.isEmpty());
+        QCOMPARE(user(QStringLiteral("name_u"), 171).toString(), QStringLiteral("حميدرضا"));
+    }
+
     void withoutAddRightNewIsRefused()
     {
         Right_Add = false;

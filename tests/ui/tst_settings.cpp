@@ -386,6 +386,32 @@ private Q_SLOTS:
             QCOMPARE(Ctl_Text(again.Field_Widget(i)), QString());
     }
 
+    // A row changed or deleted at another workstation after the form loaded
+    // it is not written over (nor made again).
+    void fieldTableRowChangedElsewhere_data()
+    {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("changed") << "UPDATE e_dorvik.t_fields SET count_f = 10" << "old/10";
+        QTest::newRow("deleted") << "DELETE FROM e_dorvik.t_fields" << "";
+    }
+    void fieldTableRowChangedElsewhere()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, after);
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.t_fields")));
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO e_dorvik.t_fields (id_f, name_f, count_f) VALUES (1, 'old', 9)")));
+        Frm_Fields_Example f;
+        QVERIFY(f.L_Data(1));
+        QVERIFY(db->exec(elsewhere));
+        Ctl_Set_Text(f.Field_Widget(0), QStringLiteral("new"));
+        QVERIFY(!f.S_Data(1));
+        QCOMPARE(msgs.prompts, QStringList{Msg_Row_Changed});
+        QCOMPARE(column(QStringLiteral("SELECT name_f || '/' || count_f FROM e_dorvik.t_fields")),
+                 after.isEmpty() ? QStringList() : QStringList{after});
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.t_fields")));
+    }
+
     void fieldTableChecksBeforeWriting_data()
     {
         QTest::addColumn<QString>("name");
