@@ -230,8 +230,25 @@ private:
             left = join(left, QStringLiteral(" AND "), notExpr());
         return left;
     }
+    // Every nesting (brackets, Not, signs, function arguments) passes
+    // through notExpr or unary; deeper than this a formula is refused rather
+    // than let it run the stack out.
+    static constexpr int Max_Depth = 200;
+    struct Nesting
+    {
+        Parser &p;
+        Nesting(Parser &parser) : p(parser)
+        {
+            if (++p.depth_ > Max_Depth)
+                p.refuse(QStringLiteral("the formula is nested too deeply (at most %1 levels of brackets)").arg(Max_Depth / 2),
+                         p.peek().pos);
+        }
+        ~Nesting() { --p.depth_; }
+    };
+
     Sql_Piece notExpr()
     {
+        const Nesting nest(*this);
         if (acceptWord("Not"))
             return wrap(QStringLiteral("NOT ("), notExpr(), QStringLiteral(")"));
         return comparison();
@@ -298,6 +315,7 @@ private:
     }
     Sql_Piece unary()
     {
+        const Nesting nest(*this);
         if (isOp(peek(), "-")) {
             next();
             return wrap(QStringLiteral("(-"), unary(), QStringLiteral(")"));
@@ -422,6 +440,7 @@ private:
     const Formula_Scope &scope_;
     QList<Token> toks_;
     int pos_ = 0;
+    int depth_ = 0;
 };
 
 bool run(const QString &formula, const Formula_Scope &scope, Sql_Piece &out, QString *error, bool condition)
@@ -434,8 +453,12 @@ bool run(const QString &formula, const Formula_Scope &scope, Sql_Piece &out, QSt
         out = condition ? p.condition() : p.value();
         return true;
     } catch (const Refused &r) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(formula.trimmed(), r.message);
+        if (error) {
+            // A long formula is quoted by its beginning only.
+            const QString quoted = formula.trimmed();
+            *error = QStringLiteral("%1: %2").arg(quoted.size() > 200 ? quoted.left(200) + QStringLiteral("...") : quoted,
+                                                  r.message);
+        }
         out = Sql_Piece();
         return false;
     }

@@ -176,6 +176,23 @@ private Q_SLOTS:
         QTest::newRow("raw sql name") << "Code_U = 1" << -1;
         QTest::newRow("bad reference") << "{PUser.Code_U; DROP} = 1" << -1;
         QTest::newRow("unclosed") << "{PUser.Name_U} = 'abc" << -1;
+        // Size and depth: a long flat formula runs, a deep one is refused
+        // (a message, not a crash).
+        QTest::newRow("90 brackets deep") << QString(90, QLatin1Char('(')) + QStringLiteral("{User_Opr.ID_SU} > 0")
+                                                 + QString(90, QLatin1Char(')'))
+                                          << 7;
+        QTest::newRow("20 KB flat") << QStringLiteral("{User_Opr.ID_SU} > 0")
+                                              + QStringLiteral(" And {User_Opr.ID_SU} > 0").repeated(800)
+                                    << 7;
+        QTest::newRow("20 KB of brackets") << QString(10000, QLatin1Char('(')) + QStringLiteral("{User_Opr.ID_SU} > 0")
+                                                  + QString(10000, QLatin1Char(')'))
+                                           << -1;
+        QTest::newRow("unclosed brackets") << QString(20000, QLatin1Char('(')) << -1;
+        QTest::newRow("Not 5000 times") << QStringLiteral("Not ").repeated(5000) + QStringLiteral("{User_Opr.ID_SU} > 0") << -1;
+        QTest::newRow("signs 20000") << QString(20000, QLatin1Char('-')) + QStringLiteral("1 = {User_Opr.ID_SU}") << -1;
+        QTest::newRow("function in function") << QStringLiteral("Hour(").repeated(5000) + QStringLiteral("{User_Opr.Time_SU}")
+                                                      + QString(5000, QLatin1Char(')')) + QStringLiteral(" = 1")
+                                              << -1;
     }
     void formulas()
     {
@@ -191,6 +208,8 @@ private Q_SLOTS:
         if (rows < 0) {
             QVERIFY2(!ok, qPrintable(p.sql));
             QVERIFY(!error.isEmpty());
+            if (formula.size() > 10000)
+                QVERIFY2(error.contains(QLatin1String("nested too deeply")) && error.size() < 400, qPrintable(error));
             QVERIFY(p.sql.isEmpty());
             return;
         }
