@@ -10,8 +10,11 @@
 #include <QDate>
 #include <QEvent>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <sodium.h>
@@ -133,20 +136,75 @@ bool Mdl_User_Password_Check(const QString &password, const QString &stored)
     return crypto_pwhash_str_verify(h.constData(), pw.constData(), quint64(pw.size())) == 0;
 }
 
+namespace {
+int g_failures = 0;     // failed logins in a row in this program
+long g_hashChecks = 0;
+
+bool checkCounted(const QString &password, const QString &stored)
+{
+    ++g_hashChecks;
+    return Mdl_User_Password_Check(password, stored);
+}
+
+// A hash of nothing anyone knows: an unknown code is checked against it, so
+// that it takes as long as a wrong password.
+const QString &dummyHash()
+{
+    static const QString h = Mdl_User_Crypt(QStringLiteral("no such user ") + QString::number(QRandomGenerator::system()->generate64()), 0);
+    return h;
+}
+
+long loginFailed()
+{
+    const int ms = Login_Pause_Ms(++g_failures);
+    if (ms > 0) {
+        if (Session_Hooks::Login_Pause)
+            Session_Hooks::Login_Pause(ms);
+        else
+            QThread::msleep(ulong(ms));
+    }
+    return 0;
+}
+} // namespace
+
+int Login_Pause_Ms(int failures)
+{
+    if (failures <= 1)
+        return 0;
+    return failures >= 7 ? 5000 : std::min(5000, 250 << (failures - 2));
+}
+
+long Login_Hash_Checks()
+{
+    return g_hashChecks;
+}
+
 long Mdl_User_Find(double code, const QString &password)
 {
     if (password.isEmpty() || password.size() > User_Password_Max)
-        return 0;
+        return loginFailed();
     if (!std::isfinite(code) || code != std::trunc(code) || std::fabs(code) > 2147483647.0)
-        return 0;
+        return loginFailed();
     Recordset rs;
     if (!MDL_Open_Recordset(rs, Con, QStringLiteral("Select ID_U, ID_S from PUser Where Code_U = ? Order By ID_U"), 0,
                             {qlonglong(code)}))
         return 0;
-    for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext())
-        if (Mdl_User_Password_Check(password, MDL_Null_Empty(rs.Fields(1)).toString()))
+    // One slow check at least: an unknown code, or a row without a
+    // password, is checked against a hash nobody knows.
+    bool checked = false;
+    for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext()) {
+        const QString stored = MDL_Null_Empty(rs.Fields(1)).toString();
+        if (!stored.trimmed().startsWith(QLatin1String("$argon2")))
+            continue;
+        checked = true;
+        if (checkCounted(password, stored)) {
+            g_failures = 0;
             return long(rs.Fields(0).toLongLong());
-    return 0;
+        }
+    }
+    if (!checked)
+        checkCounted(password, dummyHash());
+    return loginFailed();
 }
 
 // --- numbers as typed -------------------------------------------------------------

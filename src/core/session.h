@@ -31,8 +31,20 @@ inline std::function<void(int index, QWidget *button)> Shortcut_Menu;
 QString Mdl_User_Crypt(const QString &text, int mode);
 // True when the password matches a stored hash.
 bool Mdl_User_Password_Check(const QString &password, const QString &stored);
-// The ID_U of the user with this code whose password matches, or 0.
+// The ID_U of the user with this code whose password matches, or 0. An
+// unknown code costs one slow-hash check like a wrong password, and each
+// failure in a row waits longer before the answer (Login_Pause_Ms).
 long Mdl_User_Find(double code, const QString &password);
+// The wait after the n-th failed login in a row (n >= 1): 0 for the first,
+// then doubling from 250 ms up to 5 s.
+int Login_Pause_Ms(int failures);
+// Slow-hash checks made so far (each login try with a password makes one
+// for each row of its code, and one when there is none).
+long Login_Hash_Checks();
+namespace Session_Hooks {
+// Waits after a failed login; unset, the thread sleeps.
+inline std::function<void(int ms)> Login_Pause;
+} // namespace Session_Hooks
 
 // The numeric value of a typed text: leading number, blanks ignored,
 // Persian and Arabic-Indic digits read as digits; 0 when there is none.

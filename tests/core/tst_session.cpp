@@ -426,6 +426,35 @@ private Q_SLOTS:
         QVERIFY(msgs.prompts.isEmpty());
     }
 
+    // An unknown code costs the same slow check as a wrong password, and
+    // failures in a row wait longer and longer (100 wrong passwords).
+    void failedLoginsCostTheSameAndSlowDown()
+    {
+        const long id = Add_User(*db, {8, QStringLiteral("eight"), QStringLiteral("right")});
+        QVERIFY(Add_User(*db, {9, QStringLiteral("no password"), QString()}) > 0);
+        QList<int> pauses;
+        Session_Hooks::Login_Pause = [&](int ms) { pauses << ms; };
+        for (const double code : {8.0, 9.0, 99999.0}) {
+            const long before = Login_Hash_Checks();
+            QCOMPARE(Mdl_User_Find(code, QStringLiteral("wrong")), 0L);
+            QCOMPARE(Login_Hash_Checks(), before + 1);
+        }
+        QCOMPARE(Mdl_User_Find(8, QStringLiteral("right")), id); // a right password ends the row
+        pauses.clear();
+        for (int i = 0; i < 100; ++i)
+            QCOMPARE(Mdl_User_Find(8, QStringLiteral("wrong ") + QString::number(i)), 0L);
+        QCOMPARE(pauses.size(), 99); // the first failure waits nothing
+        QCOMPARE(pauses.mid(0, 5), (QList<int>{250, 500, 1000, 2000, 4000}));
+        QCOMPARE(pauses.last(), 5000);
+        QCOMPARE(*std::max_element(pauses.begin(), pauses.end()), 5000);
+        QCOMPARE(Mdl_User_Find(8, QStringLiteral("right")), id);
+        pauses.clear();
+        QCOMPARE(Mdl_User_Find(8, QStringLiteral("wrong")), 0L);
+        QVERIFY(pauses.isEmpty());
+        Session_Hooks::Login_Pause = [](int) {};
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM e_sumtara.puser WHERE code_u IN (8, 9)")));
+    }
+
     // --- logs ------------------------------------------------------------------------
     void operationLogKinds_data()
     {

@@ -38,6 +38,7 @@ bool DbFixture::startDb(const DbOptions &o)
     }
     msgs.answer = o.answer;
     msgs.install();
+    Session_Hooks::Login_Pause = [](int) {};
     Hooks::EndProgram = [this, mark = o.markEnd](int) {
         ++ended;
         if (mark)

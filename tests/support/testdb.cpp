@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/hooks.h"
 #include "core/serversettings.h"
+#include "core/session.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -186,6 +187,8 @@ void Reset_Test_Hooks()
     Hooks::FileDialog = nullptr;
     Hooks::Modal = nullptr;
     Hooks::EndProgram = nullptr;
+    // Failed logins in a row are answered at once in tests.
+    Session_Hooks::Login_Pause = [](int) {};
     Program_Ending = false;
 }
 
