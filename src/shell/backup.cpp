@@ -476,8 +476,14 @@ QString Safety_Backup_Folder(const QString &dbName)
 
 QString Safety_Backup_File(const QString &dbName, const QDateTime &at)
 {
-    return Safety_Backup_Folder(dbName) + QLatin1Char('/') + dbName + QLatin1Char('_')
-           + at.toString(QStringLiteral("dd~HH~mm")) + QStringLiteral("_Restor_Back.Back");
+    // The full date and time, and a number when that name is taken: an
+    // earlier safety backup is never written over.
+    const QString stem = Safety_Backup_Folder(dbName) + QLatin1Char('/') + dbName + QLatin1Char('_')
+                         + at.toString(QStringLiteral("yyyy-MM-dd~HH~mm~ss"));
+    QString file = stem + QStringLiteral("_Restor_Back.Back");
+    for (int n = 2; QFileInfo::exists(file); ++n)
+        file = stem + QLatin1Char('_') + QString::number(n) + QStringLiteral("_Restor_Back.Back");
+    return file;
 }
 
 // --- the routines --------------------------------------------------------------------------------

@@ -93,7 +93,8 @@ QString Backup_Default_Name(const QString &dbName);
 // The name with ".BAK" appended unless it already ends in it (any case).
 QString Backup_With_Extension(const QString &file);
 // The folder of the safety backups of a database, and the safety backup's
-// file at a moment: name + "_DD~HH~MM_Restor_Back.Back".
+// file at a moment: name + "_yyyy-MM-dd~HH~mm~ss_Restor_Back.Back", with
+// "_2", "_3"... before "_Restor" when that file is already there.
 QString Safety_Backup_Folder(const QString &dbName);
 QString Safety_Backup_File(const QString &dbName, const QDateTime &at);
 

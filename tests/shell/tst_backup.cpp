@@ -169,9 +169,22 @@ private Q_SLOTS:
         QCOMPARE(Backup_With_Extension(QStringLiteral("/a/b.bak")), QStringLiteral("/a/b.bak"));
         QCOMPARE(Backup_With_Extension(QStringLiteral("/a/b.Bak")), QStringLiteral("/a/b.Bak"));
         QCOMPARE(Backup_With_Extension(QStringLiteral("/a/b.BAK.txt")), QStringLiteral("/a/b.BAK.txt.BAK"));
-        const QDateTime at(QDate(2024, 3, 10), QTime(14, 5));
-        QCOMPARE(Safety_Backup_File(QStringLiteral("E_Dorvik"), at),
-                 Program_Path(QStringLiteral("Back_Before_Restore/E_Dorvik")) + QStringLiteral("/E_Dorvik_10~14~05_Restor_Back.Back"));
+        // A safety backup never takes the name of an earlier one.
+        const QDateTime at(QDate(2024, 3, 10), QTime(14, 5, 7));
+        const QString folder = Program_Path(QStringLiteral("Back_Before_Restore/E_Dorvik"));
+        QVERIFY(QDir().mkpath(folder));
+        QStringList made;
+        for (int i = 0; i < 3; ++i) {
+            made << Safety_Backup_File(QStringLiteral("E_Dorvik"), at);
+            QFile f(made.last());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(made, (QStringList{folder + QStringLiteral("/E_Dorvik_2024-03-10~14~05~07_Restor_Back.Back"),
+                                    folder + QStringLiteral("/E_Dorvik_2024-03-10~14~05~07_2_Restor_Back.Back"),
+                                    folder + QStringLiteral("/E_Dorvik_2024-03-10~14~05~07_3_Restor_Back.Back")}));
+        QVERIFY(Safety_Backup_File(QStringLiteral("E_Dorvik"), at.addMonths(1)).endsWith(QLatin1String("2024-04-10~14~05~07_Restor_Back.Back")));
+        for (const QString &f : made)
+            QVERIFY(QFile::remove(f));
         QCOMPARE(Backup_Schema_Name(QStringLiteral("E_Dorvik")), QStringLiteral("e_dorvik"));
         QVERIFY(Backup_Schema_Name(QStringLiteral("e_dorvik; drop")).isEmpty());
         QVERIFY(Backup_Schema_Name(QStringLiteral("e*")).isEmpty());
@@ -377,7 +390,7 @@ private Q_SLOTS:
         // The safety backup holds what was there before the restore.
         const QStringList safety = QDir(Safety_Backup_Folder(QStringLiteral("E_Dorvik"))).entryList(QDir::Files);
         QCOMPARE(safety.size(), 1);
-        QVERIFY(QRegularExpression(QStringLiteral("^E_Dorvik_\\d\\d~\\d\\d~\\d\\d_Restor_Back\\.Back$")).match(safety[0]).hasMatch());
+        QVERIFY(QRegularExpression(QStringLiteral("^E_Dorvik_\\d{4}-\\d\\d-\\d\\d~\\d\\d~\\d\\d~\\d\\d_Restor_Back\\.Back$")).match(safety[0]).hasMatch());
         Schema_Restore back(QStringLiteral("E_Dorvik"), Safety_Backup_Folder(QStringLiteral("E_Dorvik")) + QLatin1Char('/') + safety[0]);
         QVERIFY(back.Prepare().ok());
 
