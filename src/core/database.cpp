@@ -768,18 +768,23 @@ QString Mdl_Split_Where(QVariantList &out, const QString &text, const QString &c
     const QStringList parts = delimiter.isEmpty() ? QStringList{text}
                                                   : text.split(delimiter, Qt::KeepEmptyParts, Qt::CaseInsensitive);
     out.clear();
+    // Only the column name stands in the text, and only a plain one; the
+    // parts are bound values.
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
+    if (!column.isEmpty() && !plainName.match(column).hasMatch())
+        return QString();
     QString cond;
     for (const QString &p : parts) {
         if (numeric == 0) {
             out << p;
-            cond += joiner + column + QStringLiteral("='") + p + QStringLiteral("' ");
+            cond += joiner + column + QStringLiteral("=? ");
         } else {
             static const QRegularExpression lead(QStringLiteral("^\\s*([-+]?\\d+(?:\\.\\d+)?)"));
             const auto m = lead.match(p);
             const double v = m.hasMatch() ? m.captured(1).toDouble() : 0.0;
             const QVariant num = (v == qint64(v)) ? QVariant(qint64(v)) : QVariant(v);
             out << num;
-            cond += joiner + column + QStringLiteral("=") + num.toString();
+            cond += joiner + column + QStringLiteral("=?");
         }
     }
     const int L = joiner.size();

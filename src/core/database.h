@@ -167,6 +167,9 @@ QVariant MDL_Find_DualData(DbConn &c, const QString &sql, QVariant &o1, QVariant
 bool MDL_Command_Recordset(DbConn &c, const QString &sql, bool report, const QVariantList &binds = {});
 QVariant MDL_Max_Data(DbConn &c, const QString &column, const QString &table, const QVariant &def,
                       const QVariantList &binds = {});
+// Splits `text` at `delimiter` into a condition "column=? joiner column=? ..."
+// whose values (texts, or numbers when `numeric`) are put in `out`, in order,
+// to be bound. Empty when the text is empty or the column is not a plain name.
 QString Mdl_Split_Where(QVariantList &out, const QString &text, const QString &column, const QString &delimiter,
                         const QString &joiner, int numeric);
 

@@ -180,11 +180,23 @@ private Q_SLOTS:
         QCOMPARE(parts, (QVariantList{QStringLiteral("a"), QStringLiteral("b")}));
         const QString cond = Mdl_Split_Where(parts, QStringLiteral("1,2"), QStringLiteral("Code_S"), QStringLiteral(","),
                                              QStringLiteral(" OR "), 1);
-        QCOMPARE(cond, QStringLiteral(" Code_S=1 OR Code_S=2"));
+        QCOMPARE(cond, QStringLiteral(" Code_S=? OR Code_S=?"));
         QCOMPARE(parts.value(0).toInt(), 1);
         QCOMPARE(parts.value(1).toInt(), 2);
         QCOMPARE(Mdl_Split_Where(parts, QStringLiteral("X"), QStringLiteral("c"), QStringLiteral(","), QStringLiteral(" AND "), 0),
-                 QStringLiteral(" c='X' "));
+                 QStringLiteral(" c=? "));
+        // A quote in a part stays a value; a column that is not a plain name gives nothing.
+        const QString hostile = QStringLiteral("x' OR '1'='1");
+        const QString where = Mdl_Split_Where(parts, hostile + QStringLiteral(",2"), QStringLiteral("Code_S"), QStringLiteral(","),
+                                              QStringLiteral(" OR "), 0);
+        QCOMPARE(where, QStringLiteral(" Code_S=?  OR Code_S=? "));
+        QCOMPARE(parts, (QVariantList{hostile, QStringLiteral("2")}));
+        QVERIFY(MDL_Command_Recordset(Con_H, QStringLiteral("CREATE TEMP TABLE split_where (code_s text)"), true));
+        QVERIFY(MDL_Command_Recordset(Con_H, QStringLiteral("INSERT INTO split_where VALUES ('2'), ('3')"), true));
+        QCOMPARE(MDL_Find_Data(Con_H, QStringLiteral("SELECT count(*) FROM split_where WHERE") + where, parts).toInt(), 1);
+        QVERIFY(MDL_Command_Recordset(Con_H, QStringLiteral("DROP TABLE split_where"), true));
+        QCOMPARE(Mdl_Split_Where(parts, QStringLiteral("1"), QStringLiteral("c=1 OR c"), QStringLiteral(","), QStringLiteral(" OR "), 1),
+                 QString());
     }
 
     void fillCombo()
