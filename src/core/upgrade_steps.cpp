@@ -134,6 +134,17 @@ std::vector<Statement> Program_Additions()
         E(QStringLiteral("DO $$ BEGIN IF to_regclass('sms_noe') IS NOT NULL THEN "
                          "INSERT INTO SMS_Noe (ID_S_SMS, Name_S_SMS) VALUES (1, 'تشكر') ON CONFLICT DO NOTHING; "
                          "END IF; END $$")),
+        // One user for each user code. Codes held twice are reported (on every
+        // start until each user has a code of its own), not merged or dropped.
+        M(QStringLiteral(
+            "DO $$ DECLARE dup text; BEGIN "
+            "IF EXISTS (SELECT 1 FROM pg_constraint WHERE conname = 'uq_puser_code_u' "
+            "AND conrelid = 'puser'::regclass) THEN RETURN; END IF; "
+            "SELECT string_agg(code_u::text, ', ' ORDER BY code_u) INTO dup "
+            "FROM (SELECT code_u FROM puser GROUP BY code_u HAVING count(*) > 1) d; "
+            "IF dup IS NOT NULL THEN RAISE EXCEPTION 'PUser.Code_U is not unique: the user codes % belong to more than "
+            "one user; give each user a code of its own', dup; END IF; "
+            "ALTER TABLE puser ADD CONSTRAINT uq_puser_code_u UNIQUE (code_u); END $$")),
     };
 }
 

@@ -434,6 +434,32 @@ private Q_SLOTS:
         QVERIFY(f.exists(QStringLiteral("e_dorvik.s_costume_msh")));
     }
 
+    // User codes become unique; codes held twice are reported, the start goes
+    // on, and the constraint comes once they are put right.
+    void userCodesBecomeUnique()
+    {
+        upgradedUntil(QStringLiteral("1393/10/12"));
+        QVERIFY(f.db->exec(QStringLiteral("INSERT INTO e_sumtara.puser (code_u, name_u, en_s, slw, en_m, mlw, en_k, klw, en_r, rlw, "
+                                          "user_noe_bg, bgn) SELECT c, 'u', '', '00000', '', '00000', '', '00000', '', '00000', 0, 1 "
+                                          "FROM (VALUES (300), (300), (301), (302), (302)) v(c)")));
+        f.clearLogs();
+        const int windows = f.errorWindows;
+        QCOMPARE(Mdl_Update_DataBase(QStringLiteral("1393/10/12")), QStringLiteral("1393/11/12"));
+        QCOMPARE(f.errorWindows, windows + 1);
+        QVERIFY2(f.log().contains(QStringLiteral("the user codes 300, 302 belong to more than one user")), qPrintable(f.log()));
+        QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM pg_constraint WHERE conname = 'uq_puser_code_u'")).toInt(), 0);
+        // Put right, the next start adds the constraint, and a second code 301 is refused.
+        QVERIFY(f.db->exec(QStringLiteral("DELETE FROM e_sumtara.puser WHERE code_u IN (300, 302)")));
+        f.clearLogs();
+        QCOMPARE(Mdl_Update_DataBase(QStringLiteral("1393/11/12")), QStringLiteral("1393/11/12"));
+        QCOMPARE(f.log(), QString());
+        QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM pg_constraint WHERE conname = 'uq_puser_code_u'")).toInt(), 1);
+        QVERIFY(!MDL_Command_Recordset(Con, QStringLiteral("INSERT INTO puser (code_u, name_u, en_s, slw, en_m, mlw, en_k, klw, en_r, "
+                                                           "rlw, user_noe_bg, bgn) VALUES (301, 'again', '', '00000', '', '00000', "
+                                                           "'', '00000', '', '00000', 0, 1)"), false));
+        QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM e_sumtara.puser WHERE code_u = 301")).toInt(), 1);
+    }
+
     void halfUpgradedSchemaIsReported()
     {
         QVERIFY(f.freshSchemas());
