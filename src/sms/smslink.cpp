@@ -9,7 +9,12 @@
 #include "core/textfold.h"
 #include "core/winsock.h"
 #include "ui/frmload.h"
+#include <QApplication>
 #include <QFile>
+#include <QMainWindow>
+#include <QSet>
+#include <QStatusBar>
+#include <QTimer>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cmath>
@@ -114,6 +119,33 @@ bool SMS_Setting()
     return false;
 }
 
+// The configured reply port could not be had (a port below 1024 needs a
+// privilege on Linux, or another program holds it): the socket listens
+// elsewhere, where no reply arrives. Said once for each port, in the log
+// and in the main window's status bar.
+static void reportReplyPort(int wanted, quint16 got)
+{
+    static QSet<int> reported;
+    if (reported.contains(wanted))
+        return;
+    reported.insert(wanted);
+    Mdl_Log(nullptr, ERR_FILE_ACCESS,
+            QStringLiteral("The SMS reply port %1 cannot be bound (replies will not arrive; listening on %2 instead). "
+                           "Use a port of 1024 or above on both sides (SMS_Server.Inf and the SMS server program), "
+                           "or give the program the capability to bind it (setcap cap_net_bind_service=+ep).")
+                .arg(wanted)
+                .arg(got),
+            QStringLiteral("Mdl_SMS_Socket_Open"));
+    const QString note = QStringLiteral("درگاه پاسخ پيامك (%1) باز نشد و پاسخها نمي رسند؛ درگاه 1024 به بالا را در هر دو طرف به كار ببريد")
+                             .arg(wanted);
+    // The main window is shown later in the start: the note waits for it.
+    QTimer::singleShot(0, qApp, [note] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *m = qobject_cast<QMainWindow *>(w); m && m->objectName() == QLatin1String("MDIMainForm"))
+                m->statusBar()->showMessage(note);
+    });
+}
+
 void Mdl_SMS_Socket_Open()
 {
     SMS_Setting();
@@ -124,6 +156,8 @@ void Mdl_SMS_Socket_Open()
     s->setLocalPort(SMS_Local_Port);
     s->setRemotePort(SMS_Remote_Port);
     s->Bind(); // replies arrive on the local port from now on
+    if (SMS_Local_Port > 0 && s->BoundPort() != SMS_Local_Port)
+        reportReplyPort(SMS_Local_Port, s->BoundPort());
     s->SendLong(qint32(ID_Sys));
     s->SendData(QByteArray());
 }

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
+#include <QUdpSocket>
 #include <QtTest>
 
 class TestSmsLink : public QObject, DbFixture
@@ -169,6 +170,26 @@ private Q_SLOTS:
         QCOMPARE(fake.received[0].senderPort, Load_frmLoad()->WNS->BoundPort());
         QCOMPARE(fake.received[1].senderPort, Load_frmLoad()->WNS->BoundPort());
         QCOMPARE(errorWindows, 0);
+    }
+
+    // A reply port that cannot be had is said once, with how to mend it,
+    // and the link still starts on another port.
+    void unboundReplyPortIsReportedOnce()
+    {
+        QUdpSocket holder;
+        QVERIFY(holder.bind(QHostAddress::Any, 0, QAbstractSocket::DontShareAddress));
+        const quint16 taken = holder.localPort();
+        FakeSmsServer fake;
+        for (int i = 0; i < 2; ++i) {
+            writeFile("127.0.0.1\r\n " + QByteArray::number(taken) + " \r\n " + QByteArray::number(fake.port()) + " \r\n");
+            resetLink();
+            Mdl_SMS_Socket_Open();
+            QVERIFY(Load_frmLoad()->WNS->BoundPort() != taken);
+        }
+        QCOMPARE(logText().count(QStringLiteral("The SMS reply port %1 cannot be bound").arg(taken)), 1);
+        QVERIFY(logText().contains(QLatin1String("1024 or above")));
+        QCOMPARE(errorWindows, 0);
+        QVERIFY(fake.waitFor(2)); // the start-up datagrams still go out
     }
 
     void fileReading_data()
