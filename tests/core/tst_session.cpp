@@ -473,7 +473,10 @@ private Q_SLOTS:
         QFETCH(long, kind);
         QFETCH(QVariant, code);
         QFETCH(int, stored);
-        const long id = loginAs({750, QStringLiteral("log"), QStringLiteral("pw")});
+        // A user of its own for each row: user codes are unique once upgraded.
+        static int row = 0;
+        const long id = loginAs({1750 + row++, QStringLiteral("log"), QStringLiteral("pw")});
+        QVERIFY(id > 0);
         Date_Today = QStringLiteral("1403/01/02");
         const QString caption = QStringLiteral("فرم 'آزمون' ") + QTest::currentDataTag();
         Mdl_User_Opr_Log(kind, code, caption);
