@@ -51,7 +51,7 @@ class TestScreenFit : public QObject, DbFixture
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(startDb({.answer = 6, .skins = true, .sessionTables = true, .upgrade = true, .sampleLog = true, .menus = true}));
+        QVERIFY(startDb({.answer = 6, .skins = true, .sessionTables = true, .upgrade = true, .menus = true}));
         QVERIFY(Mdl_Create_Sysclient());
         otherWindow = [](QDialog *d) { d->reject(); };
         Register_Ui_Forms();
