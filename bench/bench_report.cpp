@@ -1,8 +1,11 @@
-// Report engine figures: a template of 1,000 and 10,000 rows rendered to
-// PDF (reading the rows and painting them separately), and a grid of
-// 100,000 rows exported to .xlsx. Run under a PostgreSQL server (PG*
-// environment, e.g. pg_virtualenv). With an argument, the 10,000-row PDF
-// is kept under that name for a look.
+// Report engine figures: a template of 1,000, 10,000 and 50,000 rows
+// rendered to PDF (reading the rows and painting them separately), each
+// beside its floor: the report's own statement read bare on the same
+// connection, and a minimal PDF of the same cells (one text per cell in
+// fixed rows, no bands, no measuring). Then a grid of 100,000 rows exported
+// to .xlsx. Run under a PostgreSQL server (PG* environment, e.g.
+// pg_virtualenv). With an argument, the 10,000-row PDF is kept under that
+// name for a look.
 #include "core/database.h"
 #include "core/edition.h"
 #include "core/globals.h"
@@ -12,10 +15,17 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QPainter>
 #include <QPdfWriter>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextOption>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 static const char *Bench_Template =
     "[report]\ntitle = صندوقها\nsize = 9\ntotals = yes\n"
@@ -29,6 +39,78 @@ static const char *Bench_Template =
     "[column]\nheader = تلفن\nvalue = {S_DORVIK.Tel}\nwidth = 12\nalign = center\n"
     "[column]\nname = price\nheader = مبلغ\nvalue = {S_DORVIK.Price}\nwidth = 14\nalign = left\nformat = number\nsum = yes\n"
     "[page footer]\nrow = | صفحه {Page} از {Pages} |\n";
+
+// The floor of reading: the report's statement, forward-only, every value
+// taken as text.
+static qint64 Bare_Read(const Report_Run &run)
+{
+    QElapsedTimer t;
+    t.start();
+    QSqlQuery q(Con_H.db());
+    q.setForwardOnly(true);
+    q.prepare(run.sql);
+    for (const QVariant &b : run.binds)
+        q.addBindValue(b);
+    q.exec();
+    const int n = q.record().count();
+    std::vector<QStringList> rows;
+    while (q.next()) {
+        QStringList r;
+        r.reserve(n);
+        for (int c = 0; c < n; ++c)
+            r << q.value(c).toString();
+        rows.push_back(std::move(r));
+    }
+    return t.elapsed();
+}
+
+// The floor of painting: the same cells on the same pages in the same
+// font, one drawText each, in rows of the engine's detail height.
+static qint64 Bare_Paint(const Report_Run &run, const QString &pdf, int *pages)
+{
+    QElapsedTimer t;
+    t.start();
+    QPdfWriter w(pdf);
+    w.setResolution(600);
+    w.setPageLayout(run.pageLayout());
+    QPainter p(&w);
+    p.setLayoutDirection(Qt::RightToLeft);
+    QFont font(run.tpl.fontFamily);
+    font.setPointSizeF(run.tpl.fontSize);
+    p.setFont(font);
+    const QRectF page = w.pageLayout().paintRectPixels(w.logicalDpiY());
+    const double rowH = QFontMetricsF(font, &w).height() * 1.3;
+    QVector<double> colX, colW;
+    double total = 0, x = page.width();
+    for (const Report_Column &c : run.tpl.columns)
+        total += c.width;
+    for (const Report_Column &c : run.tpl.columns) {
+        const double cw = page.width() * c.width / total;
+        x -= cw;
+        colX << x;
+        colW << cw;
+    }
+    const int perPage = std::max(1, int(page.height() / rowH));
+    *pages = 1;
+    double y = 0;
+    for (int r = 0; r < run.rows.size(); ++r) {
+        if (r && r % perPage == 0) {
+            w.newPage();
+            ++*pages;
+            y = 0;
+        }
+        const QStringList &cells = run.rows[r].cells;
+        for (int c = 0; c < colX.size(); ++c) {
+            QTextOption o(run.tpl.columns[c].align | Qt::AlignVCenter | Qt::AlignAbsolute);
+            o.setTextDirection(Qt::RightToLeft);
+            o.setWrapMode(QTextOption::NoWrap);
+            p.drawText(QRectF(colX[c], y, colW[c], rowH), cells.value(c), o);
+        }
+        y += rowH;
+    }
+    p.end();
+    return t.elapsed();
+}
 
 int main(int argc, char **argv)
 {
@@ -53,8 +135,9 @@ int main(int argc, char **argv)
     f.write(Bench_Template);
     f.close();
 
-    std::printf("rows     read(ms)  paint+pdf(ms)  pages  ms/row\n");
-    for (int rows : {1000, 10000}) {
+    std::printf("report to PDF against the floor (bare read of the same statement; a minimal PDF of the same cells)\n");
+    std::printf("rows     read  floor  | paint+pdf  floor  ratio | total  floor  ratio | pages  floor pages\n");
+    for (int rows : {1000, 10000, 50000}) {
         Report_Run run;
         long number = 0;
         QString error;
@@ -76,8 +159,14 @@ int main(int argc, char **argv)
         w.setResolution(600);
         const int pages = Report_Paint(run, &w);
         const qint64 paint = t.elapsed();
-        std::printf("%-8d %-9lld %-14lld %-6d %.3f\n", rows, read, paint, pages, double(read + paint) / rows);
+        const qint64 bareRead = Bare_Read(run);
+        int barePages = 0;
+        const qint64 barePaint = Bare_Paint(run, db.folder() + QStringLiteral("/floor.pdf"), &barePages);
+        std::printf("%-8d %-5lld %-6lld | %-10lld %-6lld %-5.2f | %-6lld %-6lld %-5.2f | %-6d %d\n", rows, read, bareRead, paint,
+                    barePaint, double(paint) / std::max<qint64>(1, barePaint), read + paint, bareRead + barePaint,
+                    double(read + paint) / std::max<qint64>(1, bareRead + barePaint), pages, barePages);
     }
+    std::printf("goal: painting within 1.20 of its floor\n");
 
     // 100,000 rows of a grid to .xlsx
     QTableView view;
