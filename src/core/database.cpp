@@ -365,7 +365,7 @@ QVariant Recordset::Fields(int i) const
 {
     if (EOF_() || BOF_() || i < 0 || i >= fields_.count())
         return QVariant();
-    return rows_[pos_].values.value(i);
+    return rows_[pos_].value(i);
 }
 
 QVariant Recordset::Fields(const QString &name) const
@@ -373,18 +373,32 @@ QVariant Recordset::Fields(const QString &name) const
     return Fields(fields_.indexOf(name));
 }
 
+Recordset::Edit &Recordset::editOf(int row)
+{
+    if (edits_.size() < size_t(rows_.size()))
+        edits_.resize(size_t(rows_.size()));
+    Edit &e = edits_[size_t(row)];
+    if (e.changed.isEmpty()) {
+        e.original = rows_[row];
+        e.changed = QVector<bool>(fields_.count(), false);
+    }
+    return e;
+}
+
+const QVector<QVariant> &Recordset::originalOf(int row) const
+{
+    if (size_t(row) < edits_.size() && !edits_[size_t(row)].changed.isEmpty())
+        return edits_[size_t(row)].original;
+    return rows_[row];
+}
+
 void Recordset::AddNew()
 {
-    Row r;
-    r.values.resize(fields_.count());
-    for (int i = 0; i < fields_.count(); ++i)
-        r.values[i] = Null();
-    r.original = r.values;
-    r.changed = QVector<bool>(fields_.count(), false);
-    r.isNew = true;
-    r.dirty = true;
-    rows_.push_back(r);
+    rows_.push_back(QVector<QVariant>(fields_.count(), Null()));
     pos_ = int(rows_.size()) - 1;
+    Edit &e = editOf(pos_);
+    e.isNew = true;
+    e.dirty = true;
 }
 
 bool Recordset::setField(const QString &name, const QVariant &value)
@@ -392,10 +406,10 @@ bool Recordset::setField(const QString &name, const QVariant &value)
     const int i = fields_.indexOf(name);
     if (i < 0 || EOF_() || BOF_())
         return false;
-    Row &r = rows_[pos_];
-    r.values[i] = value;
-    r.changed[i] = true;
-    r.dirty = true;
+    Edit &e = editOf(pos_);
+    rows_[pos_][i] = value;
+    e.changed[i] = true;
+    e.dirty = true;
     return true;
 }
 
@@ -433,11 +447,13 @@ static bool execBound(QSqlQuery &q, const QString &sql, const QVariantList &bind
     return q.exec();
 }
 
-bool Recordset::writeRow(Row &r, QSqlError *err)
+bool Recordset::writeRow(int row, QSqlError *err)
 {
     conflict_ = false;
-    if (!r.dirty)
+    if (size_t(row) >= edits_.size() || !edits_[size_t(row)].dirty)
         return true;
+    Edit &r = edits_[size_t(row)];
+    QVector<QVariant> &values = rows_[row];
     QSqlDatabase db = conn_->db();
     QSqlQuery q(db);
     if (r.isNew) {
@@ -447,7 +463,7 @@ bool Recordset::writeRow(Row &r, QSqlError *err)
             if (r.changed[i]) {
                 cols << fields_.fieldName(i);
                 marks << QStringLiteral("?");
-                vals << bindable(r.values[i]);
+                vals << bindable(values[i]);
             }
         const QString sql = cols.isEmpty()
                                 ? QStringLiteral("INSERT INTO ") + table_ + QStringLiteral(" DEFAULT VALUES RETURNING *")
@@ -465,7 +481,7 @@ bool Recordset::writeRow(Row &r, QSqlError *err)
             for (int i = 0; i < fields_.count(); ++i) {
                 const int j = rec.indexOf(fields_.fieldName(i));
                 if (j >= 0)
-                    r.values[i] = rec.value(j);
+                    values[i] = rec.value(j);
             }
         }
     } else {
@@ -480,7 +496,7 @@ bool Recordset::writeRow(Row &r, QSqlError *err)
         for (int i = 0; i < fields_.count(); ++i)
             if (r.changed[i]) {
                 sets << fields_.fieldName(i) + QStringLiteral(" = ?");
-                vals << bindable(r.values[i]);
+                vals << bindable(values[i]);
             }
         if (sets.isEmpty()) {
             r.dirty = false;
@@ -514,7 +530,7 @@ bool Recordset::writeRow(Row &r, QSqlError *err)
             return false;
         }
     }
-    r.original = r.values;
+    r.original = values;
     r.changed.fill(false);
     r.isNew = false;
     r.dirty = false;
@@ -525,15 +541,15 @@ bool Recordset::Update(QSqlError *err)
 {
     if (!open_ || mode_ != 1 || EOF_() || BOF_())
         return false;
-    return writeRow(rows_[pos_], err);
+    return writeRow(pos_, err);
 }
 
 bool Recordset::UpdateBatch(QSqlError *err)
 {
     if (!open_ || mode_ != 1)
         return false;
-    for (Row &r : rows_)
-        if (r.dirty && !writeRow(r, err))
+    for (int row = 0; row < int(edits_.size()); ++row)
+        if (!writeRow(row, err))
             return false;
     return true;
 }
@@ -544,19 +560,21 @@ bool Recordset::Delete(QSqlError *err)
         return false;
     if (key_.isEmpty() && !loadKey())
         return false;
-    Row &r = rows_[pos_];
+    const QVector<QVariant> &original = originalOf(pos_);
     QSqlQuery q(conn_->db());
     QStringList where;
     for (const QString &k : key_)
         where << k + QStringLiteral(" = ?");
     q.prepare(QStringLiteral("DELETE FROM ") + table_ + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")));
     for (const QString &k : key_)
-        q.addBindValue(r.original.value(fields_.indexOf(k)));
+        q.addBindValue(original.value(fields_.indexOf(k)));
     if (!q.exec()) {
         if (err) *err = q.lastError();
         return false;
     }
-    rows_.erase(rows_.begin() + pos_);
+    rows_.removeAt(pos_);
+    if (size_t(pos_) < edits_.size())
+        edits_.erase(edits_.begin() + pos_);
     return true;
 }
 
@@ -565,8 +583,16 @@ void Recordset::Close()
     open_ = false;
     hasResultSet_ = false;
     rows_.clear();
+    edits_.clear();
     fields_ = QSqlRecord();
     pos_ = 0;
+}
+
+QVector<QVector<QVariant>> Recordset::TakeRows()
+{
+    QVector<QVector<QVariant>> out = std::move(rows_);
+    Close();
+    return out;
 }
 
 bool Recordset_Open(Recordset &rs, const DbConn &c, const QString &sql, int mode, const QVariantList &binds,
@@ -596,12 +622,10 @@ bool Recordset_Open(Recordset &rs, const DbConn &c, const QString &sql, int mode
         rs.fields_ = q.record();
         const int n = rs.fields_.count();
         while (q.next()) {
-            Recordset::Row r;
-            r.values.resize(n);
+            QVector<QVariant> r;
+            r.reserve(n);
             for (int i = 0; i < n; ++i)
-                r.values[i] = q.value(i);
-            r.original = r.values;
-            r.changed = QVector<bool>(n, false);
+                r.append(q.value(i));
             rs.rows_.push_back(std::move(r));
         }
     }

@@ -75,16 +75,16 @@ private:
 };
 
 // --- record sets --------------------------------------------------------------
-// A record set: the rows of one statement held in memory. Mode 0 reads;
-// mode 1 also edits: changed and added rows are written back by the table's
-// key with bound values, and a row another workstation changed since it was
-// read is refused, never overwritten.
+// A record set: the rows of one statement held in memory. Mode 0 reads:
+// a row holds its values only. Mode 1 also edits: changed and added rows are
+// written back by the table's key with bound values, and a row another
+// workstation changed since it was read is refused, never overwritten.
 class Recordset
 {
 public:
     bool isOpen() const { return open_; }
     bool EOF_() const { return !open_ || pos_ >= int(rows_.size()); }
-    bool BOF_() const { return !open_ || pos_ < 0 || rows_.empty(); }
+    bool BOF_() const { return !open_ || pos_ < 0 || rows_.isEmpty(); }
     void MoveFirst() { pos_ = 0; }
     void MoveNext() { ++pos_; }
     void MoveLast() { pos_ = int(rows_.size()) - 1; }
@@ -107,6 +107,9 @@ public:
     bool UpdateBatch(QSqlError *err = nullptr);   // every pending row
     bool Delete(QSqlError *err = nullptr);        // the current row
     void Close();
+    // Moves the values of every row out, in order, and closes the record
+    // set: a reader that keeps the rows takes them without a copy.
+    QVector<QVector<QVariant>> TakeRows();
     QString Table() const { return table_; }
     QString Sql() const { return sql_; }
     const DbConn *Connection() const { return conn_; }
@@ -115,13 +118,17 @@ public:
 
 private:
     friend bool Recordset_Open(Recordset &, const DbConn &, const QString &, int, const QVariantList &, QSqlError *);
-    struct Row
+    // What editing adds to a row: the values as last read or written and
+    // the changed columns (both empty until the row is first edited).
+    struct Edit
     {
-        QVector<QVariant> values, original;
+        QVector<QVariant> original;
         QVector<bool> changed;
-        bool isNew = false, dirty = false, deleted = false;
+        bool isNew = false, dirty = false;
     };
-    bool writeRow(Row &r, QSqlError *err);
+    Edit &editOf(int row);
+    const QVector<QVariant> &originalOf(int row) const;
+    bool writeRow(int row, QSqlError *err);
     bool loadKey();
     bool open_ = false, hasResultSet_ = false, conflict_ = false;
     int pos_ = 0;
@@ -130,7 +137,8 @@ private:
     QString sql_, table_;
     QStringList key_;
     QSqlRecord fields_;
-    std::vector<Row> rows_;
+    QVector<QVector<QVariant>> rows_; // the values of each row
+    std::vector<Edit> edits_;         // empty, or one per row once a row is edited
 };
 
 // The values of one row as an editor loaded it. At save time the editor

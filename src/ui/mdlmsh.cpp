@@ -120,16 +120,8 @@ bool MDL_MSH_Fill(QAbstractItemView *grid, DbConn &conn, const QString &sql, boo
     QStringList headers;
     for (int c = 0; c < rs.FieldCount(); ++c)
         headers << rs.FieldName(c);
-    QVector<QVector<QVariant>> rows;
-    rows.reserve(rs.RecordCount());
-    for (; !rs.EOF_(); rs.MoveNext()) {
-        QVector<QVariant> row(rs.FieldCount());
-        for (int c = 0; c < row.size(); ++c)
-            row[c] = rs.Fields(c);
-        rows << row;
-    }
     MSH_Model *m = MSH_Model_Of(grid);
-    m->setData(headers, std::move(rows));
+    m->setData(headers, rs.TakeRows());
     const int n = m->columnCount();
     if (lastColumnGrey && n > 0)
         m->column(n - 1).back = Grid_Grey;

@@ -231,6 +231,49 @@ private Q_SLOTS:
         QCOMPARE(db->scalar(QStringLiteral("SELECT code FROM e_dorvik.t_parent WHERE id = 7")).toInt(), 70);
     }
 
+    // Rows keep what was read until they are written: a changed key finds its
+    // row by the old key, a batch writes only the edited rows among many,
+    // and a row deleted after a write goes by the key it was written with.
+    void recordsetWritesByTheKeyRead()
+    {
+        QVERIFY(MDL_Command_Recordset(Con_H, QStringLiteral(
+            "CREATE TABLE t_batch (id int PRIMARY KEY, name text);"
+            "INSERT INTO t_batch SELECT g, 'n' || g FROM generate_series(1, 5) g"), true));
+        auto table = [&] {
+            return column(QStringLiteral("SELECT id || ':' || name FROM e_dorvik.t_batch ORDER BY id"));
+        };
+        Recordset rs;
+        QVERIFY(MDL_Open_Recordset(rs, Con_H, QStringLiteral("SELECT * FROM t_batch ORDER BY id"), 1));
+        QCOMPARE(rs.RecordCount(), 5);
+        rs.setPosition(2);
+        QVERIFY(rs.setField(QStringLiteral("id"), 30));
+        QVERIFY(rs.setField(QStringLiteral("name"), QStringLiteral("c")));
+        rs.setPosition(4);
+        QVERIFY(rs.setField(QStringLiteral("name"), QStringLiteral("e")));
+        QVERIFY(MDL_Update_Recordset(rs, 1));
+        QCOMPARE(table(), (QStringList{"1:n1", "2:n2", "4:n4", "5:e", "30:c"}));
+        rs.setPosition(1); // never edited
+        QCOMPARE(rs.Fields(QStringLiteral("id")).toInt(), 2);
+        QVERIFY(rs.Delete());
+        QCOMPARE(rs.Fields(QStringLiteral("id")).toInt(), 30);
+        QVERIFY(rs.Delete());
+        QCOMPARE(table(), (QStringList{"1:n1", "4:n4", "5:e"}));
+
+        // Read-only: an edit stays in memory and is never written; the rows
+        // can be taken out whole, which closes the record set.
+        QVERIFY(MDL_Open_Recordset(rs, Con_H, QStringLiteral("SELECT id, name FROM t_batch ORDER BY id"), 0));
+        QVERIFY(rs.setField(QStringLiteral("name"), QStringLiteral("x")));
+        QCOMPARE(rs.Fields(1).toString(), QStringLiteral("x"));
+        QVERIFY(!rs.Update());
+        const QVector<QVector<QVariant>> rows = rs.TakeRows();
+        QVERIFY(!rs.isOpen());
+        QCOMPARE(rs.RecordCount(), 0);
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0], (QVector<QVariant>{1, QStringLiteral("x")}));
+        QCOMPARE(rows[2], (QVector<QVariant>{5, QStringLiteral("e")}));
+        QCOMPARE(table(), (QStringList{"1:n1", "4:n4", "5:e"}));
+    }
+
     void boundValuesStayValues()
     {
         const QString hostile = QStringLiteral("x'); DROP TABLE t_child; --");
