@@ -5,7 +5,7 @@
 // fixed rows, no bands, no measuring). Then a grid of 100,000 rows exported
 // to .xlsx. Run under a PostgreSQL server (PG* environment, e.g.
 // pg_virtualenv). With an argument, the 10,000-row PDF is kept under that
-// name for a look.
+// name for a look; a second argument sets the number of runs (3).
 #include "core/database.h"
 #include "core/edition.h"
 #include "core/globals.h"
@@ -70,45 +70,47 @@ static qint64 Bare_Paint(const Report_Run &run, const QString &pdf, int *pages)
 {
     QElapsedTimer t;
     t.start();
-    QPdfWriter w(pdf);
-    w.setResolution(600);
-    w.setPageLayout(run.pageLayout());
-    QPainter p(&w);
-    p.setLayoutDirection(Qt::RightToLeft);
-    QFont font(run.tpl.fontFamily);
-    font.setPointSizeF(run.tpl.fontSize);
-    p.setFont(font);
-    const QRectF page = w.pageLayout().paintRectPixels(w.logicalDpiY());
-    const double rowH = QFontMetricsF(font, &w).height() * 1.3;
-    QVector<double> colX, colW;
-    double total = 0, x = page.width();
-    for (const Report_Column &c : run.tpl.columns)
-        total += c.width;
-    for (const Report_Column &c : run.tpl.columns) {
-        const double cw = page.width() * c.width / total;
-        x -= cw;
-        colX << x;
-        colW << cw;
-    }
-    const int perPage = std::max(1, int(page.height() / rowH));
-    *pages = 1;
-    double y = 0;
-    for (int r = 0; r < run.rows.size(); ++r) {
-        if (r && r % perPage == 0) {
-            w.newPage();
-            ++*pages;
-            y = 0;
+    {
+        QPdfWriter w(pdf);
+        w.setResolution(600);
+        w.setPageLayout(run.pageLayout());
+        QPainter p(&w);
+        p.setLayoutDirection(Qt::RightToLeft);
+        QFont font(run.tpl.fontFamily);
+        font.setPointSizeF(run.tpl.fontSize);
+        p.setFont(font);
+        const QRectF page = w.pageLayout().paintRectPixels(w.logicalDpiY());
+        const double rowH = QFontMetricsF(font, &w).height() * 1.3;
+        QVector<double> colX, colW;
+        double total = 0, x = page.width();
+        for (const Report_Column &c : run.tpl.columns)
+            total += c.width;
+        for (const Report_Column &c : run.tpl.columns) {
+            const double cw = page.width() * c.width / total;
+            x -= cw;
+            colX << x;
+            colW << cw;
         }
-        const QStringList &cells = run.rows[r].cells;
-        for (int c = 0; c < colX.size(); ++c) {
-            QTextOption o(run.tpl.columns[c].align | Qt::AlignVCenter | Qt::AlignAbsolute);
-            o.setTextDirection(Qt::RightToLeft);
-            o.setWrapMode(QTextOption::NoWrap);
-            p.drawText(QRectF(colX[c], y, colW[c], rowH), cells.value(c), o);
+        const int perPage = std::max(1, int(page.height() / rowH));
+        *pages = 1;
+        double y = 0;
+        for (int r = 0; r < run.rows.size(); ++r) {
+            if (r && r % perPage == 0) {
+                w.newPage();
+                ++*pages;
+                y = 0;
+            }
+            const QStringList &cells = run.rows[r].cells;
+            for (int c = 0; c < colX.size(); ++c) {
+                QTextOption o(run.tpl.columns[c].align | Qt::AlignVCenter | Qt::AlignAbsolute);
+                o.setTextDirection(Qt::RightToLeft);
+                o.setWrapMode(QTextOption::NoWrap);
+                p.drawText(QRectF(colX[c], y, colW[c], rowH), cells.value(c), o);
+            }
+            y += rowH;
         }
-        y += rowH;
+        p.end();
     }
-    p.end();
     return t.elapsed();
 }
 
@@ -135,36 +137,54 @@ int main(int argc, char **argv)
     f.write(Bench_Template);
     f.close();
 
+    const int repeats = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
     std::printf("report to PDF against the floor (bare read of the same statement; a minimal PDF of the same cells)\n");
+    std::printf("medians of %d runs, ms\n", repeats);
     std::printf("rows     read  floor  | paint+pdf  floor  ratio | total  floor  ratio | pages  floor pages\n");
-    for (int rows : {1000, 10000, 50000}) {
-        Report_Run run;
-        long number = 0;
-        QString error;
-        QElapsedTimer t;
-        t.start();
-        const Report_Request request{.templateName = QStringLiteral("Bench"),
-                                     .title = QStringLiteral("گزارش آزمايشي"),
-                                     .selection = QStringLiteral("{S_DORVIK.Code_S} In 1 To ") + QString::number(rows),
-                                     .sortFields = {QStringLiteral("{S_DORVIK.Code_S}")},
-                                     .keepMargins = false};
-        if (!Report_Prepare(run, request, &number, &error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return 1;
+    const auto median = [](std::vector<qint64> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    // the first size is a warm-up (fonts found and loaded): not shown
+    bool warm = false;
+    for (int rows : {1000, 1000, 10000, 50000}) {
+        std::vector<qint64> read, paint, bareRead, barePaint;
+        int pages = 0, barePages = 0;
+        for (int i = 0; i < (warm ? repeats : 1); ++i) {
+            Report_Run run;
+            long number = 0;
+            QString error;
+            QElapsedTimer t;
+            t.start();
+            const Report_Request request{.templateName = QStringLiteral("Bench"),
+                                         .title = QStringLiteral("گزارش آزمايشي"),
+                                         .selection = QStringLiteral("{S_DORVIK.Code_S} In 1 To ") + QString::number(rows),
+                                         .sortFields = {QStringLiteral("{S_DORVIK.Code_S}")},
+                                         .keepMargins = false};
+            if (!Report_Prepare(run, request, &number, &error)) {
+                std::fprintf(stderr, "%s\n", qPrintable(error));
+                return 1;
+            }
+            read.push_back(t.restart());
+            const QString pdf = rows == 10000 && argc > 1 ? QString::fromLocal8Bit(argv[1])
+                                                           : db.folder() + QStringLiteral("/bench.pdf");
+            {
+                QPdfWriter w(pdf);
+                w.setResolution(600);
+                pages = Report_Paint(run, &w);
+            }
+            paint.push_back(t.elapsed());
+            bareRead.push_back(Bare_Read(run));
+            barePaint.push_back(Bare_Paint(run, db.folder() + QStringLiteral("/floor.pdf"), &barePages));
         }
-        const qint64 read = t.restart();
-        const QString pdf = rows == 10000 && argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                                       : db.folder() + QStringLiteral("/bench.pdf");
-        QPdfWriter w(pdf);
-        w.setResolution(600);
-        const int pages = Report_Paint(run, &w);
-        const qint64 paint = t.elapsed();
-        const qint64 bareRead = Bare_Read(run);
-        int barePages = 0;
-        const qint64 barePaint = Bare_Paint(run, db.folder() + QStringLiteral("/floor.pdf"), &barePages);
-        std::printf("%-8d %-5lld %-6lld | %-10lld %-6lld %-5.2f | %-6lld %-6lld %-5.2f | %-6d %d\n", rows, read, bareRead, paint,
-                    barePaint, double(paint) / std::max<qint64>(1, barePaint), read + paint, bareRead + barePaint,
-                    double(read + paint) / std::max<qint64>(1, bareRead + barePaint), pages, barePages);
+        if (!warm) {
+            warm = true;
+            continue;
+        }
+        const qint64 r = median(read), p = median(paint), br = median(bareRead), bp = median(barePaint);
+        std::printf("%-8d %-5lld %-6lld | %-10lld %-6lld %-5.2f | %-6lld %-6lld %-5.2f | %-6d %d\n", rows, r, br, p, bp,
+                    double(p) / std::max<qint64>(1, bp), r + p, br + bp, double(r + p) / std::max<qint64>(1, br + bp),
+                    pages, barePages);
     }
     std::printf("goal: painting within 1.20 of its floor\n");
 

@@ -13,7 +13,10 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTextOption>
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 // Margins that replace the template's when the caller does not keep them
 // (millimetres: left, top, right, bottom).
@@ -219,6 +222,51 @@ struct Sums
     int count = 0;
 };
 
+// The measures of one font on the device, made once: its metrics, and for
+// each character a bound on its advance (the widest of its joining forms),
+// so that a text whose bounds add up to no more than a width is known to
+// fit in it without being shaped.
+class Font_Measure
+{
+public:
+    Font_Measure(const QFont &f, QPaintDevice *dev) : font_(f), fm_(f, dev) {}
+    const QFont &font() const { return font_; }
+    const QFontMetricsF &metrics() const { return fm_; }
+    // False when the text surely fits in `width`; true when it may not.
+    bool mayOverflow(const QString &s, double width)
+    {
+        // what shaping may add beyond the bounds (kerning, rounding)
+        const double limit = width / 1.02;
+        double sum = 0;
+        for (const QChar c : s) {
+            if (c.isSurrogate())
+                return true;
+            sum += bound(c.unicode());
+            if (sum > limit)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    double bound(char16_t c)
+    {
+        if (bounds_.empty())
+            bounds_.assign(0x10000, -1.0f);
+        float &b = bounds_[c];
+        if (b < 0) {
+            const QString one(QChar{c}), joiner(QChar(0x200D));
+            b = float(std::max({fm_.horizontalAdvance(one), fm_.horizontalAdvance(joiner + one),
+                                fm_.horizontalAdvance(one + joiner), fm_.horizontalAdvance(joiner + one + joiner)}));
+        }
+        return b;
+    }
+
+    QFont font_;
+    QFontMetricsF fm_;
+    std::vector<float> bounds_; // by character; -1 until measured
+};
+
 class Painter
 {
 public:
@@ -260,8 +308,24 @@ private:
             f.setPointSizeF(r.size);
         return f;
     }
-    double lineHeight(const QFont &f) const { return QFontMetricsF(f, dev_).height() * 1.3; }
-    double bandHeight(const Report_Band &b) const
+    Font_Measure &measureOf(const QFont &f)
+    {
+        for (const auto &m : measures_)
+            if (m->font() == f)
+                return *m;
+        measures_.push_back(std::make_unique<Font_Measure>(f, dev_));
+        return *measures_.back();
+    }
+    // Paints in the font from here on.
+    void useFont(const QFont &f)
+    {
+        if (font_ && font_->font() == f)
+            return;
+        font_ = &measureOf(f);
+        p_.setFont(f);
+    }
+    double lineHeight(const QFont &f) { return measureOf(f).metrics().height() * 1.3; }
+    double bandHeight(const Report_Band &b)
     {
         double h = 0;
         for (const Band_Row &r : b.rows)
@@ -284,15 +348,25 @@ private:
         pad_ = 1.2 * mm_;
         detailH_ = lineHeight(base_);
         headerH_ = t_.columnHeaders ? lineHeight(bold_) * 1.15 : 0;
-        for (const Report_Column &c : t_.columns)
+        for (const Report_Column &c : t_.columns) {
             anyWrap_ = anyWrap_ || c.wrap;
+            colOption_ << textOption(c.align, c.wrap);
+        }
     }
 
-    double detailHeight(int row) const
+    static QTextOption textOption(Qt::Alignment a, bool wrap)
+    {
+        QTextOption o(a | Qt::AlignVCenter | Qt::AlignAbsolute);
+        o.setTextDirection(Qt::RightToLeft);
+        o.setWrapMode(wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+        return o;
+    }
+
+    double detailHeight(int row)
     {
         if (!anyWrap_)
             return detailH_;
-        const QFontMetricsF fm(base_, dev_);
+        const QFontMetricsF &fm = measureOf(base_).metrics();
         double h = detailH_;
         for (int i = 0; i < t_.columns.size(); ++i)
             if (t_.columns[i].wrap) {
@@ -428,26 +502,31 @@ private:
         return QString();
     }
 
-    void text(const QRectF &r, const QString &s, Qt::Alignment a, bool wrap = false)
+    // A text in the current font, its left-to-right runs kept as typed; one
+    // that does not wrap is cut short with an ellipsis where it is wider than
+    // its rectangle (measured only when its characters' bounds say it may be).
+    void text(const QRectF &r, const QString &s, const QTextOption &o)
     {
-        QTextOption o(a | Qt::AlignVCenter | Qt::AlignAbsolute);
-        o.setTextDirection(Qt::RightToLeft);
-        o.setWrapMode(wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
-        QString shown = Isolate_LTR_Runs(s);
-        if (!wrap && !s.isEmpty()) {
-            const QFontMetricsF fm(p_.font(), dev_);
-            if (fm.horizontalAdvance(s) > r.width())
-                shown = fm.elidedText(shown, Qt::ElideRight, r.width());
+        if (s.isEmpty())
+            return;
+        const QString shown = Isolate_LTR_Runs(s);
+        if (o.wrapMode() == QTextOption::NoWrap && font_->mayOverflow(s, r.width())) {
+            const QFontMetricsF &fm = font_->metrics();
+            if (fm.horizontalAdvance(s) > r.width()) {
+                p_.drawText(r, fm.elidedText(shown, Qt::ElideRight, r.width()), o);
+                return;
+            }
         }
         p_.drawText(r, shown, o);
     }
+    void text(const QRectF &r, const QString &s, Qt::Alignment a) { text(r, s, textOption(a, false)); }
 
     double paintBand(const Report_Band &b, double y, int page, const Item *it)
     {
         for (const Band_Row &row : b.rows) {
             const QFont f = fontOf(row);
             const double h = lineHeight(f);
-            p_.setFont(f);
+            useFont(f);
             const QRectF r(0, y, width_, h);
             if (!row.right.isEmpty())
                 text(r, expand(row.right, page, it), Qt::AlignRight);
@@ -467,7 +546,7 @@ private:
 
     void paintColumnHeaders(double y)
     {
-        p_.setFont(bold_);
+        useFont(bold_);
         p_.setPen(QPen(Qt::black, 0.25 * mm_));
         p_.fillRect(QRectF(0, y, width_, headerH_), QColor(230, 230, 230));
         p_.drawRect(QRectF(0, y, width_, headerH_));
@@ -480,7 +559,7 @@ private:
 
     void paintSumsRow(const Item &it, double y)
     {
-        p_.setFont(bold_);
+        useFont(bold_);
         p_.setPen(QPen(Qt::black, 0.2 * mm_));
         p_.drawLine(QPointF(0, y), QPointF(width_, y));
         bool labelled = false;
@@ -502,21 +581,26 @@ private:
             y = paintBand(t_.reportHeader, y, page, nullptr);
         if (t_.columnHeaders)
             paintColumnHeaders(y);
-        p_.setFont(base_);
-        p_.setPen(Qt::black);
+        // the lines under the detail rows, drawn together at the end
+        QVector<QLineF> rowLines;
+        bool detailLook = false; // the font and pen of detail rows are set
+        const int nc = int(t_.columns.size());
         for (const auto &[index, iy] : pages_[page]) {
             const Item &it = items_[index];
+            if (it.kind != Kind::Detail)
+                detailLook = false;
             switch (it.kind) {
             case Kind::Detail: {
-                const Report_Row &row = run_.rows[it.row];
-                p_.setFont(base_);
-                p_.setPen(Qt::black);
-                for (int i = 0; i < t_.columns.size(); ++i)
-                    text(cell(i, iy, it.h), row.cells.value(i), t_.columns[i].align, t_.columns[i].wrap);
-                if (t_.rowLines) {
-                    p_.setPen(rowPen);
-                    p_.drawLine(QPointF(0, iy + it.h), QPointF(width_, iy + it.h));
+                const QStringList &cells = run_.rows[it.row].cells;
+                if (!detailLook) {
+                    useFont(base_);
+                    p_.setPen(Qt::black);
+                    detailLook = true;
                 }
+                for (int i = 0; i < nc && i < cells.size(); ++i)
+                    text(cell(i, iy, it.h), cells.at(i), colOption_[i]);
+                if (t_.rowLines)
+                    rowLines << QLineF(0, iy + it.h, width_, iy + it.h);
                 break;
             }
             case Kind::GroupHeader:
@@ -536,6 +620,10 @@ private:
                 break;
             }
         }
+        if (!rowLines.isEmpty()) {
+            p_.setPen(rowPen);
+            p_.drawLines(rowLines);
+        }
         p_.setPen(Qt::black);
         paintBand(t_.pageFooter, height_ - bandHeight(t_.pageFooter), page, nullptr);
     }
@@ -547,7 +635,10 @@ private:
     double width_ = 0, height_ = 0, mm_ = 1, pad_ = 0, detailH_ = 0, headerH_ = 0;
     bool anyWrap_ = false;
     QFont base_, bold_;
+    std::vector<std::unique_ptr<Font_Measure>> measures_;
+    Font_Measure *font_ = nullptr; // the painter's font
     QVector<double> colX_, colW_;
+    QVector<QTextOption> colOption_;
     QVector<int> groupStart_;
     std::vector<Item> items_;
     std::vector<Sums> sums_;

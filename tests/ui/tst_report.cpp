@@ -12,9 +12,12 @@
 #include "support/fakesms.h"
 #include "ui/frmprint.h"
 #include "ui/mdlreport.h"
+#include "ui/report_engine.h"
 #include "ui/report_formula.h"
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QUdpSocket>
@@ -522,6 +525,55 @@ private Q_SLOTS:
         all.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
         QVERIFY(all.waitForFinished(20000));
         QVERIFY(pdfText(all.readAllStandardOutput()).contains(QLatin1String("141,562,500")));
+    }
+
+    // A cell's text is cut short with an ellipsis exactly where it is wider
+    // than its column: each text once in a column a little wider than it
+    // (drawn whole) and once in one a little narrower (cut).
+    void cellsCutOnlyWhereTheyOverflow_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("name") << QStringLiteral("امين صندوق شماره 12345");
+        QTest::newRow("joined letters") << QStringLiteral("سلسبيل ممتحن ببببب عيغ");
+        QTest::newRow("amount") << QStringLiteral("1,234,567,890");
+        QTest::newRow("latin") << QStringLiteral("AVATAR Wolf WWW");
+        QTest::newRow("mixed") << QStringLiteral("كد ABC 123 منطقه");
+    }
+    void cellsCutOnlyWhereTheyOverflow()
+    {
+        QFETCH(QString, text);
+        const QString pdf = folder(QStringLiteral("cut.pdf"));
+        Report_Run run;
+        run.tpl.columnHeaders = false;
+        QPdfWriter w(pdf);
+        w.setResolution(600);
+        w.setPageLayout(run.pageLayout());
+        const double page = w.pageLayout().paintRectPixels(w.logicalDpiY()).width();
+        QFont font(run.tpl.fontFamily);
+        font.setPointSizeF(run.tpl.fontSize);
+        const double pads = 2 * 1.2 * w.logicalDpiY() / 25.4;
+        const double need = QFontMetricsF(font, &w).horizontalAdvance(text) + pads;
+        // widths in pixels: the columns' shares add up to the page's width
+        for (const double width : {need * 1.01 + 1, need * 0.98, page - need * 1.99 - 1}) {
+            Report_Column c;
+            c.width = width;
+            run.tpl.columns << c;
+        }
+        run.rows << Report_Row{.cells = {text, text, QString()}, .nums = {0, 0, 0}, .groups = {}};
+        QCOMPARE(Report_Paint(run, &w, false), 1);
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        if (!p.waitForFinished(20000) || p.exitCode() != 0)
+            QSKIP("pdftotext is not usable here");
+        // The extracted order of the cells and the ellipsis vary with the
+        // script: count the letters and digits, one cell whole, one cut.
+        const auto letters = [](const QString &s) {
+            return std::count_if(s.begin(), s.end(), [](QChar c) { return c.isLetterOrNumber(); });
+        };
+        const QString cut = QFontMetricsF(font, &w).elidedText(text, Qt::ElideRight, need * 0.98 - pads);
+        QVERIFY(letters(cut) < letters(text));
+        const QString out = pdfText(p.readAllStandardOutput());
+        QVERIFY2(letters(out) == letters(text) + letters(cut), qPrintable(out));
     }
 
     void previewShowsPages()
