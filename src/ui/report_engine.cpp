@@ -9,13 +9,16 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 // Margins that replace the template's when the caller does not keep them
@@ -267,6 +270,22 @@ private:
     std::vector<float> bounds_; // by character; -1 until measured
 };
 
+// A text laid out on one line, ready to be drawn again and again.
+struct Laid_Text
+{
+    std::unique_ptr<QTextLayout> layout;
+    double advance = 0, height = 0;
+};
+// The texts of one column met so far, and those met again, laid out.
+struct Column_Texts
+{
+    QSet<QString> seen;
+    std::unordered_map<QString, Laid_Text> laid;
+};
+// Limits per column: texts remembered, and texts kept laid out.
+constexpr qsizetype Seen_Per_Column = 4096;
+constexpr size_t Laid_Per_Column = 512;
+
 class Painter
 {
 public:
@@ -352,6 +371,7 @@ private:
             anyWrap_ = anyWrap_ || c.wrap;
             colOption_ << textOption(c.align, c.wrap);
         }
+        columnTexts_.resize(t_.columns.size());
     }
 
     static QTextOption textOption(Qt::Alignment a, bool wrap)
@@ -521,6 +541,57 @@ private:
     }
     void text(const QRectF &r, const QString &s, Qt::Alignment a) { text(r, s, textOption(a, false)); }
 
+    // A detail cell's text in the base font. A text met again in its column
+    // (dates, amounts, names repeat down a column) is laid out once and kept,
+    // then placed in its rectangle as drawText places a single line:
+    // vertically centred, the column's alignment done by hand.
+    void cellText(int col, const QRectF &r, const QString &s)
+    {
+        const QTextOption &o = colOption_[col];
+        if (s.isEmpty() || o.wrapMode() != QTextOption::NoWrap || s.front().isSpace() || s.back().isSpace()) {
+            text(r, s, o);
+            return;
+        }
+        Column_Texts &texts = columnTexts_[col];
+        auto found = texts.laid.find(s);
+        if (found == texts.laid.end()) {
+            if (texts.laid.size() >= Laid_Per_Column || !texts.seen.contains(s)) {
+                if (texts.seen.size() < Seen_Per_Column)
+                    texts.seen.insert(s);
+                text(r, s, o);
+                return;
+            }
+            found = texts.laid.emplace(s, Laid_Text()).first;
+            layOut(found->second, s);
+        }
+        const Laid_Text *t = &found->second;
+        if (t->advance > r.width()) { // cut short
+            text(r, s, o);
+            return;
+        }
+        const Qt::Alignment a = t_.columns[col].align;
+        const double x = a & Qt::AlignRight ? r.width() - t->advance : a & Qt::AlignHCenter ? (r.width() - t->advance) / 2 : 0;
+        t->layout->lineAt(0).draw(&p_, QPointF(r.x() + x, r.y() + (r.height() - t->height) / 2));
+    }
+
+    void layOut(Laid_Text &t, const QString &s)
+    {
+        t.layout = std::make_unique<QTextLayout>(s, base_, dev_);
+        QTextOption o;
+        o.setTextDirection(Qt::RightToLeft);
+        o.setWrapMode(QTextOption::NoWrap);
+        o.setAlignment(Qt::AlignLeft); // aligned in the cell by hand
+        t.layout->setTextOption(o);
+        t.layout->setCacheEnabled(true);
+        t.layout->beginLayout();
+        QTextLine line = t.layout->createLine();
+        line.setLineWidth(0x01000000);
+        line.setPosition(QPointF(0, 0));
+        t.layout->endLayout();
+        t.advance = line.horizontalAdvance();
+        t.height = line.ascent() + line.descent();
+    }
+
     double paintBand(const Report_Band &b, double y, int page, const Item *it)
     {
         for (const Band_Row &row : b.rows) {
@@ -598,7 +669,7 @@ private:
                     detailLook = true;
                 }
                 for (int i = 0; i < nc && i < cells.size(); ++i)
-                    text(cell(i, iy, it.h), cells.at(i), colOption_[i]);
+                    cellText(i, cell(i, iy, it.h), cells.at(i));
                 if (t_.rowLines)
                     rowLines << QLineF(0, iy + it.h, width_, iy + it.h);
                 break;
@@ -639,6 +710,7 @@ private:
     Font_Measure *font_ = nullptr; // the painter's font
     QVector<double> colX_, colW_;
     QVector<QTextOption> colOption_;
+    std::vector<Column_Texts> columnTexts_;
     QVector<int> groupStart_;
     std::vector<Item> items_;
     std::vector<Sums> sums_;
