@@ -5,6 +5,7 @@
 //   bench_zgridgroup [rows] [repeats]
 #include "controls/zgrid.h"
 #include "controls/griddemo.h"
+#include "controls/gridmodel.h"
 #include "controls/gridgroupproxy.h"
 #include "controls/zgridgroup.h"
 
@@ -64,7 +65,44 @@ int main(int argc, char **argv)
     const QList<QStringList> data = Grid_Demo_Rows(rows, 7);
     const QList<QStringList> data2 = Grid_Demo_Rows(rows, 11);
     Grid_Demo_Columns(grid);
-    print("fill (LoadRows)", measure(repeats, nullptr, [&] { grid->LoadRows(data); }));
+    // The fill against its floor: the same rows copied (or moved) bare into
+    // plain rows of texts, as the table holds them.
+    std::vector<std::vector<QString>> plain;
+    auto copyBare = [&] {
+        plain.clear();
+        plain.reserve(size_t(data.size()));
+        for (const QStringList &texts : data) {
+            std::vector<QString> r(size_t(grid->Cols()));
+            for (int c = 0; c < int(r.size()) && c < texts.size(); ++c)
+                r[size_t(c)] = texts[c];
+            plain.push_back(std::move(r));
+        }
+    };
+    auto ratio = [](const char *what, const Figures &f, const Figures &floor) {
+        print(what, f);
+        print("  floor: the same rows into plain rows", floor);
+        std::printf("  ratio %.2f\n", f.median / floor.median);
+    };
+    ratio("fill (LoadRows), the caller keeps its rows", measure(repeats, nullptr, [&] { grid->LoadRows(data); }),
+          measure(repeats, nullptr, copyBare));
+    // rows built as the table holds them and handed over
+    std::vector<std::vector<QString>> handed;
+    auto fresh = [&] {
+        handed.clear();
+        for (const QStringList &texts : Grid_Demo_Rows(rows, 7))
+            handed.emplace_back(texts.begin(), texts.end());
+    };
+    ratio("fill (Table()->LoadRows), the rows handed over",
+          measure(repeats, fresh, [&] { grid->Table()->LoadRows(std::move(handed)); }),
+          measure(repeats, fresh, [&] {
+              plain.clear();
+              plain.reserve(handed.size());
+              for (auto &r : handed)
+                  plain.push_back(std::move(r));
+              handed.clear();
+          }));
+    plain.clear();
+    grid->LoadRows(data);
 
     auto layout = [&] {
         grid->doItemsLayout();
