@@ -5,7 +5,8 @@
 // fixed rows, no bands, no measuring). Then a grid of 100,000 rows exported
 // to .xlsx. Run under a PostgreSQL server (PG* environment, e.g.
 // pg_virtualenv). With an argument, the 10,000-row PDF is kept under that
-// name for a look; a second argument sets the number of runs (3).
+// name for a look (an empty name keeps none); a second argument sets the
+// number of runs (3).
 #include "core/database.h"
 #include "core/edition.h"
 #include "core/globals.h"
@@ -166,7 +167,7 @@ int main(int argc, char **argv)
                 return 1;
             }
             read.push_back(t.restart());
-            const QString pdf = rows == 10000 && argc > 1 ? QString::fromLocal8Bit(argv[1])
+            const QString pdf = rows == 10000 && argc > 1 && *argv[1] ? QString::fromLocal8Bit(argv[1])
                                                            : db.folder() + QStringLiteral("/bench.pdf");
             {
                 QPdfWriter w(pdf);
