@@ -541,10 +541,10 @@ private:
     }
     void text(const QRectF &r, const QString &s, Qt::Alignment a) { text(r, s, textOption(a, false)); }
 
-    // A detail cell's text in the base font. A text met again in its column
-    // (dates, amounts, names repeat down a column) is laid out once and kept,
-    // then placed in its rectangle as drawText places a single line:
-    // vertically centred, the column's alignment done by hand.
+    // A detail cell's text in the base font, as text() paints it. A text met
+    // again in its column (dates, amounts, names repeat down a column) is
+    // laid out once and kept, then placed in its rectangle as drawText places
+    // a single line: vertically centred, the column's alignment done by hand.
     void cellText(int col, const QRectF &r, const QString &s)
     {
         const QTextOption &o = colOption_[col];
@@ -576,7 +576,7 @@ private:
 
     void layOut(Laid_Text &t, const QString &s)
     {
-        t.layout = std::make_unique<QTextLayout>(s, base_, dev_);
+        t.layout = std::make_unique<QTextLayout>(Isolate_LTR_Runs(s), base_, dev_);
         QTextOption o;
         o.setTextDirection(Qt::RightToLeft);
         o.setWrapMode(QTextOption::NoWrap);
