@@ -2,7 +2,9 @@
 // rendered to PDF (reading the rows and painting them separately), each
 // beside its floor: the report's own statement read bare on the same
 // connection, and a minimal PDF of the same cells (one text per cell in
-// fixed rows, no bands, no measuring). Then a grid of 100,000 rows exported
+// fixed rows, no bands, no measuring), with the texts as stored and with
+// their left-to-right runs isolated as the report prints them (the fair
+// floor of the painting). Then a grid of 100,000 rows exported
 // to .xlsx. Run under a PostgreSQL server (PG* environment, e.g.
 // pg_virtualenv). With an argument, the 10,000-row PDF is kept under that
 // name for a look (an empty name keeps none); a second argument sets the
@@ -11,6 +13,7 @@
 #include "core/edition.h"
 #include "core/globals.h"
 #include "support/testdb.h"
+#include "ui/bidi.h"
 #include "ui/mdlmsh.h"
 #include "ui/mdlreport.h"
 #include <QApplication>
@@ -66,8 +69,9 @@ static qint64 Bare_Read(const Report_Run &run)
 }
 
 // The floor of painting: the same cells on the same pages in the same
-// font, one drawText each, in rows of the engine's detail height.
-static qint64 Bare_Paint(const Report_Run &run, const QString &pdf, int *pages)
+// font, one drawText each, in rows of the engine's detail height; with
+// `isolated`, their left-to-right runs isolated as the engine prints them.
+static qint64 Bare_Paint(const Report_Run &run, const QString &pdf, int *pages, bool isolated)
 {
     QElapsedTimer t;
     t.start();
@@ -106,7 +110,7 @@ static qint64 Bare_Paint(const Report_Run &run, const QString &pdf, int *pages)
                 QTextOption o(run.tpl.columns[c].align | Qt::AlignVCenter | Qt::AlignAbsolute);
                 o.setTextDirection(Qt::RightToLeft);
                 o.setWrapMode(QTextOption::NoWrap);
-                p.drawText(QRectF(colX[c], y, colW[c], rowH), cells.value(c), o);
+                p.drawText(QRectF(colX[c], y, colW[c], rowH), isolated ? Isolate_LTR_Runs(cells.value(c)) : cells.value(c), o);
             }
             y += rowH;
         }
@@ -141,7 +145,8 @@ int main(int argc, char **argv)
     const int repeats = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
     std::printf("report to PDF against the floor (bare read of the same statement; a minimal PDF of the same cells)\n");
     std::printf("medians of %d runs, ms\n", repeats);
-    std::printf("rows     read  floor  | paint+pdf  floor  ratio | total  floor  ratio | pages  floor pages\n");
+    std::printf("floor: texts as stored; floor (isolated): left-to-right runs isolated as the report prints them\n");
+    std::printf("rows     read  floor  | paint+pdf  floor  ratio  floor (isolated)  ratio | total  floor  ratio | pages  floor pages\n");
     const auto median = [](std::vector<qint64> v) {
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
@@ -149,7 +154,7 @@ int main(int argc, char **argv)
     // the first size is a warm-up (fonts found and loaded): not shown
     bool warm = false;
     for (int rows : {1000, 1000, 10000, 50000}) {
-        std::vector<qint64> read, paint, bareRead, barePaint;
+        std::vector<qint64> read, paint, bareRead, barePaint, isolatedPaint;
         int pages = 0, barePages = 0;
         for (int i = 0; i < (warm ? repeats : 1); ++i) {
             Report_Run run;
@@ -176,18 +181,20 @@ int main(int argc, char **argv)
             }
             paint.push_back(t.elapsed());
             bareRead.push_back(Bare_Read(run));
-            barePaint.push_back(Bare_Paint(run, db.folder() + QStringLiteral("/floor.pdf"), &barePages));
+            barePaint.push_back(Bare_Paint(run, db.folder() + QStringLiteral("/floor.pdf"), &barePages, false));
+            isolatedPaint.push_back(Bare_Paint(run, db.folder() + QStringLiteral("/floor.pdf"), &barePages, true));
         }
         if (!warm) {
             warm = true;
             continue;
         }
-        const qint64 r = median(read), p = median(paint), br = median(bareRead), bp = median(barePaint);
-        std::printf("%-8d %-5lld %-6lld | %-10lld %-6lld %-5.2f | %-6lld %-6lld %-5.2f | %-6d %d\n", rows, r, br, p, bp,
-                    double(p) / std::max<qint64>(1, bp), r + p, br + bp, double(r + p) / std::max<qint64>(1, br + bp),
-                    pages, barePages);
+        const qint64 r = median(read), p = median(paint), br = median(bareRead), bp = median(barePaint),
+                     ip = median(isolatedPaint);
+        std::printf("%-8d %-5lld %-6lld | %-10lld %-6lld %-6.2f %-17lld %-5.2f | %-6lld %-6lld %-5.2f | %-6d %d\n", rows, r, br,
+                    p, bp, double(p) / std::max<qint64>(1, bp), ip, double(p) / std::max<qint64>(1, ip), r + p, br + bp,
+                    double(r + p) / std::max<qint64>(1, br + bp), pages, barePages);
     }
-    std::printf("goal: painting within 1.20 of its floor\n");
+    std::printf("goal: painting within 1.20 of its floor (isolated)\n");
 
     // 100,000 rows of a grid to .xlsx
     QTableView view;
