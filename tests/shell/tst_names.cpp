@@ -3,6 +3,7 @@
 // exists and declares that class.
 #include "lists/code_tables.h"
 #include "shell/dispatch.h"
+#include "boxes/boxes_forms.h"
 #include "lists/frm_g_tree.h"
 #include "sms/smsforms.h"
 #include "boxes/frm_s_pol.h"
@@ -62,6 +63,7 @@ private Q_SLOTS:
         Register_Code_Table_Forms();
         Register_Sms_Forms();
         Register_Coin_Forms();
+        Register_Boxes_Forms();
         const QStringList forms = Registered_Forms();
         QVERIFY(!forms.isEmpty());
         for (const QString &name : forms)
