@@ -1,8 +1,10 @@
 #include "boxes/boxes_forms.h"
+#include "boxes/frm_s_dorvik.h"
 #include "boxes/frm_s_tahsildar.h"
 #include "ui/formregistry.h"
 
 void Register_Boxes_Forms()
 {
+    Register_Form(QStringLiteral("Frm_S_Dorvik"), [](QWidget *owner) { return new Frm_S_Dorvik(owner); });
     Register_Form(QStringLiteral("Frm_S_Tahsildar"), [](QWidget *owner) { return new Frm_S_Tahsildar(owner); });
 }

@@ -145,6 +145,15 @@ std::vector<Statement> Program_Additions()
             "IF dup IS NOT NULL THEN RAISE EXCEPTION 'PUser.Code_U is not unique: the user codes % belong to more than "
             "one user; give each user a code of its own', dup; END IF; "
             "ALTER TABLE puser ADD CONSTRAINT uq_puser_code_u UNIQUE (code_u); END $$")),
+        // The box register's look-ups: the keeper met again (by name, phone
+        // or mobile), the next code among current boxes, the next row number
+        // on a route.
+        E(QStringLiteral("CREATE INDEX IF NOT EXISTS IX_S_Dorvik_Keeper ON S_Dorvik "
+                         "(fold_yk(Ltrim(Rtrim(Name_S)) || ' ' || Ltrim(Rtrim(Fame_S))))")),
+        E(QStringLiteral("CREATE INDEX IF NOT EXISTS IX_S_Dorvik_Tel ON S_Dorvik (Tel)")),
+        E(QStringLiteral("CREATE INDEX IF NOT EXISTS IX_S_Dorvik_Mobile ON S_Dorvik (Mobile)")),
+        E(QStringLiteral("CREATE INDEX IF NOT EXISTS IX_S_Dorvik_State_Code ON S_Dorvik (BGN, Code_S)")),
+        E(QStringLiteral("CREATE INDEX IF NOT EXISTS IX_S_Dorvik_Route_Row ON S_Dorvik (ID_S_M, Radif)")),
     };
 }
 
