@@ -1,13 +1,14 @@
 #include "boxes/frm_s_dorvik.h"
 #include "boxes/boxform.h"
-#include "boxes/code_pick.h"
 #include "controls/z_add.h"
 #include "controls/z_date.h"
 #include "controls/z_groh.h"
+#include "controls/z_select.h"
 #include "core/edition.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/session.h"
+#include "lists/frm_z_sh.h"
 #include "ui/numformat.h"
 #include <QCloseEvent>
 #include <QComboBox>
@@ -88,12 +89,15 @@ Frm_S_Dorvik::Frm_S_Dorvik(QWidget *parent) : Form_Base(parent)
     setWindowTitle(QStringLiteral("تعريف صندوقها"));
     const QList<QWidget *> boxes = New_Fields(Table);
 
-    QList<Box_Select *> sel;
+    QList<Z_Select *> sel;
     for (int i = 0; i < int(std::size(Selects)); ++i) {
         const Select_Def &d = Selects[i];
-        sel << Set_Array(New_Box_Select(this, QLatin1String(d.table), QLatin1String(d.id), QLatin1String(d.name),
-                                        QString::fromUtf8(d.caption)),
-                         QStringLiteral("Z_Select"), i);
+        auto *z = Set_Array(new Z_Select(this), QStringLiteral("Z_Select"), i);
+        z->set_z_Filde_Name(QLatin1String(d.table));
+        z->set_z_ID_Name(QLatin1String(d.id));
+        z->set_z_Name_Name(QLatin1String(d.name));
+        z->set_z_Caption(QString::fromUtf8(d.caption));
+        sel << z;
     }
     QList<QComboBox *> combos;
     for (const QStringList *items : {&Periods, &Salutations, &Shifts}) {

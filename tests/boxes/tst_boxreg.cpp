@@ -10,6 +10,7 @@
 #include "core/database.h"
 #include "core/edition.h"
 #include "core/globals.h"
+#include "lists/frm_z_sh.h"
 #include "support/dbfixture.h"
 #include "ui/form.h"
 #include "ui/formregistry.h"
