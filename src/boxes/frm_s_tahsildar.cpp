@@ -42,7 +42,8 @@ Frm_S_Tahsildar::Frm_S_Tahsildar(QWidget *parent) : Form_Base(parent)
     Field_Rows(rows, 0, 3);
     // The commission with its sign beside it.
     auto *percent = new QHBoxLayout;
-    boxes[4]->setMaximumWidth(60);
+    boxes[4]->setMinimumWidth(0);
+    boxes[4]->setFixedWidth(48);
     percent->addWidget(boxes[4]);
     percent->addWidget(new QLabel(QStringLiteral("%"), this));
     percent->addStretch();
