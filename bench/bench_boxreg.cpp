@@ -127,7 +127,7 @@ int main(int argc, char **argv)
                f.cmdCancel_Click();
                f.cmdNew_Click();
            }),
-           medianMs(rounds, [&] { bare(QStringLiteral("Select NewCode(Max(Code_S)) From S_Dorvik Where BGN = 1"), {}); }));
+           medianMs(rounds, [&] { bare(QStringLiteral("Select NewCode(Max(Code_S)) From S_Dorvik Where BGN = 1 And Code_S < ?"), {10000000}); }));
 
     const QVariant route = MDL_Find_Data(Con_H, QStringLiteral("Select ID_S_M From S_Dorvik Where Code_S = ?"), {code});
     Ctl_Set(f.Item(QStringLiteral("Z_Select"), 0), "z_ID", route);

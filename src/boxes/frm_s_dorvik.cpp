@@ -47,6 +47,13 @@ const int Defaulted_Selects[] = {1, 2, 4, 5, 6};
 // Field indexes of the boxes the code treats apart.
 enum { F_Code = 0, F_Name = 1, F_Surname = 2, F_Tel = 3, F_Mobile = 5, F_Custom = 7, F_Row = 9, F_Plate = 10 };
 
+// Archiving moves a box's code up by 1000000 × (10 + n), or by
+// 100000000000 × (10 + n) for 8-byte codes: the codes from here on.
+qlonglong Archived_Codes_From()
+{
+    return IS_Code_S_BigInt ? 1000000000000LL : 10000000LL;
+}
+
 QVariant Zero_Null(int v)
 {
     return v == 0 ? Null() : QVariant(v);
@@ -464,8 +471,11 @@ void Frm_S_Dorvik::cmdNew_Click()
     Mdl_Change_Mode(this);
     Mdl_Clear_Form(this);
     Lock_Code(false);
-    // Only current boxes count: archived codes never push the next one up.
-    const QVariant next = MDL_Max_Data(Con_H, Key_Column, QStringLiteral("S_Dorvik Where BGN = 1"), 1);
+    // Only current boxes below the range archiving moves codes into count:
+    // archived codes never push the next one up, nor does an archived box
+    // made current again by a save under its moved code.
+    const QVariant next = MDL_Max_Data(Con_H, Key_Column, QStringLiteral("S_Dorvik Where BGN = 1 And Code_S < ?"), 1,
+                                       {Archived_Codes_From()});
     if (next.isValid())
         Set_TxT_Text(F_Code, next.toString());
 }

@@ -153,7 +153,9 @@ std::vector<Statement> Program_Additions()
         E(QStringLiteral("CREATE INDEX IF NOT EXISTS IX_S_Dorvik_Tel ON S_Dorvik (Tel)")),
         E(QStringLiteral("CREATE INDEX IF NOT EXISTS IX_S_Dorvik_Mobile ON S_Dorvik (Mobile)")),
         E(QStringLiteral("CREATE INDEX IF NOT EXISTS IX_S_Dorvik_State_Code ON S_Dorvik (BGN, Code_S)")),
-        E(QStringLiteral("CREATE INDEX IF NOT EXISTS IX_S_Dorvik_Route_Row ON S_Dorvik (ID_S_M, Radif)")),
+        E(QStringLiteral("DO $$ BEGIN IF EXISTS (SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema() "
+                         "AND table_name = 's_dorvik' AND column_name = 'radif') THEN "
+                         "CREATE INDEX IF NOT EXISTS IX_S_Dorvik_Route_Row ON S_Dorvik (ID_S_M, Radif); END IF; END $$")),
     };
 }
 

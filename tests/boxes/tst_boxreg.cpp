@@ -337,6 +337,8 @@ private Q_SLOTS:
         QVERIFY(!f.Code_Locked());
         f.cmdNew_Click();
         QVERIFY(!f.Code_Locked());
+        // Current again under its moved code, it does not drag the next code up.
+        QCOMPARE(f.TxT_Text(0), QStringLiteral("1"));
     }
 
     // Every field loaded and saved back unchanged; the custom fields by their captions.
