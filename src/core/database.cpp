@@ -689,7 +689,8 @@ bool MDL_Update_Recordset(Recordset &rs, int mode)
     return false;
 }
 
-static bool runStatement(DbConn &c, const QString &sql, const QVariantList &binds, QSqlError *err)
+static bool runStatement(DbConn &c, const QString &sql, const QVariantList &binds, QSqlError *err,
+                         int *affected = nullptr)
 {
     if (!c.isOpen()) {
         *err = QSqlError(QStringLiteral("Connection failure"), QStringLiteral("no connection to the server"),
@@ -701,10 +702,13 @@ static bool runStatement(DbConn &c, const QString &sql, const QVariantList &bind
         *err = q.lastError();
         return false;
     }
+    if (affected)
+        *affected = q.numRowsAffected();
     return true;
 }
 
-bool MDL_Delete_Recordset(DbConn &c, const QString &item, const QString &sql, const QVariantList &binds)
+bool MDL_Delete_Recordset(DbConn &c, const QString &item, const QString &sql, const QVariantList &binds,
+                          int *affected)
 {
     if (Mdl_MsgBox(QStringLiteral("آيا مايل به حذف ") + item + QStringLiteral(" هستيد؟"), 3, QStringLiteral("حذف")) != 6)
         return false;
@@ -712,7 +716,7 @@ bool MDL_Delete_Recordset(DbConn &c, const QString &item, const QString &sql, co
     bool ok;
     {
         Busy_Pointer busy;
-        ok = runStatement(c, sql, binds, &err);
+        ok = runStatement(c, sql, binds, &err, affected);
     }
     if (!ok) {
         reportDb(Core_Windows::Active_Window ? Core_Windows::Active_Window() : nullptr, err, sql,

@@ -168,7 +168,11 @@ bool Recordset_Open(Recordset &rs, const DbConn &c, const QString &sql, int mode
 // --- the access layer -----------------------------------------------------------
 bool MDL_Open_Recordset(Recordset &rs, DbConn &c, const QString &sql, int mode = 0, const QVariantList &binds = {});
 bool MDL_Update_Recordset(Recordset &rs, int mode);
-bool MDL_Delete_Recordset(DbConn &c, const QString &item, const QString &sql, const QVariantList &binds = {});
+// Asks "آيا مايل به حذف <item> هستيد؟" and runs the statement on Yes; false
+// when declined or refused. `affected`, when given, receives the rows the
+// statement touched.
+bool MDL_Delete_Recordset(DbConn &c, const QString &item, const QString &sql, const QVariantList &binds = {},
+                          int *affected = nullptr);
 QVariant MDL_Find_Data(DbConn &c, const QString &sql, const QVariantList &binds = {});
 QVariant MDL_Find_DualData(DbConn &c, const QString &sql, QVariant &o1, QVariant &o2, QVariant &o3,
                            QVariant &o4, QVariant &o5, const QVariantList &binds = {});

@@ -68,6 +68,7 @@ inline long TOP_Select = 0;            // row limit of list queries (settings ro
 inline long Sel_ID_U = 0;              // the user the users list hands to the user editor
 inline long Sel_Code_Tmpl = 0;         // the SMS template its editor is to open (0: a new one)
 inline long Sel_Code_ST = 0;           // the collector the collectors register opens; 0 for a new one
+inline long Sel_ID_S_T = 0;            // the emptying its form opens (0: a new one)
 
 // The coin voucher the coin list hands to its edit form: its number (0 for
 // a new voucher) and its kind (true entry, false exit).

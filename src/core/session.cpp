@@ -380,19 +380,34 @@ bool Mdl_Access_Level(int level)
 }
 
 // --- logs -------------------------------------------------------------------------
-static void insertOprLog(long kind, const QString &codeText, const QString &text)
+// The log row on a connection: the main connection, or another one on the
+// same server writing the main database's table by its schema (so the row
+// belongs to that connection's transaction). False when the row failed.
+static bool insertOprLog(DbConn &c, const QString &table, long kind, const QString &codeText, const QString &text)
 {
     if (ID_U_Active <= 0)
-        return;
+        return true;
     const QString date = Date_Today.isEmpty() ? todaySolar() : Date_Today;
     // The columns hold 25 and 150 characters; a longer text is cut rather than lost.
-    MDL_Command_Recordset(Con,
-                          QStringLiteral("INSERT INTO User_Opr (ID_U, DTF, Name_Com,Code_SU,Matn_SU ,Noe_SU) VALUES "
-                                         "(?, ?, ?, ?, ?, ?)"),
-                          true,
-                          {qlonglong(ID_U_Active), date, notNull(Name_Com.left(50)), notNull(codeText.left(25)),
-                           notNull(text.left(150)),
-                           qlonglong(kind)});
+    return MDL_Command_Recordset(c,
+                                 QStringLiteral("INSERT INTO ") + table +
+                                     QStringLiteral(" (ID_U, DTF, Name_Com,Code_SU,Matn_SU ,Noe_SU) VALUES "
+                                                    "(?, ?, ?, ?, ?, ?)"),
+                                 true,
+                                 {qlonglong(ID_U_Active), date, notNull(Name_Com.left(50)), notNull(codeText.left(25)),
+                                  notNull(text.left(150)), qlonglong(kind)});
+}
+
+static void insertOprLog(long kind, const QString &codeText, const QString &text)
+{
+    insertOprLog(Con, QStringLiteral("User_Opr"), kind, codeText, text);
+}
+
+bool Mdl_User_Opr_Log_On(DbConn &c, long kind, const QVariant &code, const QString &text)
+{
+    const QString codeText = Is_Empty(code) || code.isNull() ? QString() : code.toString();
+    const QString table = &c == &Con ? QStringLiteral("User_Opr") : Con.schema() + QStringLiteral(".User_Opr");
+    return insertOprLog(c, table, (kind == 4 && Code_Value(codeText) > 0) ? 5 : kind, codeText, text);
 }
 
 void Mdl_User_Opr_Log(long kind, const QVariant &code, const QString &text)

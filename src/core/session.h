@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <functional>
 
+struct DbConn;
+
 class QObject;
 class QWidget;
 
@@ -71,6 +73,10 @@ bool Mdl_Access_Level(int level);
 // Kinds beyond the forms' own: a statement run from the command line.
 constexpr long Opr_Kind_Statement = 6;
 void Mdl_User_Opr_Log(long kind, const QVariant &code, const QString &text);
+// The same row written on connection `c` (the main database's table named by
+// its schema), inside whatever transaction `c` holds; false when it failed
+// (reported). True without a row while nobody is logged in.
+bool Mdl_User_Opr_Log_On(DbConn &c, long kind, const QVariant &code, const QString &text);
 // A new record logged under the code it was stored with (kind 4).
 void Mdl_User_Opr_Log_New(const QVariant &code, const QString &text);
 void Mdl_User_Sys_Log(int kind);

@@ -279,7 +279,9 @@ void frm_Z_SH::archiveButtons()
     if (CheBox0->isHidden())
         return;
     const bool archived = CheBox0->isChecked();
-    cmdBGN->setVisible(!archived);
+    // a list whose archive dialog cannot save offers reactivation only
+    const List_Def *d = Def();
+    cmdBGN->setVisible(!archived && (NoeForm == 58 || (d && d->record.canArchive())));
     cmdActive->setVisible(archived);
 }
 

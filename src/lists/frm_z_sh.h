@@ -81,14 +81,17 @@ public Q_SLOTS:
     void cmdExit_Click() override;
     void cmd_MSHPrint_Click();
     void Picture1_Click();
-    // left to the record, archive, print and message actions
-    void cmdNew_Click() {}
-    void cmdEdit_Click() {}
-    void cmdDelete_Click() {}
+    // The record actions: New and Edit open the kind's edit form and query
+    // again when it saved; Delete asks twice, deletes and logs; the archive
+    // dialog and reactivation.
+    void cmdNew_Click();
+    void cmdEdit_Click();
+    void cmdDelete_Click();
+    void cmdBGN_Click();
+    void cmdActive_Click();
+    // left to the print and message actions
     void cmdPrint_Click() {}
     void cmdSMS_Click() {}
-    void cmdBGN_Click() {}
-    void cmdActive_Click() {}
     void cmdTahghigh_Click() {}
     void cmdDiabet_Click() {}
     void cmdPeyvast_Click() {}
@@ -107,6 +110,10 @@ private:
     void rowChanged();
     void gridKey(int key);
     QPushButton *button(const QString &name, const QString &caption, bool shown);
+    void openRecord(const List_Record_Def &r, long long key, bool edit);
+    void afterRecordForm();
+    bool deleteRecord(const List_Def &d, long long key);
+    bool acting_ = false; // a record action is running (a second click waits for nothing)
     bool loaded_ = false;
     bool inSma_ = false;
 };

@@ -63,14 +63,26 @@ struct List_Fill_Def
     bool markLast = true;
 };
 
-// What the record buttons need of a kind.
+// What the record buttons need of a kind. Statements bind the key to their "?".
 struct List_Record_Def
 {
-    QString editForm;     // the edit form New and Edit open
-    QString handOver;     // the global that tells it which record
-    QString deleteSql;    // the delete statement, the key bound to its "?"
+    QString editForm;     // the edit form New and Edit open (by its registered name)
+    QString handOver;     // the global that tells it which record (0: a new one)
+    QString deleteSql;    // the delete statement
     QString deleteItem;   // the item named in the confirmation, followed by the key
     int deleteItemColumn = -1; // or: the text of this grid column names it
+    bool formRight = false;    // the user's right to the edit form is tested as it opens
+    bool editArchived = false; // Edit opens archived records too
+    int voucherDirection = -1; // Sel_Noe_SP before the form opens: 1 entry, 0 exit; -1 untouched
+    QString archiveText{}; // the record as the archive dialog names it
+    QString archiveSql{};  // archives the record
+    bool archiveBox = false; // the dialog asks a reason, a date and a description and moves the code
+    QString activateSql{}; // makes an archived record current again
+    // A refusal the database would not make: the message, or empty to go on.
+    std::function<QString(long long key)> deleteRefusal{};
+
+    // The archive dialog can save: the archive button is offered.
+    bool canArchive() const { return archiveBox || !archiveSql.isEmpty(); }
 };
 
 struct List_Def

@@ -4,6 +4,8 @@
 // the query texts.
 #include "core/database.h"
 #include "core/edition.h"
+#include "core/globals.h"
+#include "core/session.h"
 #include "lists/list_def.h"
 
 namespace {
@@ -55,7 +57,37 @@ List_Def coinList(long kind, const char *noe)
     d.buttons = {shown("cmdPrint")};
     d.record = {QStringLiteral("frm_S_Pol"), QStringLiteral("Sel_Code_SP"),
                 QStringLiteral("Delete from SP_Pol Where Code_SP = ?"), QStringLiteral(" رسيد شماره ")};
+    d.record.voucherDirection = QLatin1String(noe) == QLatin1String("1") ? 1 : 0;
+    d.record.archiveText = QStringLiteral("Select 'قبض شماره ' || Code_SP::text from SP_Pol Where Code_SP = ?");
+    d.record.archiveSql = QStringLiteral("Update SP_Pol Set BGN = 2 Where Code_SP = ?");
+    d.record.activateSql = QStringLiteral("Update SP_Pol Set BGN = 1 Where Code_SP = ?");
     return d;
+}
+
+// A user may not delete himself, nor the last current user who may define
+// users (the right to the users form in this edition's rights column).
+QString userDeleteRefusal(long long key)
+{
+    if (key == ID_U_Active)
+        return QStringLiteral("كاربر جاري قابل حذف نمي باشد");
+    static const char *const columns[] = {"EN_S", "EN_M", "EN_K", "EN_R"};
+    const QString rights = QLatin1String(columns[Noe_Pr >= 1 && Noe_Pr <= 4 ? Noe_Pr - 1 : 0]);
+    const long number = Mdl_User_MNU_Number(QStringLiteral("frmTUser"));
+    if (number == 0)
+        return QString();
+    // the rights are numbers of three characters each
+    const QString holds = QStringLiteral(
+                              "EXISTS (SELECT 1 FROM generate_series(0, length(COALESCE(%1, '')) / 3 - 1) i "
+                              "WHERE substr(%1, i * 3 + 1, 3) ~ '^ *[0-9]+ *$' AND trim(substr(%1, i * 3 + 1, 3))::int = ?)")
+                              .arg(rights);
+    const QVariant last = MDL_Find_Data(
+        Con,
+        QStringLiteral("SELECT COALESCE(bool_or(ID_U = ?) AND NOT COALESCE(bool_or(ID_U <> ?), false), false) "
+                       "FROM PUser WHERE Code_U > 0 AND COALESCE(BGN, 1) = 1 AND ") + holds,
+        {key, key, qlonglong(number)});
+    if (last.toBool())
+        return QStringLiteral("اين كاربر تنها كاربري است كه اجازه تعريف كاربران را دارد و قابل حذف نمي باشد");
+    return QString();
 }
 
 QVector<List_Def> build()
@@ -108,6 +140,10 @@ QVector<List_Def> build()
     boxes.buttons = {shown("cmdSMS")};
     boxes.record = {QStringLiteral("Frm_S_Dorvik"), QStringLiteral("Sel_Code_S"),
                     QStringLiteral("Delete from S_Dorvik Where Code_S = ?"), QStringLiteral("صندوق شماره ")};
+    boxes.record.editArchived = true;
+    boxes.record.archiveText = QStringLiteral("Select Name_S || ' ' || Fame_S from S_Dorvik Where Code_S = ?");
+    boxes.record.archiveBox = true;
+    boxes.record.activateSql = QStringLiteral("Update S_Dorvik Set BGN = 1 Where Code_S = ?");
     boxes.smsKind = 12;
     defs << boxes;
 
@@ -147,6 +183,7 @@ QVector<List_Def> build()
     emptyings.printTemplates = {QStringLiteral("رسيد نوع 1"), QStringLiteral("رسيد نوع 2")};
     emptyings.record = {QStringLiteral("Frm_S_Takhlie"), QStringLiteral("Sel_ID_S_T"),
                         QStringLiteral("Delete from S_Takhlie Where ID_S_T = ?"), QStringLiteral("تخليه سند شماره ")};
+    emptyings.record.formRight = true;
     defs << emptyings;
 
     // --- collectors ----------------------------------------------------------------
@@ -168,6 +205,9 @@ QVector<List_Def> build()
     collectors.buttons = {shown("cmdPrint")};
     collectors.record = {QStringLiteral("Frm_S_Tahsildar"), QStringLiteral("Sel_Code_ST"),
                          QStringLiteral("Delete from S_Tahsildar Where Code_ST = ?"), QStringLiteral("تحصيلدار كد ")};
+    collectors.record.archiveText = QStringLiteral("Select Name_ST from S_Tahsildar Where Code_ST = ?");
+    collectors.record.archiveSql = QStringLiteral("Update S_Tahsildar Set BGN = 2 Where Code_ST = ?");
+    collectors.record.activateSql = QStringLiteral("Update S_Tahsildar Set BGN = 1 Where Code_ST = ?");
     defs << collectors;
 
     // --- coin vouchers -------------------------------------------------------------
@@ -191,6 +231,10 @@ QVector<List_Def> build()
     users.buttons = {hiddenButton("cmdSMS")};
     users.record = {QStringLiteral("frmTUser"), QStringLiteral("Sel_ID_U"),
                     QStringLiteral("Delete from PUser Where ID_U = ?"), QString(), 1};
+    users.record.formRight = true;
+    // no archive dialog saves a user: only reactivation is offered
+    users.record.activateSql = QStringLiteral("Update PUser Set BGN = 1 Where ID_U = ?");
+    users.record.deleteRefusal = userDeleteRefusal;
     defs << users;
     return defs;
 }
