@@ -68,7 +68,7 @@ struct Lists_Fixture : DbFixture
 
     bool start()
     {
-        if (!startDb({.answer = 6, .upgrade = true, .menus = true}))
+        if (!startDb({.answer = 6, .userLog = true, .upgrade = true, .menus = true}))
             return false;
         otherWindow = [this](QDialog *d) {
             modals << d->objectName();
