@@ -248,6 +248,9 @@ void frm_Z_SH::listProcedure(const Sql_Cond &filter, bool isRefresh)
                 w->setText(b.caption);
         }
     }
+    // a button that could only say the mobile is not valid is not offered
+    if (!d->sms.finds())
+        cmdSMS->hide();
     CheBox0->setVisible(d->archiveToggle);
     if (!d->printTemplates.isEmpty()) {
         Combox2->show();

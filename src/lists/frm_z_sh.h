@@ -22,6 +22,22 @@ class zGridGroup;
 // Hand-over globals of the lists.
 inline long long Sel_Code_S = 0; // the box an edit form opens
 inline long Sel_Code_M = 0;      // the aid-recipient file whose members are listed
+// Globals the extra buttons of the sister editions' lists set while the list
+// or form they open is showing.
+inline long Sel_Code_KTH = 0;       // the service order whose payments are listed
+inline long Sel_Code_TJ = 0;        // the wreath order whose payments are listed
+inline long Sel_Code_BB = 0;        // the sheep order whose payments are listed
+inline long Sel_Code_MP = 0;        // the admission whose list is open
+inline long Sel_Code_BB_Zebh = 0;   // the sheep order whose slaughter record opens
+inline long Sel_Code_BB_Tahvil = 0; // the sheep order whose delivery record opens
+inline long Sel_Code_AM = 0;        // the family member whose forms open
+
+// Sets the hand-over global of that name (unknown names: nothing).
+void List_Set_Hand_Over(const QString &name, long long value);
+
+// The state of a donor's pledge with its date, after the question; false
+// when declined or when the update failed.
+bool Set_K_Bedehi_BGN(long code, int state, const QString &date);
 
 namespace List_Hooks {
 // The advanced search: given the captions, expressions and numeric flags
@@ -89,12 +105,14 @@ public Q_SLOTS:
     void cmdDelete_Click();
     void cmdBGN_Click();
     void cmdActive_Click();
-    // left to the print and message actions
-    void cmdPrint_Click() {}
-    void cmdSMS_Click() {}
-    void cmdTahghigh_Click() {}
-    void cmdDiabet_Click() {}
-    void cmdPeyvast_Click() {}
+    // Prints the current row as the kind's print definition says.
+    void cmdPrint_Click();
+    // The mobile of the row's person, checked, then the one-person SMS composer.
+    void cmdSMS_Click();
+    // The extra buttons: each runs its action of the kind's definition.
+    void cmdTahghigh_Click();
+    void cmdDiabet_Click();
+    void cmdPeyvast_Click();
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
@@ -113,6 +131,9 @@ private:
     void openRecord(const List_Record_Def &r, long long key, bool edit);
     void afterRecordForm();
     bool deleteRecord(const List_Def &d, long long key);
+    void extraAction(QPushButton *button);
+    double cellNumber(int column) const;
+    void printRecord(const List_Def &d, double key);
     bool acting_ = false; // a record action is running (a second click waits for nothing)
     bool loaded_ = false;
     bool inSma_ = false;

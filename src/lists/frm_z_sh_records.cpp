@@ -15,10 +15,8 @@
 #include <QPushButton>
 #include <functional>
 
-namespace {
-
 // The hand-over globals by the names the definitions give them.
-void setHandOver(const QString &name, long long value)
+void List_Set_Hand_Over(const QString &name, long long value)
 {
     static const QHash<QString, std::function<void(long long)>> globals = {
         {QStringLiteral("Sel_Code_S"), [](long long v) { Sel_Code_S = v; }},
@@ -27,11 +25,20 @@ void setHandOver(const QString &name, long long value)
         {QStringLiteral("Sel_Code_SP"), [](long long v) { Sel_Code_SP = long(v); }},
         {QStringLiteral("Sel_ID_U"), [](long long v) { Sel_ID_U = long(v); }},
         {QStringLiteral("Sel_Code_M"), [](long long v) { Sel_Code_M = long(v); }},
+        {QStringLiteral("Sel_Code_KTH"), [](long long v) { Sel_Code_KTH = long(v); }},
+        {QStringLiteral("Sel_Code_TJ"), [](long long v) { Sel_Code_TJ = long(v); }},
+        {QStringLiteral("Sel_Code_BB"), [](long long v) { Sel_Code_BB = long(v); }},
+        {QStringLiteral("Sel_Code_MP"), [](long long v) { Sel_Code_MP = long(v); }},
+        {QStringLiteral("Sel_Code_BB_Zebh"), [](long long v) { Sel_Code_BB_Zebh = long(v); }},
+        {QStringLiteral("Sel_Code_BB_Tahvil"), [](long long v) { Sel_Code_BB_Tahvil = long(v); }},
+        {QStringLiteral("Sel_Code_AM"), [](long long v) { Sel_Code_AM = long(v); }},
     };
     const auto it = globals.find(name);
     if (it != globals.end())
         (*it)(value);
 }
+
+namespace {
 
 // Clears the flag of a running action when the action ends, however it ends.
 struct Acting
@@ -49,11 +56,11 @@ void frm_Z_SH::openRecord(const List_Record_Def &r, long long key, bool edit)
 {
     if (r.voucherDirection >= 0)
         Sel_Noe_SP = r.voucherDirection == 1;
-    setHandOver(r.handOver, edit ? key : 0);
+    List_Set_Hand_Over(r.handOver, edit ? key : 0);
     if ((!edit || key > 0) && !r.editForm.isEmpty())
         Mdl_Show_Form_Name(r.editForm, this, r.formRight);
     if (edit)
-        setHandOver(r.handOver, 0);
+        List_Set_Hand_Over(r.handOver, 0);
 }
 
 // After an edit form: the list again when the form saved, then the grid.

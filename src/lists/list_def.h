@@ -85,6 +85,59 @@ struct List_Record_Def
     bool canArchive() const { return archiveBox || !archiveSql.isEmpty(); }
 };
 
+// What the print button prints for a kind: a report template run on the
+// current row's key, with the template chosen by the print-template chooser
+// where the kind offers several layouts.
+struct List_Print_Def
+{
+    enum class Routine { None, Show, Emza }; // Show: the print setup first; Emza: with the signatures
+    Routine routine = Routine::None;
+    QStringList templates;  // by the chooser's index (one entry: the chooser is ignored); an empty entry prints nothing
+    QString title;
+    QString selection;      // the selection literal; the key's shortest decimal form follows it
+    QString matnSql;        // the parameter Matn: the statement's value, the key bound to its "?"
+    int matnColumn = -1;    // or: the text of this grid column
+    // A one-record view the template reads, made again at every print as a
+    // view of this workstation's session: the name, and the SELECT with
+    // {key} where the key goes.
+    QString view;
+    QString viewSql;
+    QString existsSql;      // finds the record (the key bound to its "?"); none: it was deleted elsewhere
+    // The edition's own printout instead of a template (the window, the key).
+    std::function<void(class frm_Z_SH *, double)> hook{};
+    bool prints() const { return routine != Routine::None || bool(hook); }
+};
+
+// Where the SMS button finds the mobile of the row's person.
+struct List_Sms_Def
+{
+    int codeColumn = 0;     // the grid column whose number is the record code handed to the composer
+    int mobileColumn = -1;  // the mobile is the text of this grid column
+    QString mobileSql;      // or: this statement's value, the number of lookupColumn bound to its "?"
+    int lookupColumn = 0;
+    std::function<QString(double code)> mobileOf{}; // or: found by this routine from the code
+    bool price = false;     // the record offers an amount and a date to the composer
+    bool finds() const { return mobileColumn >= 0 || !mobileSql.isEmpty() || bool(mobileOf); }
+};
+
+// What an extra button (cmdTahghigh, cmdDiabet, cmdPeyvast) does for a kind.
+struct List_Extra_Def
+{
+    QString button;           // the button's name
+    bool needsRow = false;    // with fewer than two grid rows, or the button hidden, nothing happens
+    int keyColumn = 0;        // the grid column whose number is the key
+    QString handOver;         // the global set to the key (as a whole number) before the list or form opens
+    bool clearHandOver = true; // ... and set back to 0 after it closed
+    long list = 0;            // opens this list kind (not picking)
+    QString listFilter;       // its fixed filter; the key follows it (empty: no filter)
+    QString form;             // or opens this form (by its registered name)
+    bool formRight = true;    // through the show-form routine with the rights check
+    bool formDirect = false;  // shown at once, without the show-form routine
+    int pledgeState = 0;      // or writes this state of the donor pledge with the date of Z_Date(0)
+    enum class Requery { Never, Always, IfSaved, IfDone };
+    Requery requery = Requery::Never;
+};
+
 struct List_Def
 {
     long kind = 0;
@@ -103,6 +156,9 @@ struct List_Def
     QStringList printTemplates;  // items of the print-template chooser Combox(2); empty: hidden
     List_Record_Def record;
     int smsKind = 0;             // the SMS composer's kind for a message to the row's person; 0: none
+    List_Print_Def print{};      // the print button's action
+    List_Sms_Def sms{};          // the mobile for the SMS button; none found: the button is not offered
+    QVector<List_Extra_Def> extraButtons{}; // the extra buttons' actions
     // Behaviour the data cannot say, run after the definition was applied
     // (the window, the call's Is_Refresh).
     std::function<void(class frm_Z_SH *, bool)> extra;

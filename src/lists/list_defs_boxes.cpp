@@ -145,6 +145,7 @@ QVector<List_Def> build()
     boxes.record.archiveBox = true;
     boxes.record.activateSql = QStringLiteral("Update S_Dorvik Set BGN = 1 Where Code_S = ?");
     boxes.smsKind = 12;
+    boxes.sms.mobileSql = QStringLiteral("Select Mobile From S_Dorvik Where Code_S = ?");
     defs << boxes;
 
     // --- emptyings -----------------------------------------------------------------
@@ -181,6 +182,11 @@ QVector<List_Def> build()
                         {QStringLiteral("ST.STMX1"), QString(), false, &STMX1}};
     emptyings.buttons = {shown("cmdPrint")};
     emptyings.printTemplates = {QStringLiteral("رسيد نوع 1"), QStringLiteral("رسيد نوع 2")};
+    emptyings.print.routine = List_Print_Def::Routine::Show;
+    emptyings.print.templates = {QStringLiteral("S_Fish"), QStringLiteral("S_Fish2"), QStringLiteral("S_Fish3")};
+    emptyings.print.title = QStringLiteral("رسيد تخليه صندوق");
+    emptyings.print.selection = QStringLiteral("{S_Takhlie.ID_S_T} =");
+    emptyings.print.existsSql = QStringLiteral("Select 1 From S_Takhlie Where ID_S_T = ?");
     emptyings.record = {QStringLiteral("Frm_S_Takhlie"), QStringLiteral("Sel_ID_S_T"),
                         QStringLiteral("Delete from S_Takhlie Where ID_S_T = ?"), QStringLiteral("تخليه سند شماره ")};
     emptyings.record.formRight = true;

@@ -1,4 +1,5 @@
 #include "ui/report_engine.h"
+#include "core/numwords.h"
 #include "ui/bidi.h"
 #include "core/database.h"
 #include "core/persiandate.h"
@@ -51,6 +52,11 @@ QString Report_Format(const QVariant &v, Cell_Format f)
         if (!ok)
             return v.toString();
         return Report_Group_Digits(d, f == Cell_Format::Decimal ? 2 : 0);
+    }
+    case Cell_Format::Words: {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        return ok ? NumberWords(QString::number(qlonglong(std::llround(d)))) : v.toString();
     }
     case Cell_Format::Integer: {
         bool ok = false;
@@ -356,10 +362,10 @@ private:
     {
         double total = 0;
         for (const Report_Column &c : t_.columns)
-            total += c.width;
+            total += c.show ? c.width : 0;
         double x = width_; // the first column stands at the right edge
         for (const Report_Column &c : t_.columns) {
-            const double w = width_ * c.width / total;
+            const double w = c.show ? width_ * c.width / total : 0;
             x -= w;
             colX_ << x;
             colW_ << w;
@@ -368,6 +374,7 @@ private:
         detailH_ = lineHeight(base_);
         headerH_ = t_.columnHeaders ? lineHeight(bold_) * 1.15 : 0;
         for (const Report_Column &c : t_.columns) {
+            anyShown_ = anyShown_ || c.show;
             anyWrap_ = anyWrap_ || c.wrap;
             colOption_ << textOption(c.align, c.wrap);
         }
@@ -384,12 +391,14 @@ private:
 
     double detailHeight(int row)
     {
+        if (!anyShown_) // the bands print the rows' columns: no table
+            return 0;
         if (!anyWrap_)
             return detailH_;
         const QFontMetricsF &fm = measureOf(base_).metrics();
         double h = detailH_;
         for (int i = 0; i < t_.columns.size(); ++i)
-            if (t_.columns[i].wrap) {
+            if (t_.columns[i].wrap && t_.columns[i].show) {
                 const QRectF r = fm.boundingRect(QRectF(0, 0, colW_[i] - 2 * pad_, 1e9), Qt::TextWordWrap,
                                                  run_.rows[row].cells.value(i));
                 h = std::max(h, r.height() + detailH_ - fm.height());
@@ -498,6 +507,8 @@ private:
                 out += QString::number(page + 1);
             else if (lower == QLatin1String("pages"))
                 out += QString::number(pages_.size());
+            else if (lower.startsWith(QLatin1String("col:")))
+                out += columnText(key.mid(4).trimmed(), it ? it->row : 0);
             else if (lower == QLatin1String("value") && it)
                 out += run_.rows.value(it->row).groups.value(it->level);
             else if (lower == QLatin1String("count"))
@@ -509,6 +520,15 @@ private:
         }
         out += text.mid(last);
         return out;
+    }
+
+    // The text of the named column in a row (nothing when there are no rows).
+    QString columnText(const QString &name, int row) const
+    {
+        for (int i = 0; i < t_.columns.size(); ++i)
+            if (t_.columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+                return run_.rows.value(row).cells.value(i);
+        return QString();
     }
 
     QString sumText(const QString &name, int sums) const
@@ -621,9 +641,13 @@ private:
         p_.setPen(QPen(Qt::black, 0.25 * mm_));
         p_.fillRect(QRectF(0, y, width_, headerH_), QColor(230, 230, 230));
         p_.drawRect(QRectF(0, y, width_, headerH_));
+        bool first = true;
         for (int i = 0; i < t_.columns.size(); ++i) {
-            if (i)
+            if (!t_.columns[i].show)
+                continue;
+            if (!first)
                 p_.drawLine(QPointF(colX_[i] + colW_[i], y), QPointF(colX_[i] + colW_[i], y + headerH_));
+            first = false;
             text(cell(i, y, headerH_), t_.columns[i].header, Qt::AlignHCenter);
         }
     }
@@ -635,6 +659,8 @@ private:
         p_.drawLine(QPointF(0, y), QPointF(width_, y));
         bool labelled = false;
         for (int i = 0; i < t_.columns.size(); ++i) {
+            if (!t_.columns[i].show)
+                continue;
             if (t_.columns[i].sum) {
                 text(cell(i, y, it.h), sumText(t_.columns[i].name, it.sums), t_.columns[i].align);
             } else if (!labelled) {
@@ -669,8 +695,9 @@ private:
                     detailLook = true;
                 }
                 for (int i = 0; i < nc && i < cells.size(); ++i)
-                    cellText(i, cell(i, iy, it.h), cells.at(i));
-                if (t_.rowLines)
+                    if (t_.columns[i].show)
+                        cellText(i, cell(i, iy, it.h), cells.at(i));
+                if (t_.rowLines && anyShown_)
                     rowLines << QLineF(0, iy + it.h, width_, iy + it.h);
                 break;
             }
@@ -705,6 +732,7 @@ private:
     QPainter p_;
     double width_ = 0, height_ = 0, mm_ = 1, pad_ = 0, detailH_ = 0, headerH_ = 0;
     bool anyWrap_ = false;
+    bool anyShown_ = false; // some column is printed in the table
     QFont base_, bold_;
     std::vector<std::unique_ptr<Font_Measure>> measures_;
     Font_Measure *font_ = nullptr; // the painter's font

@@ -229,14 +229,16 @@ struct Reader
                 {QStringLiteral("text"), Cell_Format::Text}, {QStringLiteral("number"), Cell_Format::Number},
                 {QStringLiteral("integer"), Cell_Format::Integer}, {QStringLiteral("decimal"), Cell_Format::Decimal},
                 {QStringLiteral("date"), Cell_Format::Date}, {QStringLiteral("time"), Cell_Format::Time},
-                {QStringLiteral("datetime"), Cell_Format::DateTime}};
+                {QStringLiteral("datetime"), Cell_Format::DateTime}, {QStringLiteral("words"), Cell_Format::Words}};
             if (!formats.contains(v.toLower()))
-                return fail(QStringLiteral("format \"%1\": expected text, number, integer, decimal, date, time or datetime").arg(v));
+                return fail(QStringLiteral("format \"%1\": expected text, number, integer, decimal, date, time, datetime or words").arg(v));
             c.format = formats.value(v.toLower());
         } else if (key == QLatin1String("sum")) {
             c.sum = yesNo(v, &ok);
         } else if (key == QLatin1String("wrap")) {
             c.wrap = yesNo(v, &ok);
+        } else if (key == QLatin1String("show")) {
+            c.show = yesNo(v, &ok);
         } else {
             return fail(QStringLiteral("unknown key \"%1\" in [column]").arg(key));
         }

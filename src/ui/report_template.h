@@ -12,7 +12,7 @@
 // The extension of template files.
 inline const QString Report_Extension = QStringLiteral(".rep");
 
-enum class Cell_Format { Text, Number, Integer, Decimal, Date, Time, DateTime };
+enum class Cell_Format { Text, Number, Integer, Decimal, Date, Time, DateTime, Words };
 
 struct Report_Column
 {
@@ -24,6 +24,7 @@ struct Report_Column
     Cell_Format format = Cell_Format::Text;
     bool sum = false;
     bool wrap = false;
+    bool show = true;    // false: read (for {Col:name} in the bands) but not printed in the table
 };
 
 struct Band_Row
