@@ -1,4 +1,6 @@
 #include "boxes/boxes_forms.h"
+#include "boxes/frm_s_barcode.h"
+#include "boxes/frm_s_changhe.h"
 #include "boxes/frm_s_dorvik.h"
 #include "boxes/frm_s_tahsildar.h"
 #include "ui/formregistry.h"
@@ -6,5 +8,7 @@
 void Register_Boxes_Forms()
 {
     Register_Form(QStringLiteral("Frm_S_Dorvik"), [](QWidget *owner) { return new Frm_S_Dorvik(owner); });
+    Register_Form(QStringLiteral("frm_S_Changhe"), [](QWidget *owner) { return new frm_S_Changhe(owner); });
+    Register_Form(QStringLiteral("frm_S_Barcode"), [](QWidget *owner) { return new frm_S_Barcode(owner); });
     Register_Form(QStringLiteral("Frm_S_Tahsildar"), [](QWidget *owner) { return new Frm_S_Tahsildar(owner); });
 }
