@@ -2,6 +2,7 @@
 // register, the list kinds' rights names and the known actions; the menus
 // it describes hang together; the catalogue it fills; the form registry
 // refuses a second registration of a name.
+#include "boxes/boxes_forms.h"
 #include "core/catalogue.h"
 #include "lists/list_kinds.h"
 #include "shell/dispatch.h"
@@ -47,6 +48,7 @@ private Q_SLOTS:
         Register_Ui_Forms();
         Register_Shell_Forms();
         Register_Sms_Forms();
+        Register_Boxes_Forms();
         qInstallMessageHandler(previous);
         QCOMPARE(criticals, QStringList());
         Form_Right_Name_Source = List_Kind_Right_Name; // the list library's catalogue, as the wiring installs it
