@@ -4,6 +4,7 @@
 // same statement run bare on the same connection.
 //
 // Run under a throw-away server:  pg_virtualenv -t ./bench_boxreg [boxes emptyings]
+#include "bench_common.h"
 #include "boxes/frm_s_dorvik.h"
 #include "core/database.h"
 #include "core/edition.h"
@@ -22,94 +23,15 @@
 #include <cstdio>
 #include <functional>
 
-static double medianMs(int rounds, const std::function<void()> &work)
-{
-    work(); // warm
-    std::vector<double> ms;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
-
-// The statement run bare, its rows read to the end.
-static int bare(const QString &sql, const QVariantList &binds)
-{
-    QSqlQuery q(Con_H.db());
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    for (const QVariant &v : binds)
-        q.addBindValue(v);
-    if (!q.exec()) {
-        std::printf("bare query failed: %s\n", qPrintable(q.lastError().text()));
-        return -1;
-    }
-    int rows = 0;
-    while (q.next()) {
-        for (int c = 0; c < q.record().count(); ++c)
-            (void)q.value(c);
-        ++rows;
-    }
-    return rows;
-}
-
-static void report(const char *what, double project, double plain)
-{
-    std::printf("%-40s %8.2f ms   bare %8.2f ms   ratio %5.2f\n", what, project, plain, plain > 0 ? project / plain : 0.0);
-}
-
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    Bench_Platform();
     QApplication app(argc, argv);
-    const QString boxes = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("100000");
-    const QString emptyings = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("5000000");
-    TestDb db;
-    if (!db.ok()) {
-        std::printf("no server: %s\n", qPrintable(db.error()));
+    const QString boxes = Bench_Arg(argc, argv, 1, "100000");
+    const QString emptyings = Bench_Arg(argc, argv, 2, "5000000");
+    Bench_Edition ed;
+    if (!ed.Start(boxes, emptyings))
         return 1;
-    }
-    MsgRecorder msgs;
-    msgs.answer = 6;
-    msgs.install();
-    if (!db.openConnections()) {
-        std::printf("cannot connect\n");
-        return 1;
-    }
-    int errors = 0;
-    Hooks::Modal = [&errors](QDialog *d) {
-        if (auto *e = qobject_cast<frmError *>(d)) {
-            ++errors;
-            e->cmdOK_Click();
-        }
-    };
-    Mdl_Update_DataBase(QString());
-    msgs.clear();
-
-    const QString source = qEnvironmentVariable("CB_SOURCE_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
-    QProcess gen;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PGHOST"), TestDb::pgHost());
-    env.insert(QStringLiteral("PGPORT"), QString::number(TestDb::pgPort()));
-    env.insert(QStringLiteral("PGUSER"), TestDb::pgUser());
-    env.insert(QStringLiteral("PGPASSWORD"), TestDb::pgPassword());
-    env.insert(QStringLiteral("PGDATABASE"), db.databaseName());
-    gen.setProcessEnvironment(env);
-    gen.setProcessChannelMode(QProcess::ForwardedChannels);
-    QElapsedTimer t;
-    t.start();
-    gen.start(source + QStringLiteral("/scripts/gen-edition.sh"),
-              {QStringLiteral("--boxes"), boxes, QStringLiteral("--emptyings"), emptyings});
-    if (!gen.waitForFinished(-1) || gen.exitCode() != 0) {
-        std::printf("the generator failed\n");
-        return 1;
-    }
-    std::printf("generated %s boxes and %s emptyings in %.0f s\n", qPrintable(boxes), qPrintable(emptyings),
-                t.elapsed() / 1000.0);
     MDL_Command_Recordset(Con_H, QStringLiteral("ANALYZE S_Dorvik"), true);
 
     constexpr int rounds = 9;
@@ -177,6 +99,6 @@ int main(int argc, char **argv)
                q.addBindValue(code);
                q.exec();
            }));
-    std::printf("messages %lld, error windows %d\n", qlonglong(msgs.prompts.size()), errors);
+    std::printf("messages %lld, error windows %d\n", qlonglong(ed.msgs.prompts.size()), ed.errors);
     return 0;
 }

@@ -5,6 +5,7 @@
 // rows read, nothing shown) on the same connection.
 //
 // Run under a throw-away server:  pg_virtualenv -t ./bench_lists [boxes emptyings]
+#include "bench_common.h"
 #include "controls/zgrid.h"
 #include "core/database.h"
 #include "core/errors.h"
@@ -24,48 +25,6 @@
 #include <cstdio>
 #include <functional>
 
-static double medianMs(int rounds, const std::function<void()> &work)
-{
-    work(); // warm
-    std::vector<double> ms;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
-
-// The statement read to its end, every value touched.
-static int bare(const QString &sql, const QVariantList &binds)
-{
-    QSqlQuery q(Con_H.db());
-    q.setForwardOnly(true);
-    bool ok;
-    if (binds.isEmpty()) {
-        ok = q.exec(sql);
-    } else {
-        ok = q.prepare(sql);
-        for (const QVariant &v : binds)
-            q.addBindValue(v);
-        ok = ok && q.exec();
-    }
-    if (!ok) {
-        std::printf("bare query failed: %s\n", qPrintable(q.lastError().text()));
-        return -1;
-    }
-    int rows = 0;
-    const int n = q.record().count();
-    while (q.next()) {
-        for (int c = 0; c < n; ++c)
-            (void)q.value(c);
-        ++rows;
-    }
-    return rows;
-}
-
 static void report(const char *what, double project, double plain, int rows)
 {
     std::printf("%-44s %8.1f ms   bare %8.1f ms   ratio %5.2f   rows %d\n", what, project, plain,
@@ -74,53 +33,13 @@ static void report(const char *what, double project, double plain, int rows)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    Bench_Platform();
     QApplication app(argc, argv);
-    const QString boxes = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("100000");
-    const QString emptyings = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("5000000");
-    TestDb db;
-    if (!db.ok()) {
-        std::printf("no server: %s\n", qPrintable(db.error()));
+    const QString boxes = Bench_Arg(argc, argv, 1, "100000");
+    const QString emptyings = Bench_Arg(argc, argv, 2, "5000000");
+    Bench_Edition ed;
+    if (!ed.Start(boxes, emptyings))
         return 1;
-    }
-    MsgRecorder msgs;
-    msgs.answer = 6;
-    msgs.install();
-    if (!db.openConnections()) {
-        std::printf("cannot connect\n");
-        return 1;
-    }
-    int errors = 0;
-    Hooks::Modal = [&errors](QDialog *d) {
-        if (auto *e = qobject_cast<frmError *>(d)) {
-            ++errors;
-            e->cmdOK_Click();
-        }
-    };
-    Mdl_Update_DataBase(QString());
-    msgs.clear();
-
-    // the data set, made by the project's generator
-    const QString source = qEnvironmentVariable("CB_SOURCE_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
-    QProcess gen;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PGHOST"), TestDb::pgHost());
-    env.insert(QStringLiteral("PGPORT"), QString::number(TestDb::pgPort()));
-    env.insert(QStringLiteral("PGUSER"), TestDb::pgUser());
-    env.insert(QStringLiteral("PGPASSWORD"), TestDb::pgPassword());
-    env.insert(QStringLiteral("PGDATABASE"), db.databaseName());
-    gen.setProcessEnvironment(env);
-    gen.setProcessChannelMode(QProcess::ForwardedChannels);
-    QElapsedTimer t;
-    t.start();
-    gen.start(source + QStringLiteral("/scripts/gen-edition.sh"),
-              {QStringLiteral("--boxes"), boxes, QStringLiteral("--emptyings"), emptyings});
-    if (!gen.waitForFinished(-1) || gen.exitCode() != 0) {
-        std::printf("the generator failed\n");
-        return 1;
-    }
-    std::printf("generated %s boxes and %s emptyings in %.0f s\n", qPrintable(boxes), qPrintable(emptyings),
-                t.elapsed() / 1000.0);
 
     IS_Super = true;
     constexpr int rounds = 7;
@@ -191,8 +110,8 @@ int main(int argc, char **argv)
         bare(sql, {});
         report("emptyings list, page of 100000000", project, double(all.nsecsElapsed()) / 1e6, rows);
     }
-    std::printf("errors reported: %d\n", errors + int(msgs.prompts.size()));
-    for (const QString &p : msgs.prompts)
+    std::printf("errors reported: %d\n", ed.errors + int(ed.msgs.prompts.size()));
+    for (const QString &p : ed.msgs.prompts)
         std::printf("  %s\n", qPrintable(p));
-    return errors == 0 && msgs.prompts.isEmpty() ? 0 : 1;
+    return ed.errors == 0 && ed.msgs.prompts.isEmpty() ? 0 : 1;
 }

@@ -86,3 +86,7 @@ QString App_Title();
 QString Program_Folder();
 // Program_Folder() joined with a relative path ("Data", "Error/Log.log").
 QString Program_Path(const QString &relative);
+
+// The emptying window opens in collection mode: the emptying it opens is an
+// issued turn being collected (the turns window sets and clears it).
+inline bool IS_Vosol = false;

@@ -17,7 +17,7 @@
 // nothing registers them yet. A name leaves this list when its form is
 // registered.
 static const QStringList Forms_To_Come = {
-    QStringLiteral("Frm_S_Takhlie"),  QStringLiteral("frm_S_Pr"),
+    QStringLiteral("frm_S_Pr"),
     QStringLiteral("Frm_S_G_Dorvik"), QStringLiteral("Frm_S_G_Pol"),
     QStringLiteral("Frm_S_Sanad"),
 };

@@ -1,0 +1,139 @@
+// What the benchmarks over a generated edition share: a throw-away
+// database at the newest schema filled by scripts/gen-edition.sh, timing
+// by the median of rounds, and the bare statement run on the same
+// connection for comparison.
+#pragma once
+#include "core/database.h"
+#include "core/hooks.h"
+#include "core/upgrade.h"
+#include "support/testdb.h"
+#include "ui/frmerror.h"
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+// The offscreen platform unless another is asked for; call before the
+// application object is made.
+inline void Bench_Platform()
+{
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+}
+
+// Argument i of the command line, or `fallback` when there is none.
+inline QString Bench_Arg(int argc, char **argv, int i, const char *fallback)
+{
+    return argc > i ? QString::fromLocal8Bit(argv[i]) : QString::fromLatin1(fallback);
+}
+
+// One figure beside the bare statement's.
+inline void report(const char *what, double project, double plain)
+{
+    std::printf("%-40s %8.2f ms   bare %8.2f ms   ratio %5.2f\n", what, project, plain, plain > 0 ? project / plain : 0.0);
+}
+
+// The median time of `rounds` runs of `work` (after one warming run), in ms.
+inline double medianMs(int rounds, const std::function<void()> &work)
+{
+    work(); // warm
+    std::vector<double> ms;
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        ms.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+// The statement run bare on the edition connection, read to its end with
+// every value touched; its rows, -1 when it failed.
+inline int bare(const QString &sql, const QVariantList &binds = {})
+{
+    QSqlQuery q(Con_H.db());
+    q.setForwardOnly(true);
+    bool ok;
+    if (binds.isEmpty()) {
+        ok = q.exec(sql);
+    } else {
+        ok = q.prepare(sql);
+        for (const QVariant &v : binds)
+            q.addBindValue(v);
+        ok = ok && q.exec();
+    }
+    if (!ok) {
+        std::printf("bare query failed: %s\n", qPrintable(q.lastError().text()));
+        return -1;
+    }
+    int rows = 0;
+    const int n = q.record().count();
+    while (q.next()) {
+        for (int c = 0; c < n; ++c)
+            (void)q.value(c);
+        ++rows;
+    }
+    return rows;
+}
+
+// The database of a benchmark: made, connected, upgraded and filled with
+// `boxes` boxes and `emptyings` emptyings. Message boxes answer `answer`;
+// error windows are closed and counted.
+struct Bench_Edition
+{
+    std::unique_ptr<TestDb> db;
+    MsgRecorder msgs;
+    int errors = 0;
+
+    bool Start(const QString &boxes, const QString &emptyings, int answer = 6)
+    {
+        db = std::make_unique<TestDb>();
+        if (!db->ok()) {
+            std::printf("no server: %s\n", qPrintable(db->error()));
+            return false;
+        }
+        msgs.answer = answer;
+        msgs.install();
+        if (!db->openConnections()) {
+            std::printf("cannot connect\n");
+            return false;
+        }
+        Hooks::Modal = [this](QDialog *d) {
+            if (auto *e = qobject_cast<frmError *>(d)) {
+                ++errors;
+                e->cmdOK_Click();
+            }
+        };
+        Mdl_Update_DataBase(QString());
+        msgs.clear();
+
+        const QString source =
+            qEnvironmentVariable("CB_SOURCE_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
+        QProcess gen;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PGHOST"), TestDb::pgHost());
+        env.insert(QStringLiteral("PGPORT"), QString::number(TestDb::pgPort()));
+        env.insert(QStringLiteral("PGUSER"), TestDb::pgUser());
+        env.insert(QStringLiteral("PGPASSWORD"), TestDb::pgPassword());
+        env.insert(QStringLiteral("PGDATABASE"), db->databaseName());
+        gen.setProcessEnvironment(env);
+        gen.setProcessChannelMode(QProcess::ForwardedChannels);
+        QElapsedTimer t;
+        t.start();
+        gen.start(source + QStringLiteral("/scripts/gen-edition.sh"),
+                  {QStringLiteral("--boxes"), boxes, QStringLiteral("--emptyings"), emptyings});
+        if (!gen.waitForFinished(-1) || gen.exitCode() != 0) {
+            std::printf("the generator failed\n");
+            return false;
+        }
+        std::printf("generated %s boxes and %s emptyings in %.0f s\n", qPrintable(boxes), qPrintable(emptyings),
+                    t.elapsed() / 1000.0);
+        return true;
+    }
+};
