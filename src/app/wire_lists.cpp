@@ -1,4 +1,5 @@
 #include "app/wiring.h"
+#include "catalogue/sister_lists.h"
 #include "core/catalogue.h"
 #include "lists/code_tables.h"
 #include "lists/frm_g_tree.h"
@@ -12,4 +13,6 @@ void Wire_Lists()
     Show_List_Opener = Mdl_Show_List_Window;
     // The code tables: their list and picker and the item editors.
     Register_Code_Table_Forms();
+    // The sister editions' lists, opened through the same list window.
+    Register_Sister_Lists();
 }

@@ -452,6 +452,9 @@ void frm_Z_SH::layoutWindow(bool isRefresh)
 QVariant Mdl_Show_List_Window(QWidget *owner, long noeForm, bool isSelect, bool showSave, const QString &filter)
 {
     Code_Return = QVariant::fromValue(0LL);
+    // a kind without a list opens nothing
+    if (!Find_List_Def(noeForm))
+        return QVariant();
     if (!Mdl_User_Kind_Access(noeForm))
         return QVariant();
     frm_Z_SH w(owner);

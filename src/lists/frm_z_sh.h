@@ -139,7 +139,8 @@ private:
     bool inSma_ = false;
 };
 
-// The list opener: checks the user's right to the kind, shows a new list
+// The list opener: a kind without a definition opens nothing; otherwise it
+// checks the user's right to the kind, shows a new list
 // window modally and, in pick mode, returns the picked key (0 when none);
 // Empty when refused or not picking. Code_Return holds the same key.
 QVariant Mdl_Show_List_Window(QWidget *owner, long noeForm, bool isSelect, bool showSave, const QString &filter);

@@ -41,6 +41,7 @@ struct List_Search_Def
     QString caption;
     bool isNum = false;
     const QString *captionSetting = nullptr;
+    bool keepBlank = false; // offered even when its setting is blank (a blank item)
 };
 
 // A button of the window the list shows (with an optional caption of its

@@ -114,7 +114,7 @@ ZSH_Fild_List List_Search_Fields(const List_Def &def)
         QString caption = s.caption;
         if (s.captionSetting) {
             caption = s.captionSetting->trimmed();
-            if (caption.isEmpty())
+            if (caption.isEmpty() && !s.keepBlank)
                 continue;
         }
         out.resize(out.size() + 1);

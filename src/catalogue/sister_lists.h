@@ -1,0 +1,23 @@
+// The lists of the two sister editions (donors, aid recipients): their
+// kinds as list definitions read by the one list window, over the tables
+// those editions keep in the database the edition connection reaches.
+#pragma once
+#include "lists/list_def.h"
+#include <QString>
+
+// Captions of the sister editions' custom fields. Nothing in this program
+// sets them; a search field over a custom field is offered under its
+// caption, blank while the caption is.
+inline QString KXM1, KX1, KMXM1, KMX1, KNX1;
+
+// The donors edition's list definitions (list_defs_donors.cpp).
+const QVector<List_Def> &List_Defs_Donors();
+
+// Makes every sister-edition list known to the list window.
+void Register_Sister_Lists();
+
+// The payment identifier as a search expression: no identifier (null, so
+// no match) when the code it is made of has a character other than a digit
+// or a blank, which the identifier function cannot read. `first` and
+// `second` are the columns the identifier takes its code from.
+QString Payment_Id_Search(const QString &call, const QString &first, const QString &second);

@@ -1,0 +1,10 @@
+// The sister editions' tables for the tests of their lists
+// (sister_editions.sql) and their rows (sister_editions_seed.sql), loaded
+// into the edition schema of a database the dated upgrade has brought up
+// to date.
+#pragma once
+
+class TestDb;
+
+bool Load_Sister_Editions(TestDb &db);
+bool Seed_Sister_Editions(TestDb &db);
