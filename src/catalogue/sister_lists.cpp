@@ -1,6 +1,10 @@
 #include "catalogue/sister_lists.h"
 
-void Register_Sister_Lists() { Register_List_Defs(List_Defs_Donors()); }
+void Register_Sister_Lists()
+{
+    Register_List_Defs(List_Defs_Donors());
+    Register_List_Defs(List_Defs_Donations());
+}
 
 QString Payment_Id_Search(const QString &call, const QString &first, const QString &second)
 {

@@ -3,6 +3,7 @@
 // those editions keep in the database the edition connection reaches.
 #pragma once
 #include "lists/list_def.h"
+#include <QColor>
 #include <QString>
 
 // Captions of the sister editions' custom fields. Nothing in this program
@@ -12,6 +13,14 @@ inline QString KXM1, KX1, KMXM1, KMX1, KNX1;
 
 // The donors edition's list definitions (list_defs_donors.cpp).
 const QVector<List_Def> &List_Defs_Donors();
+
+// The donors edition's money and gift lists (list_defs_donations.cpp).
+const QVector<List_Def> &List_Defs_Donations();
+// The row colour of a pledge by the text of its state.
+QColor Pledge_State_Colour(const QString &state);
+// Records the outcome of a pledge's follow-up: its state and the date, after
+// the edit right and a Yes; logged. True when written.
+bool Set_K_Bedehi_BGN(long long code, int state, const QString &date);
 
 // Makes every sister-edition list known to the list window.
 void Register_Sister_Lists();

@@ -9,6 +9,12 @@ static bool runScript(TestDb &db, const char *name)
     return !script.isEmpty() && db.exec(script);
 }
 
-bool Load_Sister_Editions(TestDb &db) { return runScript(db, "sister_editions.sql"); }
+bool Load_Sister_Editions(TestDb &db)
+{
+    return runScript(db, "sister_editions.sql") && runScript(db, "sister_donations.sql");
+}
 
-bool Seed_Sister_Editions(TestDb &db) { return runScript(db, "sister_editions_seed.sql"); }
+bool Seed_Sister_Editions(TestDb &db)
+{
+    return runScript(db, "sister_editions_seed.sql") && runScript(db, "sister_donations_seed.sql");
+}

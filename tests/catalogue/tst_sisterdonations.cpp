@@ -1,0 +1,274 @@
+// The donors edition's money and gift lists over the sister editions'
+// fixture: every kind walked empty and seeded with hostile searches, the
+// receipt books and the undoing of hand-overs and settlements, the cash
+// documents, cheques, goods donations, and the pledges with their states.
+#include "catalogue/sister_lists.h"
+#include "controls/gridmodel.h"
+#include "controls/zgrid.h"
+#include "controls/zgridgroup.h"
+#include "lists/lists_fixture.h"
+#include "support/sisterfixture.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+
+namespace {
+
+const QString kWarning = QStringLiteral("در صورت حذف اطلاعات، اطلاعات به هيچ وجه بازگردانده نمي شود") + QStringLiteral("\r\n")
+                         + QStringLiteral("آيا مايل به ادامه هستيد؟");
+
+QStringList keys(std::initializer_list<int> codes)
+{
+    QStringList out;
+    for (int c : codes)
+        out << QString::number(c);
+    return out;
+}
+
+} // namespace
+
+class TestSisterDonations : public QObject
+{
+    Q_OBJECT
+    Lists_Fixture f;
+    bool seeded = false;
+
+    QVariant scalar(const QString &sql) { return f.scalar(sql); }
+    static void search(frm_Z_SH &w, int field, const QString &text)
+    {
+        w.Combox0->setCurrentIndex(field);
+        w.TxT0->setText(text);
+        w.cmdFind_Click();
+    }
+    static bool selectKey(frm_Z_SH &w, long long key)
+    {
+        const int i = Column_Texts(w.MSH, 0).indexOf(QString::number(key));
+        if (i < 0)
+            return false;
+        w.MSH->SetRow(i + 1);
+        return true;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(f.startDb({.answer = 6, .userLog = true, .upgrade = true, .menus = true}));
+        f.otherWindow = [this](QDialog *d) {
+            f.modals << d->objectName();
+            d->reject();
+        };
+        Form_Right_Name_Source = List_Kind_Right_Name;
+        Register_Sister_Lists();
+        QVERIFY(Load_Sister_Editions(*f.db));
+    }
+    void cleanupTestCase() { f.finish(); }
+    void init()
+    {
+        f.reset();
+        Right_Add = Right_Edit = Right_Delete = Right_Archive = true;
+        ID_U_Active = 1;
+        Code_U_Active = 100;
+        User_Level = 1;
+        // every case but the first sees the rows
+        if (!seeded && QLatin1String(QTest::currentTestFunction()) != QLatin1String("everyKindOnAnEmptyFixture")) {
+            QVERIFY(Seed_Sister_Editions(*f.db));
+            seeded = true;
+        }
+    }
+
+    void everyKindOnAnEmptyFixture()
+    {
+        for (const List_Def &d : List_Defs_Donations()) {
+            auto w = Open_List(d.kind);
+            QVERIFY2(f.quiet(), qPrintable(QString::number(d.kind) + f.msgs.prompts.join(QLatin1Char('|'))));
+            QCOMPARE(w->MSH->Rows(), 1);
+            w->cmdDelete_Click();
+            QVERIFY2(f.quiet(), qPrintable(QString::number(d.kind)));
+        }
+    }
+
+    // Every kind, current and (where offered) archived, searched by every
+    // field with a number, a number with letters, quotes and LIKE signs.
+    void everyKindEverySearchField()
+    {
+        for (const List_Def &d : List_Defs_Donations()) {
+            const QString kind = QString::number(d.kind);
+            auto w = Open_List(d.kind);
+            QVERIFY2(f.quiet(), qPrintable(kind + f.msgs.prompts.join(QLatin1Char('|'))));
+            QVERIFY2(w->MSH->Rows() > 1, qPrintable(kind));
+            QCOMPARE(w->Combox0->count(), w->Fild_List.size());
+            for (bool archived : {false, true}) {
+                if (archived && !d.archiveToggle)
+                    continue;
+                w->CheBox0->setChecked(archived);
+                for (int i = 0; i < w->Fild_List.size(); ++i)
+                    for (const QString &text : {QStringLiteral("1"), QStringLiteral("12a"), QStringLiteral("ي'%_\\"),
+                                                QStringLiteral("'")}) {
+                        search(*w, i, text);
+                        QVERIFY2(f.quiet(), qPrintable(kind + QLatin1Char(' ') + w->Fild_List[i].Fild + QLatin1Char(' ')
+                                                       + f.msgs.prompts.join(QLatin1Char('|'))));
+                    }
+                w->TxT0->clear();
+            }
+        }
+    }
+
+    void searches_data()
+    {
+        QTest::addColumn<long>("kind");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("books: no search") << 45L << "" << "" << keys({1, 2, 3});
+        QTest::newRow("last serial by pattern") << 45L << "آخرين سريال" << "99" << keys({1, 3});
+        QTest::newRow("first serial exactly") << 45L << "اولين سريال" << "99" << keys({2});
+        QTest::newRow("handed over") << 56L << "" << "" << keys({6, 2});
+        QTest::newRow("settled, with an account") << 57L << "" << "" << keys({3, 4});
+        QTest::newRow("cash: current, cashier known") << 43L << "" << "" << keys({1, 2, 3, 5, 7, 8});
+        QTest::newRow("cash: donor code falls back") << 43L << "كد خير" << "15" << keys({2, 3});
+        QTest::newRow("collector cash") << 62L << "" << "" << keys({1});
+        QTest::newRow("cheques: lines summed") << 49L << "مبلغ" << "600" << keys({1, 3});
+        QTest::newRow("cheques: description anywhere") << 49L << "توضيحات" << "برگ" << keys({1, 3});
+        QTest::newRow("goods: total") << 41L << "مبلغ كل" << "2500" << keys({1});
+        QTest::newRow("pledges: state text") << 58L << "وضعيت" << "وصول" << keys({2});
+        QTest::newRow("pledges: every state from 1") << 58L << "" << "" << keys({1, 2, 3, 4, 7});
+    }
+    void searches()
+    {
+        QFETCH(long, kind);
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        QFETCH(QStringList, found);
+        auto w = Open_List(kind);
+        if (!caption.isEmpty())
+            search(*w, w->Combox0->findText(caption), text);
+        QCOMPARE(Column_Texts(w->MSH, 0), found);
+        QVERIFY(f.quiet());
+    }
+
+    void layouts()
+    {
+        auto books = Open_List(45);
+        QCOMPARE(books->windowTitle(), QStringLiteral("حذف و اصلاح "));
+        QCOMPARE(books->MSH->TextMatrix(1, 2), QStringLiteral("1,000,099"));
+        QCOMPARE(books->MSH->TextMatrix(1, 3), QStringLiteral("1,000,001"));
+        QVERIFY(books->cmdEdit->isHidden() && !books->cmdPrint->isHidden() && books->CheBox0->isHidden());
+        auto handed = Open_List(56);
+        QCOMPARE(handed->windowTitle(), QStringLiteral("تسويه قبوض تحويلي"));
+        QCOMPARE(handed->cmdEdit->text(), QStringLiteral("تسويه"));
+        QVERIFY(handed->cmdNew->isHidden());
+        auto cash = Open_List(43);
+        QCOMPARE(cash->MSH->TextMatrix(2, 6), QStringLiteral("خير15 مشاركتي15"));
+        QCOMPARE(cash->MSH->TextMatrix(3, 6), QStringLiteral("نام15 فاميل15"));
+        QCOMPARE(cash->MSH->TextMatrix(5, 6), QString()); // the donor row is gone
+        QCOMPARE(cash->MSH->TextMatrix(5, 7), QStringLiteral("999"));
+        QCOMPARE(cash->Combox0->itemText(cash->Combox0->count() - 1), QString());
+        auto cheques = Open_List(49);
+        QCOMPARE(cheques->MSH->TextMatrix(1, 2), QStringLiteral("600"));
+        auto goods = Open_List(41);
+        QCOMPARE(goods->MSH->Rows() - 1, 122); // every remittance, whatever the page size
+        QCOMPARE(goods->Combox2->count(), 3);
+        goods->cmdFind_Click();
+        QCOMPARE(goods->Combox2->count(), 3);
+        QVERIFY(f.quiet());
+    }
+
+    // Undo a hand-over and a settlement; a settlement a cash document stands
+    // on, and a receipt changed elsewhere since the listing, stay as they are.
+    void undoReceipts()
+    {
+        auto handed = Open_List(56);
+        QVERIFY(selectKey(*handed, 2));
+        handed->cmdDelete_Click();
+        QCOMPARE(scalar(QStringLiteral("SELECT BGN || '|' || COALESCE(Code_KT::text, '-') || COALESCE(Date_T, '-') || "
+                                       "COALESCE(Matn_T, '-') FROM e_dorvik.K_Ghabz WHERE ID_Ghabz = 2")).toString(),
+                 QStringLiteral("1|---"));
+        QVERIFY(!Column_Texts(handed->MSH, 0).contains(QStringLiteral("2")));
+
+        auto settled = Open_List(57);
+        QVERIFY(selectKey(*settled, 3));
+        settled->cmdDelete_Click();
+        QCOMPARE(scalar(QStringLiteral("SELECT BGN || '|' || COALESCE(ID_K_SetN::text, '-') || COALESCE(Price::text, '-') "
+                                       "|| COALESCE(Date_S, '-') FROM e_dorvik.K_Ghabz WHERE ID_Ghabz = 3")).toString(),
+                 QStringLiteral("2|---"));
+        f.msgs.clear();
+        QVERIFY(selectKey(*settled, 4));
+        settled->cmdDelete_Click();
+        QVERIFY(f.msgs.prompts.last().contains(QStringLiteral("سند دريافت نقدي شماره 8")));
+        QCOMPARE(scalar(QStringLiteral("SELECT BGN FROM e_dorvik.K_Ghabz WHERE ID_Ghabz = 4")).toInt(), 5);
+
+        // changed at another workstation after the listing
+        handed->SMA(false);
+        QVERIFY(selectKey(*handed, 6));
+        QVERIFY(f.db->exec(QStringLiteral("UPDATE e_dorvik.K_Ghabz SET BGN = 5 WHERE ID_Ghabz = 6")));
+        f.msgs.clear();
+        handed->cmdDelete_Click();
+        QCOMPARE(f.msgs.prompts.last(), QStringLiteral("اين اطلاعات در ايستگاه ديگري حذف شده است"));
+        QCOMPARE(scalar(QStringLiteral("SELECT BGN FROM e_dorvik.K_Ghabz WHERE ID_Ghabz = 6")).toInt(), 5);
+        QVERIFY(f.db->exec(QStringLiteral("UPDATE e_dorvik.K_Ghabz SET BGN = 2 WHERE ID_Ghabz = 6")));
+    }
+
+    void deleteBooksAndLevels()
+    {
+        auto books = Open_List(45);
+        QVERIFY(selectKey(*books, 2)); // its receipt 6 was handed out
+        books->cmdDelete_Click();
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.K_D_Ghabz WHERE ID_K_D_Ghabz = 2")).toInt(), 1);
+        QVERIFY(selectKey(*books, 3)); // only unused receipts: they go with it
+        books->cmdDelete_Click();
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.K_Ghabz WHERE ID_K_D_Ghabz = 3")).toInt(), 0);
+
+        auto cash = Open_List(43);
+        QVERIFY(selectKey(*cash, 5));
+        f.msgs.clear();
+        cash->cmdDelete_Click();
+        QCOMPARE(f.msgs.prompts.last(), QStringLiteral("اين فرم توسط مديريت بسته شده است"));
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.B_Naghd WHERE Code_N = 5")).toInt(), 1);
+        User_Level = 2;
+        cash->cmdDelete_Click();
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.B_Naghd WHERE Code_N = 5")).toInt(), 0);
+    }
+
+    // A pledge's state: confirmed, written with its date, logged, coloured.
+    void pledgeStates_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("received") << 9 << "وصولي" << QColor(210, 223, 230);
+        QTest::newRow("visit again") << 2 << "مراجعه مجدد" << QColor(100, 141, 145);
+        QTest::newRow("not paid") << 10 << "عدم پرداخت" << QColor(0, 255, 0);
+    }
+    void pledgeStates()
+    {
+        QFETCH(int, state);
+        QFETCH(QString, text);
+        QFETCH(QColor, colour);
+        auto issued = qScopeGuard([this] { f.db->exec(QStringLiteral("UPDATE e_dorvik.K_Bedehi SET BGN = 1 WHERE Code_B = 1")); });
+        f.msgs.answers = {7};
+        QVERIFY(!Set_K_Bedehi_BGN(1, state, QStringLiteral("1393/08/01")));
+        QCOMPARE(scalar(QStringLiteral("SELECT BGN FROM e_dorvik.K_Bedehi WHERE Code_B = 1")).toInt(), 1);
+        QVERIFY(Set_K_Bedehi_BGN(1, state, QStringLiteral("1393/08/01")));
+        QCOMPARE(f.msgs.prompts.last(), QStringLiteral("عمليات انجام شود؟"));
+        QCOMPARE(scalar(QStringLiteral("SELECT BGN || '|' || Date_V FROM e_dorvik.K_Bedehi WHERE Code_B = 1")).toString(),
+                 QString::number(state) + QStringLiteral("|1393/08/01"));
+        QVERIFY(scalar(QStringLiteral("SELECT count(*) FROM e_sumtara.User_Opr WHERE Noe_SU = 2 AND Code_SU = '1'")).toInt() > 0);
+        auto w = Open_List(58);
+        QCOMPARE(w->MSH->TextMatrix(1, 1), text);
+        QCOMPARE(w->MSH->Table()->CellBackColor(1, 5), colour);
+        QCOMPARE(w->MSH->TextMatrix(5, 1), QStringLiteral("صدوري")); // an issued pledge keeps the grid's colour
+        QVERIFY(w->MSH->Table()->CellBackColor(5, 5) != colour);
+        QVERIFY(f.db->exec(QStringLiteral("UPDATE e_dorvik.K_Bedehi SET BGN = 1 WHERE Code_B = 1")));
+        // without the edit right nothing is asked or written
+        Right_Edit = false;
+        f.msgs.clear();
+        QVERIFY(!Set_K_Bedehi_BGN(1, state, QStringLiteral("1393/08/02")));
+        QCOMPARE(f.msgs.prompts, QStringList{QStringLiteral("شما اجازه اصلاح اطلاعات را نداريد")});
+        QCOMPARE(scalar(QStringLiteral("SELECT BGN FROM e_dorvik.K_Bedehi WHERE Code_B = 1")).toInt(), 1);
+    }
+};
+
+QTEST_MAIN(TestSisterDonations)
+#include "tst_sisterdonations.moc"
