@@ -339,22 +339,6 @@ QColor Pledge_State_Colour(const QString &state)
     return QColor(0, 255, 0); // not paid, and any other state
 }
 
-bool Set_K_Bedehi_BGN(long long code, int state, const QString &date)
-{
-    if (!Mdl_User_Edit())
-        return false;
-    if (Mdl_MsgBox(QStringLiteral("عمليات انجام شود؟"), 3, QStringLiteral("اعلام وضعيت قبوض")) != 6)
-        return false;
-    Transaction_Guard tx(Con_H);
-    if (!MDL_Command_Recordset(Con_H, QStringLiteral("Update K_Bedehi Set BGN = ?, Date_V = ? Where Code_B = ?"), true,
-                               {state, date, code}))
-        return false;
-    if (!Mdl_User_Opr_Log_On(Con_H, 2, QString::number(code), QStringLiteral("اعلام وضعيت قبوض ") + QString::number(state)))
-        return false;
-    QSqlError err;
-    return !tx.ok() || tx.Commit(&err);
-}
-
 const QVector<List_Def> &List_Defs_Donations()
 {
     static const QVector<List_Def> defs = {receiptBooks(), receiptsHandedOver(), receiptsSettled(), cashDonations(),

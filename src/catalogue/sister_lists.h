@@ -18,9 +18,6 @@ const QVector<List_Def> &List_Defs_Donors();
 const QVector<List_Def> &List_Defs_Donations();
 // The row colour of a pledge by the text of its state.
 QColor Pledge_State_Colour(const QString &state);
-// Records the outcome of a pledge's follow-up: its state and the date, after
-// the edit right and a Yes; logged. True when written.
-bool Set_K_Bedehi_BGN(long long code, int state, const QString &date);
 
 // Makes every sister-edition list known to the list window.
 void Register_Sister_Lists();
