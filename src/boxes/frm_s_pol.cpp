@@ -4,6 +4,7 @@
 #include "controls/z_lookup.h"
 #include "controls/z_price.h"
 #include "controls/z_select.h"
+#include "controls/z_sh.h"
 #include "core/database.h"
 #include "core/errors.h"
 #include "core/globals.h"
@@ -13,13 +14,11 @@
 #include "ui/numformat.h"
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -58,38 +57,6 @@ QVariant Next_Number()
     return MDL_Max_Data(Con_H, QStringLiteral("Code_SP"), QStringLiteral("SP_Pol"), 1);
 }
 
-// The current collectors in a list; the one double-clicked or confirmed.
-long Collector_List_Pick(QWidget *owner, long current)
-{
-    Recordset rs;
-    if (!MDL_Open_Recordset(rs, Con_H,
-                            QStringLiteral("SELECT Code_ST, Name_ST FROM S_Tahsildar WHERE BGN = 1 ORDER BY Code_ST")))
-        return 0;
-    QDialog dlg(owner);
-    dlg.setObjectName(QStringLiteral("frm_Pick_Tahsildar"));
-    dlg.setWindowTitle(QStringLiteral("تعريف تحصيلداران"));
-    dlg.setLayoutDirection(Qt::RightToLeft);
-    auto *list = new QListWidget(&dlg);
-    for (; !rs.EOF_(); rs.MoveNext()) {
-        auto *item = new QListWidgetItem(rs.Fields(0).toString() + QStringLiteral(" - ") + rs.Fields(1).toString(), list);
-        item->setData(Qt::UserRole, rs.Fields(0).toLongLong());
-        if (rs.Fields(0).toLongLong() == current)
-            list->setCurrentItem(item);
-    }
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
-    buttons->button(QDialogButtonBox::Ok)->setText(Button_Caption(QStringLiteral("cmdOK")));
-    buttons->button(QDialogButtonBox::Cancel)->setText(Button_Caption(QStringLiteral("cmdCancel")));
-    auto *top = new QVBoxLayout(&dlg);
-    top->addWidget(list);
-    top->addWidget(buttons);
-    QObject::connect(list, &QListWidget::itemDoubleClicked, &dlg, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
-    if (Show_Modal(&dlg) != QDialog::Accepted || !list->currentItem())
-        return 0;
-    return long(list->currentItem()->data(Qt::UserRole).toLongLong());
-}
-
 QLabel *Caption_Label(const QString &text, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
@@ -109,13 +76,12 @@ frm_S_Pol::frm_S_Pol(QWidget *parent) : Form_Base(parent)
     code_->setAlignment(Qt::AlignAbsolute | Qt::AlignRight);
     date_ = Set_Array(new Z_Date(this), QStringLiteral("Z_Date"), 0);
     withCollector_ = Set_Array(new QCheckBox(QStringLiteral("تحصيلدار"), this), QStringLiteral("ChBox"), 0);
-    collector_ = Set_Array(new Coin_Pick({QStringLiteral("S_Tahsildar"), QStringLiteral("Code_ST"), QStringLiteral("Name_ST"), 1},
-                                         [](QWidget *owner, long current) {
-                                             return Coin_Hooks::Collector_Picker ? Coin_Hooks::Collector_Picker(owner, current)
-                                                                                 : Collector_List_Pick(owner, current);
-                                         },
-                                         5, this),
-                           QStringLiteral("Z_SH"), 0);
+    collector_ = Set_Array(new Z_SH(this), QStringLiteral("Z_SH"), 0);
+    collector_->set_z_Caption(QString());
+    collector_->set_z_Filde_Name(QStringLiteral("S_Tahsildar"));
+    collector_->set_z_ID_Name(QStringLiteral("Code_ST"));
+    collector_->set_z_Name_Name(QStringLiteral("Name_ST"));
+    collector_->set_z_Noe(3);
     collector_->setMinimumWidth(Twips(4000));
     collector_->hide();
 
@@ -189,7 +155,7 @@ frm_S_Pol::frm_S_Pol(QWidget *parent) : Form_Base(parent)
     connect(date_, &Z_Date::KeyLost, this, [this] { Ctl_Focus(withCollector_); });
     connect(withCollector_, &QCheckBox::toggled, this, &frm_S_Pol::Show_Collector);
     withCollector_->installEventFilter(this);
-    connect(collector_, &Coin_Pick::KeyLost, this, [this] { Ctl_Focus(Ctl(QStringLiteral("cmdSNew"))); });
+    connect(collector_, &Z_SH::KeyLost, this, [this] { Ctl_Focus(Ctl(QStringLiteral("cmdSNew"))); });
     Enter_To(babat_, Button(QStringLiteral("cmdSave")));
 
     // the opening
@@ -313,7 +279,7 @@ void frm_S_Pol::L_Data(long number)
     date_->setText(rs.Fields(QStringLiteral("Date_SP")).toString());
     const QVariant collector = rs.Fields(QStringLiteral("Code_ST"));
     const long code = collector.isNull() ? 0 : long(collector.toLongLong());
-    collector_->Set_z_ID(code);
+    collector_->set_z_ID(code);
     if (code != 0)
         withCollector_->setChecked(true);
     babat_->setText(rs.Fields(QStringLiteral("Babat")).toString());

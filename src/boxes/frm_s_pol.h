@@ -3,10 +3,9 @@
 // lines in the grid MSH with their total. Header and lines are stored
 // together or not at all.
 //
-// The collector entry Z_SH(0) is a Coin_Pick over the current collectors;
-// its "..." button opens Coin_Hooks::Collector_Picker.
+// The collector entry Z_SH(0) is the code lookup over the current
+// collectors; its "..." button opens the collectors' list in pick mode.
 #pragma once
-#include "boxes/coin_pick.h"
 #include "ui/form.h"
 #include <QtGlobal>
 
@@ -15,13 +14,8 @@ class QLineEdit;
 class QTableWidget;
 class Z_Date;
 class Z_Price;
+class Z_SH;
 class frm_S_Pol_Dtl;
-
-namespace Coin_Hooks {
-// The collector picker: the collector chosen, or 0. Unset: a list of the
-// current collectors.
-inline Coin_Pick::Picker Collector_Picker;
-} // namespace Coin_Hooks
 
 // One line of a voucher as numbers.
 struct Coin_Line
@@ -61,7 +55,7 @@ public:
     QString Row_Number(int row) const;
 
     Z_Price *Total() const { return total_; }
-    Coin_Pick *Collector() const { return collector_; }
+    Z_SH *Collector() const { return collector_; }
     QCheckBox *Collector_Box() const { return withCollector_; }
     Z_Date *Date_Box() const { return date_; }
 
@@ -97,7 +91,7 @@ private:
     QLineEdit *babat_ = nullptr;
     Z_Date *date_ = nullptr;
     QCheckBox *withCollector_ = nullptr;
-    Coin_Pick *collector_ = nullptr;
+    Z_SH *collector_ = nullptr;
     QTableWidget *msh_ = nullptr;
     Z_Price *total_ = nullptr;
 };

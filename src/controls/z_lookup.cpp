@@ -72,6 +72,40 @@ QLabel *Lookup_Caption(QWidget *parent, const QString &name, const QString &capt
     return l;
 }
 
+void Lookup_Place(QWidget *control, QLabel *caption, QWidget *code, QWidget *name, QWidget *find)
+{
+    constexpr int Box_H = 435, Button_W = 435, Label_W = 885;
+    const int W = int(To_Twips(control->width())), H = int(To_Twips(control->height()));
+    const int labelW = caption->text().isEmpty() ? 0 : Label_W;
+    int codeW = int((W - labelW - Button_W - 15) * 0.2);
+    int nameW = W - labelW - Button_W - codeW - 50;
+    const int labelLeft = W - labelW;
+    int codeLeft = labelLeft - codeW - 5;
+    if (codeW < 20) {
+        nameW = 0;
+        codeW = W - labelW - Button_W - 15;
+        codeLeft = 41;
+    }
+    // a step whose width would be negative is skipped
+    auto put = [H](QWidget *w, int left, int wide, int high) {
+        if (wide >= 0)
+            w->setGeometry(Twips(left), Twips((H - high) / 2), Twips(wide), Twips(high));
+    };
+    put(find, 0, Button_W, Box_H);
+    put(name, 480, nameW, Box_H);
+    name->setVisible(nameW > 0);
+    put(code, codeLeft, codeW, Box_H);
+    put(caption, labelLeft, labelW, 405);
+}
+
+QVariant Lookup_Stored(const QVariantMap &stored, const char *name, const QVariant &def)
+{
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        if (it.key().compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return it.value();
+    return def;
+}
+
 void Host_Escape(QWidget *control)
 {
     QWidget *host = control->window();

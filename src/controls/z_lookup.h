@@ -10,6 +10,7 @@
 // wants another picker, put a function of their own in place.
 #pragma once
 #include <QString>
+#include <QVariantMap>
 #include <functional>
 
 class QLabel;
@@ -32,6 +33,13 @@ QLineEdit *Lookup_Name_Box(QWidget *parent, const QString &name);
 QPushButton *Lookup_Find_Button(QWidget *parent, const QString &name);
 // A caption: right-aligned, transparent, bold.
 QLabel *Lookup_Caption(QWidget *parent, const QString &name, const QString &caption);
+
+// The design layout of a code-and-name lookup, in twips: the button at the
+// left, then the name box, the code box a fifth of what is left, the caption
+// flush right. A code box narrower than 20 twips takes the name box's room.
+void Lookup_Place(QWidget *control, QLabel *caption, QWidget *code, QWidget *name, QWidget *find);
+// A stored design setting: the value under `name` (any case), else `def`.
+QVariant Lookup_Stored(const QVariantMap &stored, const char *name, const QVariant &def);
 
 // Esc in a control: the host's cmdExit_Click when its cmdExit is enabled,
 // else its cmdCancel_Click when its cmdCancel is enabled; nothing otherwise.

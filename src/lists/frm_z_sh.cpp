@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/hooks.h"
 #include "core/session.h"
+#include "lists/frm_z_sh_find.h"
 #include "lists/list_kinds.h"
 #include "ui/mdlmsh.h"
 #include "ui/keys.h"
@@ -217,7 +218,8 @@ void frm_Z_SH::SMA(bool Is_Refresh)
     const int field = Combox0->currentIndex();
     if (!TxT0->text().trimmed().isEmpty() && field >= 0 && field < Fild_List.size())
         filter = Quick_Search_Condition(Fild_List[field], TxT0->text());
-    filter.text += SQL_Filter + SQL_Find;
+    filter.text += SQL_Filter;
+    filter += SQL_Find;
     listProcedure(filter, Is_Refresh);
     if (Combox0->count() == 0 && !Fild_List.isEmpty()) {
         for (const ZSH_Fild &f : Fild_List)
@@ -326,18 +328,28 @@ void frm_Z_SH::gridKey(int key)
 
 void frm_Z_SH::cmdFind_Click() { SMA(false); }
 
+// The advanced search: made at its first use and kept, so that it shows
+// its rows as the user left them. Closed otherwise than by its buttons, it
+// leaves the condition in force and starts afresh next time.
 void frm_Z_SH::cmd_Find_P_Click()
 {
-    if (!List_Hooks::Advanced_Search)
-        return;
-    QString caps, names, nums;
-    for (const ZSH_Fild &f : Fild_List) {
-        caps += f.Caption + QStringLiteral("@@@");
-        names += f.Fild + QStringLiteral("@@@");
-        nums += (f.Is_Num ? QStringLiteral("True") : QStringLiteral("False")) + QStringLiteral("@@@");
+    if (!findForm_) {
+        findForm_ = std::make_unique<frm_Z_SH_Find>();
+        for (const ZSH_Fild &f : Fild_List) {
+            findForm_->ZF_Cap += f.Caption + QStringLiteral("@@@");
+            findForm_->ZF_Name += f.Fild + QStringLiteral("@@@");
+            findForm_->ZF_ADAD += (f.Is_Num ? QStringLiteral("True") : QStringLiteral("False")) + QStringLiteral("@@@");
+        }
     }
-    const QString found = List_Hooks::Advanced_Search(this, caps, names, nums);
-    if (found != SQL_Find) {
+    findForm_->setWindowModality(Qt::ApplicationModal);
+    findForm_->move(geometry().center() - findForm_->rect().center());
+    Show_Modal(findForm_.get());
+    if (!findForm_->Answered) {
+        findForm_.reset();
+        return;
+    }
+    const Sql_Cond found = findForm_->xForm_Find;
+    if (found.text != SQL_Find.text || found.binds != SQL_Find.binds) {
         SQL_Find = found;
         SMA(false);
     }

@@ -8,6 +8,7 @@
 #include "ui/form.h"
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -18,6 +19,7 @@ class QPushButton;
 class QToolButton;
 class zGrid;
 class zGridGroup;
+class frm_Z_SH_Find;
 
 // Hand-over globals of the lists.
 inline long long Sel_Code_S = 0; // the box an edit form opens
@@ -39,14 +41,6 @@ void List_Set_Hand_Over(const QString &name, long long value);
 // when declined or when the update failed.
 bool Set_K_Bedehi_BGN(long code, int state, const QString &date);
 
-namespace List_Hooks {
-// The advanced search: given the captions, expressions and numeric flags
-// of the search fields (each followed by "@@@") and the condition in force,
-// returns the new condition. Unset: the button does nothing.
-inline std::function<QString(QWidget *list, const QString &caps, const QString &names, const QString &nums)>
-    Advanced_Search;
-} // namespace List_Hooks
-
 class frm_Z_SH : public Form_Base
 {
     Q_OBJECT
@@ -60,7 +54,7 @@ public:
     bool IS_Select = false;
 
     // state
-    QString SQL_Find;        // the advanced-search condition in force
+    Sql_Cond SQL_Find;       // the advanced-search condition in force, values bound
     ZSH_Fild_List Fild_List; // the kind's search fields
     long long Code_Row = 0;  // key of the current row; 0 when none
     long Top_Select = 200;   // this window's page size
@@ -137,6 +131,9 @@ private:
     bool acting_ = false; // a record action is running (a second click waits for nothing)
     bool loaded_ = false;
     bool inSma_ = false;
+    // The advanced search, kept while the window lives; a window of its own
+    // (no child of this one, whose controls are found by name).
+    std::unique_ptr<frm_Z_SH_Find> findForm_;
 };
 
 // The list opener: a kind without a definition opens nothing; otherwise it

@@ -9,6 +9,8 @@
 #include "controls/z_lookup.h"
 #include "controls/z_price.h"
 #include "controls/z_select.h"
+#include "controls/z_sh.h"
+#include "core/catalogue.h"
 #include "core/database.h"
 #include "core/globals.h"
 #include "support/dbfixture.h"
@@ -18,7 +20,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
@@ -131,7 +132,7 @@ private Q_SLOTS:
         msgs.answers.clear();
         msgs.answer = 6;
         otherWindow = nullptr;
-        Coin_Hooks::Collector_Picker = nullptr;
+        Show_List_Opener = nullptr;
         ID_SH = 100;
         Code_U_Active = 7;
         Date_Today = QStringLiteral("1402/05/07");
@@ -238,7 +239,7 @@ private Q_SLOTS:
         QVERIFY(!f->Collector()->isHidden());
         for (double code : {0.0, 5.0}) {
             msgs.clear();
-            f->Collector()->Set_z_ID(code);
+            f->Collector()->set_z_ID(code);
             f->cmdSave_Click();
             QCOMPARE(msgs.prompts, QStringList{Msg_Input_Empty});
             QCOMPARE(headers(), 0);
@@ -259,9 +260,9 @@ private Q_SLOTS:
         f->cmdNew_Click();
         addLines(*f, {{4, QStringLiteral("500"), QStringLiteral("40")}});
         f->Collector_Box()->setChecked(true);
-        // The picker's answer comes back through the swappable picker.
-        Coin_Hooks::Collector_Picker = [](QWidget *, long) { return 4L; };
-        f->Collector()->Pick();
+        // The list opener's answer is the collector picked.
+        Show_List_Opener = [](QWidget *, long, bool, bool, const QString &) { return QVariant(4LL); };
+        f->Collector()->Open_Picker();
         QCOMPARE(f->Collector()->Text(), QStringLiteral("حسين كريمي"));
         f->cmdSave_Click();
         QCOMPARE(scalar(QStringLiteral("SELECT code_st || ' ' || noe_sp FROM e_dorvik.sp_pol")).toString(), QStringLiteral("4 0"));
@@ -273,37 +274,34 @@ private Q_SLOTS:
         QCOMPARE(again->Collector()->Text(), QStringLiteral("حسين كريمي"));
     }
 
-    // The pickers: the collector list offers current collectors only; the
-    // kind comes from the code-table picker over SP_Sharh.
+    // The pickers: the collectors' list in pick mode, without its save
+    // button or a filter; the kind comes from the code-table picker over
+    // SP_Sharh.
     void pickersHandTheirCodeBack()
     {
         auto f = open(0);
         f->cmdNew_Click();
         f->Collector_Box()->setChecked(true);
-        QStringList offered;
-        otherWindow = [&](QDialog *d) {
-            auto *list = d->findChild<QListWidget *>();
-            QVERIFY(list);
-            for (int i = 0; i < list->count(); ++i)
-                offered << list->item(i)->text();
-            list->setCurrentRow(0);
-            d->accept();
+        QString asked;
+        Show_List_Opener = [&](QWidget *, long kind, bool pick, bool save, const QString &filter) {
+            asked = QStringLiteral("%1 %2 %3 [%4]").arg(kind).arg(pick).arg(save).arg(filter);
+            return QVariant(4LL);
         };
-        f->Collector()->Pick();
-        otherWindow = nullptr;
-        QCOMPARE(offered, QStringList{QStringLiteral("4 - حسين كريمي")});
+        f->Collector()->Open_Picker();
+        QCOMPARE(asked, QStringLiteral("3 1 0 []"));
         QCOMPARE(f->Collector()->z_ID(), 4.0);
+        QCOMPARE(f->Collector()->Text(), QStringLiteral("حسين كريمي"));
 
-        Code_Table_Request asked;
+        Code_Table_Request request;
         Set_Code_Table_Picker([&](QWidget *, const Code_Table_Request &r, long *code) {
-            asked = r;
+            request = r;
             *code = 3;
             return true;
         });
         frm_S_Pol_Dtl d(f.get());
         d.Kind()->Open_Picker();
         Set_Code_Table_Picker({});
-        QCOMPARE(asked.Name_Fild + asked.Name_ID + asked.Name_Name, QStringLiteral("SP_SharhCode_STHName_STH"));
+        QCOMPARE(request.Name_Fild + request.Name_ID + request.Name_Name, QStringLiteral("SP_SharhCode_STHName_STH"));
         QCOMPARE(d.Kind()->z_ID(), 3);
         QCOMPARE(d.Kind()->Text(), QStringLiteral("اسكناس ده هزار ريالي"));
     }

@@ -1,0 +1,164 @@
+#include "controls/z_lookup_base.h"
+#include "controls/z_digitbox.h"
+#include "controls/z_lookup.h"
+#include "ui/formnames.h"
+#include "ui/keys.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+const QString Lookup_Default_Caption = QStringLiteral(":كد پروژه");
+
+Z_Lookup_Base::Z_Lookup_Base(const QString &name, int codeLimit, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(name);
+    setLayoutDirection(Qt::RightToLeft);
+    code_ = Lookup_Code_Box(this, QStringLiteral("TxT"), codeLimit);
+    code_->setProperty(ARRAY_INDEX_PROPERTY, 0);
+    name_ = Lookup_Name_Box(this, QStringLiteral("TxThesab"));
+    find_ = Lookup_Find_Button(this, QStringLiteral("CmdFindB"));
+    find_->setProperty(ARRAY_INDEX_PROPERTY, 0);
+    label_ = Lookup_Caption(this, QStringLiteral("Label1"), Lookup_Default_Caption);
+    setFocusProxy(code_);
+
+    connect(code_, &Z_DigitBox::keyDown, this, &Z_Lookup_Base::Code_Key_Down);
+    connect(code_, &Z_DigitBox::keyAscii, this, &Z_Lookup_Base::Code_Key_Ascii);
+    connect(code_, &Z_DigitBox::focusLeft, this, [this](Qt::FocusReason) {
+        TxT_UnSelect(code_);
+        Lookup();
+    });
+    connect(find_, &QPushButton::clicked, this, [this] { Open_Picker(); });
+    resize(sizeHint());
+    Place();
+}
+
+// The boxes are deleted after this part of the control is gone: their
+// focus leaving then must not reach the member's lookup.
+Z_Lookup_Base::~Z_Lookup_Base()
+{
+    code_->disconnect(this);
+    find_->disconnect(this);
+}
+
+bool Z_Lookup_Base::Enabled() const
+{
+    return code_->isEnabled();
+}
+
+void Z_Lookup_Base::Set_Enabled(bool on)
+{
+    code_->setEnabled(on);
+    find_->setEnabled(on);
+    setEnabled(on);
+}
+
+QString Z_Lookup_Base::Text() const
+{
+    return name_->text();
+}
+
+void Z_Lookup_Base::setText(const QString &text)
+{
+    name_->setText(text);
+}
+
+void Z_Lookup_Base::Set_BorderStyle(int style)
+{
+    border_ = style;
+    setAttribute(Qt::WA_StyledBackground, style != 0);
+    setStyleSheet(style ? QLatin1String(metaObject()->className()) + QStringLiteral(" { border: 1px solid gray; }")
+                        : QString());
+}
+
+QString Z_Lookup_Base::z_Caption() const
+{
+    return label_->text();
+}
+
+void Z_Lookup_Base::set_z_Caption(const QString &caption)
+{
+    label_->setText(caption);
+    Place();
+}
+
+QString Z_Lookup_Base::Code_Text() const
+{
+    return code_->text();
+}
+
+void Z_Lookup_Base::Set_Code(const QString &digits)
+{
+    code_->Put_Text(digits);
+    Lookup();
+}
+
+void Z_Lookup_Base::Clear()
+{
+    code_->Put_Text(QString());
+    name_->clear();
+}
+
+void Z_Lookup_Base::Code_Key_Down(int &keyCode, int &)
+{
+    if (keyCode == VK_F4) {
+        keyCode = 0;
+        Open_Picker();
+    } else if (keyCode == VK_ESCAPE) {
+        Host_Escape(this);
+    }
+}
+
+void Z_Lookup_Base::Code_Key_Ascii(int &code)
+{
+    if (code == VK_RETURN) {
+        code = 0;
+        if (code_->text().isEmpty())
+            Open_Picker();
+        else
+            Q_EMIT KeyLost();
+        return;
+    }
+    TxT_Digit(code);
+}
+
+// --- stored settings -------------------------------------------------------------------
+
+QVariantMap Z_Lookup_Base::Write_Properties() const
+{
+    QVariantMap out;
+    for (const Setting &s : Settings()) {
+        const QVariant v = property(s.name);
+        if (v != s.def)
+            out.insert(QLatin1String(s.name), v);
+    }
+    if (!code_->text().isEmpty())
+        out.insert(QStringLiteral("z_ID"), code_->text());
+    if (!name_->text().isEmpty())
+        out.insert(QStringLiteral("Text"), name_->text());
+    return out;
+}
+
+void Z_Lookup_Base::Read_Properties(const QVariantMap &stored)
+{
+    for (const Setting &s : Settings()) {
+        setProperty(s.name, Lookup_Stored(stored, s.name, s.def));
+        if (qstrcmp(s.name, "z_Name_Name") == 0) {
+            code_->Put_Text(Lookup_Stored(stored, "z_ID", QString()).toString());
+            name_->setText(Lookup_Stored(stored, "Text", QString()).toString());
+            Place();
+        }
+    }
+}
+
+// --- layout ----------------------------------------------------------------------------
+
+void Z_Lookup_Base::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    Place();
+}
+
+void Z_Lookup_Base::Place()
+{
+    Lookup_Place(this, label_, code_, name_, find_);
+}

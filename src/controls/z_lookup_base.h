@@ -1,0 +1,109 @@
+// What the code-and-name lookups share (Z_Select, Z_SH): from right to
+// left a caption, the code box, the box showing the name and a "..."
+// button; bound to a table through z_Filde_Name (table or view), z_ID_Name
+// (code column) and z_Name_Name (SQL expression of the name).
+//
+// Keys: digits only in the code box; F4, the "..." button and Enter on an
+// empty code box open the picker; Enter in a filled code box raises
+// KeyLost; Esc goes to the host form's exit or cancel button. Leaving the
+// code box runs the lookup. The design settings are a set of stored
+// properties (names in any case, defaults left out). Each member says how
+// it looks a code up and which picker it opens.
+#pragma once
+#include <QVariantMap>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class Z_DigitBox;
+
+class Z_Lookup_Base : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(bool Enabled READ Enabled WRITE Set_Enabled)
+    Q_PROPERTY(QString Text READ Text WRITE setText)
+    Q_PROPERTY(int BorderStyle READ BorderStyle WRITE Set_BorderStyle)
+    Q_PROPERTY(QString z_Caption READ z_Caption WRITE set_z_Caption)
+    Q_PROPERTY(QString z_Filde_Name READ z_Filde_Name WRITE set_z_Filde_Name)
+    Q_PROPERTY(QString z_ID_Name READ z_ID_Name WRITE set_z_ID_Name)
+    Q_PROPERTY(QString z_Name_Name READ z_Name_Name WRITE set_z_Name_Name)
+
+public:
+    ~Z_Lookup_Base() override;
+
+    // The inner controls, under their design names.
+    Z_DigitBox *Code_Box() const { return code_; }     // TxT(0)
+    QLineEdit *Name_Box() const { return name_; }      // TxThesab
+    QPushButton *Find_Button() const { return find_; } // CmdFindB(0)
+    QLabel *Caption_Label() const { return label_; }   // Label1
+
+    // The code box's state; written: code box, button and the control.
+    bool Enabled() const;
+    void Set_Enabled(bool on);
+    // The name box's text; writing it runs no lookup.
+    QString Text() const;
+    void setText(const QString &text);
+    int BorderStyle() const { return border_; }
+    void Set_BorderStyle(int style);
+    QString z_Caption() const;
+    // Writing the caption lays the control out again.
+    void set_z_Caption(const QString &caption);
+    QString z_Filde_Name() const { return table_; }
+    void set_z_Filde_Name(const QString &v) { table_ = v; }
+    QString z_ID_Name() const { return idColumn_; }
+    void set_z_ID_Name(const QString &v) { idColumn_ = v; }
+    QString z_Name_Name() const { return nameExpr_; }
+    void set_z_Name_Name(const QString &v) { nameExpr_ = v; }
+
+    // The code box's text as typed; digits into it followed by the lookup.
+    QString Code_Text() const;
+    void Set_Code(const QString &digits);
+    // Empties the code box and the name box; no lookup, no event.
+    Q_INVOKABLE void Clear();
+    // The name of the code: nothing for 0 (both boxes emptied), else the
+    // name found, empty when there is none.
+    virtual void Lookup() = 0;
+    // The picker; a pick fills the code and the name and raises KeyLost.
+    virtual void Open_Picker() = 0;
+
+    // The stored design settings: the values that differ from their
+    // defaults, and reading a stored set back (names in any case); a stored
+    // code and name show as stored, without a lookup.
+    QVariantMap Write_Properties() const;
+    void Read_Properties(const QVariantMap &stored);
+
+    QSize sizeHint() const override { return {314, 45}; } // 4710 x 675 twips
+
+Q_SIGNALS:
+    // An accepted entry: Enter in a filled code box, or a code picked.
+    void KeyLost();
+
+protected:
+    Z_Lookup_Base(const QString &name, int codeLimit, QWidget *parent);
+    struct Setting
+    {
+        const char *name;
+        QVariant def;
+    };
+    // The stored settings besides the code and the name, in reading order;
+    // the boxes are read right after z_Name_Name, then the layout.
+    virtual const QList<Setting> &Settings() const = 0;
+    void resizeEvent(QResizeEvent *e) override;
+
+    QString table_, idColumn_, nameExpr_;
+
+private:
+    void Place();
+    void Code_Key_Down(int &keyCode, int &shift);
+    void Code_Key_Ascii(int &code);
+
+    Z_DigitBox *code_ = nullptr;
+    QLineEdit *name_ = nullptr;
+    QPushButton *find_ = nullptr;
+    QLabel *label_ = nullptr;
+    int border_ = 0;
+};
+
+// The caption a lookup starts with.
+extern const QString Lookup_Default_Caption;
