@@ -579,5 +579,17 @@ Qt::ItemFlags GridGroupProxy::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
+    if (index.row() < DisplayRows() && !m_display[size_t(index.row())].node)
+        return m_source->flags(m_source->index(m_display[size_t(index.row())].gridRow - 1, index.column()));
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+bool GridGroupProxy::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || index.row() >= DisplayRows())
+        return false;
+    const Entry &e = m_display[size_t(index.row())];
+    if (e.node)
+        return false;
+    return m_source->setData(m_source->index(e.gridRow - 1, index.column()), value, role);
 }

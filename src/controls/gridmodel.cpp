@@ -307,8 +307,15 @@ QVariant GridTableModel::data(const QModelIndex &index, int role) const
         return QVariant();
     switch (role) {
     case Qt::DisplayRole:
+        if (m_columns[size_t(col)].check)
+            return QVariant();
+        return m_rows[size_t(row)][size_t(col)];
     case Qt::EditRole:
         return m_rows[size_t(row)][size_t(col)];
+    case Qt::CheckStateRole:
+        if (!m_columns[size_t(col)].check)
+            return QVariant();
+        return Tick_Text(m_rows[size_t(row)][size_t(col)]) ? Qt::Checked : Qt::Unchecked;
     case Qt::BackgroundRole: {
         const QColor c = CellBackColor(row, col);
         if (c.isValid())
@@ -347,5 +354,36 @@ Qt::ItemFlags GridTableModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    if (index.column() >= 0 && index.column() < m_cols && m_columns[size_t(index.column())].check)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+bool GridTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::CheckStateRole)
+        return false;
+    const int row = index.row() + 1, col = index.column();
+    if (!inRange(row, col) || !m_columns[size_t(col)].check)
+        return false;
+    SetText(row, col, value.toInt() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0"));
+    Q_EMIT CellEdited(row, col);
+    return true;
+}
+
+void GridTableModel::SetColCheck(int col, bool on)
+{
+    if (col < 0 || col >= m_cols || m_columns[size_t(col)].check == on)
+        return;
+    m_columns[size_t(col)].check = on;
+    if (Rows() > 1)
+        Q_EMIT dataChanged(index(0, col), index(Rows() - 2, col));
+    Q_EMIT ColumnChanged(col);
+}
+
+bool GridTableModel::Tick_Text(const QString &text)
+{
+    const QString t = text.trimmed();
+    return t == QLatin1String("1") || t == QLatin1String("-1") || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }

@@ -41,6 +41,7 @@ public:
         bool hasFont = false;
         QFont font;
         QColor fore, back;        // the column's text and back colours; invalid: none
+        bool check = false;       // its cells are ticks the user may flip
     };
 
     explicit GridTableModel(QObject *parent = nullptr);
@@ -88,6 +89,13 @@ public:
     void SetColForeColor(int col, const QColor &c);
     void SetColBackColor(int col, const QColor &c);
 
+    // A tick column: each data cell shows a check box, ticked when its text
+    // reads as true ("1", "-1" or "True" in any case), and the user flips it,
+    // which writes "1" or "0" and raises CellEdited. Texts written by the
+    // host (SetText) raise nothing.
+    void SetColCheck(int col, bool on);
+    static bool Tick_Text(const QString &text);
+
     // Moves column `from` so that it stands at index `to`; the columns
     // between shift by one. Texts, colours and settings move with it.
     void MoveColumn(int from, int to);
@@ -98,8 +106,12 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // Only the user's flip of a tick (Qt::CheckStateRole) is taken.
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
 Q_SIGNALS:
+    // The user changed the cell at grid row `row`, column `col`.
+    void CellEdited(int row, int col);
     // A column's width, visibility, sort order, font or alignment changed.
     void ColumnChanged(int col);
 

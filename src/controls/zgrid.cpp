@@ -187,6 +187,7 @@ zGrid::zGrid(QWidget *parent)
     connect(m_table, &QAbstractItemModel::dataChanged, viewport(), qOverload<>(&QWidget::update));
     connect(m_table, &QAbstractItemModel::headerDataChanged, header()->viewport(), qOverload<>(&QWidget::update));
     connect(m_table, &GridTableModel::ColumnChanged, this, &zGrid::applyColumn);
+    connect(m_table, &GridTableModel::CellEdited, this, &zGrid::AfterEdit);
     connect(header(), &QHeaderView::sectionResized, this, [this](int col, int, int size) {
         if (!m_applying && col >= 0 && col < Cols() && !header()->isSectionHidden(col))
             m_table->SetColWidth(col, size);
@@ -268,6 +269,7 @@ int zGrid::ColSort(int col) const
 void zGrid::SetColSort(int col, int order) { m_table->SetColSort(col, order); }
 void zGrid::SetColAlignment(int col, Qt::Alignment a) { m_table->SetColAlignment(col, a); }
 void zGrid::SetColFont(int col, const QFont &f) { m_table->SetColFont(col, f); }
+void zGrid::SetColCheck(int col, bool on) { m_table->SetColCheck(col, on); }
 
 void zGrid::MoveColumn(int from, int to)
 {

@@ -73,6 +73,9 @@ public:
     void SetColSort(int col, int order);
     void SetColAlignment(int col, Qt::Alignment a);
     void SetColFont(int col, const QFont &f);
+    // Makes a column the grid's editable tick column (see
+    // GridTableModel::SetColCheck); the user's flips raise AfterEdit.
+    void SetColCheck(int col, bool on);
     // Moves column `from` to index `to`; the columns between shift by one.
     void MoveColumn(int from, int to);
 
@@ -146,6 +149,8 @@ Q_SIGNALS:
     // outline has not been rebuilt since (ClearGrouping starts a rebuild).
     // Raised once per turn of the event loop, after the changes.
     void Refilled();
+    // The user edited the cell at grid row `row`, column `col`.
+    void AfterEdit(int row, int col);
 
 protected:
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;

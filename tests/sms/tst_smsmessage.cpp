@@ -14,6 +14,7 @@
 #include "sms/smsforms.h"
 #include "sms/smslink.h"
 #include "support/dbfixture.h"
+#include "sms/smsfixture.h"
 #include "support/fakesms.h"
 #include "ui/formregistry.h"
 #include "ui/frmload.h"
@@ -111,12 +112,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(startDb({.answer = 6, .userLog = true, .upgrade = true}));
-        QVERIFY(db->exec(QStringLiteral(
-            "SET search_path TO e_dorvik, public;"
-            "INSERT INTO AD_Mantaghe VALUES (1, 'مركز');"
-            "INSERT INTO AD_Koche (ID_AK, Name_AK, ID_AM) VALUES (1, 'آزادي', 1);"
-            "INSERT INTO S_Mantaghe VALUES (1, 'مسير يك'); INSERT INTO S_Noe VALUES (1, 'فلزي'); INSERT INTO S_Noe_M VALUES (1, 'منزل');"
-            "INSERT INTO S_Tahsildar (Code_ST, Name_ST) VALUES (1, 'تحصيلدار');")));
+        QVERIFY(db->exec(Sms_Box_Codes));
         const int street = scalar(QStringLiteral("SELECT ID_AKx FROM e_dorvik.ad_koche")).toInt();
         QVERIFY(db->exec(QStringLiteral(
             "INSERT INTO S_Dorvik (Code_S, ID_S_M, ID_S_N, ID_S_NM, Name_S, Fame_S, ID_AKx, P_ADD, Pelak, ID_K_Jazb, "
