@@ -648,7 +648,7 @@ private:
             if (!first)
                 p_.drawLine(QPointF(colX_[i] + colW_[i], y), QPointF(colX_[i] + colW_[i], y + headerH_));
             first = false;
-            text(cell(i, y, headerH_), t_.columns[i].header, Qt::AlignHCenter);
+            text(cell(i, y, headerH_), expand(t_.columns[i].header, 0, nullptr), Qt::AlignHCenter);
         }
     }
 

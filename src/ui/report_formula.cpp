@@ -318,7 +318,14 @@ private:
         const Nesting nest(*this);
         if (isOp(peek(), "-")) {
             next();
-            return wrap(QStringLiteral("(-"), unary(), QStringLiteral(")"));
+            Sql_Piece p = unary();
+            // a negative number is one value: "- ?" alone has no type to go by
+            if (p.sql == QLatin1String("?") && p.binds.size() == 1) {
+                const QVariant v = p.binds.first();
+                p.binds.first() = v.typeId() == QMetaType::Double ? QVariant(-v.toDouble()) : QVariant(-v.toLongLong());
+                return p;
+            }
+            return wrap(QStringLiteral("(-"), p, QStringLiteral(")"));
         }
         if (isOp(peek(), "+")) {
             next();

@@ -5,6 +5,7 @@
 #include "boxes/boxes_forms.h"
 #include "core/catalogue.h"
 #include "lists/list_kinds.h"
+#include "reports/reports_forms.h"
 #include "shell/dispatch.h"
 #include "sms/smsforms.h"
 #include "ui/formregistry.h"
@@ -18,7 +19,6 @@
 // registered.
 static const QStringList Forms_To_Come = {
     QStringLiteral("frm_S_Pr"),
-    QStringLiteral("Frm_S_G_Dorvik"), QStringLiteral("Frm_S_G_Pol"),
     QStringLiteral("Frm_S_Sanad"),
 };
 
@@ -49,6 +49,7 @@ private Q_SLOTS:
         Register_Shell_Forms();
         Register_Sms_Forms();
         Register_Boxes_Forms();
+        Register_Report_Filter_Forms();
         qInstallMessageHandler(previous);
         QCOMPARE(criticals, QStringList());
         Form_Right_Name_Source = List_Kind_Right_Name; // the list library's catalogue, as the wiring installs it

@@ -7,6 +7,7 @@
 #include "lists/frm_g_tree.h"
 #include "sms/smsforms.h"
 #include "boxes/frm_s_pol.h"
+#include "reports/reports_forms.h"
 #include "ui/formregistry.h"
 #include <QFile>
 #include <QHash>
@@ -64,6 +65,7 @@ private Q_SLOTS:
         Register_Sms_Forms();
         Register_Coin_Forms();
         Register_Boxes_Forms();
+        Register_Report_Filter_Forms();
         const QStringList forms = Registered_Forms();
         QVERIFY(!forms.isEmpty());
         for (const QString &name : forms)
