@@ -5,69 +5,18 @@
 // work done bare on the same connection.
 //
 // Run under a throw-away server:  pg_virtualenv -t ./bench_boxreport [boxes emptyings]
-#include "core/database.h"
+#include "bench_common.h"
 #include "core/edition.h"
 #include "core/globals.h"
-#include "core/hooks.h"
-#include "core/upgrade.h"
 #include "reports/frm_s_g_dorvik.h"
 #include "reports/report_hooks.h"
-#include "support/testdb.h"
-#include "ui/frmerror.h"
 #include "ui/mdlreport.h"
 #include "ui/report_engine.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPdfWriter>
-#include <QProcess>
-#include <QSqlQuery>
-#include <QSqlRecord>
-#include <algorithm>
-#include <cstdio>
-#include <functional>
-
-static double medianMs(int rounds, const std::function<void()> &work)
-{
-    work(); // warm
-    std::vector<double> ms;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
-
-// A statement run bare, its rows read to the end; the rows.
-static int bare(const QString &sql, const QVariantList &binds = {})
-{
-    QSqlQuery q(Con_H.db());
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    for (const QVariant &v : binds)
-        q.addBindValue(v);
-    if (!q.exec()) {
-        std::printf("bare query failed: %s\n", qPrintable(q.lastError().text()));
-        return -1;
-    }
-    int rows = 0;
-    while (q.next()) {
-        for (int c = 0; c < q.record().count(); ++c)
-            (void)q.value(c);
-        ++rows;
-    }
-    return rows;
-}
-
-static void report(const char *what, double project, double plain)
-{
-    std::printf("%-44s %9.1f ms   bare %9.1f ms   ratio %5.2f\n", what, project, plain, plain > 0 ? project / plain : 0.0);
-}
 
 // The boxes and their last emptying as one statement, the way the
 // selection reads without views.
@@ -79,57 +28,16 @@ static const QString Bare_Boxes = QStringLiteral(
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    Bench_Platform();
     QApplication app(argc, argv);
-    const QString boxes = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("100000");
-    const QString emptyings = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("5000000");
-    TestDb db;
-    if (!db.ok()) {
-        std::printf("no server: %s\n", qPrintable(db.error()));
+    Bench_Edition bench;
+    if (!bench.Start(Bench_Arg(argc, argv, 1, "100000"), Bench_Arg(argc, argv, 2, "5000000")))
         return 1;
-    }
-    MsgRecorder msgs;
-    msgs.answer = 6;
-    msgs.install();
-    if (!db.openConnections()) {
-        std::printf("cannot connect\n");
-        return 1;
-    }
-    int errors = 0;
-    Hooks::Modal = [&errors](QDialog *d) {
-        if (auto *e = qobject_cast<frmError *>(d)) {
-            ++errors;
-            std::printf("error: %s\n", qPrintable(e->windowTitle()));
-            e->cmdOK_Click();
-        }
-    };
-    Mdl_Update_DataBase(QString());
-    msgs.clear();
-
-    const QString source = qEnvironmentVariable("CB_SOURCE_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
-    QProcess gen;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PGHOST"), TestDb::pgHost());
-    env.insert(QStringLiteral("PGPORT"), QString::number(TestDb::pgPort()));
-    env.insert(QStringLiteral("PGUSER"), TestDb::pgUser());
-    env.insert(QStringLiteral("PGPASSWORD"), TestDb::pgPassword());
-    env.insert(QStringLiteral("PGDATABASE"), db.databaseName());
-    gen.setProcessEnvironment(env);
-    gen.setProcessChannelMode(QProcess::ForwardedChannels);
-    QElapsedTimer t;
-    t.start();
-    gen.start(source + QStringLiteral("/scripts/gen-edition.sh"),
-              {QStringLiteral("--boxes"), boxes, QStringLiteral("--emptyings"), emptyings});
-    if (!gen.waitForFinished(-1) || gen.exitCode() != 0) {
-        std::printf("the generator failed\n");
-        return 1;
-    }
-    std::printf("generated %s boxes and %s emptyings in %.0f s\n", qPrintable(boxes), qPrintable(emptyings),
-                t.elapsed() / 1000.0);
     MDL_Command_Recordset(Con_H, QStringLiteral("ANALYZE"), true);
 
     // the templates of the source tree
-    const QString home = db.folder();
+    const QString source = qEnvironmentVariable("CB_SOURCE_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
+    const QString home = bench.db->folder();
     QDir().mkpath(home + QStringLiteral("/Report"));
     for (const QString &f : QDir(source + QStringLiteral("/Report")).entryList({QStringLiteral("*.rep")}))
         QFile::copy(source + QStringLiteral("/Report/") + f, home + QStringLiteral("/Report/") + f);
@@ -185,6 +93,6 @@ int main(int argc, char **argv)
         });
         std::printf("  layout 1 to PDF: %d pages in %.1f ms (%.2f ms a page)\n", pages, pdfMs, pages ? pdfMs / pages : 0.0);
     }
-    std::printf("error windows: %d\n", errors);
-    return errors ? 1 : 0;
+    std::printf("error windows: %d\n", bench.errors);
+    return bench.errors ? 1 : 0;
 }

@@ -5,10 +5,10 @@
 // same rows on the same connection.
 //
 // Run under a throw-away server:  pg_virtualenv -t ./bench_smsqueue [boxes]
+#include "bench_common.h"
 #include "core/globals.h"
 #include "sms/frm_sms.h"
 #include "sms/sms_recipients.h"
-#include "support/benchedition.h"
 #include <QApplication>
 #include <QProgressBar>
 #include <algorithm>
@@ -17,11 +17,6 @@
 #include <vector>
 
 static double ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
-
-static void report(const char *what, double project, double plain)
-{
-    std::printf("%-44s %9.1f ms   bare %9.1f ms   ratio %5.2f\n", what, project, plain, plain > 0 ? project / plain : 0.0);
-}
 
 static double median(std::vector<double> v)
 {
@@ -34,10 +29,8 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     const QString boxes = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("50000");
-    TestDb db;
-    MsgRecorder msgs;
-    int errors = 0;
-    if (!Bench_Edition(db, msgs, errors, boxes, QStringLiteral("10000")))
+    Bench_Edition bench;
+    if (!bench.Start(boxes, QStringLiteral("10000")))
         return 1;
     MDL_Command_Recordset(Con_H, QStringLiteral("ANALYZE"), true);
     MDL_Command_Recordset(Con_H, QStringLiteral("INSERT INTO SMS_Noe (ID_S_SMS, Name_S_SMS) VALUES (2, 'اطلاعيه') "
@@ -85,7 +78,7 @@ int main(int argc, char **argv)
             progressLast = v;
         });
         clear();
-        msgs.clear();
+        bench.msgs.clear();
         QElapsedTimer s;
         s.start();
         f.cmdSave_Click();
@@ -103,7 +96,7 @@ int main(int argc, char **argv)
     report("queue every recipient (Save)", median(saves), median(bares));
     std::printf("rows queued by the bare statement: %lld; progress steps seen: %d, last %d\n", queued, progressSteps,
                 progressLast);
-    std::printf("messages %lld (last: %s), error windows %d\n", qlonglong(msgs.prompts.size()),
-                msgs.prompts.isEmpty() ? "" : qPrintable(msgs.prompts.last()), errors);
+    std::printf("messages %lld (last: %s), error windows %d\n", qlonglong(bench.msgs.prompts.size()),
+                bench.msgs.prompts.isEmpty() ? "" : qPrintable(bench.msgs.prompts.last()), bench.errors);
     return 0;
 }

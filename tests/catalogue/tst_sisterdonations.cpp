@@ -15,21 +15,6 @@
 #include <QPushButton>
 #include <QScopeGuard>
 
-namespace {
-
-const QString kWarning = QStringLiteral("در صورت حذف اطلاعات، اطلاعات به هيچ وجه بازگردانده نمي شود") + QStringLiteral("\r\n")
-                         + QStringLiteral("آيا مايل به ادامه هستيد؟");
-
-QStringList keys(std::initializer_list<int> codes)
-{
-    QStringList out;
-    for (int c : codes)
-        out << QString::number(c);
-    return out;
-}
-
-} // namespace
-
 class TestSisterDonations : public QObject
 {
     Q_OBJECT
@@ -37,20 +22,6 @@ class TestSisterDonations : public QObject
     bool seeded = false;
 
     QVariant scalar(const QString &sql) { return f.scalar(sql); }
-    static void search(frm_Z_SH &w, int field, const QString &text)
-    {
-        w.Combox0->setCurrentIndex(field);
-        w.TxT0->setText(text);
-        w.cmdFind_Click();
-    }
-    static bool selectKey(frm_Z_SH &w, long long key)
-    {
-        const int i = Column_Texts(w.MSH, 0).indexOf(QString::number(key));
-        if (i < 0)
-            return false;
-        w.MSH->SetRow(i + 1);
-        return true;
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -107,7 +78,7 @@ private Q_SLOTS:
                 for (int i = 0; i < w->Fild_List.size(); ++i)
                     for (const QString &text : {QStringLiteral("1"), QStringLiteral("12a"), QStringLiteral("ي'%_\\"),
                                                 QStringLiteral("'")}) {
-                        search(*w, i, text);
+                        List_Search(*w, i, text);
                         QVERIFY2(f.quiet(), qPrintable(kind + QLatin1Char(' ') + w->Fild_List[i].Fild + QLatin1Char(' ')
                                                        + f.msgs.prompts.join(QLatin1Char('|'))));
                     }
@@ -122,19 +93,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("found");
-        QTest::newRow("books: no search") << 45L << "" << "" << keys({1, 2, 3});
-        QTest::newRow("last serial by pattern") << 45L << "آخرين سريال" << "99" << keys({1, 3});
-        QTest::newRow("first serial exactly") << 45L << "اولين سريال" << "99" << keys({2});
-        QTest::newRow("handed over") << 56L << "" << "" << keys({6, 2});
-        QTest::newRow("settled, with an account") << 57L << "" << "" << keys({3, 4});
-        QTest::newRow("cash: current, cashier known") << 43L << "" << "" << keys({1, 2, 3, 5, 7, 8});
-        QTest::newRow("cash: donor code falls back") << 43L << "كد خير" << "15" << keys({2, 3});
-        QTest::newRow("collector cash") << 62L << "" << "" << keys({1});
-        QTest::newRow("cheques: lines summed") << 49L << "مبلغ" << "600" << keys({1, 3});
-        QTest::newRow("cheques: description anywhere") << 49L << "توضيحات" << "برگ" << keys({1, 3});
-        QTest::newRow("goods: total") << 41L << "مبلغ كل" << "2500" << keys({1});
-        QTest::newRow("pledges: state text") << 58L << "وضعيت" << "وصول" << keys({2});
-        QTest::newRow("pledges: every state from 1") << 58L << "" << "" << keys({1, 2, 3, 4, 7});
+        QTest::newRow("books: no search") << 45L << "" << "" << Key_Texts({1, 2, 3});
+        QTest::newRow("last serial by pattern") << 45L << "آخرين سريال" << "99" << Key_Texts({1, 3});
+        QTest::newRow("first serial exactly") << 45L << "اولين سريال" << "99" << Key_Texts({2});
+        QTest::newRow("handed over") << 56L << "" << "" << Key_Texts({6, 2});
+        QTest::newRow("settled, with an account") << 57L << "" << "" << Key_Texts({3, 4});
+        QTest::newRow("cash: current, cashier known") << 43L << "" << "" << Key_Texts({1, 2, 3, 5, 7, 8});
+        QTest::newRow("cash: donor code falls back") << 43L << "كد خير" << "15" << Key_Texts({2, 3});
+        QTest::newRow("collector cash") << 62L << "" << "" << Key_Texts({1});
+        QTest::newRow("cheques: lines summed") << 49L << "مبلغ" << "600" << Key_Texts({1, 3});
+        QTest::newRow("cheques: description anywhere") << 49L << "توضيحات" << "برگ" << Key_Texts({1, 3});
+        QTest::newRow("goods: total") << 41L << "مبلغ كل" << "2500" << Key_Texts({1});
+        QTest::newRow("pledges: state text") << 58L << "وضعيت" << "وصول" << Key_Texts({2});
+        QTest::newRow("pledges: every state from 1") << 58L << "" << "" << Key_Texts({1, 2, 3, 4, 7});
     }
     void searches()
     {
@@ -144,7 +115,7 @@ private Q_SLOTS:
         QFETCH(QStringList, found);
         auto w = Open_List(kind);
         if (!caption.isEmpty())
-            search(*w, w->Combox0->findText(caption), text);
+            List_Search(*w, w->Combox0->findText(caption), text);
         QCOMPARE(Column_Texts(w->MSH, 0), found);
         QVERIFY(f.quiet());
     }
@@ -181,7 +152,7 @@ private Q_SLOTS:
     void undoReceipts()
     {
         auto handed = Open_List(56);
-        QVERIFY(selectKey(*handed, 2));
+        QVERIFY(List_Select_Key(*handed, 2));
         handed->cmdDelete_Click();
         QCOMPARE(scalar(QStringLiteral("SELECT BGN || '|' || COALESCE(Code_KT::text, '-') || COALESCE(Date_T, '-') || "
                                        "COALESCE(Matn_T, '-') FROM e_dorvik.K_Ghabz WHERE ID_Ghabz = 2")).toString(),
@@ -189,20 +160,20 @@ private Q_SLOTS:
         QVERIFY(!Column_Texts(handed->MSH, 0).contains(QStringLiteral("2")));
 
         auto settled = Open_List(57);
-        QVERIFY(selectKey(*settled, 3));
+        QVERIFY(List_Select_Key(*settled, 3));
         settled->cmdDelete_Click();
         QCOMPARE(scalar(QStringLiteral("SELECT BGN || '|' || COALESCE(ID_K_SetN::text, '-') || COALESCE(Price::text, '-') "
                                        "|| COALESCE(Date_S, '-') FROM e_dorvik.K_Ghabz WHERE ID_Ghabz = 3")).toString(),
                  QStringLiteral("2|---"));
         f.msgs.clear();
-        QVERIFY(selectKey(*settled, 4));
+        QVERIFY(List_Select_Key(*settled, 4));
         settled->cmdDelete_Click();
         QVERIFY(f.msgs.prompts.last().contains(QStringLiteral("سند دريافت نقدي شماره 8")));
         QCOMPARE(scalar(QStringLiteral("SELECT BGN FROM e_dorvik.K_Ghabz WHERE ID_Ghabz = 4")).toInt(), 5);
 
         // changed at another workstation after the listing
         handed->SMA(false);
-        QVERIFY(selectKey(*handed, 6));
+        QVERIFY(List_Select_Key(*handed, 6));
         QVERIFY(f.db->exec(QStringLiteral("UPDATE e_dorvik.K_Ghabz SET BGN = 5 WHERE ID_Ghabz = 6")));
         f.msgs.clear();
         handed->cmdDelete_Click();
@@ -214,15 +185,15 @@ private Q_SLOTS:
     void deleteBooksAndLevels()
     {
         auto books = Open_List(45);
-        QVERIFY(selectKey(*books, 2)); // its receipt 6 was handed out
+        QVERIFY(List_Select_Key(*books, 2)); // its receipt 6 was handed out
         books->cmdDelete_Click();
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.K_D_Ghabz WHERE ID_K_D_Ghabz = 2")).toInt(), 1);
-        QVERIFY(selectKey(*books, 3)); // only unused receipts: they go with it
+        QVERIFY(List_Select_Key(*books, 3)); // only unused receipts: they go with it
         books->cmdDelete_Click();
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.K_Ghabz WHERE ID_K_D_Ghabz = 3")).toInt(), 0);
 
         auto cash = Open_List(43);
-        QVERIFY(selectKey(*cash, 5));
+        QVERIFY(List_Select_Key(*cash, 5));
         f.msgs.clear();
         cash->cmdDelete_Click();
         QCOMPARE(f.msgs.prompts.last(), QStringLiteral("اين فرم توسط مديريت بسته شده است"));

@@ -14,21 +14,6 @@
 #include <QPushButton>
 #include <QScopeGuard>
 
-namespace {
-
-const QString kWarning = QStringLiteral("در صورت حذف اطلاعات، اطلاعات به هيچ وجه بازگردانده نمي شود") + QStringLiteral("\r\n")
-                         + QStringLiteral("آيا مايل به ادامه هستيد؟");
-
-QStringList keys(std::initializer_list<int> codes)
-{
-    QStringList out;
-    for (int c : codes)
-        out << QString::number(c);
-    return out;
-}
-
-} // namespace
-
 class TestSisterLists : public QObject
 {
     Q_OBJECT
@@ -37,20 +22,6 @@ class TestSisterLists : public QObject
 
     QVariant scalar(const QString &sql) { return f.scalar(sql); }
 
-    static void search(frm_Z_SH &w, int field, const QString &text)
-    {
-        w.Combox0->setCurrentIndex(field);
-        w.TxT0->setText(text);
-        w.cmdFind_Click();
-    }
-    static bool selectKey(frm_Z_SH &w, long long key)
-    {
-        const int i = Column_Texts(w.MSH, 0).indexOf(QString::number(key));
-        if (i < 0)
-            return false;
-        w.MSH->SetRow(i + 1);
-        return true;
-    }
     static void choosePage(frm_Z_SH &w, const QString &size)
     {
         const int i = w.Combox1->findText(size);
@@ -95,7 +66,7 @@ private Q_SLOTS:
             auto w = Open_List(d.kind);
             QVERIFY2(f.quiet(), qPrintable(QString::number(d.kind)));
             QCOMPARE(w->MSH->Rows(), 1);
-            search(*w, 0, QStringLiteral("1"));
+            List_Search(*w, 0, QStringLiteral("1"));
             w->cmdDelete_Click();
             w->cmdActive_Click();
             QVERIFY2(f.quiet(), qPrintable(QString::number(d.kind) + f.msgs.prompts.join(QLatin1Char('|'))));
@@ -119,7 +90,7 @@ private Q_SLOTS:
                 for (int i = 0; i < w->Fild_List.size(); ++i)
                     for (const QString &text : {QStringLiteral("1"), QStringLiteral("12a"), QStringLiteral("ي'%_\\"),
                                                 QStringLiteral("'")}) {
-                        search(*w, i, text);
+                        List_Search(*w, i, text);
                         QVERIFY2(f.quiet(), qPrintable(kind + QLatin1Char(' ') + w->Fild_List[i].Fild + QLatin1Char(' ')
                                                        + f.msgs.prompts.join(QLatin1Char('|'))));
                     }
@@ -159,8 +130,8 @@ private Q_SLOTS:
         QVERIFY(!w->cmdBGN->isHidden());
         QVERIFY(w->cmdActive->isHidden());
         w->CheBox0->click();
-        QCOMPARE(Column_Texts(w->MSH, 0), keys({201, 202}));
-        QCOMPARE(Column_Texts(w->MSH, 9), keys({1, 2}));
+        QCOMPARE(Column_Texts(w->MSH, 0), Key_Texts({201, 202}));
+        QCOMPARE(Column_Texts(w->MSH, 9), Key_Texts({1, 2}));
         QVERIFY(w->cmdBGN->isHidden());
         QVERIFY(!w->cmdActive->isHidden());
         w->CheBox0->click();
@@ -223,7 +194,7 @@ private Q_SLOTS:
         QCOMPARE(w->Combox0->count(), 4);
         QVERIFY(w->cmdSMS->isHidden());
         w->CheBox0->click();
-        QCOMPARE(Column_Texts(w->MSH, 0), keys({201}));
+        QCOMPARE(Column_Texts(w->MSH, 0), Key_Texts({201}));
         QVERIFY(f.quiet());
     }
 
@@ -254,24 +225,24 @@ private Q_SLOTS:
         QTest::addColumn<int>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("found");
-        QTest::newRow("code with letters") << 40L << 0 << "12a" << keys({12});
-        QTest::newRow("name anywhere") << 40L << 1 << "حمد" << keys({12});
-        QTest::newRow("Persian yeh finds the Arabic one") << 40L << 1 << "علی" << keys({12});
-        QTest::newRow("job") << 40L << 3 << "آزاد" << keys({12});
-        QTest::newRow("description") << 40L << 7 << "قدي" << keys({12});
-        QTest::newRow("custom text") << 40L << 8 << "معرف" << keys({12});
-        QTest::newRow("custom choice") << 40L << 9 << "ويژه" << keys({12});
+        QTest::newRow("code with letters") << 40L << 0 << "12a" << Key_Texts({12});
+        QTest::newRow("name anywhere") << 40L << 1 << "حمد" << Key_Texts({12});
+        QTest::newRow("Persian yeh finds the Arabic one") << 40L << 1 << "علی" << Key_Texts({12});
+        QTest::newRow("job") << 40L << 3 << "آزاد" << Key_Texts({12});
+        QTest::newRow("description") << 40L << 7 << "قدي" << Key_Texts({12});
+        QTest::newRow("custom text") << 40L << 8 << "معرف" << Key_Texts({12});
+        QTest::newRow("custom choice") << 40L << 9 << "ويژه" << Key_Texts({12});
         QTest::newRow("a quote finds nothing") << 40L << 1 << "'" << QStringList{};
         QTest::newRow("LIKE signs are literal") << 40L << 1 << "%" << QStringList{};
         QTest::newRow("payment id over a broken mobile") << 40L << 11 << "5" << QStringList{};
-        QTest::newRow("months") << 42L << 5 << "6" << keys({7});
-        QTest::newRow("pledge") << 42L << 4 << "5000" << keys({5});
-        QTest::newRow("place on the route") << 42L << 6 << "9" << keys({9});
-        QTest::newRow("address") << 42L << 8 << "پلاك 149" << keys({149});
-        QTest::newRow("custom choice of 42") << 42L << 12 << "ماهانه" << keys({7});
-        QTest::newRow("accounting code, numeric prefix") << 24L << 2 << "1012x" << keys({12});
+        QTest::newRow("months") << 42L << 5 << "6" << Key_Texts({7});
+        QTest::newRow("pledge") << 42L << 4 << "5000" << Key_Texts({5});
+        QTest::newRow("place on the route") << 42L << 6 << "9" << Key_Texts({9});
+        QTest::newRow("address") << 42L << 8 << "پلاك 149" << Key_Texts({149});
+        QTest::newRow("custom choice of 42") << 42L << 12 << "ماهانه" << Key_Texts({7});
+        QTest::newRow("accounting code, numeric prefix") << 24L << 2 << "1012x" << Key_Texts({12});
         QTest::newRow("no number is 0") << 24L << 3 << "abc" << QStringList{};
-        QTest::newRow("collector's mobile") << 44L << 3 << "09130000149" << keys({149});
+        QTest::newRow("collector's mobile") << 44L << 3 << "09130000149" << Key_Texts({149});
     }
     void quickSearch()
     {
@@ -280,7 +251,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QStringList, found);
         auto w = Open_List(kind);
-        search(*w, field, text);
+        List_Search(*w, field, text);
         QCOMPARE(Column_Texts(w->MSH, 0), found);
         QVERIFY2(f.quiet(), qPrintable(f.msgs.prompts.join(QLatin1Char('|'))));
     }
@@ -303,8 +274,8 @@ private Q_SLOTS:
         const QString id = scalar(QStringLiteral("SELECT e_dorvik.") + function).toString();
         QVERIFY(id.size() > 4);
         auto w = Open_List(kind);
-        search(*w, w->Fild_List.size() - 1, id);
-        QCOMPARE(Column_Texts(w->MSH, 0), keys({code}));
+        List_Search(*w, w->Fild_List.size() - 1, id);
+        QCOMPARE(Column_Texts(w->MSH, 0), Key_Texts({code}));
         QVERIFY(f.quiet());
     }
 
@@ -332,7 +303,7 @@ private Q_SLOTS:
         QCOMPARE(w->cmdSMS->isHidden(), smsKind == 0);
         if (smsKind == 0)
             return;
-        QVERIFY(selectKey(*w, 7));
+        QVERIFY(List_Select_Key(*w, 7));
         QCOMPARE(w->MSH->TextMatrix(w->MSH->Row(), d->sms.mobileColumn), mobile);
     }
     void everySmsButtonHasARecipient()
@@ -368,10 +339,10 @@ private Q_SLOTS:
         };
         auto w = Open_List(kind);
         // a No at the second question keeps the row
-        QVERIFY(selectKey(*w, 150));
+        QVERIFY(List_Select_Key(*w, 150));
         f.msgs.answers = {6, 7};
         w->cmdDelete_Click();
-        QCOMPARE(f.msgs.prompts, (QStringList{kWarning, QStringLiteral("آيا مايل به حذف ") + name + QStringLiteral(" هستيد؟")}));
+        QCOMPARE(f.msgs.prompts, (QStringList{List_Delete_Warning, QStringLiteral("آيا مايل به حذف ") + name + QStringLiteral(" هستيد؟")}));
         QCOMPARE(state(150).toInt(), 1);
         f.msgs.answers.clear();
         w->cmdDelete_Click();
@@ -382,7 +353,7 @@ private Q_SLOTS:
                      .toInt(),
                  1);
         // archive 149 through the dialog, then reactivate it
-        QVERIFY(selectKey(*w, 149));
+        QVERIFY(List_Select_Key(*w, 149));
         f.onModal = [](QDialog *d) {
             auto close = qScopeGuard([d] { d->reject(); });
             auto *dialog = qobject_cast<Frm_Z_BGN *>(d);
@@ -394,7 +365,7 @@ private Q_SLOTS:
         QCOMPARE(state(149).toInt(), 2);
         QVERIFY(!Column_Texts(w->MSH, 0).contains(QStringLiteral("149")));
         w->CheBox0->click();
-        QVERIFY(selectKey(*w, 149));
+        QVERIFY(List_Select_Key(*w, 149));
         f.msgs.clear();
         w->cmdActive_Click();
         QCOMPARE(f.msgs.prompts.first(), QStringLiteral("آيا مايل به فعال سازي مجدد ")

@@ -14,7 +14,9 @@
 #include "lists/frm_z_sh.h"
 #include "lists/list_kinds.h"
 #include "support/dbfixture.h"
+#include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 #include <functional>
@@ -125,4 +127,35 @@ inline QStringList Column_Texts(zGrid *g, int col)
     for (int r = 1; r < g->Rows(); ++r)
         out << g->TextMatrix(r, col);
     return out;
+}
+
+// The delete question's text.
+inline const QString List_Delete_Warning =
+    QStringLiteral("در صورت حذف اطلاعات، اطلاعات به هيچ وجه بازگردانده نمي شود\r\nآيا مايل به ادامه هستيد؟");
+
+// The codes as the grid shows them.
+inline QStringList Key_Texts(std::initializer_list<int> codes)
+{
+    QStringList out;
+    for (int c : codes)
+        out << QString::number(c);
+    return out;
+}
+
+// A quick search: the field chosen, the text typed, Find pressed.
+inline void List_Search(frm_Z_SH &w, int field, const QString &text)
+{
+    w.Combox0->setCurrentIndex(field);
+    w.TxT0->setText(text);
+    w.cmdFind_Click();
+}
+
+// Makes the row whose column 0 holds `key` current; false when none does.
+inline bool List_Select_Key(frm_Z_SH &w, long long key)
+{
+    const int i = Column_Texts(w.MSH, 0).indexOf(QString::number(key));
+    if (i < 0)
+        return false;
+    w.MSH->SetRow(i + 1);
+    return true;
 }
