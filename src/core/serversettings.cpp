@@ -10,7 +10,6 @@
 #include <QSettings>
 
 static QString settingFile() { return Program_Path(QStringLiteral("Setting.Inf")); }
-static QString defaultDataFolder() { return Program_Path(QStringLiteral("Data")) + QLatin1Char('/'); }
 
 ServerAddress Parse_Server_Line(const QString &line, const QString &instance)
 {
