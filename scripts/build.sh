@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (or $CB_BUILD): every target, or the
-# targets named as arguments.
+# targets named as arguments. CB_JOBS caps the parallel jobs (default: all cores).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${CB_BUILD:-$ROOT/build}"
@@ -14,7 +14,7 @@ for info in "$BUILD"/CMakeFiles/*_autogen.dir/AutogenInfo.json; do
   if [ -e "$stamp" ] && [ "$info" -nt "$stamp" ]; then rm -f "$stamp"; fi
 done
 if [ $# -gt 0 ]; then
-  cmake --build "$BUILD" -j"$(nproc)" --target "$@"
+  cmake --build "$BUILD" -j"${CB_JOBS:-$(nproc)}" --target "$@"
 else
-  cmake --build "$BUILD" -j"$(nproc)"
+  cmake --build "$BUILD" -j"${CB_JOBS:-$(nproc)}"
 fi
