@@ -33,7 +33,9 @@ int main(int argc, char **argv)
     Bench_Edition bench;
     if (!bench.Start(Bench_Arg(argc, argv, 1, "100000"), Bench_Arg(argc, argv, 2, "5000000")))
         return 1;
-    MDL_Command_Recordset(Con_H, QStringLiteral("ANALYZE"), true);
+    // settled as autovacuum keeps a table of long standing: the emptyings'
+    // pages all visible, so that index-only reads need not visit them
+    MDL_Command_Recordset(Con_H, QStringLiteral("VACUUM ANALYZE"), true);
 
     // the templates of the source tree
     const QString source = qEnvironmentVariable("CB_SOURCE_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/.."));

@@ -156,8 +156,12 @@ std::vector<Statement> Program_Additions()
         E(QStringLiteral("DO $$ BEGIN IF EXISTS (SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema() "
                          "AND table_name = 's_dorvik' AND column_name = 'radif') THEN "
                          "CREATE INDEX IF NOT EXISTS IX_S_Dorvik_Route_Row ON S_Dorvik (ID_S_M, Radif); END IF; END $$")),
-        // The box report's last emptying of each box: its date and amount.
-        E(QStringLiteral("CREATE INDEX IF NOT EXISTS IX_S_Takhlie_Box_Date ON S_Takhlie (Code_S, Date_T)")),
+        // The box report's last emptying of each box: its date and amount
+        // read from the index alone, the latest recorded first among equal
+        // dates. It serves the box-and-date look-ups the narrower index did.
+        E(QStringLiteral("CREATE INDEX IF NOT EXISTS IX_S_Takhlie_Box_Last ON S_Takhlie (Code_S, Date_T, ID_S_T) "
+                         "INCLUDE (Price)")),
+        E(QStringLiteral("DROP INDEX IF EXISTS IX_S_Takhlie_Box_Date")),
     };
 }
 

@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QtTest>
 #include <memory>
@@ -243,6 +244,31 @@ private Q_SLOTS:
         QVERIFY(f.S_Data(0));
         QCOMPARE(boxes(), QStringList({"4"}));
         QVERIFY(reports.isEmpty());
+    }
+
+    // Each box's last emptying: a pending turn after a collection counts;
+    // among emptyings of the same date the one recorded last; a box never
+    // emptied has neither date nor amount.
+    void lastEmptying()
+    {
+        QSqlQuery q(db->admin());
+        const auto removeAdded = qScopeGuard([&] {
+            q.exec(QStringLiteral("DELETE FROM e_dorvik.S_Takhlie WHERE Code_S = 6"));
+        });
+        QVERIFY2(q.exec(QStringLiteral("INSERT INTO e_dorvik.S_Takhlie (Code_S, Price, Date_T, Code_ST, BGN, ID_Noe_T, Date_Sabt) "
+                                       "VALUES (6, 40000, '1402/02/02', 4, 1, 1, ''), (6, 90000, '1402/02/02', 5, 1, 1, ''), "
+                                       "(6, 20000, '1401/12/28', 4, 1, 1, '')")),
+                 qPrintable(q.lastError().text()));
+        Frm_S_G_Dorvik f;
+        QVERIFY(f.S_Data(0));
+        QStringList got;
+        QSqlQuery v(Con_H.db()); // the station's views live on its own connection
+        QVERIFY2(v.exec(QStringLiteral("SELECT Code_S || ':' || COALESCE(Max_Date, '-') || ':' || "
+                                       "COALESCE(Max_Price::bigint::text, '-') FROM V_tmp_Dorvik ORDER BY Code_S")),
+                 qPrintable(v.lastError().text()));
+        while (v.next())
+            got << v.value(0).toString();
+        QCOMPARE(got, QStringList({"1:1402/03/01:0", "2:1401/10/10:70000", "3:-:-", "6:1402/02/02:90000"}));
     }
 
     // Rows, one at a time and together: what each selects.
