@@ -1,5 +1,7 @@
 // Backup and restore of an edition database with 100,000 boxes and
-// 1,000,000 emptyings: prints how long each step takes.
+// 1,000,000 emptyings: prints how long each step takes, and the restore
+// beside its floors, pg_restore of the same file straight into the
+// database in one transaction and in four parallel jobs.
 //
 // Run under a throw-away server: pg_virtualenv -t ./bench_backup
 #include "core/database.h"
@@ -10,6 +12,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -60,6 +63,29 @@ static bool fill(TestDb &db, QString *tables)
            && db.exec(QStringLiteral("CREATE INDEX ON e_dorvik.bench_emptying (code_s)"));
 }
 
+// The floor: the schema dropped, then pg_restore of the file straight into
+// the database with `args`; its seconds, -1 when it failed.
+static double bareRestore(TestDb &db, const QString &file, const QStringList &args)
+{
+    if (!db.exec(QStringLiteral("SET client_min_messages = warning; DROP SCHEMA e_dorvik CASCADE")))
+        return -1;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGHOST"), TestDb::pgHost());
+    env.insert(QStringLiteral("PGPORT"), QString::number(TestDb::pgPort()));
+    env.insert(QStringLiteral("PGUSER"), TestDb::pgUser());
+    env.insert(QStringLiteral("PGPASSWORD"), TestDb::pgPassword());
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer t;
+    t.start();
+    p.start(Pg_Tool(QStringLiteral("pg_restore")),
+            QStringList{QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"), QStringLiteral("--dbname=") + db.databaseName()}
+                + args + QStringList{file});
+    const bool ok = p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return ok ? t.elapsed() / 1000.0 : -1;
+}
+
 static QString counts(TestDb &db, const QString &tables)
 {
     const bool real = tables.startsWith(QLatin1String("s_"));
@@ -81,7 +107,7 @@ int main(int argc, char **argv)
     };
     Hooks::EndProgram = [](int) { std::exit(1); };
     TestDb db;
-    if (!db.ok() || !db.openConnections(true)) {
+    if (!db.ok() || !db.openConnections(true) || !db.writeRestoreLogin()) {
         std::fprintf(stderr, "no test database: %s\n", qPrintable(db.error()));
         return 1;
     }
@@ -133,5 +159,13 @@ int main(int argc, char **argv)
     std::printf("restore: %.2f s (reading and checking the file %.2f s, replacing the database %.2f s)\n",
                 prepareSeconds + applySeconds, prepareSeconds, applySeconds);
     std::printf("after the restore: %s (%s)\n", qPrintable(after), after == before ? "as backed up" : "DIFFERENT");
-    return after == before ? 0 : 1;
+
+    const double single = bareRestore(db, file, {QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error")});
+    const double parallel = bareRestore(db, file, {QStringLiteral("--jobs=4"), QStringLiteral("--exit-on-error")});
+    const double restoreSeconds = prepareSeconds + applySeconds;
+    std::printf("restore against the floors (s): project %.2f | pg_restore in one transaction %.2f, ratio %.2f | "
+                "pg_restore -j4 %.2f, ratio %.2f\n",
+                restoreSeconds, single, single > 0 ? restoreSeconds / single : 0.0, parallel,
+                parallel > 0 ? restoreSeconds / parallel : 0.0);
+    return after == before && single > 0 && parallel > 0 ? 0 : 1;
 }
