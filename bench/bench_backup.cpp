@@ -4,6 +4,7 @@
 // database in one transaction and in four parallel jobs.
 //
 // Run under a throw-away server: pg_virtualenv -t ./bench_backup
+#include "bench_common.h"
 #include "core/database.h"
 #include "core/globals.h"
 #include "core/hooks.h"
@@ -70,12 +71,7 @@ static double bareRestore(TestDb &db, const QString &file, const QStringList &ar
     if (!db.exec(QStringLiteral("SET client_min_messages = warning; DROP SCHEMA e_dorvik CASCADE")))
         return -1;
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PGHOST"), TestDb::pgHost());
-    env.insert(QStringLiteral("PGPORT"), QString::number(TestDb::pgPort()));
-    env.insert(QStringLiteral("PGUSER"), TestDb::pgUser());
-    env.insert(QStringLiteral("PGPASSWORD"), TestDb::pgPassword());
-    p.setProcessEnvironment(env);
+    p.setProcessEnvironment(Bench_Pg_Environment(db.databaseName()));
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer t;
     t.start();

@@ -82,6 +82,19 @@ inline int bare(const QString &sql, const QVariantList &binds = {})
     return rows;
 }
 
+// The environment of a PostgreSQL client tool run on the test server's
+// database `database`.
+inline QProcessEnvironment Bench_Pg_Environment(const QString &database)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGHOST"), TestDb::pgHost());
+    env.insert(QStringLiteral("PGPORT"), QString::number(TestDb::pgPort()));
+    env.insert(QStringLiteral("PGUSER"), TestDb::pgUser());
+    env.insert(QStringLiteral("PGPASSWORD"), TestDb::pgPassword());
+    env.insert(QStringLiteral("PGDATABASE"), database);
+    return env;
+}
+
 // The database of a benchmark: made, connected, upgraded and filled with
 // `boxes` boxes and `emptyings` emptyings. Message boxes answer `answer`;
 // error windows are closed and counted.
@@ -116,13 +129,7 @@ struct Bench_Edition
         const QString source =
             qEnvironmentVariable("CB_SOURCE_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
         QProcess gen;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("PGHOST"), TestDb::pgHost());
-        env.insert(QStringLiteral("PGPORT"), QString::number(TestDb::pgPort()));
-        env.insert(QStringLiteral("PGUSER"), TestDb::pgUser());
-        env.insert(QStringLiteral("PGPASSWORD"), TestDb::pgPassword());
-        env.insert(QStringLiteral("PGDATABASE"), db->databaseName());
-        gen.setProcessEnvironment(env);
+        gen.setProcessEnvironment(Bench_Pg_Environment(db->databaseName()));
         gen.setProcessChannelMode(QProcess::ForwardedChannels);
         QElapsedTimer t;
         t.start();
