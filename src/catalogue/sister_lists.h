@@ -10,6 +10,7 @@
 // sets them; a search field over a custom field is offered under its
 // caption, blank while the caption is.
 inline QString KXM1, KX1, KMXM1, KMX1, KNX1;
+inline QString MX1, MX2, MXM1, MXM2, MAX2; // the aid edition's
 
 // The donors edition's list definitions (list_defs_donors.cpp).
 const QVector<List_Def> &List_Defs_Donors();
@@ -18,6 +19,17 @@ const QVector<List_Def> &List_Defs_Donors();
 const QVector<List_Def> &List_Defs_Donations();
 // The row colour of a pledge by the text of its state.
 QColor Pledge_State_Colour(const QString &state);
+
+// The aid-recipients edition's files, members, researchers, research,
+// credits, services, cheques, cash and goods aid, requests and
+// distributions (list_defs_aid.cpp).
+const QVector<List_Def> &List_Defs_Aid();
+// The aid-recipients edition's doctors, institutions, referrals, loans,
+// sponsors, admissions and pensions (list_defs_care.cpp).
+const QVector<List_Def> &List_Defs_Care();
+// The working tables the last members' list window made for its file's
+// diabetes records and attachments (temporary tables of this session).
+inline QString Tmp_Diabet_Table, Tmp_Peyvast_Table;
 
 // Makes every sister-edition list known to the list window.
 void Register_Sister_Lists();

@@ -267,9 +267,13 @@ void frm_Z_SH::listProcedure(const Sql_Cond &filter, bool isRefresh)
     const bool archived = CheBox0->isChecked();
     if (d->windowWidth > 0 && !isMaximized() && width() != px(d->windowWidth))
         resize(px(d->windowWidth), height());
+    if (d->windowHeight > 0 && !isMaximized() && height() != px(d->windowHeight))
+        resize(width(), px(d->windowHeight));
     if (!isRefresh && d->conn) {
-        const QString sql = List_Query(*d, archived, Top_Select, filter.text);
-        List_Grid_Fill(MSH, *d->conn(), sql, filter.binds, d->fill, d->numberRows);
+        const QString sql = List_Query(*d, archived, Top_Select, filter.text, IS_Select);
+        QVariantList binds = d->queryBinds ? d->queryBinds(IS_Select) : QVariantList();
+        binds += filter.binds;
+        List_Grid_Fill(MSH, *d->conn(), sql, binds, d->fill, d->numberRows);
     }
     Fild_List = List_Search_Fields(*d);
     // the grid fills its grouping control inside a one-pixel border; the
@@ -312,8 +316,9 @@ void frm_Z_SH::gridKey(int key)
         rowChanged();
         cmdEdit->setFocus();
         Sel_Code_M = long(Code_Row);
-        MDL_Command_Recordset(Con_H, QStringLiteral("CALL Ins_Afrad(?, ?)"), true,
-                              {QVariant::fromValue(Sel_Code_M), QVariant::fromValue(ID_Sys_Tmp)});
+        // the edition's routine copies the file's members for this run
+        MDL_Command_Recordset(Con_H, QStringLiteral("SELECT Ins_Afrad(?, ?)"), true,
+                              {QVariant::fromValue(qlonglong(Sel_Code_M)), QVariant::fromValue(qlonglong(ID_Sys_Tmp))});
         if (Sel_Code_M <= 0)
             return;
         IS_Save_Data = false;

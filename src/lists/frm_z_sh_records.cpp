@@ -106,6 +106,8 @@ void frm_Z_SH::cmdDelete_Click()
 {
     if (acting_ || CheBox0->isChecked() || !MSH)
         return;
+    if (IS_Select && Def() && Def()->record.pickKeeps)
+        return;
     rowChanged();
     const long long key = Code_Row;
     if (key == 0) {
@@ -144,7 +146,10 @@ bool frm_Z_SH::deleteRecord(const List_Def &d, long long key)
     DbConn &c = *d.conn();
     Transaction_Guard tx(c);
     int affected = 0;
-    if (!MDL_Delete_Recordset(c, item, r.deleteSql, {key}, &affected))
+    QVariantList binds{key};
+    if (r.deleteBinds)
+        binds += r.deleteBinds();
+    if (!MDL_Delete_Recordset(c, item, r.deleteSql, binds, &affected))
         return false;
     if (affected == 0) {
         // gone at another workstation since the list was read: nothing to log

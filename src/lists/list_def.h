@@ -16,6 +16,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QVector>
 #include <functional>
 
@@ -81,6 +82,8 @@ struct List_Record_Def
     QString activateSql{}; // makes an archived record current again
     // A refusal the database would not make: the message, or empty to go on.
     std::function<QString(long long key)> deleteRefusal{};
+    std::function<QVariantList()> deleteBinds{}; // values bound after the key, read at the delete
+    bool pickKeeps = false;                     // nothing is deleted while the window picks
 
     // The archive dialog can save: the archive button is offered.
     bool canArchive() const { return archiveBox || !archiveSql.isEmpty(); }
@@ -163,6 +166,11 @@ struct List_Def
     // Behaviour the data cannot say, run after the definition was applied
     // (the window, the call's Is_Refresh).
     std::function<void(class frm_Z_SH *, bool)> extra;
+    QString pickSql{};           // the query while the window picks, when it differs (same marks)
+    // Values bound to the query's own "?" marks, before the filter's (the
+    // argument: the window picks), read at every query.
+    std::function<QVariantList(bool pick)> queryBinds{};
+    int windowHeight = 0;        // twips, set when the window is not maximised; 0 keeps it
 };
 
 // The definition of a kind, or nullptr when the kind has no list.

@@ -98,7 +98,12 @@ Sql_Cond Quick_Search_Condition(const ZSH_Fild &field, const QString &typed)
 
 QString List_Query(const List_Def &def, bool archived, long top, const QString &filter)
 {
-    QString sql = def.sql;
+    return List_Query(def, archived, top, filter, false);
+}
+
+QString List_Query(const List_Def &def, bool archived, long top, const QString &filter, bool pick)
+{
+    QString sql = pick && !def.pickSql.isEmpty() ? def.pickSql : def.sql;
     sql.replace(QLatin1String("{state}"), archived ? QStringLiteral("<> 1") : QStringLiteral("=1 "));
     sql.replace(QLatin1String("{limit}"), def.limited ? QStringLiteral(" LIMIT ") + QString::number(std::max(top, 0L))
                                                       : QString());

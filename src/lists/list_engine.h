@@ -36,6 +36,8 @@ Sql_Cond Quick_Search_Condition(const ZSH_Fild &field, const QString &typed);
 // The query of a definition: current (archived false) or archived rows,
 // the row limit where the list is limited, the filter at its place.
 QString List_Query(const List_Def &def, bool archived, long top, const QString &filter);
+// ... the query the window runs while it picks (or picks not).
+QString List_Query(const List_Def &def, bool archived, long top, const QString &filter, bool pick);
 // The search fields of a definition as the window offers them now.
 ZSH_Fild_List List_Search_Fields(const List_Def &def);
 

@@ -140,7 +140,9 @@ private Q_SLOTS:
         auto cheques = Open_List(49);
         QCOMPARE(cheques->MSH->TextMatrix(1, 2), QStringLiteral("600"));
         auto goods = Open_List(41);
-        QCOMPARE(goods->MSH->Rows() - 1, 122); // every remittance, whatever the page size
+        // every remittance, whatever the page size: the fixture's aid
+        // remittances share the table, three of them current
+        QCOMPARE(goods->MSH->Rows() - 1, 125);
         QCOMPARE(goods->Combox2->count(), 3);
         goods->cmdFind_Click();
         QCOMPARE(goods->Combox2->count(), 3);
