@@ -19,6 +19,9 @@ const QVector<List_Def> &List_Defs_Donations();
 // The row colour of a pledge by the text of its state.
 QColor Pledge_State_Colour(const QString &state);
 
+// The donors edition's service, ceremony and sheep orders (list_defs_orders.cpp).
+const QVector<List_Def> &List_Defs_Orders();
+
 // Makes every sister-edition list known to the list window.
 void Register_Sister_Lists();
 

@@ -1,4 +1,5 @@
 #include "lists/frm_z_sh.h"
+#include "controls/z_date.h"
 #include "controls/zgrid.h"
 #include "controls/zgridgroup.h"
 #include "core/catalogue.h"
@@ -69,6 +70,9 @@ frm_Z_SH::frm_Z_SH(QWidget *parent) : Form_Base(parent)
     lblDate->setObjectName(QStringLiteral("lblDate"));
     place(lblDate, 5220, 165, 1035, 345);
     lblDate->hide();
+    Z_Date0 = Set_Array(new Z_Date(this), QStringLiteral("Z_Date"), 0);
+    place(Z_Date0, 3840, 120, 1335, 435);
+    Z_Date0->hide();
     Combox1 = Set_Array(new QComboBox(this), QStringLiteral("Combox"), 1);
     Combox1->addItems({QStringLiteral("100"), QStringLiteral("200"), QStringLiteral("500"), QStringLiteral("1000"),
                        QStringLiteral("5000"), QStringLiteral("10000"), QStringLiteral("50000"),
@@ -264,12 +268,22 @@ void frm_Z_SH::listProcedure(const Sql_Cond &filter, bool isRefresh)
     }
     if (!d->caption.isEmpty())
         setWindowTitle(d->caption);
+    if (d->receiptDate) {
+        // today again at every call: every search or refresh puts it back
+        Z_Date0->setText(Date_Today);
+        Z_Date0->show();
+        lblDate->show();
+    }
     const bool archived = CheBox0->isChecked();
     if (d->windowWidth > 0 && !isMaximized() && width() != px(d->windowWidth))
         resize(px(d->windowWidth), height());
     if (!isRefresh && d->conn) {
-        const QString sql = List_Query(*d, archived, Top_Select, filter.text);
-        List_Grid_Fill(MSH, *d->conn(), sql, filter.binds, d->fill, d->numberRows);
+        Sql_Cond all;
+        if (d->handedOver)
+            all.text = d->handedOver(all.binds);
+        all += filter;
+        const QString sql = List_Query(*d, archived, Top_Select, all.text);
+        List_Grid_Fill(MSH, *d->conn(), sql, all.binds, d->fill, d->numberRows);
     }
     Fild_List = List_Search_Fields(*d);
     // the grid fills its grouping control inside a one-pixel border; the

@@ -11,10 +11,12 @@ static bool runScript(TestDb &db, const char *name)
 
 bool Load_Sister_Editions(TestDb &db)
 {
-    return runScript(db, "sister_editions.sql") && runScript(db, "sister_donations.sql");
+    return runScript(db, "sister_editions.sql") && runScript(db, "sister_donations.sql")
+           && runScript(db, "sister_orders.sql");
 }
 
 bool Seed_Sister_Editions(TestDb &db)
 {
-    return runScript(db, "sister_editions_seed.sql") && runScript(db, "sister_donations_seed.sql");
+    return runScript(db, "sister_editions_seed.sql") && runScript(db, "sister_donations_seed.sql")
+           && runScript(db, "sister_orders_seed.sql");
 }
