@@ -71,7 +71,7 @@ frm_Z_SH::frm_Z_SH(QWidget *parent) : Form_Base(parent)
     place(lblDate, 5220, 165, 1035, 345);
     lblDate->hide();
     Z_Date0 = Set_Array(new Z_Date(this), QStringLiteral("Z_Date"), 0);
-    place(Z_Date0, 3840, 120, 1335, 435);
+    place(Z_Date0, 3840, 120, 1700, 435);
     Z_Date0->hide();
     Combox1 = Set_Array(new QComboBox(this), QStringLiteral("Combox"), 1);
     Combox1->addItems({QStringLiteral("100"), QStringLiteral("200"), QStringLiteral("500"), QStringLiteral("1000"),
@@ -231,6 +231,7 @@ void frm_Z_SH::SMA(bool Is_Refresh)
         Combox0->setCurrentIndex(0);
     }
     archiveButtons();
+    flowButtons();
     const int rows = MSH->Rows();
     if (!Is_Refresh && rows > 1 && remembered > 1) {
         const int row = rows <= remembered ? rows - 1 : remembered;
@@ -302,6 +303,28 @@ void frm_Z_SH::archiveButtons()
     const List_Def *d = Def();
     cmdBGN->setVisible(!archived && (NoeForm == 58 || (d && d->record.canArchive())));
     cmdActive->setVisible(archived);
+}
+
+// A kind with buttons of its own lays the shown ones in a row left of
+// Delete, each as wide as its caption needs, then the print chooser.
+void frm_Z_SH::flowButtons()
+{
+    const List_Def *d = Def();
+    if (!d || (d->extraButtons.isEmpty() && !d->receiptDate))
+        return;
+    int x = cmdDelete->x();
+    const auto next = [&x](QWidget *w) {
+        x -= px(40) + w->width();
+        w->move(x, w->y());
+    };
+    for (QPushButton *b : {cmdBGN, cmdActive, cmdTahghigh, cmdPeyvast, cmdDiabet, cmdPrint, cmdSMS}) {
+        if (b->isHidden())
+            continue;
+        b->resize(std::max(b->width(), b->sizeHint().width()), b->height());
+        next(b);
+        if (b == cmdPrint && !Combox2->isHidden())
+            next(Combox2);
+    }
 }
 
 void frm_Z_SH::rowChanged()
@@ -466,6 +489,15 @@ void frm_Z_SH::layoutWindow(bool isRefresh)
     lblPrint->move(lblPrint->x(), Combox2->y());
     if (NoeForm == 70)
         cmdPrint->move(px(2500), cmdPrint->y());
+    if (!Z_Date0->isHidden()) {
+        // the date after the archive box, the page size and the advanced search after it
+        lblDate->resize(std::max(px(1035), lblDate->sizeHint().width()), lblDate->height());
+        leftOf(lblDate, CheBox0);
+        leftOf(Z_Date0, lblDate);
+        leftOf(Combox1, Z_Date0);
+        leftOf(cmd_Find_P, Combox1);
+    }
+    flowButtons();
     if (!inSma_) {
         inSma_ = true;
         SMA(isRefresh);

@@ -120,6 +120,7 @@ protected:
 private:
     void listProcedure(const Sql_Cond &filter, bool isRefresh);
     void archiveButtons();
+    void flowButtons();
     void pageSize(int index);
     void layoutWindow(bool isRefresh);
     void rowChanged();

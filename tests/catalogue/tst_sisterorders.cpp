@@ -3,6 +3,7 @@
 // slaughters and deliveries) over the sister editions' fixture: every kind
 // walked empty and seeded with hostile searches, the amounts summed without
 // fanning out, the payment lists opened for one order, and the deletes.
+#include "lists/frm_z_bgn.h"
 #include "sister_test_kit.h"
 #include <QComboBox>
 #include <QLineEdit>
@@ -268,7 +269,20 @@ private Q_SLOTS:
     void wreathArchive()
     {
         auto w = Open_List(60);
+        QVERIFY(List_Select_Key(*w, 2));
+        f.onModal = [](QDialog *d) {
+            if (auto *dialog = qobject_cast<Frm_Z_BGN *>(d))
+                dialog->cmdSave_Click();
+            d->reject();
+        };
+        w->cmdBGN_Click();
+        f.onModal = nullptr;
+        QCOMPARE(scalar(QStringLiteral("SELECT BGN FROM e_dorvik.KT_Marasem WHERE Code_TJ = 2")).toInt(), 2);
+        QCOMPARE(Column_Texts(w->MSH, 0), Key_Texts({1}));
         w->CheBox0->click();
+        QCOMPARE(Column_Texts(w->MSH, 0), Key_Texts({2, 4}));
+        QVERIFY(List_Select_Key(*w, 2));
+        w->cmdActive_Click();
         QCOMPARE(Column_Texts(w->MSH, 0), Key_Texts({4}));
         QVERIFY(!w->cmdActive->isHidden());
         QVERIFY(List_Select_Key(*w, 4));
