@@ -7,7 +7,7 @@
 // A record that names a donor shows the donor's code (Code_K, else the
 // participating donor's Code_KM) and name (the donor's when that row
 // exists, else the participating donor's).
-#include "catalogue/sister_lists.h"
+#include "catalogue/sister_def_parts.h"
 #include "controls/gridmodel.h"
 #include "controls/zgrid.h"
 #include "core/database.h"
@@ -16,43 +16,34 @@
 #include "core/paymentid.h"
 #include "core/session.h"
 #include "lists/frm_z_sh.h"
+#include "ui/frmresid.h"
 
 namespace {
 
-DbConn *sisterDb() { return &Con_H; }
-
-const List_Col_Def key{};
-List_Col_Def width(double w) { return {w, {}, 0, false, -1}; }
-List_Col_Def digits(double w) { return {w, {}, 0, false, List_Last_Col}; }
-List_Col_Def heavy(double w) { return {w, {}, 0, true, -1}; }
-
-List_Search_Def text(const char *fild, const char *caption) { return {QString::fromUtf8(fild), QString::fromUtf8(caption), false}; }
-List_Search_Def number(const char *fild, const char *caption) { return {QString::fromUtf8(fild), QString::fromUtf8(caption), true}; }
-List_Search_Def custom(const char *fild, const QString &caption) { return {QString::fromUtf8(fild), {}, false, &caption, true}; }
-List_Button_Def show(const char *name) { return {QString::fromUtf8(name), true, {}}; }
-List_Button_Def hide(const char *name) { return {QString::fromUtf8(name), false, {}}; }
+using namespace Sister_Parts;
+DbConn *sisterDb() { return db(); }
 
 #define DONOR_NAME(k, km) "COALESCE(" k "Name_K || ' ' || " k "Fame_K, " km "Name_KM || ' ' || " km "Fame_KM)"
 
-// A record with an access level is deleted only by a user whose level
-// reaches it.
-std::function<QString(long long)> levelRefusal(const char *table, const char *keyColumn)
+// The receipt printout of a book: its serials as the receipt's first and
+// last numbers, the book's number as the book's code, read afresh.
+void printBook(frm_Z_SH *w, double key)
 {
-    const QString sql = QStringLiteral("Select Noe_BG from %1 Where %2 = ?").arg(QString::fromUtf8(table), QString::fromUtf8(keyColumn));
-    return [sql](long long k) {
-        const QVariant level = MDL_Find_Data(Con_H, sql, {k});
-        if (level.toInt() > User_Level)
-            return QStringLiteral("اين فرم توسط مديريت بسته شده است");
-        return QString();
-    };
-}
-
-List_Record_Def deleting(const char *sql, const char *item)
-{
-    List_Record_Def r;
-    r.deleteSql = QString::fromUtf8(sql);
-    r.deleteItem = QString::fromUtf8(item);
-    return r;
+    Recordset rs;
+    if (!MDL_Open_Recordset(rs, Con_H,
+                            QStringLiteral("Select G.MN, G.MX, G.ID_K_D_Ghabz, G.Date_G, G.Matn, "
+                                           "B.Name_SN || ' ' || B.Fame_SN, G.Name_K_D_Ghabz FROM K_D_Ghabz G "
+                                           "LEFT JOIN B_Dorvik B ON G.Code_SN = B.Code_SN WHERE G.ID_K_D_Ghabz = ?"),
+                            0, {qlonglong(key)}))
+        return;
+    if (rs.EOF_()) {
+        Mdl_MsgBox(QStringLiteral("اين اطلاعات در ايستگاه ديگري حذف شده است"), 1, w->windowTitle());
+        w->SMA(false);
+        return;
+    }
+    const auto text = [&rs](int i) { return MDL_Null_Empty(rs.Fields(i)).toString(); };
+    Mdl_Show_Resid(w, long(rs.Fields(0).toLongLong()), 3, text(2), text(3), text(4), text(5), text(6),
+                   long(rs.Fields(1).toLongLong()));
 }
 
 List_Def receiptBooks()
@@ -75,6 +66,7 @@ List_Def receiptBooks()
                 text("G.Date_G", "تاريخ ثبت"),         number("G.MN", "اولين سريال"),
                 text("G.MX", "آخرين سريال"),           text("G.Matn", "توضيحات")};
     d.buttons = {show("cmdPrint"), hide("cmdEdit")};
+    d.print.hook = printBook;
     // a book goes with its unused receipts; one whose receipts were handed
     // out stays (also when they were handed out since the question)
     d.record = deleting("Delete from K_D_Ghabz Where ID_K_D_Ghabz = ? AND NOT EXISTS (SELECT 1 FROM K_Ghabz "
@@ -179,6 +171,8 @@ List_Def cashDonations()
                 text("N.Matn", "توضيحات"),
                 custom("Name_KN_X1", KNX1)};
     d.buttons = {show("cmdPrint"), hide("cmdSMS")};
+    d.print = printing({QStringLiteral("K_R_Naghd")}, "دريافت كمك نقدي از خيرين", "{B_Naghd.Code_N} = ",
+                       "Select 1 From B_Naghd Where Code_N = ?");
     d.record = deleting("Delete from B_Naghd Where Code_N = ?", "كمك نقدي رسيد شماره ");
     d.record.deleteRefusal = levelRefusal("B_Naghd", "Code_N");
     return d;
@@ -243,6 +237,8 @@ List_Def cheques()
                 text("K_Check.Matn", "توضيحات"),
                 custom("Name_KN_X1", KNX1)};
     d.buttons = {show("cmdPrint"), hide("cmdSMS")};
+    d.print = printing({QStringLiteral("K_R_Check")}, "رسيد دريافت چك", "{K_Check.Code_Ch} =",
+                       "Select 1 From K_Check Where Code_Ch = ?");
     d.record = deleting("Delete from K_Check Where Code_Ch = ?", " چك شماره ");
     d.record.deleteRefusal = levelRefusal("K_Check", "Code_Ch");
     return d;
@@ -272,6 +268,8 @@ List_Def goodsDonations()
                 text("A_Faktor.Matn", "توضيحات")};
     d.buttons = {show("cmdPrint"), hide("cmdSMS")};
     d.printTemplates = {QStringLiteral("حواله نمونه 1"), QStringLiteral("حواله نمونه 2"), QStringLiteral("حواله نمونه 3")};
+    d.print = printing({QStringLiteral("K_Faktor"), QStringLiteral("K_Faktor1"), QStringLiteral("K_Faktor2")},
+                       "قبض رسيد كالاهاي اهدايي", "{V_A_Faktor.Code_F} = ", "Select 1 From A_Faktor Where Code_F = ?");
     d.record = deleting("Delete from A_Faktor Where Code_F = ?", " حواله شماره ");
     d.record.deleteRefusal = levelRefusal("A_Faktor", "Code_F");
     return d;
@@ -322,6 +320,14 @@ List_Def pledges()
                 text("Noe_Ghabz(N.BGN)", "وضعيت"),
                 {Mdl_PaymentId_13(true, QString()).trimmed(), QStringLiteral("كد شناسه بانك ملي"), true}};
     d.buttons = {show("cmdPrint"), show("cmdPeyvast"), show("cmdDiabet"), hide("cmdSMS")};
+    d.receiptDate = true;
+    // the state buttons: received, visit again, not paid
+    for (const auto &[button, state] : {std::pair{"cmdBGN", 9}, {"cmdPeyvast", 2}, {"cmdDiabet", 10}}) {
+        List_Extra_Def x{QString::fromUtf8(button), true};
+        x.pledgeState = state;
+        x.requery = List_Extra_Def::Requery::IfDone;
+        d.extraButtons << x;
+    }
     d.record = deleting("Delete from K_Bedehi Where Code_B = ?", " تعهد شماره ");
     d.record.deleteRefusal = levelRefusal("K_Bedehi", "Code_B");
     d.extra = pledgeColours;

@@ -6,6 +6,7 @@ void Register_Sister_Lists()
     Register_List_Defs(List_Defs_Donations());
     Register_List_Defs(List_Defs_Aid());
     Register_List_Defs(List_Defs_Care());
+    Register_List_Defs(List_Defs_Orders());
 }
 
 QString Payment_Id_Search(const QString &call, const QString &first, const QString &second)

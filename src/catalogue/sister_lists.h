@@ -30,6 +30,8 @@ const QVector<List_Def> &List_Defs_Care();
 // The working tables the last members' list window made for its file's
 // diabetes records and attachments (temporary tables of this session).
 inline QString Tmp_Diabet_Table, Tmp_Peyvast_Table;
+// The donors edition's service, ceremony and sheep orders (list_defs_orders.cpp).
+const QVector<List_Def> &List_Defs_Orders();
 
 // Makes every sister-edition list known to the list window.
 void Register_Sister_Lists();

@@ -1,4 +1,5 @@
 #include "lists/frm_z_sh.h"
+#include "controls/z_date.h"
 #include "controls/zgrid.h"
 #include "controls/zgridgroup.h"
 #include "core/catalogue.h"
@@ -69,6 +70,9 @@ frm_Z_SH::frm_Z_SH(QWidget *parent) : Form_Base(parent)
     lblDate->setObjectName(QStringLiteral("lblDate"));
     place(lblDate, 5220, 165, 1035, 345);
     lblDate->hide();
+    Z_Date0 = Set_Array(new Z_Date(this), QStringLiteral("Z_Date"), 0);
+    place(Z_Date0, 3840, 120, 1700, 435);
+    Z_Date0->hide();
     Combox1 = Set_Array(new QComboBox(this), QStringLiteral("Combox"), 1);
     Combox1->addItems({QStringLiteral("100"), QStringLiteral("200"), QStringLiteral("500"), QStringLiteral("1000"),
                        QStringLiteral("5000"), QStringLiteral("10000"), QStringLiteral("50000"),
@@ -227,6 +231,7 @@ void frm_Z_SH::SMA(bool Is_Refresh)
         Combox0->setCurrentIndex(0);
     }
     archiveButtons();
+    flowButtons();
     const int rows = MSH->Rows();
     if (!Is_Refresh && rows > 1 && remembered > 1) {
         const int row = rows <= remembered ? rows - 1 : remembered;
@@ -264,16 +269,26 @@ void frm_Z_SH::listProcedure(const Sql_Cond &filter, bool isRefresh)
     }
     if (!d->caption.isEmpty())
         setWindowTitle(d->caption);
+    if (d->receiptDate) {
+        // today again at every call: every search or refresh puts it back
+        Z_Date0->setText(Date_Today);
+        Z_Date0->show();
+        lblDate->show();
+    }
     const bool archived = CheBox0->isChecked();
     if (d->windowWidth > 0 && !isMaximized() && width() != px(d->windowWidth))
         resize(px(d->windowWidth), height());
     if (d->windowHeight > 0 && !isMaximized() && height() != px(d->windowHeight))
         resize(width(), px(d->windowHeight));
     if (!isRefresh && d->conn) {
-        const QString sql = List_Query(*d, archived, Top_Select, filter.text, IS_Select);
-        QVariantList binds = d->queryBinds ? d->queryBinds(IS_Select) : QVariantList();
-        binds += filter.binds;
-        List_Grid_Fill(MSH, *d->conn(), sql, binds, d->fill, d->numberRows);
+        Sql_Cond all;
+        if (d->queryBinds)
+            all.binds = d->queryBinds(IS_Select);
+        if (d->handedOver)
+            all.text = d->handedOver(all.binds);
+        all += filter;
+        const QString sql = List_Query(*d, archived, Top_Select, all.text, IS_Select);
+        List_Grid_Fill(MSH, *d->conn(), sql, all.binds, d->fill, d->numberRows);
     }
     Fild_List = List_Search_Fields(*d);
     // the grid fills its grouping control inside a one-pixel border; the
@@ -292,6 +307,28 @@ void frm_Z_SH::archiveButtons()
     const List_Def *d = Def();
     cmdBGN->setVisible(!archived && (NoeForm == 58 || (d && d->record.canArchive())));
     cmdActive->setVisible(archived);
+}
+
+// A kind with buttons of its own lays the shown ones in a row left of
+// Delete, each as wide as its caption needs, then the print chooser.
+void frm_Z_SH::flowButtons()
+{
+    const List_Def *d = Def();
+    if (!d || (d->extraButtons.isEmpty() && !d->receiptDate))
+        return;
+    int x = cmdDelete->x();
+    const auto next = [&x](QWidget *w) {
+        x -= px(40) + w->width();
+        w->move(x, w->y());
+    };
+    for (QPushButton *b : {cmdBGN, cmdActive, cmdTahghigh, cmdPeyvast, cmdDiabet, cmdPrint, cmdSMS}) {
+        if (b->isHidden())
+            continue;
+        b->resize(std::max(b->width(), b->sizeHint().width()), b->height());
+        next(b);
+        if (b == cmdPrint && !Combox2->isHidden())
+            next(Combox2);
+    }
 }
 
 void frm_Z_SH::rowChanged()
@@ -457,6 +494,15 @@ void frm_Z_SH::layoutWindow(bool isRefresh)
     lblPrint->move(lblPrint->x(), Combox2->y());
     if (NoeForm == 70)
         cmdPrint->move(px(2500), cmdPrint->y());
+    if (!Z_Date0->isHidden()) {
+        // the date after the archive box, the page size and the advanced search after it
+        lblDate->resize(std::max(px(1035), lblDate->sizeHint().width()), lblDate->height());
+        leftOf(lblDate, CheBox0);
+        leftOf(Z_Date0, lblDate);
+        leftOf(Combox1, Z_Date0);
+        leftOf(cmd_Find_P, Combox1);
+    }
+    flowButtons();
     if (!inSma_) {
         inSma_ = true;
         SMA(isRefresh);

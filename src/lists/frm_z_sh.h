@@ -19,6 +19,7 @@ class QPushButton;
 class QToolButton;
 class zGrid;
 class zGridGroup;
+class Z_Date;
 class frm_Z_SH_Find;
 
 // Hand-over globals of the lists.
@@ -37,8 +38,9 @@ inline long Sel_Code_AM = 0;        // the family member whose forms open
 // Sets the hand-over global of that name (unknown names: nothing).
 void List_Set_Hand_Over(const QString &name, long long value);
 
-// The state of a donor's pledge with its date, after the question; false
-// when declined or when the update failed.
+// The state of a donor's pledge with its date, after the edit right and the
+// question, logged with it; false when refused, declined, or when the
+// update failed (a pledge gone meanwhile changes nothing).
 bool Set_K_Bedehi_BGN(long code, int state, const QString &date);
 
 class frm_Z_SH : public Form_Base
@@ -67,6 +69,7 @@ public:
     QComboBox *Combox0 = nullptr, *Combox1 = nullptr, *Combox2 = nullptr;
     QLineEdit *TxT0 = nullptr;
     QCheckBox *CheBox0 = nullptr;
+    Z_Date *Z_Date0 = nullptr; // the date a pledge state is written with
     QPushButton *cmdFind = nullptr, *cmd_Find_P = nullptr;
     QToolButton *Picture1 = nullptr, *cmd_MSHPrint = nullptr;
     QFrame *Frame1 = nullptr;
@@ -117,6 +120,7 @@ protected:
 private:
     void listProcedure(const Sql_Cond &filter, bool isRefresh);
     void archiveButtons();
+    void flowButtons();
     void pageSize(int index);
     void layoutWindow(bool isRefresh);
     void rowChanged();

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
+#include <QSqlError>
 #include <cmath>
 #include <memory>
 
@@ -197,8 +198,29 @@ void frm_Z_SH::extraAction(QPushButton *button)
 
 bool Set_K_Bedehi_BGN(long code, int state, const QString &date)
 {
-    if (Mdl_MsgBox(QStringLiteral("عمليات انجام شود؟"), 4 + 64, QStringLiteral("اعلام وضعيت قبوض")) != 6)
+    if (!Mdl_User_Edit())
         return false;
-    return MDL_Command_Recordset(Con_H, QStringLiteral("Update K_Bedehi Set BGN = ?, Date_V = ? Where Code_B = ?"), true,
-                                 {state, date, qlonglong(code)});
+    const QString title = QStringLiteral("اعلام وضعيت قبوض");
+    if (Mdl_MsgBox(QStringLiteral("عمليات انجام شود؟"), 4 + 64, title) != 6)
+        return false;
+    Transaction_Guard tx(Con_H);
+    const QVariant found =
+        MDL_Find_Data(Con_H, QStringLiteral("Select Code_B From K_Bedehi Where Code_B = ? FOR UPDATE"), {qlonglong(code)});
+    if (!found.isValid() || found.isNull()) {
+        // gone at another workstation since the list was read
+        tx.Rollback();
+        Mdl_MsgBox(Deleted_Elsewhere, 1, title);
+        return true;
+    }
+    if (!MDL_Command_Recordset(Con_H, QStringLiteral("Update K_Bedehi Set BGN = ?, Date_V = ? Where Code_B = ?"), true,
+                               {state, date, qlonglong(code)}))
+        return false;
+    if (!Mdl_User_Opr_Log_On(Con_H, 5, qlonglong(code), title + QStringLiteral(" ") + QString::number(state) + QStringLiteral(" ") + date))
+        return false;
+    QSqlError err;
+    if (tx.ok() && !tx.Commit(&err)) {
+        Mdl_MsgBox(err.text(), 4, title);
+        return false;
+    }
+    return true;
 }

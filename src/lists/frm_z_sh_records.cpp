@@ -169,6 +169,14 @@ bool frm_Z_SH::deleteRecord(const List_Def &d, long long key)
 
 void frm_Z_SH::cmdBGN_Click()
 {
+    if (const List_Def *d = Def()) {
+        for (const List_Extra_Def &e : d->extraButtons)
+            if (e.button == cmdBGN->objectName()) {
+                if (!acting_)
+                    extraAction(cmdBGN);
+                return;
+            }
+    }
     if (acting_ || !Mdl_User_Archive())
         return;
     if (cmdBGN->isHidden() || !cmdBGN->isEnabled() || !MSH || MSH->Rows() < 2)

@@ -124,7 +124,8 @@ struct List_Sms_Def
     bool finds() const { return mobileColumn >= 0 || !mobileSql.isEmpty() || bool(mobileOf); }
 };
 
-// What an extra button (cmdTahghigh, cmdDiabet, cmdPeyvast) does for a kind.
+// What an extra button (cmdTahghigh, cmdDiabet, cmdPeyvast) does for a kind;
+// an entry for cmdBGN takes the place of the archive dialog.
 struct List_Extra_Def
 {
     QString button;           // the button's name
@@ -163,6 +164,10 @@ struct List_Def
     List_Print_Def print{};      // the print button's action
     List_Sms_Def sms{};          // the mobile for the SMS button; none found: the button is not offered
     QVector<List_Extra_Def> extraButtons{}; // the extra buttons' actions
+    bool receiptDate = false;    // Z_Date(0) and lblDate shown, today's date at every call
+    // A condition read afresh at every call (a hand-over global), put before
+    // the filter: its text beginning with " AND ", its values appended to binds.
+    std::function<QString(QVariantList &binds)> handedOver{};
     // Behaviour the data cannot say, run after the definition was applied
     // (the window, the call's Is_Refresh).
     std::function<void(class frm_Z_SH *, bool)> extra;

@@ -7,10 +7,12 @@
 #include "controls/gridmodel.h"
 #include "controls/zgrid.h"
 #include "controls/zgridgroup.h"
-#include "lists/lists_fixture.h"
+#include "controls/z_date.h"
+#include "sister_test_kit.h"
 #include "support/sisterfixture.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -24,68 +26,15 @@ class TestSisterDonations : public QObject
     QVariant scalar(const QString &sql) { return f.scalar(sql); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(f.startDb({.answer = 6, .userLog = true, .upgrade = true, .menus = true}));
-        f.otherWindow = [this](QDialog *d) {
-            f.modals << d->objectName();
-            d->reject();
-        };
-        Form_Right_Name_Source = List_Kind_Right_Name;
-        Register_Sister_Lists();
-        QVERIFY(Load_Sister_Editions(*f.db));
-    }
+    void initTestCase() { QVERIFY(Sister_Start(f, false)); }
     void cleanupTestCase() { f.finish(); }
     void init()
     {
-        f.reset();
-        Right_Add = Right_Edit = Right_Delete = Right_Archive = true;
-        ID_U_Active = 1;
-        Code_U_Active = 100;
-        User_Level = 1;
-        // every case but the first sees the rows
-        if (!seeded && QLatin1String(QTest::currentTestFunction()) != QLatin1String("everyKindOnAnEmptyFixture")) {
-            QVERIFY(Seed_Sister_Editions(*f.db));
-            seeded = true;
-        }
+        Sister_Init(f, seeded);
     }
 
-    void everyKindOnAnEmptyFixture()
-    {
-        for (const List_Def &d : List_Defs_Donations()) {
-            auto w = Open_List(d.kind);
-            QVERIFY2(f.quiet(), qPrintable(QString::number(d.kind) + f.msgs.prompts.join(QLatin1Char('|'))));
-            QCOMPARE(w->MSH->Rows(), 1);
-            w->cmdDelete_Click();
-            QVERIFY2(f.quiet(), qPrintable(QString::number(d.kind)));
-        }
-    }
-
-    // Every kind, current and (where offered) archived, searched by every
-    // field with a number, a number with letters, quotes and LIKE signs.
-    void everyKindEverySearchField()
-    {
-        for (const List_Def &d : List_Defs_Donations()) {
-            const QString kind = QString::number(d.kind);
-            auto w = Open_List(d.kind);
-            QVERIFY2(f.quiet(), qPrintable(kind + f.msgs.prompts.join(QLatin1Char('|'))));
-            QVERIFY2(w->MSH->Rows() > 1, qPrintable(kind));
-            QCOMPARE(w->Combox0->count(), w->Fild_List.size());
-            for (bool archived : {false, true}) {
-                if (archived && !d.archiveToggle)
-                    continue;
-                w->CheBox0->setChecked(archived);
-                for (int i = 0; i < w->Fild_List.size(); ++i)
-                    for (const QString &text : {QStringLiteral("1"), QStringLiteral("12a"), QStringLiteral("ي'%_\\"),
-                                                QStringLiteral("'")}) {
-                        List_Search(*w, i, text);
-                        QVERIFY2(f.quiet(), qPrintable(kind + QLatin1Char(' ') + w->Fild_List[i].Fild + QLatin1Char(' ')
-                                                       + f.msgs.prompts.join(QLatin1Char('|'))));
-                    }
-                w->TxT0->clear();
-            }
-        }
-    }
+    void everyKindOnAnEmptyFixture() { Sister_Walk_Empty(f, List_Defs_Donations()); }
+    void everyKindEverySearchField() { Sister_Walk_Searches(f, List_Defs_Donations()); }
 
     void searches_data()
     {
@@ -234,6 +183,66 @@ private Q_SLOTS:
         QCOMPARE(w->MSH->TextMatrix(5, 1), QStringLiteral("صدوري")); // an issued pledge keeps the grid's colour
         QVERIFY(w->MSH->Table()->CellBackColor(5, 5) != colour);
         QVERIFY(f.db->exec(QStringLiteral("UPDATE e_dorvik.K_Bedehi SET BGN = 1 WHERE Code_B = 1")));
+    }
+
+    // The pledge list's three buttons: the date box holds today, the state
+    // is written with the date the box holds after a Yes, logged, and the
+    // list shows it in its colour; No, or no edit right, changes nothing.
+    void pledgeButtons_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("state");
+        QTest::newRow("received") << "cmdBGN" << "اعلام وصول" << 9;
+        QTest::newRow("visit again") << "cmdPeyvast" << "مراجعه مجدد" << 2;
+        QTest::newRow("not paid") << "cmdDiabet" << "عدم پرداخت" << 10;
+    }
+    void pledgeButtons()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, caption);
+        QFETCH(int, state);
+        const auto issue = [this] {
+            return f.db->exec(QStringLiteral("UPDATE e_dorvik.K_Bedehi SET BGN = 1, Date_V = NULL WHERE Code_B = 1;"
+                                             "DELETE FROM e_sumtara.User_Opr WHERE Noe_SU = 5"));
+        };
+        QVERIFY(issue());
+        auto issued = qScopeGuard(issue);
+        const auto row = [this] {
+            return scalar(QStringLiteral("SELECT BGN || '|' || COALESCE(Date_V, '-') FROM e_dorvik.K_Bedehi WHERE Code_B = 1"))
+                .toString();
+        };
+        Date_Today = QStringLiteral("1393/08/09");
+        auto w = Open_List(58);
+        QVERIFY(!w->Z_Date0->isHidden() && !w->lblDate->isHidden());
+        QCOMPARE(w->Z_Date0->Text(), Date_Today);
+        auto *b = w->findChild<QPushButton *>(button);
+        QCOMPARE(b->text(), caption);
+        QVERIFY(!b->isHidden());
+        w->Z_Date0->setText(QStringLiteral("1393/08/20"));
+        QVERIFY(List_Select_Key(*w, 1));
+        f.msgs.answers = {7};
+        b->click();
+        QCOMPARE(f.msgs.prompts, QStringList{QStringLiteral("عمليات انجام شود؟")});
+        QCOMPARE(row(), QStringLiteral("1|-"));
+        Right_Edit = false;
+        IS_Super = false;
+        f.msgs.clear();
+        b->click();
+        QCOMPARE(f.msgs.prompts, QStringList{QStringLiteral("شما اجازه اصلاح اطلاعات را نداريد")});
+        QCOMPARE(row(), QStringLiteral("1|-"));
+        Right_Edit = true;
+        f.msgs.clear();
+        b->click();
+        QCOMPARE(row(), QString::number(state) + QStringLiteral("|1393/08/20"));
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM e_sumtara.User_Opr WHERE Noe_SU = 5 AND Code_SU = '1'")).toInt(), 1);
+        // listed again: the state's text and colour, and today in the box again
+        QCOMPARE(w->Z_Date0->Text(), Date_Today);
+        QVERIFY(List_Select_Key(*w, 1));
+        QCOMPARE(w->MSH->TextMatrix(w->MSH->Row(), 1),
+                 scalar(QStringLiteral("SELECT e_dorvik.Noe_Ghabz(%1)").arg(state)).toString());
+        if (state == 9)
+            QCOMPARE(w->MSH->Table()->CellBackColor(w->MSH->Row(), 5), QColor(210, 223, 230));
     }
 };
 

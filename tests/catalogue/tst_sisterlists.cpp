@@ -6,7 +6,7 @@
 #include "controls/zgrid.h"
 #include "controls/zgridgroup.h"
 #include "lists/frm_z_bgn.h"
-#include "lists/lists_fixture.h"
+#include "sister_test_kit.h"
 #include "support/sisterfixture.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,33 +30,11 @@ class TestSisterLists : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(f.startDb({.answer = 6, .userLog = true, .upgrade = true, .menus = true}));
-        f.otherWindow = [this](QDialog *d) {
-            f.modals << d->objectName();
-            if (f.onModal)
-                f.onModal(d);
-            else
-                d->reject();
-        };
-        Form_Right_Name_Source = List_Kind_Right_Name;
-        Register_Sister_Lists();
-        QVERIFY(Load_Sister_Editions(*f.db));
-    }
+    void initTestCase() { QVERIFY(Sister_Start(f, false)); }
     void cleanupTestCase() { f.finish(); }
     void init()
     {
-        f.reset();
-        Right_Add = Right_Edit = Right_Delete = Right_Archive = true;
-        ID_U_Active = 1;
-        Code_U_Active = 100;
-        IS_Save_Data = false;
-        // every case but the first sees the rows
-        if (!seeded && QLatin1String(QTest::currentTestFunction()) != QLatin1String("everyKindOnAnEmptyFixture")) {
-            QVERIFY(Seed_Sister_Editions(*f.db));
-            seeded = true;
-        }
+        Sister_Init(f, seeded);
     }
 
     // Before the rows: every kind opens, lists nothing and searches quietly.

@@ -425,9 +425,10 @@ private Q_SLOTS:
         QVERIFY(f.quiet());
     }
 
-    // The pledge state: asked, then written with the date.
+    // The pledge state: asked, then written with the date (an edit of the pledge).
     void pledgeState()
     {
+        Right_Edit = true;
         QVERIFY(f.db->exec(QStringLiteral("CREATE TABLE e_dorvik.K_Bedehi (Code_B integer, BGN integer, Date_V varchar(10))")));
         QVERIFY(f.db->exec(QStringLiteral("INSERT INTO e_dorvik.K_Bedehi VALUES (7, 1, NULL)")));
         f.msgs.answer = 7;

@@ -116,3 +116,11 @@ CREATE FUNCTION Noe_Ghabz(p_bgn integer) RETURNS varchar
 LANGUAGE sql IMMUTABLE
 AS $$ SELECT CASE p_bgn WHEN 1 THEN 'صدوري' WHEN 9 THEN 'وصولي' WHEN 2 THEN 'مراجعه مجدد' WHEN 10 THEN 'عدم پرداخت'
                         ELSE 'نامشخص' END::varchar $$;
+
+-- a goods donation with its items, as its printouts read it
+CREATE VIEW V_A_Faktor AS
+SELECT F.Code_F, F.Date_F, F.Matn, COALESCE(F.Code_K, F.Code_KM) AS Code_KH,
+       COALESCE(K.Name_K || ' ' || K.Fame_K, KM.Name_KM || ' ' || KM.Fame_KM) AS Name_KH,
+       D.ID_F_Dtl, D.Fee, D.Num, D.Fee * D.Num AS Price
+  FROM A_Faktor F INNER JOIN A_Faktor_Dtl D ON F.Code_F = D.Code_F
+  LEFT JOIN K_Nemar K ON F.Code_K = K.Code_K LEFT JOIN K_Nemar_M KM ON F.Code_KM = KM.Code_KM;

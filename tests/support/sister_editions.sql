@@ -29,6 +29,9 @@ CREATE TABLE K_Nemar (
     ID_K_X1   integer,
     K_SM1     varchar(50),
     ID_G_Groh integer,
+    ID_AKx    integer,
+    P_ADD     varchar(100),
+    Jens      smallint,
     BGN       smallint NOT NULL DEFAULT 1
 );
 
@@ -49,6 +52,7 @@ CREATE TABLE K_Nemar_M (
     ID_KM_X1  integer,
     KM_SM1    varchar(50),
     ID_G_Groh integer,
+    Jens      smallint,
     BGN       smallint NOT NULL DEFAULT 1
 );
 
@@ -76,3 +80,11 @@ CREATE TABLE K_Tahsildar (
 CREATE FUNCTION Get_Add(p_id_akx integer, p_add varchar) RETURNS varchar
 LANGUAGE sql STABLE SET search_path FROM CURRENT
 AS $$ SELECT Get_Add(p_id_akx, p_add, ''::varchar) $$;
+
+-- --- the message queue ---------------------------------------------------------------
+-- The sister editions' queue rows carry the key of the record's person
+-- instead of a box code.
+ALTER TABLE SMS_Send ALTER COLUMN Code_S DROP NOT NULL;
+ALTER TABLE SMS_Send ADD COLUMN IF NOT EXISTS Code_K bigint, ADD COLUMN IF NOT EXISTS Code_KM bigint,
+    ADD COLUMN IF NOT EXISTS Code_M bigint, ADD COLUMN IF NOT EXISTS Code_MH bigint,
+    ADD COLUMN IF NOT EXISTS Code_TJ bigint;

@@ -22,6 +22,7 @@ SELECT g, 'نام' || g, 'فاميل' || g, 'توضيح', '0912' || lpad(g::text
   FROM generate_series(1, 150) g;
 UPDATE K_Nemar SET Name_K = 'علي', Fame_K = 'احمدي', Matn = 'بدهي قديمي', ID_K_Jop = 2, ID_K_X1 = 1, K_SM1 = 'معرف' WHERE Code_K = 12;
 UPDATE K_Nemar SET Mobile = '0912-555' WHERE Code_K = 5;
+UPDATE K_Nemar SET ID_AKx = 1, P_ADD = 'پلاك 7', Jens = 1 WHERE Code_K = 7;
 INSERT INTO K_Nemar (Code_K, Name_K, Fame_K, Matn, Mobile, Fax, Tel, Date_S, ID_K_Jop, BGN)
 VALUES (151, 'بي', 'شغل', '', '', '', '', '1393/01/01', 9, 1),
        (201, 'بايگاني', 'دو', '', '', '', '', '1392/01/01', 1, 2),
@@ -31,6 +32,7 @@ INSERT INTO K_Nemar_M (Code_KM, Name_KM, Fame_KM, ID_AKx, P_ADD, ID_K_M, Radif, 
 SELECT g, 'خير' || g, 'مشاركتي' || g, 1, 'پلاك ' || g, 1 + g % 2, g, 3, 1000 * g, '0935' || lpad(g::text, 7, '0'), '021' || g, 1, 1, NULL, '', 1, 1
   FROM generate_series(1, 150) g;
 UPDATE K_Nemar_M SET Modat = 6, ID_KM_X1 = 1, KM_SM1 = 'معرف' WHERE Code_KM = 7;
+UPDATE K_Nemar_M SET Jens = 2 WHERE Code_KM = 7;
 INSERT INTO K_Nemar_M (Code_KM, Name_KM, Fame_KM, ID_AKx, P_ADD, ID_K_M, Radif, Modat, Price, Mobile, Tel, ID_K_Jop, ID_K_SetN, BGN)
 VALUES (151, 'بي', 'مسير', 1, '', 9, 1, 3, 10, '', '', 1, 1, 1),
        (152, 'بي', 'حساب', 1, '', 1, 1, 3, 10, '', '', 1, 9, 1),

@@ -12,6 +12,7 @@ static bool runScript(TestDb &db, const char *name)
 bool Load_Sister_Editions(TestDb &db)
 {
     return runScript(db, "sister_editions.sql") && runScript(db, "sister_donations.sql")
+           && runScript(db, "sister_orders.sql")
            && runScript(db, "sister_aid.sql")
            && runScript(db, "sister_care.sql");
 }
@@ -19,6 +20,7 @@ bool Load_Sister_Editions(TestDb &db)
 bool Seed_Sister_Editions(TestDb &db)
 {
     return runScript(db, "sister_editions_seed.sql") && runScript(db, "sister_donations_seed.sql")
+           && runScript(db, "sister_orders_seed.sql")
            && runScript(db, "sister_aid_seed.sql")
            && runScript(db, "sister_care_seed.sql");
 }

@@ -1,0 +1,62 @@
+// The pieces the sister editions' list definitions are written with: the
+// connection, column looks, search fields, buttons, the delete and print
+// parts, and the refusal of a record above the user's access level.
+#pragma once
+#include "catalogue/sister_lists.h"
+#include "core/database.h"
+#include "core/globals.h"
+#include "core/session.h"
+#include <utility>
+
+namespace Sister_Parts {
+
+inline DbConn *db() { return &Con_H; }
+
+inline const List_Col_Def key{};
+inline List_Col_Def width(double w) { return {w, {}, 0, false, -1}; }
+// a column in the font the fill gave the last column
+inline List_Col_Def digits(double w) { return {w, {}, 0, false, List_Last_Col}; }
+inline List_Col_Def heavy(double w) { return {w, {}, 0, true, -1}; }
+
+inline List_Search_Def text(const char *fild, const char *caption) { return {QString::fromUtf8(fild), QString::fromUtf8(caption), false}; }
+inline List_Search_Def number(const char *fild, const char *caption) { return {QString::fromUtf8(fild), QString::fromUtf8(caption), true}; }
+inline List_Search_Def custom(const char *fild, const QString &caption) { return {QString::fromUtf8(fild), {}, false, &caption, true}; }
+inline List_Button_Def show(const char *name, const char *caption = "") { return {QString::fromUtf8(name), true, QString::fromUtf8(caption)}; }
+inline List_Button_Def hide(const char *name) { return {QString::fromUtf8(name), false, {}}; }
+
+// Delete by the statement (the key bound to its "?"); the confirmation
+// names the item followed by the key.
+inline List_Record_Def deleting(const char *sql, const char *item)
+{
+    List_Record_Def r;
+    r.deleteSql = QString::fromUtf8(sql);
+    r.deleteItem = QString::fromUtf8(item);
+    return r;
+}
+
+// Prints the current row with a report template (by the template chooser
+// where there are several) through the print setup; `exists` finds the
+// record, which another workstation may have deleted.
+inline List_Print_Def printing(QStringList templates, const char *title, const char *selection, const char *exists)
+{
+    List_Print_Def p;
+    p.routine = List_Print_Def::Routine::Show;
+    p.templates = std::move(templates);
+    p.title = QString::fromUtf8(title);
+    p.selection = QString::fromUtf8(selection);
+    p.existsSql = QString::fromUtf8(exists);
+    return p;
+}
+
+// A record with an access level is deleted only by a user whose level
+// reaches it.
+inline std::function<QString(long long)> levelRefusal(const char *table, const char *keyColumn)
+{
+    const QString sql = QStringLiteral("Select Noe_BG from %1 Where %2 = ?").arg(QString::fromUtf8(table), QString::fromUtf8(keyColumn));
+    return [sql](long long k) {
+        return MDL_Find_Data(Con_H, sql, {k}).toInt() > User_Level ? QStringLiteral("اين فرم توسط مديريت بسته شده است")
+                                                                     : QString();
+    };
+}
+
+} // namespace Sister_Parts
