@@ -288,8 +288,10 @@ void Frm_S_SSanad::cmdSave_Click()
         Ctl_Focus(year_);
         return;
     }
-    if (S_Data())
-        SMA();
+    // Sent, the lines are archived and leave the grid; refused, or found
+    // posted meanwhile by another station, the grid shows what is left.
+    S_Data();
+    SMA();
 }
 
 bool Frm_S_SSanad::S_Data()
