@@ -19,7 +19,7 @@
 namespace {
 
 const QString Year_Filter = QStringLiteral(" Where S_Takhlie.BGN = 1  And Date_T BETWEEN '1400/01/01' AND '1400/12/29'");
-const QString Reset = QStringLiteral("UPDATE S_Takhlie SET BGN = 1 WHERE BGN = 3 AND Date_T BETWEEN '1400/01/01' AND '1400/12/29'");
+const QString Reset = QStringLiteral("UPDATE e_dorvik.S_Takhlie SET BGN = 1 WHERE BGN = 3 AND Date_T BETWEEN '1400/01/01' AND '1400/12/29'");
 
 double median(std::vector<double> v)
 {
@@ -53,15 +53,15 @@ int main(int argc, char **argv)
     if (accounting.isEmpty() || !bench.db->exec(accounting.replace(QStringLiteral("e_qv_93"), QStringLiteral("e_qv_00"))))
         return 1;
     const bool set = bench.db->exec(QStringLiteral(
-        "SET search_path TO e_dorvik;"
-        "UPDATE S_Setting SET Code_H = '4001', Code_SF = 7, Code_Pr = 7, Code_Hz = 8, SHarh_Sabt = 'درآمد صندوقها' WHERE ID_SH = 100;"
-        "UPDATE S_Tahsildar SET Code_H = (1000 + Code_ST)::text, Code_SF = '5';"
-        "UPDATE S_Takhlie SET ID_SH = 100;"
-        "INSERT INTO e_qv_00.hesab SELECT Code_ST, (1000 + Code_ST)::text FROM S_Tahsildar;"
+        "UPDATE e_dorvik.S_Setting SET Code_H = '4001', Code_SF = 7, Code_Pr = 7, Code_Hz = 8, "
+        "SHarh_Sabt = 'درآمد صندوقها' WHERE ID_SH = 100;"
+        "UPDATE e_dorvik.S_Tahsildar SET Code_H = (1000 + Code_ST)::text, Code_SF = '5';"
+        "UPDATE e_dorvik.S_Takhlie SET ID_SH = 100 WHERE Date_T BETWEEN '1399/01/01' AND '1401/12/30';"
+        "INSERT INTO e_qv_00.hesab SELECT Code_ST, (1000 + Code_ST)::text FROM e_dorvik.S_Tahsildar;"
         "INSERT INTO e_qv_00.hesab VALUES (100000, '4001');"
         "INSERT INTO e_qv_00.h_sarfasl_h VALUES (10);"
-        "INSERT INTO e_qv_00.h_sarfasl_hesab SELECT 10, '5', Code_H FROM S_Tahsildar;"
-        "VACUUM ANALYZE S_Takhlie;"));
+        "INSERT INTO e_qv_00.h_sarfasl_hesab SELECT 10, '5', Code_H FROM e_dorvik.S_Tahsildar;"))
+                     && bench.db->exec(QStringLiteral("VACUUM ANALYZE e_dorvik.S_Takhlie"));
     if (!set)
         return 1;
 
