@@ -3,6 +3,7 @@
 #include "controls/z_date.h"
 #include "controls/z_lookup.h"
 #include "controls/z_select.h"
+#include "controls/z_sh.h"
 #include "core/database.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
@@ -308,6 +309,18 @@ void Filter_Panel::Build_Row(const Filter_Row &row, QGridLayout *grid, int line)
             break;
         }
         case Row_Kind::Record_Range: {
+            if (row.lookup) {
+                auto *z = Set_Array(new Z_SH(parent), QStringLiteral("Z_SH"), i);
+                z->set_z_Caption(QString());
+                z->set_z_Filde_Name(U(row.source.table));
+                z->set_z_ID_Name(U(row.source.id));
+                z->set_z_Name_Name(U(row.source.name));
+                z->set_z_Noe(row.source.listKind);
+                z->set_z_BGN(-1);
+                connect(z, &Z_SH::KeyLost, this, [this, index = row.index, k] { Input_Accepted(index, k); });
+                w = z;
+                break;
+            }
             const int kind = row.source.listKind;
             auto *p = Set_Array(new Coin_Pick({U(row.source.table), U(row.source.id), U(row.source.name), 1},
                                               [kind](QWidget *owner, long current) {

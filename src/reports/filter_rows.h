@@ -93,6 +93,7 @@ struct Filter_Row
     Clause_Place place = Clause_Place::Where;
     int startChoice = 0;          // Choice: the item selected when the window opens
     const char *hint = nullptr;   // a text shown beside the input
+    bool lookup = false;          // Record_Range: the list-kind lookup Z_SH (any state) in place of the code entry
 };
 
 // A piece of SQL with its values, one per "?".

@@ -19,7 +19,6 @@
 // registered.
 static const QStringList Forms_To_Come = {
     QStringLiteral("frm_S_Pr"),
-    QStringLiteral("Frm_S_Sanad"),
 };
 
 static QStringList criticals;

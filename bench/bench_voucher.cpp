@@ -1,0 +1,123 @@
+// The accounting voucher over a generated edition (100,000 boxes and
+// 5,000,000 emptyings by default; scripts/gen-edition.sh): one year's
+// collected emptyings made into the station's voucher view and shown with
+// their totals, then sent into the year's accounting database and
+// archived, beside the bare aggregate and the bare update on the same
+// connection.
+//
+// Run under a throw-away server:  pg_virtualenv -t ./bench_voucher [boxes emptyings]
+#include "bench_common.h"
+#include "controls/z_date.h"
+#include "core/globals.h"
+#include "reports/frm_s_sanad.h"
+#include "reports/frm_s_ssanad.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QTableView>
+
+namespace {
+
+const QString Year_Filter = QStringLiteral(" Where S_Takhlie.BGN = 1  And Date_T BETWEEN '1400/01/01' AND '1400/12/29'");
+const QString Reset = QStringLiteral("UPDATE e_dorvik.S_Takhlie SET BGN = 1 WHERE BGN = 3 AND Date_T BETWEEN '1400/01/01' AND '1400/12/29'");
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double timed(const std::function<void()> &work)
+{
+    QElapsedTimer t;
+    t.start();
+    work();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const QString boxes = Bench_Arg(argc, argv, 1, "100000"), all = Bench_Arg(argc, argv, 2, "5000000");
+    Bench_Platform();
+    QApplication app(argc, argv);
+    Bench_Edition bench;
+    if (!bench.Start(boxes, all))
+        return 1;
+
+    // Accounts for the collectors and the institution, and the accounting
+    // database of the year 00 (the test fixture's).
+    const QString source = qEnvironmentVariable("CB_SOURCE_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
+    QString accounting = Read_Text(source + QStringLiteral("/tests/support/e_qv_93.sql"));
+    if (accounting.isEmpty() || !bench.db->exec(accounting.replace(QStringLiteral("e_qv_93"), QStringLiteral("e_qv_00"))))
+        return 1;
+    const bool set = bench.db->exec(QStringLiteral(
+        "UPDATE e_dorvik.S_Setting SET Code_H = '4001', Code_SF = 7, Code_Pr = 7, Code_Hz = 8, "
+        "SHarh_Sabt = 'درآمد صندوقها' WHERE ID_SH = 100;"
+        "UPDATE e_dorvik.S_Tahsildar SET Code_H = (1000 + Code_ST)::text, Code_SF = '5';"
+        "UPDATE e_dorvik.S_Takhlie SET ID_SH = 100 WHERE Date_T BETWEEN '1399/01/01' AND '1401/12/30';"
+        "INSERT INTO e_qv_00.hesab SELECT Code_ST, (1000 + Code_ST)::text FROM e_dorvik.S_Tahsildar;"
+        "INSERT INTO e_qv_00.hesab VALUES (100000, '4001');"
+        "INSERT INTO e_qv_00.h_sarfasl_h VALUES (10);"
+        "INSERT INTO e_qv_00.h_sarfasl_hesab SELECT 10, '5', Code_H FROM e_dorvik.S_Tahsildar;"))
+                     && bench.db->exec(QStringLiteral("VACUUM ANALYZE e_dorvik.S_Takhlie"));
+    if (!set)
+        return 1;
+
+    ID_Sys = 7;
+    Date_Today = QStringLiteral("1400/12/29");
+    const int emptyings = bare(QStringLiteral("SELECT 1 FROM S_Takhlie") + Year_Filter);
+    QStringList pieces;
+    for (int i = 1; i <= 4; ++i)
+        pieces << Frm_S_Sanad::Builtin_Piece(i);
+    const QString aggregate = Frm_S_Sanad::Voucher_Query(pieces, {Year_Filter, {}}).sql;
+    const QString update = QStringLiteral("UPDATE S_Takhlie SET BGN = 3") + Year_Filter;
+
+    constexpr int rounds = 5;
+    std::vector<double> built, sent, bareRead, bareUpdate;
+    int lines = 0;
+    for (int round = 0; round <= rounds; ++round) {
+        bench.db->exec(Reset + QStringLiteral(";DELETE FROM e_qv_00.sanad_lines;DELETE FROM e_qv_00.sanad_calls"));
+        Frm_S_Sanad f;
+        Array_As<QCheckBox>(&f, QStringLiteral("CheBox"), 3)->setChecked(true);
+        Array_As<Z_Date>(&f, QStringLiteral("Z_Date"), 0)->setText(QStringLiteral("1400/01/01"));
+        Array_As<Z_Date>(&f, QStringLiteral("Z_Date"), 1)->setText(QStringLiteral("1400/12/29"));
+        double sendMs = 0;
+        const auto errorWindows = Hooks::Modal;
+        Hooks::Modal = [&](QDialog *d) {
+            auto *r = qobject_cast<Frm_S_SSanad *>(d);
+            if (!r) {
+                errorWindows(d);
+                return;
+            }
+            lines = r->Grid()->model()->rowCount();
+            sendMs = timed([&] { r->S_Data(); });
+            d->reject();
+        };
+        // The build is timed up to the window's opening: S_Data returns
+        // after the send, whose time is taken apart.
+        const double total = timed([&] { f.S_Data(); });
+        Hooks::Modal = errorWindows;
+        const int archived = bare(QStringLiteral("SELECT 1 FROM S_Takhlie WHERE BGN = 3 AND Date_T BETWEEN '1400/01/01' AND '1400/12/29'"));
+        if (archived < emptyings || bench.db->scalar(QStringLiteral("SELECT count(*) FROM e_qv_00.sanad_calls")).toInt() != 1) {
+            std::printf("the voucher was not sent: %d of %d archived, error windows %d\n", archived, emptyings, bench.errors);
+            return 1;
+        }
+        bench.db->exec(Reset);
+        const double read = timed([&] { bare(aggregate); });
+        double upd = timed([&] { bare(update); });
+        if (round == 0)
+            continue;   // warming
+        built.push_back(total - sendMs);
+        sent.push_back(sendMs);
+        bareRead.push_back(read);
+        bareUpdate.push_back(upd);
+    }
+    std::printf("one year: %d emptyings, %d voucher lines\n", emptyings, lines);
+    report("voucher view made and shown", median(built), median(bareRead));
+    report("sent and archived", median(sent), median(bareUpdate));
+    report("together", median(built) + median(sent), median(bareRead) + median(bareUpdate));
+    std::printf("error windows: %d\n", bench.errors);
+    return bench.errors ? 1 : 0;
+}

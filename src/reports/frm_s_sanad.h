@@ -1,0 +1,44 @@
+// Frm_S_Sanad: the accounting voucher's filter window. Five filter rows
+// choose the collected emptyings (state 1) that go into one voucher; they
+// become debit lines per collector account and date and credit lines per
+// date on the institution's accounts, kept as this station's view
+// V_tmp_sanad<n>, and the review window Frm_S_SSanad shows, sends and
+// archives them.
+//
+// The voucher query is made of four pieces: the debit select, its
+// grouping, the credit select and its grouping. A site may replace any of
+// them whole with a row of S_Costume_MSH (ID_SCM 1 to 4, a non-empty
+// SQL_Column); the filter goes after each select as it is.
+#pragma once
+#include "reports/filter_rows.h"
+#include "ui/form.h"
+
+class Frm_S_Sanad : public Form_Base
+{
+    Q_OBJECT
+public:
+    explicit Frm_S_Sanad(QWidget *parent = nullptr);
+    ~Frm_S_Sanad() override;
+
+    Filter_Panel *Panel() const { return panel_; }
+    // This station's voucher view.
+    static QString View_Name();
+    // The built-in piece 1 to 4.
+    static QString Builtin_Piece(int number);
+    // Piece 1 to 4 as this database has it: the site's replacement, else
+    // the built-in one.
+    static QString Piece(int number);
+    // The voucher query from the four pieces and the filter (" Where ..."),
+    // the filter's values once for each half.
+    static Sql_Clause Voucher_Query(const QStringList &pieces, const Sql_Clause &filter);
+
+public Q_SLOTS:
+    // Makes the view from the ticked rows and shows the review window over
+    // it; true once the review window has closed, false when the view was
+    // not made (the access layer has reported why).
+    bool S_Data();
+    void cmdSelect_Click();
+
+private:
+    Filter_Panel *panel_ = nullptr;
+};

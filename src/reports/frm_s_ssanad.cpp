@@ -1,0 +1,353 @@
+#include "reports/frm_s_ssanad.h"
+#include "controls/z_date.h"
+#include "controls/z_lookup.h"
+#include "core/database.h"
+#include "core/errors.h"
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/upgrade.h"
+#include "reports/frm_s_sanad.h"
+#include "ui/mdlmsh.h"
+#include "ui/numformat.h"
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Caption = QStringLiteral("صدور سند حسابداري");
+const QString Ask_Difference = QStringLiteral("سند داراي مغايرت مي باشد آيا مايل به ادامه كار هستيد؟");
+const QString Ask_Send = QStringLiteral("آيا مايل به ارسال سند به حسابداري هستيد؟");
+const QString Msg_Sent =
+    QStringLiteral("سند حسابداري با موفقيت صادر شد، لطفا براي تائيد به نرم افزار حسابداري مراجع كنيد");
+const QString Ask_Archive = QStringLiteral("آيا مايل به بايگاني تخليه صندوقها هستيد؟  با اين كار تخليه ها قابليت حذف و اصلاح "
+                                           "و صدور سند حسابداري نخواهند داشت");
+const QString Msg_No_Database = QStringLiteral("بانك اطلاعاتي پيدا نشد، لطفا بانك اطلاعاتي را چك نمائيد");
+const QString Text_Start = QStringLiteral("تخليه صندوقها تا مورخ ");
+
+// The grid's columns in the voucher query's order: header and share of the
+// grid's width (0: hidden).
+const struct
+{
+    const char *header;
+    double share;
+} Columns[] = {{"هزينه", 0.05}, {"پروژه", 0.05}, {"شرح", 0.4},   {"بستانكار", 0.1}, {"بدهكار", 0.1}, {"سرفصل", 0.05},
+               {"كد حساب", 0.15}, {"", 0},        {"", 0},        {"رديف", 0},       {"رديف", 0.07}};
+enum { Col_Bes = 3, Col_Bed = 4, Col_Radif = 10 };
+
+// The emptyings behind the lines last shown, kept for the archive button.
+const QString Seen = QStringLiteral("pg_temp.tmp_sanad_seen");
+
+// The lines of the voucher query, numbered 1, 2, 3 ... in the row column.
+QString Grid_Sql(const QString &voucher)
+{
+    return QStringLiteral("SELECT V.Code_Hz, V.Code_Pr, V.sharh, V.bes, V.Bed, V.Code_SF, V.Code_H, V.Source, V.Mach, "
+                          "V.ID_SA, row_number() OVER () AS Radif FROM (")
+           + voucher + QStringLiteral(") AS V");
+}
+
+QLabel *Caption_Label(const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+QLineEdit *Total_Box(const QString &name, QWidget *parent)
+{
+    auto *box = new QLineEdit(QStringLiteral("0"), parent);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setAlignment(Qt::AlignCenter);
+    QFont f = box->font();
+    f.setBold(true);
+    box->setFont(f);
+    return box;
+}
+
+void Set_Text_Colour(QLineEdit *box, const QColor &c)
+{
+    QPalette p = box->palette();
+    p.setColor(QPalette::Text, c);
+    box->setPalette(p);
+}
+
+bool Run(const QString &sql, const QVariantList &binds = {})
+{
+    return MDL_Command_Recordset(Con_H, sql, true, binds);
+}
+
+} // namespace
+
+QColor Frm_S_SSanad::Debit_Colour()
+{
+    return Vb_Color(0xC00000);
+}
+
+QColor Frm_S_SSanad::Credit_Colour()
+{
+    return Vb_Color(0xC0);
+}
+
+Frm_S_SSanad::Frm_S_SSanad(const QString &sqlSanad, const Sql_Clause &sqlBGN, QWidget *parent)
+    : Form_Base(parent), SqlSanad(sqlSanad), SqlBGN(sqlBGN)
+{
+    setObjectName(QStringLiteral("Frm_S_SSanad"));
+    setWindowTitle(Caption);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    // the totals above the grid, the print button at the corner
+    txtBed_ = Total_Box(QStringLiteral("TxtBed"), this);
+    Set_Text_Colour(txtBed_, Debit_Colour());
+    txtBes_ = Total_Box(QStringLiteral("TxtBes"), this);
+    Set_Text_Colour(txtBes_, Credit_Colour());
+    txtJame_ = Total_Box(QStringLiteral("TxTJame"), this);
+    auto *print = new QToolButton(this);
+    print->setObjectName(QStringLiteral("cmd_MSHPrint"));
+    print->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    print->setAutoRaise(true);
+    connect(print, &QToolButton::clicked, this, &Frm_S_SSanad::cmd_MSHPrint_Click);
+
+    auto *top = new QVBoxLayout(this);
+    auto *totals = new QHBoxLayout;
+    totals->addWidget(print);
+    totals->addStretch();
+    const struct
+    {
+        const char *label;
+        QLineEdit *box;
+    } sums[] = {{":بدهكار", txtBed_}, {":بستانكار", txtBes_}, {":مغايرت", txtJame_}};
+    for (const auto &s : sums) {
+        totals->addWidget(Caption_Label(QString::fromUtf8(s.label), this));
+        s.box->setFixedWidth(Twips(2000));
+        totals->addWidget(s.box);
+        totals->addSpacing(12);
+    }
+    top->addLayout(totals);
+
+    msh_ = new QTableView(this);
+    msh_->setObjectName(QStringLiteral("MSH"));
+    msh_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    msh_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    msh_->verticalHeader()->hide();
+    msh_->horizontalHeader()->setSectionsMovable(false);
+    msh_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    msh_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    msh_->setFixedSize(Twips(12000), Twips(4800));
+    MSH_Model_Of(msh_);
+    top->addWidget(msh_);
+
+    // the voucher's year, number, date and text
+    auto *frame = new QGroupBox(this);
+    auto *inputs = new QGridLayout(frame);
+    year_ = New_TxT(0, frame, 2, Key_Filter::Digits);
+    year_->setFixedWidth(Twips(600));
+    number_ = New_TxT(1, frame, 6, Key_Filter::Digits);
+    number_->setFixedWidth(Twips(1200));
+    date_ = Set_Array(new Z_Date(frame), QStringLiteral("Z_Date"), 0);
+    text_ = New_TxT(2, frame, 100);
+    inputs->addWidget(Caption_Label(QStringLiteral(":سال مالي"), frame), 0, 0);
+    inputs->addWidget(year_, 0, 1);
+    inputs->addWidget(Caption_Label(QStringLiteral(":شماره سند"), frame), 0, 2);
+    inputs->addWidget(number_, 0, 3);
+    inputs->addWidget(Caption_Label(QStringLiteral(":تاريخ سند"), frame), 0, 4);
+    inputs->addWidget(date_, 0, 5);
+    inputs->setColumnStretch(6, 1);
+    inputs->addWidget(Caption_Label(QStringLiteral(":شرح سند"), frame), 1, 0);
+    inputs->addWidget(text_, 1, 1, 1, 6);
+    top->addWidget(frame);
+
+    Button_Row({{"cmdSave", QStringLiteral("ارسال سند حسابداري")},
+                {"cmdBGN", QStringLiteral("بايگاني تخليه ها")},
+                {"cmdRefresh", QStringLiteral("بازخواني")},
+                Row_Gap,
+                "cmdExit"},
+               top);
+
+    // Enter goes on from a filled year or number; from the text to the send button.
+    connect(year_, &QLineEdit::returnPressed, this, [this] {
+        if (!year_->text().isEmpty())
+            Ctl_Focus(number_);
+    });
+    connect(number_, &QLineEdit::returnPressed, this, [this] {
+        if (!number_->text().isEmpty())
+            Ctl_Focus(text_);
+    });
+    Enter_Focus(text_, Button(QStringLiteral("cmdSave")));
+
+    // the opening: today's date, the year's two last digits as they are
+    // ("03" for 1403), voucher 0 and the text up to today
+    Form_Load_Common();
+    date_->setText(Date_Today);
+    year_->setText(Date_Today.mid(2, 2));
+    number_->setText(QStringLiteral("0"));
+    text_->setText(Text_Start + Date_Today);
+    SMA();
+}
+
+Frm_S_SSanad::~Frm_S_SSanad()
+{
+    // errors reported later must not name a window that is gone
+    if (Form_Active == this)
+        Form_Active = nullptr;
+}
+
+int Frm_S_SSanad::Lines() const
+{
+    return msh_->model() ? msh_->model()->rowCount() : 0;
+}
+
+void Frm_S_SSanad::Look()
+{
+    MSH_Model *m = MSH_Model_Of(msh_);
+    const int n = std::min(m->columnCount(), int(std::size(Columns)));
+    const int width = msh_->viewport()->width();
+    for (int c = 0; c < n; ++c) {
+        m->column(c).header = QString::fromUtf8(Columns[c].header);
+        msh_->setColumnHidden(c, Columns[c].share == 0);
+        if (Columns[c].share > 0)
+            msh_->setColumnWidth(c, int(Columns[c].share * width));
+    }
+    if (m->columnCount() > Col_Radif) {
+        const MSH_Model::Column radif = m->column(Col_Radif);
+        for (int c : {0, 1, 5, 6}) {
+            m->column(c).font = radif.font;
+            m->column(c).hasFont = radif.hasFont;
+        }
+    }
+    m->refreshLook();
+}
+
+void Frm_S_SSanad::SMA()
+{
+    MSH_Model *m = MSH_Model_Of(msh_);
+    m->setData({}, {});
+    // The lines and the emptyings behind them are read at one moment.
+    bool ok = false;
+    {
+        Transaction_Guard g(Con_H);
+        ok = g.ok() && Run(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"))
+             && Run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tmp_sanad_seen (ID_S_T integer)"))
+             && Run(QStringLiteral("TRUNCATE ") + Seen)
+             && Run(QStringLiteral("INSERT INTO ") + Seen + QStringLiteral(" SELECT ID_S_T FROM S_Takhlie") + SqlBGN.sql,
+                    SqlBGN.binds)
+             && MDL_MSH_Fill(msh_, Con_H, Grid_Sql(SqlSanad), true, Col_Bed, Col_Bes, 2, true) && g.Commit();
+    }
+    if (!ok)
+        m->setData({}, {});
+    Look();
+
+    double bed = 0, bes = 0;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        bed += m->value(r, Col_Bed).toDouble();
+        bes += m->value(r, Col_Bes).toDouble();
+    }
+    bed_ = Mdl_Round_Number(bed);
+    bes_ = Mdl_Round_Number(bes);
+    txtBed_->setText(Mdl_Format_Number(bed));
+    txtBes_->setText(Mdl_Format_Number(bes));
+    Show_Jame();
+    if (year_->isVisible())
+        Ctl_Focus(year_);
+}
+
+void Frm_S_SSanad::Show_Jame()
+{
+    const qint64 d = Difference();
+    Set_Text_Colour(txtJame_, d > 0 ? Debit_Colour() : d < 0 ? Credit_Colour() : QColor(Qt::white));
+    txtJame_->setText(Mdl_Format_Number(d < 0 ? -d : d));
+}
+
+void Frm_S_SSanad::showEvent(QShowEvent *e)
+{
+    Form_Base::showEvent(e);
+    Look();
+    Ctl_Focus(year_);
+}
+
+void Frm_S_SSanad::cmdSave_Click()
+{
+    SMA();
+    if (Lines() == 0)
+        return;
+    if (Difference() != 0 && Mdl_MsgBox(Ask_Difference, 5, windowTitle()) != 6)
+        return;
+    if (!Mdl_Check_Input(year_, 0) || !Mdl_Check_Input(number_, 0) || !Mdl_Check_Input(text_, 0))
+        return;
+    if (!Schema_Exists(Con_H.db(), QStringLiteral("e_qv_") + year_->text())) {
+        Mdl_MsgBox(Msg_No_Database, 0, windowTitle());
+        Ctl_Focus(year_);
+        return;
+    }
+    // Sent, the lines are archived and leave the grid; refused, or found
+    // posted meanwhile by another station, the grid shows what is left.
+    S_Data();
+    SMA();
+}
+
+bool Frm_S_SSanad::S_Data()
+{
+    if (Mdl_MsgBox(Ask_Send, 2, Button(QStringLiteral("cmdSave"))->text()) != 6)
+        return false;
+    const QString year = year_->text();
+    const QString send = Upgrade::Send_Sanad_Statement(ID_Sys, year, Ascii_Digits(number_->text()).toLongLong(),
+                                                       date_->Text(), text_->text(), Code_U_Active);
+    // One hand-over into a year at a time, from before this one's reading
+    // begins: a second station then reads the emptyings the first has
+    // archived, and never posts them again.
+    const QVariantList lock{QStringLiteral("send_sanad e_qv_") + year};
+    if (!Run(QStringLiteral("SELECT pg_advisory_lock(hashtext(?))"), lock))
+        return false;
+    bool ok = false;
+    {
+        Transaction_Guard g(Con_H);
+        ok = g.ok() && Run(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
+        // Lines another station has posted meanwhile are gone: with none
+        // left there is nothing to send.
+        ok = ok && MDL_Find_Data(Con_H, QStringLiteral("SELECT count(*) FROM ") + Frm_S_Sanad::View_Name()).toLongLong() > 0;
+        ok = ok && Run(send) && Run(QStringLiteral("UPDATE S_Takhlie SET BGN = 3") + SqlBGN.sql, SqlBGN.binds);
+        QSqlError err;
+        if (ok && !g.Commit(&err)) {
+            ok = false;
+            QString description;
+            const long number = Db_Error_Number(err, QStringLiteral("COMMIT"), &description);
+            Mdl_Error(this, number, description, QStringLiteral("S_Data"));
+        }
+    }
+    MDL_Command_Recordset(Con_H, QStringLiteral("SELECT pg_advisory_unlock(hashtext(?))"), false, lock);
+    if (!ok)
+        return false;
+    Mdl_MsgBox(Msg_Sent, 0, windowTitle());
+    return true;
+}
+
+void Frm_S_SSanad::cmdBGN_Click()
+{
+    SMA();
+    if (Lines() == 0)
+        return;
+    if (Mdl_MsgBox(Ask_Archive, 5, Button(QStringLiteral("cmdBGN"))->text()) != 6)
+        return;
+    if (Run(QStringLiteral("UPDATE S_Takhlie SET BGN = 3 WHERE BGN = 1 AND ID_S_T IN (SELECT ID_S_T FROM ") + Seen
+            + QStringLiteral(")")))
+        SMA();
+}
+
+void Frm_S_SSanad::cmdRefresh_Click()
+{
+    SMA();
+}
+
+void Frm_S_SSanad::cmd_MSHPrint_Click()
+{
+    MDL_MSH_Print(msh_, QString(), true, 1);
+}

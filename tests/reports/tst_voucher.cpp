@@ -1,0 +1,487 @@
+// The accounting voucher against a real server and a small accounting
+// database of the year 03: the lines and totals the filter rows give, the
+// site's replacement pieces, the difference and its colours, the send with
+// its archive in one transaction, refused input, failures inside the
+// hand-over, the archive button, and two stations sending at once.
+#include "controls/z_date.h"
+#include "controls/z_sh.h"
+#include "core/database.h"
+#include "core/edition.h"
+#include "core/globals.h"
+#include "core/hooks.h"
+#include "reports/frm_s_sanad.h"
+#include "reports/frm_s_ssanad.h"
+#include "support/dbfixture.h"
+#include "ui/form.h"
+#include "ui/numformat.h"
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QtTest>
+#include <atomic>
+#include <thread>
+
+namespace {
+const QString Ask_Difference = QStringLiteral("سند داراي مغايرت مي باشد آيا مايل به ادامه كار هستيد؟");
+const QString Ask_Send = QStringLiteral("آيا مايل به ارسال سند به حسابداري هستيد؟");
+const QString Msg_Sent =
+    QStringLiteral("سند حسابداري با موفقيت صادر شد، لطفا براي تائيد به نرم افزار حسابداري مراجع كنيد");
+const QString Msg_No_Database = QStringLiteral("بانك اطلاعاتي پيدا نشد، لطفا بانك اطلاعاتي را چك نمائيد");
+const QString Sharh = QStringLiteral("درآمد صندوق");
+} // namespace
+
+class TestVoucher : public QObject, DbFixture
+{
+    Q_OBJECT
+
+    // The emptyings every test starts from: two collectors on 1403/01/10
+    // and 1403/01/11 (4 and 5 on the 11th twice), one more date, a pending
+    // turn and an archived emptying. The custom field holds numbers, an
+    // empty text and a word.
+    static QString emptyings()
+    {
+        return QStringLiteral(
+            "DELETE FROM e_dorvik.s_takhlie;"
+            "INSERT INTO e_dorvik.s_takhlie (ID_S_T, Code_S, Price, Date_T, Code_ST, BGN, Ghabz, STMX1, ID_SH, ID_Noe_T, Date_Sabt) VALUES"
+            " (1, 1, 50000, '1403/01/10', 4, 1, 101, '7', 100, 1, ''),"
+            " (2, 1, 20000, '1403/01/10', 5, 1, 102, '', 100, 1, ''),"
+            " (3, 2, 30000, '1403/01/11', 4, 1, 103, 'abc', 100, 1, ''),"
+            " (4, 2, 40000, '1403/01/11', 5, 1, 104, '9', 100, 1, ''),"
+            " (5, 1, 15000, '1403/01/11', 4, 1, 105, '', 100, 1, ''),"
+            " (6, 2, 0, '1403/01/12', 4, 0, 0, '', 100, 1, ''),"
+            " (7, 1, 99000, '1403/01/09', 5, 3, 100, '', 100, 1, ''),"
+            " (8, 2, 11000, '1403/02/01', 4, 1, 106, '', 100, 1, '')");
+    }
+    static QString emptying(int id, int collector, int price, const QString &date)
+    {
+        return QStringLiteral("INSERT INTO e_dorvik.s_takhlie (ID_S_T, Code_S, Price, Date_T, Code_ST, BGN, Ghabz, STMX1, ID_SH, "
+                              "ID_Noe_T, Date_Sabt) VALUES (%1, 1, %2, '%3', %4, 1, 0, '', 100, 1, '')")
+            .arg(id)
+            .arg(price)
+            .arg(date)
+            .arg(collector);
+    }
+    // "id:state" of every emptying.
+    QStringList states() const
+    {
+        return column(QStringLiteral("SELECT ID_S_T || ':' || BGN FROM e_dorvik.s_takhlie ORDER BY ID_S_T"));
+    }
+    int calls() const { return scalar(QStringLiteral("SELECT count(*) FROM e_qv_03.sanad_calls")).toInt(); }
+
+    static void tick(QWidget *f, int row)
+    {
+        Array_As<QCheckBox>(f, QStringLiteral("CheBox"), row)->setChecked(true);
+    }
+    static void dates(QWidget *f, const QString &from, const QString &to)
+    {
+        tick(f, 3);
+        Array_As<Z_Date>(f, QStringLiteral("Z_Date"), 0)->setText(from);
+        Array_As<Z_Date>(f, QStringLiteral("Z_Date"), 1)->setText(to);
+    }
+    // The two dates of the voucher of two collectors.
+    static void twoDates(QWidget *f) { dates(f, QStringLiteral("1403/01/10"), QStringLiteral("1403/01/11")); }
+
+    // Builds the view and opens the review window, running `act` in it;
+    // false when the review window did not open.
+    bool review(Frm_S_Sanad &f, const std::function<void(Frm_S_SSanad &)> &act)
+    {
+        bool shown = false;
+        otherWindow = [&](QDialog *d) {
+            if (auto *r = qobject_cast<Frm_S_SSanad *>(d)) {
+                shown = true;
+                act(*r);
+            }
+            d->reject();
+        };
+        const bool made = f.S_Data();
+        otherWindow = nullptr;
+        return made && shown;
+    }
+
+    // The grid's lines as "Code_H|Code_SF|sharh|Bed|bes|Code_Pr|Code_Hz", sorted.
+    static QStringList lines(Frm_S_SSanad &r)
+    {
+        const QAbstractItemModel *m = r.Grid()->model();
+        QStringList out;
+        for (int row = 0; row < m->rowCount(); ++row) {
+            auto v = [&](int c) {
+                const QVariant x = m->data(m->index(row, c), Qt::EditRole);
+                return x.isNull() ? QVariant(QString()) : x;
+            };
+            out << QStringList{v(6).toString(), v(5).toString(), v(2).toString(), QString::number(v(4).toLongLong()),
+                               QString::number(v(3).toLongLong()), v(1).toString(), v(0).toString()}
+                       .join(QLatin1Char('|'));
+        }
+        out.sort();
+        return out;
+    }
+    static QString total(Frm_S_SSanad &r, const char *name)
+    {
+        return r.findChild<QLineEdit *>(QLatin1String(name))->text();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(startDb({.answer = 6, .upgrade = true}));
+        // The accounting database of the year 03, as the year 93's fixture.
+        QString script = Read_Text(qEnvironmentVariable("CB_SOURCE_DIR") + QStringLiteral("/tests/support/e_qv_93.sql"));
+        QVERIFY(!script.isEmpty());
+        QVERIFY(db->exec(script.replace(QStringLiteral("e_qv_93"), QStringLiteral("e_qv_03"))));
+        QVERIFY(db->exec(QStringLiteral(
+            "INSERT INTO e_qv_03.hesab VALUES (1, '1001'), (2, '1002'), (3, '4001');"
+            "INSERT INTO e_qv_03.h_sarfasl_h VALUES (10), (20);"
+            "INSERT INTO e_qv_03.h_sarfasl_hesab VALUES (10, '5', '1001'), (20, '7', '4001');"
+            "INSERT INTO e_qv_03.h_project VALUES (3, 7);"
+            "INSERT INTO e_qv_03.h_hazine VALUES (4, 8);"
+            "UPDATE e_dorvik.s_setting SET Code_H = '4001', Code_SF = 7, Code_Pr = 7, Code_Hz = 8, SHarh_Sabt = 'درآمد صندوق' "
+            "WHERE ID_SH = 100;"
+            "INSERT INTO e_dorvik.s_tahsildar (Code_ST, Name_ST, BGN, Code_H, Code_SF) VALUES"
+            " (4, 'حسين كريمي', 1, '1001', '5'), (5, 'علي رضايي', 2, '1002', '6'), (6, 'بي حساب', 1, NULL, NULL);"
+            "INSERT INTO e_dorvik.s_mantaghe VALUES (25, 'مسير 25');"
+            "SET session_replication_role = replica;"
+            "INSERT INTO e_dorvik.s_dorvik (Code_S, ID_S_M, Name_S, BGN, P_ADD, Email, Father, Shift, ID_G_Groh, ID_K_Jazb, Code_SS) "
+            "VALUES (1, 25, 'صندوق يك', 1, '', '', '', 0, 1, 1, 0), (2, 25, 'صندوق دو', 1, '', '', '', 0, 1, 1, 0);"
+            "SET session_replication_role = DEFAULT;")));
+    }
+    void cleanupTestCase() { finishDb(); }
+
+    void init()
+    {
+        QVERIFY(db->exec(emptyings() + QStringLiteral(";DELETE FROM e_dorvik.s_costume_msh;DELETE FROM e_qv_03.sanad_lines;"
+                                                       "DELETE FROM e_qv_03.sanad_calls")));
+        clearRecords();
+        msgs.answer = 6;
+        msgs.answers.clear();
+        msgs.install();
+        ID_Sys = 12;
+        Code_U_Active = 100;
+        Date_Today = QStringLiteral("1403/07/25");
+        STMX1 = QStringLiteral("شماره پرونده");
+    }
+
+    // Two collectors on two dates: a debit line per collector and date on
+    // its accounts, a credit line per date on the institution's; the
+    // totals agree and no difference shows. The opening values, the row
+    // numbers and the station's view.
+    void voucherOfTwoCollectors()
+    {
+        Frm_S_Sanad f;
+        QCOMPARE(f.Panel()->Check(4)->text(), STMX1);
+        twoDates(&f);
+        QVERIFY(review(f, [&](Frm_S_SSanad &r) {
+            const QString d10 = Sharh + QStringLiteral(" 1403/01/10|"), d11 = Sharh + QStringLiteral(" 1403/01/11|");
+            QCOMPARE(lines(r), (QStringList{"1001|5|" + d10 + "50000|0||", "1001|5|" + d11 + "45000|0||",
+                                            "1002|6|" + d10 + "20000|0||", "1002|6|" + d11 + "40000|0||",
+                                            "4001|7|" + d10 + "0|70000|7|8", "4001|7|" + d11 + "0|85000|7|8"}));
+            QCOMPARE(r.Debit(), 155000LL);
+            QCOMPARE(r.Credit(), 155000LL);
+            QCOMPARE(total(r, "TxtBed"), QStringLiteral("155,000"));
+            QCOMPARE(total(r, "TxtBes"), QStringLiteral("155,000"));
+            QCOMPARE(total(r, "TxTJame"), QString());
+            const QAbstractItemModel *m = r.Grid()->model();
+            QStringList rows;
+            for (int i = 0; i < m->rowCount(); ++i)
+                rows << m->data(m->index(i, 10)).toString();
+            QCOMPARE(rows, (QStringList{"1", "2", "3", "4", "5", "6"}));
+            QCOMPARE(m->headerData(6, Qt::Horizontal).toString(), QStringLiteral("كد حساب"));
+            for (int c : {7, 8, 9})
+                QVERIFY(r.Grid()->isColumnHidden(c));
+            QCOMPARE(r.TxT_Text(0), QStringLiteral("03"));
+            QCOMPARE(r.TxT_Text(1), QStringLiteral("0"));
+            QCOMPARE(r.TxT_Text(2), QStringLiteral("تخليه صندوقها تا مورخ 1403/07/25"));
+            QCOMPARE(Ctl_Text(r.Item(QStringLiteral("Z_Date"), 0)), QStringLiteral("1403/07/25"));
+        }));
+        // the view is this session's own
+        QVERIFY(scalar(QStringLiteral("SELECT to_regclass('v_tmp_sanad12') IS NULL")).toBool());
+        QCOMPARE(MDL_Find_Data(Con_H, QStringLiteral("SELECT sum(Bed)::bigint || '/' || sum(bes)::bigint FROM V_tmp_sanad12")).toString(),
+                 QStringLiteral("155000/155000"));
+    }
+
+    // What each row selects, by the debit total; pending turns and archived
+    // emptyings never.
+    void rows_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<int>("debit");
+        QTest::newRow("nothing ticked") << -1 << "" << "" << 166000;
+        QTest::newRow("collector 4") << 0 << "4" << "4" << 106000;
+        QTest::newRow("collector from above to") << 0 << "5" << "4" << 0;
+        QTest::newRow("collector to nobody") << 0 << "4" << "" << 0;
+        QTest::newRow("emptying ids") << 1 << "2" << "4" << 90000;
+        QTest::newRow("receipts") << 2 << "104" << "106" << 66000;
+        QTest::newRow("custom field 7 to 9") << 4 << "7" << "9" << 90000;
+        QTest::newRow("custom field empty as 0") << 4 << "0" << "0" << 46000;
+    }
+    void rows()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(int, debit);
+        Frm_S_Sanad f;
+        if (row >= 0)
+            tick(&f, row);
+        if (row == 0) {
+            Array_As<Z_SH>(&f, QStringLiteral("Z_SH"), 0)->set_z_ID(from.toDouble());
+            Array_As<Z_SH>(&f, QStringLiteral("Z_SH"), 1)->set_z_ID(to.toDouble());
+        } else if (row > 0) {
+            const int first = row == 1 ? 0 : row == 2 ? 2 : 4;
+            Array_As<QLineEdit>(&f, QStringLiteral("TxT"), first)->setText(from);
+            Array_As<QLineEdit>(&f, QStringLiteral("TxT"), first + 1)->setText(to);
+        }
+        QVERIFY(review(f, [&](Frm_S_SSanad &r) {
+            QCOMPARE(r.Debit(), qint64(debit));
+            QCOMPARE(r.Credit(), qint64(debit));
+            if (debit == 0) {
+                QCOMPARE(r.Grid()->model()->rowCount(), 0);
+                QCOMPARE(total(r, "TxtBed"), QString());
+                // nothing to send or archive, and nothing said
+                r.cmdSave_Click();
+                r.cmdBGN_Click();
+                QCOMPARE(msgs.prompts, QStringList());
+            }
+        }));
+        QCOMPARE(states().join(' '), QStringLiteral("1:1 2:1 3:1 4:1 5:1 6:0 7:3 8:1"));
+    }
+
+    // A site's pieces replace the built-in ones whole: an empty one keeps
+    // the built-in piece; a surplus shows in its side's colour and Send
+    // asks first (No sends nothing); a broken piece is reported and the
+    // review window does not open.
+    void sitePieces_data()
+    {
+        QTest::addColumn<int>("piece");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("difference");   // debit minus credit
+        QTest::newRow("empty piece 2") << 2 << "" << qint64(0);
+        QTest::newRow("small debit lines left out") << 2 << " HAVING SUM(S_Takhlie.Price) > 30000" << qint64(-20000);
+        QTest::newRow("small credit lines left out") << 4 << " HAVING SUM(S_Takhlie.Price) > 80000" << qint64(70000);
+    }
+    void sitePieces()
+    {
+        QFETCH(int, piece);
+        QFETCH(QString, text);
+        QFETCH(qint64, difference);
+        const QString stored = text.isEmpty() ? text : Frm_S_Sanad::Builtin_Piece(piece) + text;
+        QVERIFY(MDL_Command_Recordset(Con_H, QStringLiteral("INSERT INTO S_Costume_MSH VALUES (?, 'S_Takhlie', ?)"), true,
+                                      {piece, stored}));
+        Frm_S_Sanad f;
+        twoDates(&f);
+        QVERIFY(review(f, [&](Frm_S_SSanad &r) {
+            QCOMPARE(r.Difference(), difference);
+            const auto *jame = r.findChild<QLineEdit *>(QStringLiteral("TxTJame"));
+            QCOMPARE(jame->text(), Mdl_Format_Number(qAbs(difference)));
+            if (difference == 0)
+                return;
+            QCOMPARE(jame->palette().color(QPalette::Text),
+                     difference > 0 ? Frm_S_SSanad::Debit_Colour() : Frm_S_SSanad::Credit_Colour());
+            msgs.answer = 7;
+            r.cmdSave_Click();
+            QCOMPARE(msgs.prompts, QStringList{Ask_Difference});
+        }));
+        QCOMPARE(calls(), 0);
+        QCOMPARE(errorWindows, 0);
+    }
+    void brokenPiece()
+    {
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO e_dorvik.s_costume_msh VALUES (3, 'S_Takhlie', 'SELECT Code_H FROM nowhere')")));
+        Frm_S_Sanad f;
+        QVERIFY(!review(f, [](Frm_S_SSanad &) { QFAIL("the review window opened"); }));
+        QCOMPARE(errorWindows, 1);
+    }
+
+    // Send: the year's two digits as they are, voucher number 0 and a text
+    // with a quote reach the accounting database as values; its lines carry
+    // known account ids; the emptyings sent, and only they, are archived in
+    // the same transaction, also one recorded while the question was open.
+    // A second send finds nothing.
+    void send()
+    {
+        Frm_S_Sanad f;
+        twoDates(&f);
+        const QString text = QStringLiteral("تخليه 'ويژه'); DROP TABLE e_qv_03.hesab; --");
+        Hooks::MsgBox = [&](const QString &p, long, const QString &) {
+            msgs.prompts << p;
+            if (p == Ask_Send)
+                db->exec(emptying(9, 4, 5000, QStringLiteral("1403/01/11")));
+            return 6;
+        };
+        QVERIFY(review(f, [&](Frm_S_SSanad &r) {
+            r.Set_TxT_Text(2, text);
+            r.cmdSave_Click();
+            QCOMPARE(msgs.prompts, (QStringList{Ask_Send, Msg_Sent}));
+            QCOMPARE(r.Grid()->model()->rowCount(), 0);
+            QCOMPARE(total(r, "TxtBed"), QString());
+            msgs.prompts.clear();
+            r.cmdSave_Click();
+            QCOMPARE(msgs.prompts, QStringList());
+        }));
+        QCOMPARE(errorWindows, 0);
+        QCOMPARE(column(QStringLiteral("SELECT concat_ws('|', Code_S, Date_S, Sharh_S, ID_U, Source, Flag, Lines) FROM e_qv_03.sanad_calls")),
+                 QStringList{QStringLiteral("0|1403/07/25|%1|100|50|1|6").arg(text)});
+        QCOMPARE(column(QStringLiteral("SELECT concat_ws('|', ID_H, Bed::bigint, Bes::bigint, coalesce(ID_SFH::text, '-'), "
+                                       "coalesce(ID_Pr::text, '-'), coalesce(ID_Hz::text, '-')) FROM e_qv_03.sanad_lines "
+                                       "ORDER BY ID_H, Bed, Bes")),
+                 (QStringList{"1|50000|0|10|-|-", "1|50000|0|10|-|-", "2|20000|0|-|-|-", "2|40000|0|-|-|-",
+                              "3|0|70000|20|3|4", "3|0|90000|20|3|4"}));
+        QCOMPARE(scalar(QStringLiteral("SELECT sum(Bed)::bigint || '/' || sum(Bes)::bigint FROM e_qv_03.sanad_lines")).toString(),
+                 QStringLiteral("160000/160000"));
+        QCOMPARE(states().join(' '), QStringLiteral("1:3 2:3 3:3 4:3 5:3 6:0 7:3 8:1 9:3"));
+        QVERIFY(scalar(QStringLiteral("SELECT count(*) FROM e_qv_03.hesab")).toInt() == 3);
+    }
+
+    // Refused before anything is sent: a year whose accounting database is
+    // missing ("00" is a year like any other), an empty year, number or text.
+    void refused_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no database of the year") << 0 << "94" << Msg_No_Database;
+        QTest::newRow("year 00") << 0 << "00" << Msg_No_Database;
+        QTest::newRow("empty year") << 0 << "" << Msg_Input_Empty;
+        QTest::newRow("empty number") << 1 << "" << Msg_Input_Empty;
+        QTest::newRow("empty text") << 2 << "" << Msg_Input_Empty;
+    }
+    void refused()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        Frm_S_Sanad f;
+        twoDates(&f);
+        QVERIFY(review(f, [&](Frm_S_SSanad &r) {
+            r.Set_TxT_Text(box, value);
+            r.cmdSave_Click();
+            QCOMPARE(msgs.prompts, QStringList{message});
+        }));
+        QCOMPARE(calls(), 0);
+        QCOMPARE(states().join(' '), QStringLiteral("1:1 2:1 3:1 4:1 5:1 6:0 7:3 8:1"));
+    }
+
+    // A hand-over that fails inside: a collector without accounting codes,
+    // an accounting procedure that refuses. The error is reported; nothing
+    // reaches the accounting database and nothing is archived.
+    void failingHandOver_data()
+    {
+        QTest::addColumn<QString>("setUp");
+        QTest::addColumn<QString>("tearDown");
+        QTest::newRow("collector without codes") << emptying(10, 6, 1000, QStringLiteral("1403/01/10")) << QString();
+        QTest::newRow("refusing accounting procedure")
+            << QStringLiteral("ALTER PROCEDURE e_qv_03.new_sanad(integer, varchar, varchar, integer, integer, integer) "
+                              "RENAME TO new_sanad_kept;"
+                              "CREATE PROCEDURE e_qv_03.new_sanad(a integer, b varchar, c varchar, d integer, e integer, g integer) "
+                              "LANGUAGE plpgsql AS $$ BEGIN INSERT INTO e_qv_03.sanad_calls (Code_S) VALUES (a); "
+                              "RAISE EXCEPTION 'the voucher number is taken'; END $$")
+            << QStringLiteral("DROP PROCEDURE e_qv_03.new_sanad(integer, varchar, varchar, integer, integer, integer);"
+                              "ALTER PROCEDURE e_qv_03.new_sanad_kept(integer, varchar, varchar, integer, integer, integer) "
+                              "RENAME TO new_sanad");
+    }
+    void failingHandOver()
+    {
+        QFETCH(QString, setUp);
+        QFETCH(QString, tearDown);
+        QVERIFY(db->exec(setUp));
+        const QStringList before = states();
+        Frm_S_Sanad f;
+        twoDates(&f);
+        QVERIFY(review(f, [&](Frm_S_SSanad &r) {
+            r.cmdSave_Click();
+            QVERIFY(!msgs.prompts.contains(Msg_Sent));
+            QVERIFY(r.Grid()->model()->rowCount() > 0);
+        }));
+        if (!tearDown.isEmpty())
+            QVERIFY(db->exec(tearDown));
+        QCOMPARE(errorWindows, 1);
+        QCOMPARE(calls(), 0);
+        QCOMPARE(states(), before);
+        // the session's connection is usable again, outside any transaction
+        QCOMPARE(MDL_Find_Data(Con_H, QStringLiteral("SELECT count(*) FROM S_Takhlie")).toInt(), int(before.size()));
+    }
+
+    // The archive button without a send: the emptyings of the lines shown,
+    // not one recorded while the question was open; No archives nothing.
+    void archiveButton()
+    {
+        Frm_S_Sanad f;
+        twoDates(&f);
+        QVERIFY(review(f, [&](Frm_S_SSanad &r) {
+            msgs.answer = 7;
+            r.cmdBGN_Click();
+            QCOMPARE(msgs.prompts.size(), 1);
+            QCOMPARE(states().join(' '), QStringLiteral("1:1 2:1 3:1 4:1 5:1 6:0 7:3 8:1"));
+            Hooks::MsgBox = [&](const QString &, long, const QString &) {
+                db->exec(emptying(11, 5, 3000, QStringLiteral("1403/01/10")));
+                return 6;
+            };
+            r.cmdBGN_Click();
+            // the one recorded meanwhile is now on show
+            QCOMPARE(r.Debit(), 3000LL);
+        }));
+        QCOMPARE(states().join(' '), QStringLiteral("1:3 2:3 3:3 4:3 5:3 6:0 7:3 8:1 11:1"));
+        QCOMPARE(calls(), 0);
+    }
+
+    // Two stations sending the same year at once: the second waits until
+    // the first has posted and archived, then reads the emptyings anew and
+    // posts only what is left.
+    void twoStations()
+    {
+        std::atomic<int> stage{0};
+        QString failure;
+        std::thread other([&] {
+            {
+                QSqlDatabase c = QSqlDatabase::cloneDatabase(QStringLiteral("Con_H"), QStringLiteral("station7"));
+                QSqlQuery q(c.open() ? c : QSqlDatabase());
+                const QStringList steps{QStringLiteral("SET search_path TO e_dorvik, public"),
+                                        QStringLiteral("SELECT pg_advisory_lock(hashtext('send_sanad e_qv_03'))"),
+                                        QStringLiteral("BEGIN"),
+                                        QStringLiteral("UPDATE S_Takhlie SET BGN = 3 WHERE ID_S_T IN (1, 2)")};
+                for (const QString &s : steps)
+                    if (!q.exec(s))
+                        failure += s + QLatin1Char(' ') + q.lastError().text();
+                stage = 1;
+                // this station has posted; the other is about to send
+                while (stage != 2)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                if (!q.exec(QStringLiteral("COMMIT")) || !q.exec(QStringLiteral("SELECT pg_advisory_unlock_all()")))
+                    failure += q.lastError().text();
+                c.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("station7"));
+        });
+        while (stage == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        Hooks::MsgBox = [&](const QString &p, long, const QString &) {
+            msgs.prompts << p;
+            if (p == Ask_Send)
+                stage = 2;
+            return 6;
+        };
+        Frm_S_Sanad f;
+        twoDates(&f);
+        qint64 shown = 0;
+        const bool opened = review(f, [&](Frm_S_SSanad &r) {
+            shown = r.Debit();
+            r.cmdSave_Click();
+        });
+        stage = 2;
+        other.join();
+        QVERIFY(opened);
+        QCOMPARE(shown, 155000LL);   // read before the other station's commit
+        QCOMPARE(failure, QString());
+        QCOMPARE(errorWindows, 0);
+        QCOMPARE(msgs.prompts, (QStringList{Ask_Send, Msg_Sent}));
+        QCOMPARE(scalar(QStringLiteral("SELECT sum(Bed)::bigint || '/' || sum(Bes)::bigint FROM e_qv_03.sanad_lines")).toString(),
+                 QStringLiteral("85000/85000"));
+        QCOMPARE(states().join(' '), QStringLiteral("1:3 2:3 3:3 4:3 5:3 6:0 7:3 8:1"));
+    }
+};
+
+QTEST_MAIN(TestVoucher)
+#include "tst_voucher.moc"
