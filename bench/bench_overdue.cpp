@@ -10,12 +10,8 @@
 #include "reports/frm_s_g_dorvik.h"
 #include "reports/frm_s_g_tnot.h"
 #include "reports/report_hooks.h"
-#include "ui/mdlreport.h"
-#include "ui/report_engine.h"
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
-#include <QPdfWriter>
 
 // The box report's current boxes with their due date, last emptying and
 // largest amount: the emptyings aggregated once per box and joined.
@@ -45,11 +41,8 @@ int main(int argc, char **argv)
         return 1;
     MDL_Command_Recordset(Con_H, QStringLiteral("ANALYZE"), true);
 
-    const QString source = qEnvironmentVariable("CB_SOURCE_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
     const QString home = bench.db->folder();
-    QDir().mkpath(home + QStringLiteral("/Report"));
-    for (const QString &f : QDir(source + QStringLiteral("/Report")).entryList({QStringLiteral("*.rep")}))
-        QFile::copy(source + QStringLiteral("/Report/") + f, home + QStringLiteral("/Report/") + f);
+    Bench_Templates(home);
 
     ID_Sys = 7;
     Date_Today = QStringLiteral("1402/12/20");
@@ -79,13 +72,14 @@ int main(int argc, char **argv)
         if (c.row >= 0)
             Array_As<QCheckBox>(&f, QStringLiteral("CheBox"), c.row)->setChecked(true);
         int rows = 0;
-        const double madeMs = medianMs(rounds, [&] { f.S_Data(99); });
-        const double readMs = medianMs(rounds, [&] { rows = bare(QStringLiteral("Select * From ") + Frm_S_G_TNot::Station_View()); });
+        const double viewMs = medianMs(rounds, [&] {
+            f.S_Data(99);
+            rows = bare(QStringLiteral("Select * From ") + Frm_S_G_TNot::Station_View());
+        });
         int handRows = 0;
         const double handMs = medianMs(rounds, [&] { handRows = bare(Hand_Written.arg(QLatin1String(c.handFilter))); });
         std::printf("%s: %d boxes (hand-written %d)\n", c.what, rows, handRows);
-        report("  views made", madeMs, handMs);
-        report("  station's view read (the turns list)", readMs, handMs);
+        report("  views made, the station's read", viewMs, handMs);
         report("  grouped over the join, read", medianMs(1, [&] {
                    bare(Grouped.arg(Frm_S_G_Dorvik::View_Name(), QLatin1String(c.grouped)));
                }), handMs);
@@ -95,22 +89,7 @@ int main(int argc, char **argv)
     Frm_S_G_TNot f;
     Array_As<QCheckBox>(&f, QStringLiteral("CheBox"), 1)->setChecked(true);
     f.S_Data(0);
-    Report_Run run;
-    long number = 0;
-    QString error;
-    const double fetchMs = medianMs(rounds, [&] {
-        if (!Report_Prepare(run, request, &number, &error))
-            std::printf("report failed: %s\n", qPrintable(error));
-    });
-    const QString sql = run.sql;
-    const QVariantList binds = run.binds;
-    report("layout 1: rows read", fetchMs, medianMs(rounds, [&] { bare(sql, binds); }));
-    int pages = 0;
-    const double pdfMs = medianMs(1, [&] {
-        QPdfWriter pdf(home + QStringLiteral("/out.pdf"));
-        pages = Report_Paint(run, &pdf);
-    });
-    std::printf("layout 1 to PDF: %d pages in %.1f ms (%.2f ms a page)\n", pages, pdfMs, pages ? pdfMs / pages : 0.0);
+    Bench_Report("layout 1, due by today", request, home, rounds);
     std::printf("error windows: %d\n", bench.errors);
     return bench.errors ? 1 : 0;
 }
