@@ -37,12 +37,8 @@ int main(int argc, char **argv)
     // pages all visible, so that index-only reads need not visit them
     MDL_Command_Recordset(Con_H, QStringLiteral("VACUUM ANALYZE"), true);
 
-    // the templates of the source tree
-    const QString source = qEnvironmentVariable("CB_SOURCE_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
     const QString home = bench.db->folder();
-    QDir().mkpath(home + QStringLiteral("/Report"));
-    for (const QString &f : QDir(source + QStringLiteral("/Report")).entryList({QStringLiteral("*.rep")}))
-        QFile::copy(source + QStringLiteral("/Report/") + f, home + QStringLiteral("/Report/") + f);
+    Bench_Templates(home);
 
     ID_Sys = 7;
     Date_Today = QStringLiteral("1402/12/20");
@@ -78,22 +74,7 @@ int main(int argc, char **argv)
 
         // layout 1: its rows read, and printed to PDF
         f.S_Data(1);
-        Report_Run run;
-        long number = 0;
-        QString error;
-        const double fetchMs = medianMs(rounds, [&] {
-            if (!Report_Prepare(run, request, &number, &error))
-                std::printf("report failed: %s\n", qPrintable(error));
-        });
-        const QString sql = run.sql;
-        const QVariantList binds = run.binds;
-        report("  layout 1: rows read", fetchMs, medianMs(rounds, [&] { bare(sql, binds); }));
-        int pages = 0;
-        const double pdfMs = medianMs(1, [&] {
-            QPdfWriter pdf(home + QStringLiteral("/out.pdf"));
-            pages = Report_Paint(run, &pdf);
-        });
-        std::printf("  layout 1 to PDF: %d pages in %.1f ms (%.2f ms a page)\n", pages, pdfMs, pages ? pdfMs / pages : 0.0);
+        Bench_Report("  layout 1", request, home, rounds);
     }
     std::printf("error windows: %d\n", bench.errors);
     return bench.errors ? 1 : 0;

@@ -8,8 +8,12 @@
 #include "core/upgrade.h"
 #include "support/testdb.h"
 #include "ui/frmerror.h"
+#include "ui/mdlreport.h"
+#include "ui/report_engine.h"
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -144,3 +148,34 @@ struct Bench_Edition
         return true;
     }
 };
+
+// The templates of the source tree copied into the program folder `home`.
+inline void Bench_Templates(const QString &home)
+{
+    const QString source = qEnvironmentVariable("CB_SOURCE_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
+    QDir().mkpath(home + QStringLiteral("/Report"));
+    for (const QString &f : QDir(source + QStringLiteral("/Report")).entryList({QStringLiteral("*.rep")}))
+        QFile::copy(source + QStringLiteral("/Report/") + f, home + QStringLiteral("/Report/") + f);
+}
+
+// A report's rows read, beside its statement run bare, then painted into a
+// PDF file under `home`.
+inline void Bench_Report(const char *what, const Report_Request &request, const QString &home, int rounds)
+{
+    Report_Run run;
+    long number = 0;
+    QString error;
+    const double fetchMs = medianMs(rounds, [&] {
+        if (!Report_Prepare(run, request, &number, &error))
+            std::printf("report failed: %s\n", qPrintable(error));
+    });
+    const QString sql = run.sql;
+    const QVariantList binds = run.binds;
+    report((QByteArray(what) + ": rows read").constData(), fetchMs, medianMs(rounds, [&] { bare(sql, binds); }));
+    int pages = 0;
+    const double pdfMs = medianMs(1, [&] {
+        QPdfWriter pdf(home + QStringLiteral("/out.pdf"));
+        pages = Report_Paint(run, &pdf);
+    });
+    std::printf("%s to PDF: %d pages in %.1f ms (%.2f ms a page)\n", what, pages, pdfMs, pages ? pdfMs / pages : 0.0);
+}

@@ -171,7 +171,8 @@ bool Report_Fetch(Report_Run &run, DbConn &conn, const QStringList &sortFields, 
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     QStringList order;
     for (int g = 0; g < t.groups.size(); ++g)
-        order << QStringLiteral("g%1").arg(g) + (t.groups[g].descending ? QStringLiteral(" DESC") : QString());
+        if (t.groups[g].sorted)
+            order << QStringLiteral("g%1").arg(g) + (t.groups[g].descending ? QStringLiteral(" DESC") : QString());
     for (const QString &f : sortFields) {
         QString s;
         if (!Formula_Sort(f, scope, s, &err))
@@ -477,9 +478,14 @@ private:
         for (int i = 0; i < int(items_.size()); ++i) {
             const Item &it = items_[i];
             double need = it.h;
+            int next = i + 1;
             // a group header stays with the first row under it
-            if (it.kind == Kind::GroupHeader && i + 1 < int(items_.size()))
-                need += items_[i + 1].h;
+            if (it.kind == Kind::GroupHeader && next < int(items_.size()))
+                need += items_[next++].h;
+            // and a row with the group footers that close right after it
+            if (it.kind == Kind::GroupHeader || it.kind == Kind::Detail)
+                for (; next < int(items_.size()) && items_[next].kind == Kind::GroupFooter; ++next)
+                    need += items_[next].h;
             if (y + need > bottom && y > top + 0.5) {
                 pages_.push_back({});
                 y = top;

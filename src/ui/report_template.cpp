@@ -256,8 +256,10 @@ struct Reader
                 group->descending = false;
             else if (v.compare(QLatin1String("descending"), Qt::CaseInsensitive) == 0)
                 group->descending = true;
+            else if (v.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0)
+                group->sorted = false;
             else
-                return fail(QStringLiteral("order \"%1\": expected ascending or descending").arg(v));
+                return fail(QStringLiteral("order \"%1\": expected ascending, descending or none").arg(v));
         } else if (key == QLatin1String("header"))
             group->header.rows << row(v);
         else if (key == QLatin1String("footer"))

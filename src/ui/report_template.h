@@ -45,6 +45,7 @@ struct Report_Group
     QString value;               // a formula over the source
     Report_Band header, footer;
     bool descending = false;
+    bool sorted = true;          // false: the rows keep the sort fields' order; a group starts where its value changes
 };
 
 struct Report_Join
