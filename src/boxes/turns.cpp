@@ -55,7 +55,7 @@ QList<qint64> Missing(const QList<qint64> &asked, const QList<qint64> &done)
     std::sort(sorted.begin(), sorted.end());
     QList<qint64> out;
     for (qint64 n : asked)
-        if (!std::binary_search(sorted.begin(), sorted.end(), n) && !out.contains(n))
+        if (!std::binary_search(sorted.begin(), sorted.end(), n))
             out << n;
     return out;
 }
