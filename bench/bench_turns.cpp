@@ -11,6 +11,7 @@
 #include "boxes/turns.h"
 #include "controls/zgrid.h"
 #include "core/globals.h"
+#include "core/version.h"
 #include "ui/frmprint.h"
 #include "ui/mdlreport.h"
 #include <QApplication>
@@ -27,6 +28,7 @@ int main(int argc, char **argv)
     if (!ed.Start(boxes, emptyings))
         return 1;
     MDL_Command_Recordset(Con_H, QStringLiteral("ANALYZE"), true);
+    Mdl_Create_User_Opr(); // the operation log, as start-up makes it
     IS_Super = true;
     ID_U_Active = 1;
     Code_U_Active = 100;
