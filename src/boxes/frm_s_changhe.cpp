@@ -1,4 +1,5 @@
 #include "boxes/frm_s_changhe.h"
+#include "boxes/turns.h"
 #include "controls/z_select.h"
 #include "core/database.h"
 #include "core/globals.h"
@@ -7,6 +8,7 @@
 #include "ui/numformat.h"
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QSet>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <limits>
@@ -14,14 +16,6 @@
 namespace {
 const QString Caption = QStringLiteral("تغيير وضعيت عمليات تخليه");
 const QString Msg_Skipped = QStringLiteral("اين قبوض ديگر در انتظار وصول نيستند و وضعيت آنها تغيير نكرد: ");
-
-QString Joined(const QList<qint64> &numbers)
-{
-    QStringList out;
-    for (qint64 n : numbers)
-        out << QString::number(n);
-    return out.join(QLatin1Char(','));
-}
 } // namespace
 
 bool Turn_Numbers(const QString &list, QList<qint64> *numbers)
@@ -29,13 +23,16 @@ bool Turn_Numbers(const QString &list, QList<qint64> *numbers)
     numbers->clear();
     if (list.trimmed().isEmpty())
         return true;
+    QSet<qint64> seen;
     for (const QString &piece : list.split(QLatin1Char(','))) {
         bool ok = false;
         const qint64 n = piece.trimmed().toLongLong(&ok);
         if (!ok)
             return false;
-        if (!numbers->contains(n))
+        if (!seen.contains(n)) {
+            seen.insert(n);
             numbers->append(n);
+        }
     }
     return true;
 }
@@ -45,36 +42,32 @@ Type_Change Turns_Set_Type(const QList<qint64> &turns, int type, const QString &
     Type_Change out;
     if (turns.isEmpty() || !Mdl_User_Edit())
         return out;
-    // A turn number beyond the key's range names no turn.
-    QVariantList binds{type};
-    QStringList marks;
+    // A turn number beyond the key's range names no turn; the numbers go as
+    // one bound array, however many there are.
+    QList<qint64> keys;
     for (qint64 n : turns)
-        if (n > 0 && n <= std::numeric_limits<qint32>::max()) {
-            binds << n;
-            marks << QStringLiteral("?");
-        }
-    if (!marks.isEmpty()) {
+        if (n > 0 && n <= std::numeric_limits<qint32>::max())
+            keys << n;
+    if (!keys.isEmpty()) {
         Recordset rs;
         if (!MDL_Open_Recordset(rs, Con_H,
-                                QStringLiteral("Update S_Takhlie Set ID_Noe_T = ? Where BGN = 0 AND ID_S_T in(%1) "
-                                               "RETURNING ID_S_T")
-                                    .arg(marks.join(QLatin1Char(','))),
-                                0, binds))
+                                QStringLiteral("Update S_Takhlie Set ID_Noe_T = ? Where BGN = 0 "
+                                               "AND ID_S_T = ANY(CAST(? AS bigint[])) RETURNING ID_S_T"),
+                                0, {type, QLatin1Char('{') + Turns_Joined(keys) + QLatin1Char('}')}))
             return out;
         for (; !rs.EOF_(); rs.MoveNext())
             out.changed << rs.Fields(0).toLongLong();
     }
     out.ran = true;
-    for (qint64 n : turns)
-        if (!out.changed.contains(n))
-            out.skipped << n;
     std::sort(out.changed.begin(), out.changed.end());
+    for (qint64 n : turns)
+        if (!std::binary_search(out.changed.begin(), out.changed.end(), n))
+            out.skipped << n;
     const QString typeName =
         MDL_Find_Data(Con_H, QStringLiteral("Select Name_Noe_T From Noe_T Where ID_Noe_T = ?"), {type}).toString();
-    for (qint64 n : out.changed)
-        Mdl_User_Opr_Log(5, n, caption + QStringLiteral(": ") + typeName);
+    Mdl_User_Opr_Log_Rows(Con, 5, out.changed, caption + QStringLiteral(": ") + typeName);
     if (!out.skipped.isEmpty())
-        Mdl_MsgBox(Msg_Skipped + Joined(out.skipped), 0, caption);
+        Mdl_MsgBox(Msg_Skipped + Turns_Joined(out.skipped), 0, caption);
     return out;
 }
 

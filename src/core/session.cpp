@@ -421,6 +421,27 @@ void Mdl_User_Opr_Log_New(const QVariant &code, const QString &text)
     insertOprLog(4, Is_Empty(code) || code.isNull() ? QString() : code.toString(), text);
 }
 
+bool Mdl_User_Opr_Log_Rows(DbConn &c, long kind, const QList<qint64> &codes, const QString &text)
+{
+    if (ID_U_Active <= 0 || codes.isEmpty())
+        return true;
+    const QString table = &c == &Con ? QStringLiteral("User_Opr") : Con.schema() + QStringLiteral(".User_Opr");
+    QStringList list;
+    list.reserve(codes.size());
+    for (qint64 code : codes)
+        list << QString::number(code);
+    const QString date = Date_Today.isEmpty() ? todaySolar() : Date_Today;
+    // One statement, one row per code: the codes go as one bound array.
+    return MDL_Command_Recordset(c,
+                                 QStringLiteral("INSERT INTO ") + table +
+                                     QStringLiteral(" (ID_U, DTF, Name_Com,Code_SU,Matn_SU ,Noe_SU) "
+                                                    "SELECT ?, ?, ?, CAST(n AS varchar(25)), ?, ? "
+                                                    "FROM unnest(CAST(? AS bigint[])) WITH ORDINALITY AS u(n, i) ORDER BY i"),
+                                 true,
+                                 {qlonglong(ID_U_Active), date, notNull(Name_Com.left(50)), notNull(text.left(150)),
+                                  qlonglong(kind), QStringLiteral("{") + list.join(QLatin1Char(',')) + QLatin1Char('}')});
+}
+
 void Mdl_User_Sys_Log(int kind)
 {
     const QString date = todaySolar();

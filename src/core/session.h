@@ -79,6 +79,10 @@ void Mdl_User_Opr_Log(long kind, const QVariant &code, const QString &text);
 bool Mdl_User_Opr_Log_On(DbConn &c, long kind, const QVariant &code, const QString &text);
 // A new record logged under the code it was stored with (kind 4).
 void Mdl_User_Opr_Log_New(const QVariant &code, const QString &text);
+// One row of `kind` per code, all in one statement on connection `c` (as
+// Mdl_User_Opr_Log_On writes them), in the order given; the kind is stored
+// as given. True without rows while nobody is logged in.
+bool Mdl_User_Opr_Log_Rows(DbConn &c, long kind, const QList<qint64> &codes, const QString &text);
 void Mdl_User_Sys_Log(int kind);
 void Mdl_User_SC_Menu(int index, QWidget *button);
 

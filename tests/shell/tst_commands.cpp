@@ -18,7 +18,6 @@
 // nothing registers them yet. A name leaves this list when its form is
 // registered.
 static const QStringList Forms_To_Come = {
-    QStringLiteral("frm_S_Pr"),
 };
 
 static QStringList criticals;
