@@ -16,6 +16,7 @@
 #include "reports/report_hooks.h"
 #include "reports/reports_forms.h"
 #include "support/dbfixture.h"
+#include "support/reportoutput.h"
 #include "ui/form.h"
 #include "ui/frmprint.h"
 #include "ui/mdlreport.h"
@@ -87,48 +88,20 @@ class TestEmptyingReports : public QObject, DbFixture
         }
         QVERIFY(d.S_Data(0));
     }
-    // The first cells of a report's rows.
-    static QStringList rowsOf(const Report_Request &r)
-    {
-        Report_Run run;
-        long number = 0;
-        QString error;
-        if (!Report_Prepare(run, r, &number, &error))
-            return {error};
-        QStringList out;
-        for (const Report_Row &row : run.rows)
-            out << row.cells.value(0);
-        return out;
-    }
+    static QStringList rowsOf(const Report_Request &r) { return Report_First_Cells(r); }
     // A report into a PDF file (kept in CB_REPORT_PDF when set); its text.
-    QString pdfOf(Report_Request r)
+    QString pdfOf(const Report_Request &r)
     {
         const QString dir = qEnvironmentVariable("CB_REPORT_PDF", db->folder() + QStringLiteral("/out"));
         QDir().mkpath(dir);
-        const QString pdf = dir + QLatin1Char('/') + r.templateName + QStringLiteral(".pdf");
-        QFile::remove(pdf);
-        Current_Printer().name = Pdf_Printer_Name();
-        Hooks::FileDialog = [pdf](const QString &, const QString &, const QString &, bool) { return pdf; };
-        r.direct = true;
-        r.askPrint = false;
-        Mdl_Report_Load(nullptr, r);
-        Hooks::FileDialog = nullptr;
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        p.waitForFinished();
-        return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+        return Report_Pdf_Text(r, dir + QLatin1Char('/') + r.templateName + QStringLiteral(".pdf"));
     }
 
 private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(startDb({.answer = 6, .upgrade = true}));
-        const QString source = qEnvironmentVariable("CB_SOURCE_DIR");
-        QDir().mkpath(db->folder() + QStringLiteral("/Report"));
-        for (const QString &f : QDir(source + QStringLiteral("/Report")).entryList({QStringLiteral("*.rep")})) {
-            QFile::remove(db->folder() + QStringLiteral("/Report/") + f);
-            QVERIFY(QFile::copy(source + QStringLiteral("/Report/") + f, db->folder() + QStringLiteral("/Report/") + f));
-        }
+        QVERIFY(Copy_Shipped_Templates(db->folder()));
         // Box 1: three emptyings, the second a pending turn. Box 2: three of
         // type 1 and two of type 2 by two collectors. Box 3: one negative
         // amount. Box 4 is archived, outside the box report's selection,
