@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QtTest>
@@ -460,6 +461,31 @@ private Q_SLOTS:
         d.cmdReport_Click(2);
         QCOMPARE(shown, QStringList({"Frm_S_G_Takhlie", "Frm_S_G_Maly"}));
         QCOMPARE(figures(), QStringList({"2:5:1500:100:500:300:1401/05/10"}));
+    }
+
+    // Enter from the last row goes to the sort choice, then to the layout
+    // choice (the financial report: straight to تائيد) and to تائيد.
+    void enterChain()
+    {
+        Frm_S_G_Takhlie t;
+        Frm_S_G_Maly m;
+        for (Form_Base *f : {static_cast<Form_Base *>(&t), static_cast<Form_Base *>(&m)}) {
+            f->show();
+            QVERIFY(QTest::qWaitForWindowActive(f));
+            QWidget *sort = f->Item(QStringLiteral("Combox"), 0);
+            QWidget *last = f == &t ? t.Panel()->Check(7) : m.Panel()->Check(11);
+            last->setFocus();
+            QTest::keyClick(last, Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), sort);
+            QTest::keyClick(sort, Qt::Key_Return);
+            if (f == &t) {
+                QCOMPARE(QApplication::focusWidget(), f->Item(QStringLiteral("Combox"), 1));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            }
+            QCOMPARE(QApplication::focusWidget(), f->Button(QStringLiteral("cmdSelect")));
+            f->hide();
+        }
+        QVERIFY(reports.isEmpty());
     }
 
     // Every template runs and prints.
