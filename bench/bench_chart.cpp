@@ -9,6 +9,9 @@
 #include "bench_common.h"
 #include "core/edition.h"
 #include "core/globals.h"
+#include "reports/frm_s_g_dorvik.h"
+#include "reports/frm_s_g_maly.h"
+#include "reports/frm_s_g_takhlie.h"
 #include "reports/gfrmchart.h"
 #include <QApplication>
 
@@ -23,17 +26,19 @@ int main(int argc, char **argv)
                                               "Vahed varchar(50) NOT NULL, ID_Sys smallint NOT NULL, CJame int, CDate varchar(10))"),
                           true);
     bench.msgs.clear();
-    // What the emptyings and financial reports leave for the chart when
-    // nothing is filtered: every recorded emptying, and per box and
-    // collector the count and sum.
-    MDL_Command_Recordset(Con_H, QStringLiteral("CREATE VIEW V_tmp_Takhlie AS SELECT * FROM S_Takhlie WHERE BGN > 0"), true);
-    MDL_Command_Recordset(Con_H, QStringLiteral("CREATE VIEW V_tmp_Maly AS SELECT T.Code_S, T.Code_ST, count(*) AS C_Price, "
-                                                "sum(T.Price) AS Price, S.ID_K_Jazb, S.ID_G_Groh FROM S_Takhlie T "
-                                                "JOIN S_Dorvik S ON S.Code_S = T.Code_S WHERE T.BGN > 0 "
-                                                "GROUP BY T.Code_S, T.Code_ST, S.ID_K_Jazb, S.ID_G_Groh"), true);
     MDL_Command_Recordset(Con_H, QStringLiteral("ANALYZE"), true);
-
+    // What the emptyings and financial reports leave for the chart when
+    // nothing is filtered, made by the windows themselves: every emptying
+    // of the current boxes, and the figures per box and collector.
     ID_Sys = 3;
+    {
+        Frm_S_G_Dorvik boxes;
+        Frm_S_G_Takhlie emptyings;
+        Frm_S_G_Maly finances;
+        if (!boxes.S_Data(0) || !emptyings.S_Data(99) || !finances.S_Data(-1))
+            return 1;
+    }
+
     constexpr int rounds = 5;
     std::printf("%-34s %10s %10s %7s %7s\n", "kind, grouping", "chart ms", "bare ms", "ratio", "groups");
     for (int kind : {5, 7}) {

@@ -65,6 +65,9 @@ SELECT b.code, 1 + (b.i::bigint * 31) % 60, 1 + b.i % 5, (ARRAY[1, 2, 3, 3, 6, 1
        1 + b.i % 3, '', b.i + 500000, 1, '', 0, ''
   FROM gen_box b;
 
+-- the skill and trade every box register row carries (the upgrade gives the boxes before it 1)
+UPDATE S_Dorvik SET ID_S_Senf = 1, ID_S_Maharat = 1;
+
 -- emptyings in date order over ten years: the last ~5% are pending turns,
 -- the older third is posted to accounting
 INSERT INTO S_Takhlie (Code_S, Price, Date_T, Date_Sabt, Code_ST, Ghabz, BGN, ID_Noe_T, Code_SS, STMX1, Matn)

@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/hooks.h"
 #include "ui/modal.h"
+#include "ui/report_formula.h"
 #include "core/session.h"
 #include <QFileInfo>
 #include <QPrinter>
@@ -59,6 +60,14 @@ bool Report_Prepare(Report_Run &run, const Report_Request &request, long *number
         *number = ERR_REPORT_TEMPLATE;
         *error = QStringLiteral("قالب گزارش \"%1\" خوانده نشد: %2").arg(templateName, err);
         return false;
+    }
+    if (!request.source.isEmpty()) {
+        if (!Is_Sql_Name(request.source)) {
+            *number = ERR_REPORT_TEMPLATE;
+            *error = QStringLiteral("قالب گزارش \"%1\": منبع \"%2\" نام يك جدول نيست").arg(templateName, request.source);
+            return false;
+        }
+        run.tpl.fromTable = request.source;
     }
     run.keepMargins = request.keepMargins;
     run.fields.clear();

@@ -34,6 +34,7 @@ struct Report_Request
     QStringList sortFields{};       // "{Table.Field}" entries; empty entries are skipped but keep their places
     QStringList groupSortFields{};
     QString groupSelection{};
+    QString source{};               // a table or view read in place of the template's first one, under its alias
     Report_Parameters parameters{};
     bool keepMargins = true;        // false: the engine's standard margins replace the template's
     Report_Connection connection = Report_Connection::Edition;

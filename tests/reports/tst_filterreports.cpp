@@ -15,6 +15,7 @@
 #include "reports/frm_s_g_pol.h"
 #include "reports/report_hooks.h"
 #include "support/dbfixture.h"
+#include "support/reportoutput.h"
 #include "ui/form.h"
 #include "ui/formregistry.h"
 #include "ui/frmprint.h"
@@ -71,51 +72,19 @@ class TestFilterReports : public QObject, DbFixture
     }
 
     // A report straight into a PDF file; its text (empty when none was written).
-    QString pdfOf(Report_Request r, const QString &name, DbConn *conn = nullptr)
+    QString pdfOf(const Report_Request &r, const QString &name)
     {
         const QString dir = db->folder() + QStringLiteral("/out");
         QDir().mkpath(dir);
-        const QString pdf = dir + QLatin1Char('/') + name + QStringLiteral(".pdf");
-        QFile::remove(pdf);
-        Current_Printer().name = Pdf_Printer_Name();
-        Hooks::FileDialog = [pdf](const QString &, const QString &, const QString &, bool) { return pdf; };
-        r.direct = true;
-        r.askPrint = false;
-        Mdl_Report_Load(nullptr, r);
-        Hooks::FileDialog = nullptr;
-        if (!QFile::exists(pdf))
-            return {};
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        p.waitForFinished();
-        return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+        return Report_Pdf_Text(r, dir + QLatin1Char('/') + name + QStringLiteral(".pdf"));
     }
-
-    // The first cells of a report's rows, as the runner reads them.
-    static QStringList rowsOf(const Report_Request &r)
-    {
-        Report_Run run;
-        long number = 0;
-        QString error;
-        if (!Report_Prepare(run, r, &number, &error))
-            return {error};
-        QStringList out;
-        for (const Report_Row &row : run.rows)
-            out << row.cells.value(0);
-        return out;
-    }
+    static QStringList rowsOf(const Report_Request &r) { return Report_First_Cells(r); }
 
 private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(startDb({.answer = 6, .upgrade = true}));
-        // the shipped templates in the program folder
-        const QString source = qEnvironmentVariable("CB_SOURCE_DIR");
-        QDir().mkpath(db->folder() + QStringLiteral("/Report"));
-        for (const QString &f : QDir(source + QStringLiteral("/Report")).entryList({QStringLiteral("*.rep")})) {
-            QFile::remove(db->folder() + QStringLiteral("/Report/") + f);
-            QVERIFY(QFile::copy(source + QStringLiteral("/Report/") + f, db->folder() + QStringLiteral("/Report/") + f));
-        }
+        QVERIFY(Copy_Shipped_Templates(db->folder()));   // the shipped templates in the program folder
         const QString seed = QStringLiteral(
             "SET search_path TO e_dorvik;"
             "INSERT INTO AD_Mantaghe VALUES (1, 'منطقه يك'), (2, 'منطقه دو');"
