@@ -9,7 +9,7 @@
 // (Ins_Afrad, by the run's number ID_Sys_Tmp) and opens the members' list
 // over that copy; the members' list makes, once per window, a session's
 // working tables of the file's diabetes records and attachments.
-#include "catalogue/sister_list_parts.h"
+#include "catalogue/sister_def_parts.h"
 #include "catalogue/sister_lists.h"
 #include "core/database.h"
 #include "core/globals.h"
@@ -22,7 +22,7 @@
 
 namespace {
 
-using namespace Aid_Parts;
+using namespace Sister_Parts;
 
 DbConn *aidDb() { return &Con_H; }
 
@@ -74,9 +74,9 @@ List_Def files()
                 text("Num_Afrad(M.Code_M, 1)", "تعداد عائله"),
                 text("Get_Add(M.ID_AKx, M.P_ADD)", "آدرس"),
                 text("M.Matn", "توضيحات"),
-                custom("M_X1.Name_M_X1", MX1),
-                custom("M_X2.Name_M_X2", MX2),
-                custom("M.M_XM1", MXM1)};
+                customIfNamed("M_X1.Name_M_X1", MX1),
+                customIfNamed("M_X2.Name_M_X2", MX2),
+                customIfNamed("M.M_XM1", MXM1)};
     d.buttons = {show("cmdSMS"), show("cmdPrint"), {QStringLiteral("cmdTahghigh"), true, QStringLiteral("تحقيقات")}};
     d.record = stateRegister("M_Halvo", "Code_M", "پرونده شماره ",
                          "'پرونده ' || Code_M || ' ' || COALESCE(Name_Halvo(Code_M), '')", "BGM = 1, BGN = 1");
@@ -165,8 +165,8 @@ List_Def members()
                 text("Name_M_Tahsilat", "تحصيلات"),
                 text("Name_M_Vaziat", "وضعيت"),
                 text("Matn", "توضيحات"),
-                custom("M_XM2", MXM2),
-                custom("Name_M_X2", MAX2)};
+                customIfNamed("M_XM2", MXM2),
+                customIfNamed("Name_M_X2", MAX2)};
     d.buttons = {show("cmdDiabet"), show("cmdPeyvast")};
     // a member leaves this run's copy only, never the file
     d.record.deleteSql = QStringLiteral("Delete from Tmp_Afrad Where Code_AM = ? AND ID_SYS = ?");

@@ -6,7 +6,7 @@
 // pension deductions and additions (75) and payment factors (76). Each
 // entry is read by the list window; see list_def.h for the marks of the
 // query texts. Every delete removes the row of the list's own table.
-#include "catalogue/sister_list_parts.h"
+#include "catalogue/sister_def_parts.h"
 #include "catalogue/sister_lists.h"
 #include "controls/zgrid.h"
 #include "core/database.h"
@@ -15,7 +15,7 @@
 
 namespace {
 
-using namespace Aid_Parts;
+using namespace Sister_Parts;
 
 DbConn *careDb() { return &Con_H; }
 

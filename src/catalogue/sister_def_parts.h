@@ -21,6 +21,8 @@ inline List_Col_Def heavy(double w) { return {w, {}, 0, true, -1}; }
 inline List_Search_Def text(const char *fild, const char *caption) { return {QString::fromUtf8(fild), QString::fromUtf8(caption), false}; }
 inline List_Search_Def number(const char *fild, const char *caption) { return {QString::fromUtf8(fild), QString::fromUtf8(caption), true}; }
 inline List_Search_Def custom(const char *fild, const QString &caption) { return {QString::fromUtf8(fild), {}, false, &caption, true}; }
+// a custom field offered only while its caption is set
+inline List_Search_Def customIfNamed(const char *fild, const QString &caption) { return {QString::fromUtf8(fild), {}, false, &caption, false}; }
 inline List_Button_Def show(const char *name, const char *caption = "") { return {QString::fromUtf8(name), true, QString::fromUtf8(caption)}; }
 inline List_Button_Def hide(const char *name) { return {QString::fromUtf8(name), false, {}}; }
 
@@ -32,6 +34,40 @@ inline List_Record_Def deleting(const char *sql, const char *item)
     r.deleteSql = QString::fromUtf8(sql);
     r.deleteItem = QString::fromUtf8(item);
     return r;
+}
+
+// Deletes the row of `table` by its key; the question names `item` and the key.
+inline List_Record_Def deleting(const char *table, const char *keyColumn, const char *item)
+{
+    List_Record_Def r;
+    r.deleteSql = QStringLiteral("Delete from %1 Where %2 = ?").arg(QString::fromUtf8(table), QString::fromUtf8(keyColumn));
+    r.deleteItem = QString::fromUtf8(item);
+    return r;
+}
+
+// A register with the state column BGN: archived (state 2) through the
+// archive dialog, which names the record by the SQL `name`, and made current
+// again by `activate` (the SET list).
+inline List_Record_Def stateRegister(const char *table, const char *keyColumn, const char *item, const char *name,
+                                     const char *activate)
+{
+    List_Record_Def r = deleting(table, keyColumn, item);
+    const QString t = QString::fromUtf8(table), k = QString::fromUtf8(keyColumn);
+    r.archiveText = QStringLiteral("Select %1 from %2 Where %3 = ?").arg(QString::fromUtf8(name), t, k);
+    r.archiveSql = QStringLiteral("Update %1 Set BGN = 2 Where %2 = ?").arg(t, k);
+    r.activateSql = QStringLiteral("Update %1 Set %2 Where %3 = ?").arg(t, QString::fromUtf8(activate), k);
+    return r;
+}
+
+// The mobile of the row's person read by `sql` from the number in `column`,
+// which is also the record's code.
+inline List_Sms_Def mobileBy(const char *sql, int column)
+{
+    List_Sms_Def s;
+    s.codeColumn = column;
+    s.lookupColumn = column;
+    s.mobileSql = QString::fromUtf8(sql);
+    return s;
 }
 
 // Prints the current row with a report template (by the template chooser
