@@ -33,6 +33,19 @@ bool closesSentence(QChar c)
     return QStringView(u".,;:!?\u060C\u061B\u061F").contains(c);
 }
 
+// A bracket at the edge of a run whose partner lies outside it belongs to
+// the right-to-left text around the run: "(صندوق 12)" keeps its ")" with the
+// Persian "(" so that both mirror together.
+bool unpairedEdge(QStringView run, bool atStart)
+{
+    static constexpr char16_t open[] = u"([{", close[] = u")]}";
+    const QChar c = atStart ? run.front() : run.back();
+    for (int k = 0; k < 3; ++k)
+        if (c == QChar(atStart ? open[k] : close[k]))
+            return run.count(QChar(open[k])) != run.count(QChar(close[k]));
+    return false;
+}
+
 } // namespace
 
 QString Isolate_LTR_Runs(const QString &text)
@@ -73,11 +86,20 @@ QString Isolate_LTR_Runs(const QString &text)
                 break;
             runEnd = wordEnd;
         }
-        qsizetype inner = runEnd;
-        while (inner > i + 1 && closesSentence(text.at(inner - 1)))
-            --inner;
+        qsizetype start = i, inner = runEnd;
+        for (bool trimmed = true; trimmed && inner > start + 1;) {
+            const QStringView run = QStringView(text).mid(start, inner - start);
+            trimmed = true;
+            if (closesSentence(text.at(inner - 1)) || unpairedEdge(run, false))
+                --inner;
+            else if (unpairedEdge(run, true))
+                ++start;
+            else
+                trimmed = false;
+        }
+        out += QStringView(text).mid(i, start - i);
         out += LRI;
-        out += QStringView(text).mid(i, inner - i);
+        out += QStringView(text).mid(start, inner - start);
         out += PDI;
         out += QStringView(text).mid(inner, runEnd - inner);
         i = runEnd;

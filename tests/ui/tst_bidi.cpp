@@ -93,6 +93,12 @@ private Q_SLOTS:
                                                  << QStringLiteral("كاربر <Ali>، خوش آمديد");
         QTest::newRow("runs on two lines") << QStringLiteral("از C:\\a\nبه D:\\b")
                                            << QStringLiteral("از <C:\\a>\nبه <D:\\b>");
+        QTest::newRow("bracket opened in the Persian text") << QStringLiteral("علي (صندوق 12)")
+                                                            << QStringLiteral("علي (صندوق <12>)");
+        QTest::newRow("bracket closed in the Persian text") << QStringLiteral("(12 صندوق)")
+                                                            << QStringLiteral("(<12> صندوق)");
+        QTest::newRow("brackets of the run stay in it") << QStringLiteral("كد f(x) ثبت شد")
+                                                        << QStringLiteral("كد <f(x)> ثبت شد");
         QTest::newRow("Persian only") << QStringLiteral("اطلاعات ذخيره شد") << QStringLiteral("اطلاعات ذخيره شد");
         QTest::newRow("punctuation only") << QStringLiteral("؟ - :") << QStringLiteral("؟ - :");
         QTest::newRow("empty") << QString() << QString();
