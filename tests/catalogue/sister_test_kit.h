@@ -9,9 +9,8 @@
 #include <QCheckBox>
 
 // The database, the modal windows answered (onModal, else rejected), the
-// list rights by kind, every sister list known, their tables loaded and,
-// when asked, seeded.
-inline bool Sister_Start(Lists_Fixture &f, bool seed)
+// list rights by kind and every sister list known; no tables yet.
+inline bool Sister_Open_Fixture(Lists_Fixture &f)
 {
     if (!f.startDb({.answer = 6, .userLog = true, .upgrade = true, .menus = true}))
         return false;
@@ -24,7 +23,14 @@ inline bool Sister_Start(Lists_Fixture &f, bool seed)
     };
     Form_Right_Name_Source = List_Kind_Right_Name;
     Register_Sister_Lists();
-    return Load_Sister_Editions(*f.db) && (!seed || Seed_Sister_Editions(*f.db));
+    return true;
+}
+
+// The fixture opened, the sister editions' tables loaded and, when asked,
+// seeded.
+inline bool Sister_Start(Lists_Fixture &f, bool seed)
+{
+    return Sister_Open_Fixture(f) && Load_Sister_Editions(*f.db) && (!seed || Seed_Sister_Editions(*f.db));
 }
 
 // Before each case: the answers and rights reset, a user logged in at

@@ -3,9 +3,7 @@
 // walk of every search field with hostile texts, the opened-list and SMS
 // stand-ins, and a printout checked through the report runner.
 #pragma once
-#include "catalogue/sister_lists.h"
-#include "lists/lists_fixture.h"
-#include "support/sisterfixture.h"
+#include "catalogue/sister_test_kit.h"
 #include "ui/mdlreport.h"
 #include "ui/report_engine.h"
 #include "ui/show_seams.h"
@@ -37,17 +35,8 @@ struct Sister_Sms
 // lists opened from a list are shown as rows in `opened`, messages in `sms`.
 inline bool Sister_Start(Lists_Fixture &f, QList<Sister_Opened> *opened = nullptr, QList<Sister_Sms> *sms = nullptr)
 {
-    if (!f.startDb({.answer = 6, .userLog = true, .upgrade = true, .menus = true}))
+    if (!Sister_Open_Fixture(f))
         return false;
-    f.otherWindow = [&f](QDialog *d) {
-        f.modals << d->objectName();
-        if (f.onModal)
-            f.onModal(d);
-        else
-            d->reject();
-    };
-    Form_Right_Name_Source = List_Kind_Right_Name;
-    Register_Sister_Lists();
     if (opened)
         Show_List_Opener = [opened](QWidget *, long kind, bool isSelect, bool showSave, const QString &filter) {
             auto w = Open_List(kind, filter, isSelect);
