@@ -18,6 +18,7 @@ AS $$
 DECLARE
     acc   text;
     lines text;
+    n     bigint;
 BEGIN
     IF p_id_sys IS NULL OR p_id_sys !~ '^(0|[1-9][0-9]{0,2})$' THEN
         RAISE EXCEPTION USING ERRCODE = '22023',
@@ -37,27 +38,8 @@ BEGIN
     PERFORM pg_advisory_xact_lock(hashtext('send_sanad ' || acc));
 
     -- The station's lines, with the widths and null rules of the hand-over.
-    DROP TABLE IF EXISTS pg_temp.r_sanad;
-    CREATE TEMP TABLE r_sanad (
-        Code_H  varchar(100) NOT NULL,
-        Sharh   varchar(100) NOT NULL,
-        Bed     numeric(19,4) NOT NULL,
-        Bes     numeric(19,4) NOT NULL,
-        Code_SF varchar(10) NULL,
-        ID_Pr   smallint NULL,
-        ID_Hz   smallint NULL,
-        Source  smallint NULL,
-        Mach    integer NULL,
-        ID_SA   integer NULL
-    ) ON COMMIT DROP;
-    EXECUTE format(
-        'INSERT INTO pg_temp.r_sanad (Code_H, Sharh, Bed, Bes, Code_SF, ID_Pr, ID_Hz, Source) '
-        'SELECT V.Code_H::text, V.Sharh, V.Bed, V.Bes, V.Code_SF::text, '
-        '       CASE WHEN btrim(V.Code_Pr::text) = '''' THEN 0 ELSE btrim(V.Code_Pr::text)::numeric END, '
-        '       CASE WHEN btrim(V.Code_Hz::text) = '''' THEN 0 ELSE btrim(V.Code_Hz::text)::numeric END, '
-        '       V.Source '
-        '  FROM %I V', 'v_tmp_sanad' || p_id_sys);
-
+    -- A view that yields none hands nothing over: the accounting database
+    -- never sees an empty voucher.
     EXECUTE format('CALL %I.del_filde($1)', acc) USING lines;
     EXECUTE format(
         'CREATE TABLE %I.%I (Code_H varchar(100) NOT NULL, Sharh varchar(100) NOT NULL, Bed numeric(19,4) NOT NULL, '
@@ -65,13 +47,34 @@ BEGIN
         'Source smallint NULL, Mach integer NULL, ID_SA integer NULL)', acc, lines);
     EXECUTE format(
         'INSERT INTO %I.%I (Code_H, Sharh, Bed, Bes, Code_SF, ID_Pr, ID_Hz, Source) '
-        'SELECT Code_H, Sharh, Bed, Bes, Code_SF, ID_Pr, ID_Hz, Source FROM pg_temp.r_sanad', acc, lines);
+        'SELECT V.Code_H::text, V.Sharh, V.Bed, V.Bes, V.Code_SF::text, '
+        '       CASE WHEN btrim(V.Code_Pr::text) = '''' THEN 0 ELSE btrim(V.Code_Pr::text)::numeric END, '
+        '       CASE WHEN btrim(V.Code_Hz::text) = '''' THEN 0 ELSE btrim(V.Code_Hz::text)::numeric END, '
+        '       V.Source '
+        '  FROM %I V', acc, lines, 'v_tmp_sanad' || p_id_sys);
+    GET DIAGNOSTICS n = ROW_COUNT;
+    IF n = 0 THEN
+        RETURN;
+    END IF;
 
+    -- The accounting codes turned into that database's ids, each code looked
+    -- up once (a code held twice gives its first id). The keys are checked
+    -- once all lines are in, not line by line.
     EXECUTE format('CALL %I.del_filde($1)', acc) USING 'tmp_sd';
     EXECUTE format(
         'CREATE TABLE %I.tmp_sd (ID_H integer NOT NULL, Sharh varchar(100) NOT NULL, Bed numeric(19,4) NOT NULL, '
         'Bes numeric(19,4) NOT NULL, ID_SFH integer NULL, ID_Pr smallint NULL, ID_Hz smallint NULL, '
         'Source smallint NULL, Mach integer NULL, ID_SA integer NULL)', acc);
+    EXECUTE format(
+        'INSERT INTO %1$I.tmp_sd (ID_H, Sharh, Bed, Bes, ID_SFH, ID_Pr, ID_Hz, Source) '
+        'SELECT H.ID_H, T.Sharh, T.Bed, T.Bes, SH.ID_SFH, P.ID_Pr, Z.ID_Hz, T.Source '
+        '  FROM %1$I.%2$I T INNER JOIN %1$I.hesab H ON H.Code_H = T.Code_H '
+        '  LEFT JOIN (SELECT DISTINCT ON (Code_SF, Code_H) Code_SF, Code_H, ID_SFH FROM %1$I.h_sarfasl_hesab '
+        '             ORDER BY Code_SF, Code_H, ID_SFH) SH ON SH.Code_SF = T.Code_SF AND SH.Code_H = T.Code_H '
+        '  LEFT JOIN (SELECT DISTINCT ON (Code_Pr) Code_Pr, ID_Pr FROM %1$I.h_project ORDER BY Code_Pr, ID_Pr) P '
+        '         ON P.Code_Pr = T.ID_Pr '
+        '  LEFT JOIN (SELECT DISTINCT ON (Code_Hz) Code_Hz, ID_Hz FROM %1$I.h_hazine ORDER BY Code_Hz, ID_Hz) Z '
+        '         ON Z.Code_Hz = T.ID_Hz', acc, lines);
     EXECUTE format(
         'ALTER TABLE %1$I.tmp_sd '
         'ADD CONSTRAINT %2$I FOREIGN KEY (ID_Hz) REFERENCES %1$I.h_hazine (ID_Hz) ON DELETE CASCADE ON UPDATE CASCADE, '
@@ -80,15 +83,6 @@ BEGIN
         'ADD CONSTRAINT %5$I FOREIGN KEY (ID_H) REFERENCES %1$I.hesab (ID_H) ON UPDATE CASCADE',
         acc, 'fk_ssanad_h_hazine' || p_id_sys, 'fk_ssanad_h_project' || p_id_sys,
         'fk_ssanad_h_sarfasl_h' || p_id_sys, 'fk_ssanad_hesab' || p_id_sys);
-
-    EXECUTE format(
-        'INSERT INTO %1$I.tmp_sd (ID_H, Sharh, Bed, Bes, ID_SFH, ID_Pr, ID_Hz, Source) '
-        'SELECT H.ID_H, T.Sharh, T.Bed, T.Bes, '
-        '       (SELECT SH.ID_SFH FROM %1$I.h_sarfasl_hesab SH WHERE SH.Code_SF = T.Code_SF AND SH.Code_H = T.Code_H LIMIT 1), '
-        '       (SELECT P.ID_Pr FROM %1$I.h_project P WHERE P.Code_Pr = T.ID_Pr LIMIT 1), '
-        '       (SELECT Z.ID_Hz FROM %1$I.h_hazine Z WHERE Z.Code_Hz = T.ID_Hz LIMIT 1), '
-        '       T.Source '
-        '  FROM %1$I.%2$I T INNER JOIN %1$I.hesab H ON H.Code_H = T.Code_H', acc, lines);
 
     EXECUTE format('CALL %I.new_sanad($1, $2, $3, $4, $5, 1)', acc)
         USING p_code_s, left(p_date_s, 10), left(p_sharh_s, 150), p_id_u, p_source;

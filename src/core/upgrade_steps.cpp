@@ -162,6 +162,8 @@ std::vector<Statement> Program_Additions()
         E(QStringLiteral("CREATE INDEX IF NOT EXISTS IX_S_Takhlie_Box_Last ON S_Takhlie (Code_S, Date_T, ID_S_T) "
                          "INCLUDE (Price)")),
         E(QStringLiteral("DROP INDEX IF EXISTS IX_S_Takhlie_Box_Date")),
+        // The voucher hand-over as this program version makes it.
+        Script(QStringLiteral("Send_Sanad.sql")),
     };
 }
 

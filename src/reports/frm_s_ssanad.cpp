@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
@@ -312,9 +313,9 @@ bool Frm_S_SSanad::S_Data()
         Transaction_Guard g(Con_H);
         ok = g.ok() && Run(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
         // Lines another station has posted meanwhile are gone: with none
-        // left there is nothing to send.
-        ok = ok && MDL_Find_Data(Con_H, QStringLiteral("SELECT count(*) FROM ") + Frm_S_Sanad::View_Name()).toLongLong() > 0;
-        ok = ok && Run(send) && Run(QStringLiteral("UPDATE S_Takhlie SET BGN = 3") + SqlBGN.sql, SqlBGN.binds);
+        // left the hand-over passes nothing on, and nothing is archived.
+        ok = ok && Run(send) && Handed_Over(year)
+             && Run(QStringLiteral("UPDATE S_Takhlie SET BGN = 3") + SqlBGN.sql, SqlBGN.binds);
         QSqlError err;
         if (ok && !g.Commit(&err)) {
             ok = false;
@@ -328,6 +329,17 @@ bool Frm_S_SSanad::S_Data()
         return false;
     Mdl_MsgBox(Msg_Sent, 0, windowTitle());
     return true;
+}
+
+bool Frm_S_SSanad::Handed_Over(const QString &year) const
+{
+    // The hand-over accepted the year and station as plain numbers, so they
+    // name its line table as they are.
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,2}$"));
+    if (!digits.match(year).hasMatch())
+        return false;
+    const QString lines = QStringLiteral("e_qv_") + year + QStringLiteral(".tmp_ssanad") + QString::number(ID_Sys);
+    return MDL_Find_Data(Con_H, QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") + lines + QLatin1Char(')')).toBool();
 }
 
 void Frm_S_SSanad::cmdBGN_Click()

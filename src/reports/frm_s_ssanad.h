@@ -56,6 +56,8 @@ protected:
 private:
     void Look();
     int Lines() const;
+    // Whether the hand-over into `year` just made passed any line on.
+    bool Handed_Over(const QString &year) const;
 
     QTableView *msh_ = nullptr;
     QLineEdit *txtBed_ = nullptr, *txtBes_ = nullptr, *txtJame_ = nullptr;

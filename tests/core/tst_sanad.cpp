@@ -31,8 +31,9 @@ private Q_SLOTS:
         QVERIFY(f.startDb({.answer = 6, .userLog = true, .upgrade = true, .accounting = true}));
         QVERIFY(f.db->exec(QStringLiteral(
             "INSERT INTO e_qv_93.hesab VALUES (1, '1001'), (2, '2002');"
-            "INSERT INTO e_qv_93.h_sarfasl_h VALUES (10);"
-            "INSERT INTO e_qv_93.h_sarfasl_hesab VALUES (10, '5', '1001');"
+            "INSERT INTO e_qv_93.h_sarfasl_h VALUES (10), (30);"
+            // a heading held twice for one account: the first id is taken
+            "INSERT INTO e_qv_93.h_sarfasl_hesab VALUES (30, '5', '1001'), (10, '5', '1001');"
             "INSERT INTO e_qv_93.h_project VALUES (3, 7);"
             "INSERT INTO e_qv_93.h_hazine VALUES (4, 8);")));
     }
@@ -59,6 +60,21 @@ private Q_SLOTS:
         QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM e_qv_93.tmp_ssanad12")).toInt(), 3);
         QCOMPARE(f.column(QStringLiteral("SELECT conname FROM pg_constraint WHERE conrelid = 'e_qv_93.tmp_sd'::regclass ORDER BY 1")),
                  (QStringList{"fk_ssanad_h_hazine12", "fk_ssanad_h_project12", "fk_ssanad_h_sarfasl_h12", "fk_ssanad_hesab12"}));
+    }
+
+    // A view without lines hands nothing over: the accounting procedure is
+    // not called and the year's shared table is left as it was.
+    void emptyViewHandsNothingOver()
+    {
+        const int before = calls();
+        stationView(Con_H, 15, QStringLiteral("('1001', 'x', 1::numeric, 0::numeric, '5', 7, 8, 50, 0, NULL::int, 0)"));
+        QVERIFY(MDL_Command_Recordset(Con_H, QStringLiteral("CREATE OR REPLACE TEMP VIEW v_tmp_sanad14 AS "
+                                                            "SELECT * FROM v_tmp_sanad15 WHERE false"), true));
+        const QString shared = f.column(QStringLiteral("SELECT Sharh FROM e_qv_93.tmp_sd ORDER BY 1")).join('|');
+        QVERIFY(MDL_Command_Recordset(Con_H, handOver(QStringLiteral("14"), QStringLiteral("93"), 504, QStringLiteral("1393/10/12"), QStringLiteral("x")), true));
+        QCOMPARE(calls(), before);
+        QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM e_qv_93.tmp_ssanad14")).toInt(), 0);
+        QCOMPARE(f.column(QStringLiteral("SELECT Sharh FROM e_qv_93.tmp_sd ORDER BY 1")).join('|'), shared);
     }
 
     void untrustedNamesAreRefused_data()

@@ -428,9 +428,21 @@ private Q_SLOTS:
 
     // Two stations sending the same year at once: the second waits until
     // the first has posted and archived, then reads the emptyings anew and
-    // posts only what is left.
+    // posts only what is left; with nothing left it posts nothing and says
+    // nothing of success.
+    void twoStations_data()
+    {
+        QTest::addColumn<QString>("taken");
+        QTest::addColumn<QStringList>("prompts");
+        QTest::addColumn<QString>("posted");
+        QTest::newRow("part taken") << "1, 2" << QStringList{Ask_Send, Msg_Sent} << "85000/85000";
+        QTest::newRow("all taken") << "1, 2, 3, 4, 5" << QStringList{Ask_Send} << QString();
+    }
     void twoStations()
     {
+        QFETCH(QString, taken);
+        QFETCH(QStringList, prompts);
+        QFETCH(QString, posted);
         std::atomic<int> stage{0};
         QString failure;
         std::thread other([&] {
@@ -440,7 +452,7 @@ private Q_SLOTS:
                 const QStringList steps{QStringLiteral("SET search_path TO e_dorvik, public"),
                                         QStringLiteral("SELECT pg_advisory_lock(hashtext('send_sanad e_qv_03'))"),
                                         QStringLiteral("BEGIN"),
-                                        QStringLiteral("UPDATE S_Takhlie SET BGN = 3 WHERE ID_S_T IN (1, 2)")};
+                                        QStringLiteral("UPDATE S_Takhlie SET BGN = 3 WHERE ID_S_T IN (%1)").arg(taken)};
                 for (const QString &s : steps)
                     if (!q.exec(s))
                         failure += s + QLatin1Char(' ') + q.lastError().text();
@@ -476,9 +488,10 @@ private Q_SLOTS:
         QCOMPARE(shown, 155000LL);   // read before the other station's commit
         QCOMPARE(failure, QString());
         QCOMPARE(errorWindows, 0);
-        QCOMPARE(msgs.prompts, (QStringList{Ask_Send, Msg_Sent}));
+        QCOMPARE(msgs.prompts, prompts);
         QCOMPARE(scalar(QStringLiteral("SELECT sum(Bed)::bigint || '/' || sum(Bes)::bigint FROM e_qv_03.sanad_lines")).toString(),
-                 QStringLiteral("85000/85000"));
+                 posted);
+        QCOMPARE(calls(), posted.isEmpty() ? 0 : 1);
         QCOMPARE(states().join(' '), QStringLiteral("1:3 2:3 3:3 4:3 5:3 6:0 7:3 8:1"));
     }
 };
