@@ -67,12 +67,20 @@ static bool fill(TestDb &db, QString *tables)
            && db.exec(QStringLiteral("CREATE INDEX ON e_dorvik.bench_emptying (code_s)"));
 }
 
+// Each timed restore starts with the server's earlier writes on disk, so
+// that none of them pays for the checkpoint of the one before.
+static void settle(TestDb &db)
+{
+    db.exec(QStringLiteral("CHECKPOINT"));
+}
+
 // The floor: the schema dropped, then pg_restore of the file straight into
 // the database with `args`; its seconds, -1 when it failed.
 static double bareRestore(TestDb &db, const QString &file, const QStringList &args)
 {
     if (!db.exec(QStringLiteral("SET client_min_messages = warning; DROP SCHEMA e_dorvik CASCADE")))
         return -1;
+    settle(db);
     QProcess p;
     p.setProcessEnvironment(Bench_Pg_Environment(db.databaseName()));
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -153,6 +161,7 @@ int main(int argc, char **argv)
     bool same = true;
     for (int round = 1; round <= rounds; ++round) {
         Schema_Restore restore(QStringLiteral("E_Dorvik"), file);
+        settle(db);
         t.restart();
         const Backup_Outcome p = restore.Prepare();
         const double prepareSeconds = t.elapsed() / 1000.0;
