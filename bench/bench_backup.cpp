@@ -1,9 +1,10 @@
 // Backup and restore of an edition database with 100,000 boxes and
 // 1,000,000 emptyings: prints how long each step takes, and the restore
 // beside its floors, pg_restore of the same file straight into the
-// database in one transaction and in four parallel jobs.
+// database in one transaction and in four parallel jobs, each round in
+// turn, and the medians of the rounds with the ratios.
 //
-// Run under a throw-away server: pg_virtualenv -t ./bench_backup
+// Run under a throw-away server: pg_virtualenv -t ./bench_backup [rounds]
 #include "bench_common.h"
 #include "core/database.h"
 #include "core/globals.h"
@@ -15,7 +16,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 static constexpr int Boxes = 100000;
 static constexpr int Emptyings = 1000000;
@@ -64,12 +67,20 @@ static bool fill(TestDb &db, QString *tables)
            && db.exec(QStringLiteral("CREATE INDEX ON e_dorvik.bench_emptying (code_s)"));
 }
 
+// Each timed restore starts with the server's earlier writes on disk, so
+// that none of them pays for the checkpoint of the one before.
+static void settle(TestDb &db)
+{
+    db.exec(QStringLiteral("CHECKPOINT"));
+}
+
 // The floor: the schema dropped, then pg_restore of the file straight into
 // the database with `args`; its seconds, -1 when it failed.
 static double bareRestore(TestDb &db, const QString &file, const QStringList &args)
 {
     if (!db.exec(QStringLiteral("SET client_min_messages = warning; DROP SCHEMA e_dorvik CASCADE")))
         return -1;
+    settle(db);
     QProcess p;
     p.setProcessEnvironment(Bench_Pg_Environment(db.databaseName()));
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -80,6 +91,13 @@ static double bareRestore(TestDb &db, const QString &file, const QStringList &ar
                 + args + QStringList{file});
     const bool ok = p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     return ok ? t.elapsed() / 1000.0 : -1;
+}
+
+// The middle of the figures (a failed run's -1 counts as the lowest).
+static double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 static QString counts(TestDb &db, const QString &tables)
@@ -130,38 +148,49 @@ int main(int argc, char **argv)
     std::printf("backup:  %.2f s, %.1f MB\n", backupSeconds, QFileInfo(file).size() / 1048576.0);
 
     // The restore as the restore window runs it: the file is read and checked,
-    // then the database is replaced in one transaction.
+    // then the database is replaced in one transaction. Each round runs it and
+    // then the two floors on the same file; the machine's load varies, so the
+    // medians are compared.
     db.exec(QStringLiteral("DELETE FROM e_dorvik.%1 WHERE random() < 0.5")
                 .arg(tables.startsWith(QLatin1String("s_")) ? QStringLiteral("s_takhlie") : QStringLiteral("bench_emptying")));
     for (DbConn *c : {&Con, &Con_H, &ConH})
         if (QSqlDatabase::contains(c->name))
             QSqlDatabase::database(c->name, false).close();
-    Schema_Restore restore(QStringLiteral("E_Dorvik"), file);
-    t.restart();
-    const Backup_Outcome p = restore.Prepare();
-    const double prepareSeconds = t.elapsed() / 1000.0;
-    if (!p.ok()) {
-        std::fprintf(stderr, "reading the backup failed: %s\n", qPrintable(p.detail));
-        return 1;
+    const int rounds = std::max(1, Bench_Arg(argc, argv, 1, "3").toInt());
+    std::vector<double> ours, single, parallel;
+    bool same = true;
+    for (int round = 1; round <= rounds; ++round) {
+        Schema_Restore restore(QStringLiteral("E_Dorvik"), file);
+        settle(db);
+        t.restart();
+        const Backup_Outcome p = restore.Prepare();
+        const double prepareSeconds = t.elapsed() / 1000.0;
+        if (!p.ok()) {
+            std::fprintf(stderr, "reading the backup failed: %s\n", qPrintable(p.detail));
+            return 1;
+        }
+        t.restart();
+        const Backup_Outcome a = restore.Apply();
+        const double applySeconds = t.elapsed() / 1000.0;
+        if (!a.ok()) {
+            std::fprintf(stderr, "restore failed: %s\n", qPrintable(a.detail));
+            return 1;
+        }
+        const QString after = counts(db, tables);
+        same = same && after == before;
+        ours.push_back(prepareSeconds + applySeconds);
+        single.push_back(bareRestore(db, file, {QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error")}));
+        parallel.push_back(bareRestore(db, file, {QStringLiteral("--jobs=4"), QStringLiteral("--exit-on-error")}));
+        std::printf("round %d: restore %.2f s (reading and checking the file %.2f s, replacing the database %.2f s), "
+                    "%s (%s) | pg_restore in one transaction %.2f s | pg_restore -j4 %.2f s\n",
+                    round, ours.back(), prepareSeconds, applySeconds, qPrintable(after),
+                    after == before ? "as backed up" : "DIFFERENT", single.back(), parallel.back());
     }
-    t.restart();
-    const Backup_Outcome a = restore.Apply();
-    const double applySeconds = t.elapsed() / 1000.0;
-    if (!a.ok()) {
-        std::fprintf(stderr, "restore failed: %s\n", qPrintable(a.detail));
-        return 1;
-    }
-    const QString after = counts(db, tables);
-    std::printf("restore: %.2f s (reading and checking the file %.2f s, replacing the database %.2f s)\n",
-                prepareSeconds + applySeconds, prepareSeconds, applySeconds);
-    std::printf("after the restore: %s (%s)\n", qPrintable(after), after == before ? "as backed up" : "DIFFERENT");
-
-    const double single = bareRestore(db, file, {QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error")});
-    const double parallel = bareRestore(db, file, {QStringLiteral("--jobs=4"), QStringLiteral("--exit-on-error")});
-    const double restoreSeconds = prepareSeconds + applySeconds;
-    std::printf("restore against the floors (s): project %.2f | pg_restore in one transaction %.2f, ratio %.2f | "
-                "pg_restore -j4 %.2f, ratio %.2f\n",
-                restoreSeconds, single, single > 0 ? restoreSeconds / single : 0.0, parallel,
-                parallel > 0 ? restoreSeconds / parallel : 0.0);
-    return after == before && single > 0 && parallel > 0 ? 0 : 1;
+    const double project = median(ours), one = median(single), jobs = median(parallel);
+    std::printf("restore against the floors (median of %d rounds, s): project %.2f | pg_restore in one transaction %.2f, "
+                "ratio %.2f | pg_restore -j4 %.2f, ratio %.2f\n",
+                rounds, project, one, one > 0 ? project / one : 0.0, jobs, jobs > 0 ? project / jobs : 0.0);
+    const bool floorsRan = std::all_of(single.begin(), single.end(), [](double s) { return s > 0; })
+                           && std::all_of(parallel.begin(), parallel.end(), [](double s) { return s > 0; });
+    return same && floorsRan ? 0 : 1;
 }

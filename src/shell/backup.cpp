@@ -308,6 +308,14 @@ QString quotedName(const QString &name)
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
+// The session of the replacement may use more memory than an ordinary
+// one, and parallel workers: after the data, its time goes on building
+// the indexes (sorted in memory by the session and up to four workers) and
+// on checking the foreign keys (joined in memory). What it may change stays
+// the same.
+const QString Replace_Settings = QStringLiteral(
+    " -c maintenance_work_mem=256MB -c max_parallel_maintenance_workers=4 -c work_mem=64MB");
+
 // psql with the options every step of a restore shares: no start-up file,
 // stop at the first error, one transaction.
 QStringList psqlSteps(const QStringList &commands)
@@ -388,7 +396,7 @@ Backup_Outcome Schema_Restore::Apply()
                                    QStringLiteral("DROP SCHEMA IF EXISTS ") + schema_ + QStringLiteral(" CASCADE"),
                                    QStringLiteral("CREATE SCHEMA ") + schema_});
     steps << QStringLiteral("-f") << script_ << QStringLiteral("-c") << made;
-    const Tool_Result restored = runTool(psql, steps, options, false, {login.role, login.password});
+    const Tool_Result restored = runTool(psql, steps, options + Replace_Settings, false, {login.role, login.password});
 
     // 3. Everything comes back to the program's login, whatever step 2 did.
     r = runTool(psql,
