@@ -9,6 +9,7 @@
 #include <QGlyphRun>
 #include <QLocale>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
@@ -279,11 +280,14 @@ private:
     std::vector<float> bounds_; // by character; -1 until measured
 };
 
-// A text laid out on one line, kept as the glyphs it prints: one run per
-// font, placed from the line's top left corner.
+// A text laid out on one line, ready to be drawn again and again: for a
+// PDF as the glyphs it prints (one run per font, placed from the line's top
+// left corner), elsewhere as its layout (a print preview records the texts
+// of the layout's lines, not bare glyphs).
 struct Laid_Text
 {
     QList<QGlyphRun> runs;
+    std::unique_ptr<QTextLayout> layout;
     double advance = 0, height = 0;
 };
 
@@ -328,6 +332,7 @@ public:
         if (!p_.begin(dev_))
             return 0;
         p_.setLayoutDirection(Qt::RightToLeft);
+        glyphs_ = p_.paintEngine()->type() == QPaintEngine::Pdf;
         const QRectF paintRect = dev_->pageLayout().paintRectPixels(dev_->logicalDpiY());
         width_ = paintRect.width();
         height_ = paintRect.height();
@@ -587,7 +592,7 @@ private:
                     return;
                 }
             }
-            if (!s.front().isSpace() && !s.back().isSpace()) {
+            if (glyphs_ && !s.front().isSpace() && !s.back().isSpace()) {
                 Laid_Text t;
                 layOut(t, shown, font_->font());
                 place(t, r, o.alignment());
@@ -627,25 +632,27 @@ private:
         place(found->second, r, o.alignment());
     }
 
-    // Lays out a text whose left-to-right runs are isolated on one line and
-    // keeps its glyphs, leaving out the isolate marks: they print nothing,
-    // yet each would cost the PDF a text object of its own.
+    // Lays out a text whose left-to-right runs are isolated on one line; for
+    // a PDF keeps its glyphs, leaving out the isolate marks: they print
+    // nothing, yet each would cost the PDF a text object of its own.
     void layOut(Laid_Text &t, const QString &shown, const QFont &f)
     {
-        QTextLayout layout(shown, f, dev_);
+        t.layout = std::make_unique<QTextLayout>(shown, f, dev_);
         QTextOption o;
         o.setTextDirection(Qt::RightToLeft);
         o.setWrapMode(QTextOption::NoWrap);
         o.setAlignment(Qt::AlignLeft); // aligned in the cell by hand
-        layout.setTextOption(o);
-        layout.setCacheEnabled(true);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
+        t.layout->setTextOption(o);
+        t.layout->setCacheEnabled(true);
+        t.layout->beginLayout();
+        QTextLine line = t.layout->createLine();
         line.setLineWidth(0x01000000);
         line.setPosition(QPointF(0, 0));
-        layout.endLayout();
+        t.layout->endLayout();
         t.advance = line.horizontalAdvance();
         t.height = line.ascent() + line.descent();
+        if (!glyphs_)
+            return;
         const qsizetype n = shown.size();
         for (qsizetype from = 0; from < n;) {
             while (from < n && isIsolateMark(shown.at(from)))
@@ -658,6 +665,7 @@ private:
                     addGlyphs(t.runs, g);
             from = to;
         }
+        t.layout.reset();
     }
 
     // Draws a laid out text in its rectangle as drawText places a single
@@ -666,6 +674,8 @@ private:
     {
         const double x = a & Qt::AlignRight ? r.width() - t.advance : a & Qt::AlignHCenter ? (r.width() - t.advance) / 2 : 0;
         const QPointF at(r.x() + x, r.y() + (r.height() - t.height) / 2);
+        if (t.layout)
+            t.layout->lineAt(0).draw(&p_, at);
         for (const QGlyphRun &g : t.runs)
             p_.drawGlyphRun(at, g);
     }
@@ -790,6 +800,7 @@ private:
     QPainter p_;
     double width_ = 0, height_ = 0, mm_ = 1, pad_ = 0, detailH_ = 0, headerH_ = 0;
     bool anyWrap_ = false;
+    bool glyphs_ = false; // texts go to the device as glyph runs (a PDF)
     bool anyShown_ = false; // some column is printed in the table
     QFont base_, bold_;
     std::vector<std::unique_ptr<Font_Measure>> measures_;
