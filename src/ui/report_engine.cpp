@@ -595,8 +595,10 @@ private:
             if (glyphs_ && !s.front().isSpace() && !s.back().isSpace()) {
                 Laid_Text t;
                 layOut(t, shown, font_->font());
-                place(t, r, o.alignment());
-                return;
+                if (t.advance <= r.width() && t.height <= r.height()) { // larger: drawText clips it
+                    place(t, r, o.alignment());
+                    return;
+                }
             }
         }
         p_.drawText(r, shown, o);
