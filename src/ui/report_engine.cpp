@@ -310,6 +310,7 @@ void addGlyphs(QList<QGlyphRun> &runs, const QGlyphRun &g)
         }
     runs << g;
 }
+
 // The texts of one column met so far, and those met again, laid out.
 struct Column_Texts
 {
