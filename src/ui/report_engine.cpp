@@ -6,8 +6,10 @@
 #include "ui/report_formula.h"
 #include <QDateTime>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QLocale>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -277,12 +280,37 @@ private:
     std::vector<float> bounds_; // by character; -1 until measured
 };
 
-// A text laid out on one line, ready to be drawn again and again.
+// A text laid out on one line, ready to be drawn again and again: for a
+// PDF as the glyphs it prints (one run per font, placed from the line's top
+// left corner), elsewhere as its layout (a print preview records the texts
+// of the layout's lines, not bare glyphs).
 struct Laid_Text
 {
+    QList<QGlyphRun> runs;
     std::unique_ptr<QTextLayout> layout;
     double advance = 0, height = 0;
 };
+
+// The marks Isolate_LTR_Runs puts around a run (and their kin).
+bool isIsolateMark(QChar c)
+{
+    return c.unicode() >= 0x2066 && c.unicode() <= 0x2069;
+}
+
+// Adds the glyphs of `g` to the run of the same font and decoration; where
+// each glyph stands is in the run, so their order between runs is free.
+void addGlyphs(QList<QGlyphRun> &runs, const QGlyphRun &g)
+{
+    const auto lines = [](const QGlyphRun &r) { return std::tuple{r.overline(), r.underline(), r.strikeOut()}; };
+    for (QGlyphRun &r : runs)
+        if (r.rawFont() == g.rawFont() && lines(r) == lines(g)) {
+            r.setGlyphIndexes(r.glyphIndexes() + g.glyphIndexes());
+            r.setPositions(r.positions() + g.positions());
+            return;
+        }
+    runs << g;
+}
+
 // The texts of one column met so far, and those met again, laid out.
 struct Column_Texts
 {
@@ -305,6 +333,7 @@ public:
         if (!p_.begin(dev_))
             return 0;
         p_.setLayoutDirection(Qt::RightToLeft);
+        glyphs_ = p_.paintEngine()->type() == QPaintEngine::Pdf;
         const QRectF paintRect = dev_->pageLayout().paintRectPixels(dev_->logicalDpiY());
         width_ = paintRect.width();
         height_ = paintRect.height();
@@ -556,11 +585,21 @@ private:
         if (s.isEmpty())
             return;
         const QString shown = Isolate_LTR_Runs(s);
-        if (o.wrapMode() == QTextOption::NoWrap && font_->mayOverflow(s, r.width())) {
-            const QFontMetricsF &fm = font_->metrics();
-            if (fm.horizontalAdvance(s) > r.width()) {
-                p_.drawText(r, fm.elidedText(shown, Qt::ElideRight, r.width()), o);
-                return;
+        if (o.wrapMode() == QTextOption::NoWrap) {
+            if (font_->mayOverflow(s, r.width())) {
+                const QFontMetricsF &fm = font_->metrics();
+                if (fm.horizontalAdvance(s) > r.width()) {
+                    p_.drawText(r, fm.elidedText(shown, Qt::ElideRight, r.width()), o);
+                    return;
+                }
+            }
+            if (glyphs_ && !s.front().isSpace() && !s.back().isSpace()) {
+                Laid_Text t;
+                layOut(t, shown, font_->font());
+                if (t.advance <= r.width() && t.height <= r.height()) { // larger: drawText clips it
+                    place(t, r, o.alignment());
+                    return;
+                }
             }
         }
         p_.drawText(r, shown, o);
@@ -569,8 +608,7 @@ private:
 
     // A detail cell's text in the base font, as text() paints it. A text met
     // again in its column (dates, amounts, names repeat down a column) is
-    // laid out once and kept, then placed in its rectangle as drawText places
-    // a single line: vertically centred, the column's alignment done by hand.
+    // laid out once and kept.
     void cellText(int col, const QRectF &r, const QString &s)
     {
         const QTextOption &o = colOption_[col];
@@ -588,21 +626,21 @@ private:
                 return;
             }
             found = texts.laid.emplace(s, Laid_Text()).first;
-            layOut(found->second, s);
+            layOut(found->second, Isolate_LTR_Runs(s), base_);
         }
-        const Laid_Text *t = &found->second;
-        if (t->advance > r.width()) { // cut short
+        if (found->second.advance > r.width()) { // cut short
             text(r, s, o);
             return;
         }
-        const Qt::Alignment a = t_.columns[col].align;
-        const double x = a & Qt::AlignRight ? r.width() - t->advance : a & Qt::AlignHCenter ? (r.width() - t->advance) / 2 : 0;
-        t->layout->lineAt(0).draw(&p_, QPointF(r.x() + x, r.y() + (r.height() - t->height) / 2));
+        place(found->second, r, o.alignment());
     }
 
-    void layOut(Laid_Text &t, const QString &s)
+    // Lays out a text whose left-to-right runs are isolated on one line; for
+    // a PDF keeps its glyphs, leaving out the isolate marks: they print
+    // nothing, yet each would cost the PDF a text object of its own.
+    void layOut(Laid_Text &t, const QString &shown, const QFont &f)
     {
-        t.layout = std::make_unique<QTextLayout>(Isolate_LTR_Runs(s), base_, dev_);
+        t.layout = std::make_unique<QTextLayout>(shown, f, dev_);
         QTextOption o;
         o.setTextDirection(Qt::RightToLeft);
         o.setWrapMode(QTextOption::NoWrap);
@@ -616,6 +654,33 @@ private:
         t.layout->endLayout();
         t.advance = line.horizontalAdvance();
         t.height = line.ascent() + line.descent();
+        if (!glyphs_)
+            return;
+        const qsizetype n = shown.size();
+        for (qsizetype from = 0; from < n;) {
+            while (from < n && isIsolateMark(shown.at(from)))
+                ++from;
+            qsizetype to = from;
+            while (to < n && !isIsolateMark(shown.at(to)))
+                ++to;
+            if (to > from)
+                for (const QGlyphRun &g : line.glyphRuns(int(from), int(to - from)))
+                    addGlyphs(t.runs, g);
+            from = to;
+        }
+        t.layout.reset();
+    }
+
+    // Draws a laid out text in its rectangle as drawText places a single
+    // line: vertically centred, aligned as asked.
+    void place(const Laid_Text &t, const QRectF &r, Qt::Alignment a)
+    {
+        const double x = a & Qt::AlignRight ? r.width() - t.advance : a & Qt::AlignHCenter ? (r.width() - t.advance) / 2 : 0;
+        const QPointF at(r.x() + x, r.y() + (r.height() - t.height) / 2);
+        if (t.layout)
+            t.layout->lineAt(0).draw(&p_, at);
+        for (const QGlyphRun &g : t.runs)
+            p_.drawGlyphRun(at, g);
     }
 
     double paintBand(const Report_Band &b, double y, int page, const Item *it)
@@ -738,6 +803,7 @@ private:
     QPainter p_;
     double width_ = 0, height_ = 0, mm_ = 1, pad_ = 0, detailH_ = 0, headerH_ = 0;
     bool anyWrap_ = false;
+    bool glyphs_ = false; // texts go to the device as glyph runs (a PDF)
     bool anyShown_ = false; // some column is printed in the table
     QFont base_, bold_;
     std::vector<std::unique_ptr<Font_Measure>> measures_;

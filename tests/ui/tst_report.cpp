@@ -12,16 +12,20 @@
 #include "support/fakesms.h"
 #include "ui/frmprint.h"
 #include "ui/mdlreport.h"
+#include "ui/bidi.h"
 #include "ui/report_engine.h"
 #include "ui/report_formula.h"
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QUdpSocket>
 #include <QtTest>
+#include <memory>
 
 // A tiny template over the operation log with a title formula field.
 static const char *Log_Template =
@@ -574,6 +578,92 @@ private Q_SLOTS:
         QVERIFY(letters(cut) < letters(text));
         const QString out = pdfText(p.readAllStandardOutput());
         QVERIFY2(letters(out) == letters(text) + letters(cut), qPrintable(out));
+    }
+
+    // Cells print as a plain drawText of their isolated texts prints them,
+    // in each alignment, for texts met once and texts met again (laid out
+    // once and kept), in scripts, fonts and runs of all kinds: every inked
+    // pixel of one page lies within a pixel of an inked pixel of the other
+    // (the two place glyphs to within a fraction of a pixel of each other).
+    void cellsPrintAsDrawnText()
+    {
+        const QStringList texts = {
+            QStringLiteral("امين صندوق شماره 12345"), QStringLiteral("1,234,567"), QStringLiteral("1401/05/01"),
+            QStringLiteral("كد ABC 123 منطقه"),       QStringLiteral("(صندوق 12)"), QStringLiteral("مبلغ: -1,250 ريال."),
+            QStringLiteral("C:\\backup\\a.BAK"),      QStringLiteral("AVATAR Wolf"), QStringLiteral("مُحَمَّد"),
+            QStringLiteral("☎ 0913 ☎"),              QStringLiteral("7"),          QStringLiteral("تلفن 0913-123 و 0914-456")};
+        Report_Run run;
+        run.tpl.columnHeaders = false;
+        run.tpl.rowLines = false;
+        for (const Qt::Alignment a : {Qt::AlignRight, Qt::AlignHCenter, Qt::AlignLeft}) {
+            Report_Column c;
+            c.align = a;
+            run.tpl.columns << c;
+        }
+        for (const QString &t : texts)
+            for (int twice = 0; twice < 2; ++twice)
+                run.rows << Report_Row{.cells = {t, t, t}, .nums = {0, 0, 0}, .groups = {}};
+        const QString engine = folder(QStringLiteral("cells.pdf")), plain = folder(QStringLiteral("plain.pdf"));
+        const auto writer = [&run](const QString &pdf) {
+            auto w = std::make_unique<QPdfWriter>(pdf);
+            w->setResolution(600);
+            w->setPageLayout(run.pageLayout());
+            return w;
+        };
+        QCOMPARE(Report_Paint(run, writer(engine).get(), false), 1);
+        {
+            const auto w = writer(plain);
+            QPainter p(w.get());
+            p.setLayoutDirection(Qt::RightToLeft);
+            QFont font(run.tpl.fontFamily);
+            font.setPointSizeF(run.tpl.fontSize);
+            p.setFont(font);
+            // the columns' options as the engine builds them, right to left
+            QList<QTextOption> options;
+            for (const Report_Column &c : run.tpl.columns) {
+                options << QTextOption(c.align | Qt::AlignVCenter | Qt::AlignAbsolute);
+                options.back().setTextDirection(Qt::RightToLeft);
+                options.back().setWrapMode(QTextOption::NoWrap);
+            }
+            const double third = w->pageLayout().paintRectPixels(w->logicalDpiY()).width() / 3;
+            const double pad = 1.2 * w->logicalDpiY() / 25.4, h = QFontMetricsF(font, w.get()).height() * 1.3;
+            for (int r = 0; r < run.rows.size(); ++r)
+                for (int c = 0; c < 3; ++c)
+                    p.drawText(QRectF(third * (2 - c) + pad, r * h, third - 2 * pad, h),
+                               Isolate_LTR_Runs(run.rows[r].cells[c]), options[c]);
+        }
+        const auto page = [](const QString &pdf) {
+            QProcess p;
+            p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-gray"), pdf});
+            QImage image;
+            if (p.waitForFinished(20000) && p.exitCode() == 0)
+                image.loadFromData(p.readAllStandardOutput(), "PGM");
+            return image.convertToFormat(QImage::Format_Grayscale8);
+        };
+        const QImage a = page(engine), b = page(plain);
+        if (a.isNull() || b.isNull())
+            QSKIP("pdftoppm is not usable here");
+        QCOMPARE(a.size(), b.size());
+        // the dark pixels of `x` with no inked pixel of `y` within a pixel
+        // (edges shade differently as glyphs move by a fraction of a pixel)
+        const auto strays = [](const QImage &x, const QImage &y) {
+            const auto inked = [](const QImage &i, int px, int py, int below) {
+                return px >= 0 && py >= 0 && px < i.width() && py < i.height() && i.constScanLine(py)[px] < below;
+            };
+            int n = 0;
+            for (int py = 0; py < x.height(); ++py)
+                for (int px = 0; px < x.width(); ++px)
+                    if (inked(x, px, py, 128)) {
+                        bool near = false;
+                        for (int dy = -1; dy <= 1 && !near; ++dy)
+                            for (int dx = -1; dx <= 1 && !near; ++dx)
+                                near = inked(y, px + dx, py + dy, 224);
+                        n += !near;
+                    }
+            return n;
+        };
+        QCOMPARE(strays(a, b), 0);
+        QCOMPARE(strays(b, a), 0);
     }
 
     void previewShowsPages()
