@@ -523,6 +523,14 @@ QLabel *Filter_Caption(const QString &text, QWidget *parent)
     return l;
 }
 
+QStringList Sort_Choice_Fields(std::span<const Sort_Choice> sorts, int index, int count, const QStringList &beyond)
+{
+    QStringList out = index >= 0 && index < int(sorts.size()) ? sorts[index].fields : beyond;
+    while (out.size() < count)
+        out << QString();
+    return out;
+}
+
 void Filter_Report_Show(QWidget *form, Report_Request &request)
 {
     if (Report_Hooks::Show_Report)

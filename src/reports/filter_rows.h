@@ -146,6 +146,26 @@ QString Filter_Drop_View_Sql(const QString &name);
 
 // A caption beside a window's combo box.
 QLabel *Filter_Caption(const QString &text, QWidget *parent);
+
+// A sort choice of a report window: its item and the report fields it
+// sorts by.
+struct Sort_Choice
+{
+    const char *item;
+    QStringList fields;
+};
+// The items of a window's choices (sorts, layouts), in order.
+template <class Choice, std::size_t N>
+QStringList Choice_Items(const Choice (&choices)[N])
+{
+    QStringList out;
+    for (const Choice &c : choices)
+        out << QString::fromUtf8(c.item);
+    return out;
+}
+// The fields of the sort at `index`, or `beyond` for an index past the
+// table, filled up with empty fields to `count`.
+QStringList Sort_Choice_Fields(std::span<const Sort_Choice> sorts, int index, int count, const QStringList &beyond = {});
 // A window's layout to the report runner (Mdl_Report_Show), or to the test
 // seam Report_Hooks::Show_Report when one is set.
 struct Report_Request;

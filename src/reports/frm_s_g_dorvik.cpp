@@ -85,11 +85,7 @@ const Filter_Row Rows[] = {
 };
 
 // The sort choice: its items and fields; 13 and 14 follow the custom captions.
-const struct
-{
-    const char *item;
-    QStringList fields;
-} Sorts[] = {
+const Sort_Choice Sorts[] = {
     {"كد صندوق", {QStringLiteral("{S_DORVIK.Code_S}")}},
     {"نام امين صندوق", {QStringLiteral("{S_DORVIK.Fame_S}")}},
     {"منطقه", {QStringLiteral("{S_DORVIK.ID_S_M}")}},
@@ -174,11 +170,9 @@ Frm_S_G_Dorvik::Frm_S_G_Dorvik(QWidget *parent) : Form_Base(parent)
 
     // the sort and layout choices
     sort_ = Set_Array(new QComboBox(this), QStringLiteral("Combox"), 0);
-    for (const auto &s : Sorts)
-        sort_->addItem(QString::fromUtf8(s.item));
+    sort_->addItems(Choice_Items(Sorts));
     layout_ = Set_Array(new QComboBox(this), QStringLiteral("Combox"), 1);
-    for (const auto &l : Layouts)
-        layout_->addItem(QString::fromUtf8(l.item));
+    layout_->addItems(Choice_Items(Layouts));
     auto *choices = new QHBoxLayout;
     choices->addWidget(Filter_Caption(QStringLiteral(":به ترتيب"), this));
     choices->addWidget(sort_, 1);
@@ -251,17 +245,13 @@ bool Frm_S_G_Dorvik::eventFilter(QObject *watched, QEvent *e)
 
 QStringList Frm_S_G_Dorvik::Sort_Fields() const
 {
-    QStringList out;
     const int i = sort_->currentIndex();
-    if (i >= 0 && i < int(std::size(Sorts)))
-        out = Sorts[i].fields;
-    else if (i == 13)
-        out << (!SXM1.isEmpty() ? QStringLiteral("{S_DORVIK.S_SM1}") : QStringLiteral("{S_DORVIK.ID_S_X1}"));
+    QStringList custom;
+    if (i == 13)
+        custom << (!SXM1.isEmpty() ? QStringLiteral("{S_DORVIK.S_SM1}") : QStringLiteral("{S_DORVIK.ID_S_X1}"));
     else if (i == 14)
-        out << QStringLiteral("{S_DORVIK.ID_S_X1}");
-    while (out.size() < Sort_Fields_Count)
-        out << QString();
-    return out;
+        custom << QStringLiteral("{S_DORVIK.ID_S_X1}");
+    return Sort_Choice_Fields(Sorts, i, Sort_Fields_Count, custom);
 }
 
 bool Frm_S_G_Dorvik::S_Data(int layout)

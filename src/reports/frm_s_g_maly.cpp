@@ -55,11 +55,7 @@ const struct
     {10, " And {S_Takhlie.Date_Sabt} In ? To ?"}, {11, " And {S_Takhlie.ID_Noe_T} In ? To ?"},
 };
 
-const struct
-{
-    const char *item;
-    QStringList fields;
-} Sorts[] = {
+const Sort_Choice Sorts[] = {
     {"كد صندوق", {QStringLiteral("{V_tmp_Maly.Code_S}")}},
     {"نام امين صندوق", {QStringLiteral("{V_tmp_Maly.Fame_S}")}},
     {"تاريخ تحويل", {QStringLiteral("{V_tmp_Maly.Date_S}")}},
@@ -125,12 +121,7 @@ Frm_S_G_Maly::Frm_S_G_Maly(QWidget *parent) : Form_Base(parent)
     setObjectName(QStringLiteral("Frm_S_G_Maly"));
     setWindowTitle(Caption);
     panel_ = new Filter_Panel(this, Rows, {{0, 1, 2, 3, 4, 5}, {6, 7, 8, 9, 10, 11}});
-    QStringList sorts, layouts;
-    for (const auto &s : Sorts)
-        sorts << QString::fromUtf8(s.item);
-    for (const auto &l : Layouts)
-        layouts << QString::fromUtf8(l.item);
-    const Filter_Window w = Filter_Window_Build(this, panel_, sorts, layouts, true);
+    const Filter_Window w = Filter_Window_Build(this, panel_, Choice_Items(Sorts), Choice_Items(Layouts), true);
     sort_ = w.sort;
     layout_ = w.layout;
     Array_As<Z_Date>(this, QStringLiteral("Z_Date"), 3)->setText(QStringLiteral("1386/01/01"));
@@ -139,13 +130,7 @@ Frm_S_G_Maly::Frm_S_G_Maly(QWidget *parent) : Form_Base(parent)
 
 QStringList Frm_S_G_Maly::Sort_Fields() const
 {
-    QStringList out;
-    const int i = sort_->currentIndex();
-    if (i >= 0 && i < int(std::size(Sorts)))
-        out = Sorts[i].fields;
-    while (out.size() < Sort_Fields_Count)
-        out << QString();
-    return out;
+    return Sort_Choice_Fields(Sorts, sort_->currentIndex(), Sort_Fields_Count);
 }
 
 QString Frm_S_G_Maly::Work_Pieces() const

@@ -46,11 +46,7 @@ const QString Previous_Date = QStringLiteral(
 
 const QString Address_Fields[] = {QStringLiteral("{AD_Mantaghe.Name_AM}"), QStringLiteral("{AD_Koche.Name_Ak}"),
                                   QStringLiteral("{S_DORVIK.P_ADD}")};
-const struct
-{
-    const char *item;
-    QStringList fields;
-} Sorts[] = {
+const Sort_Choice Sorts[] = {
     {"كد صندوق", {QStringLiteral("{S_DORVIK.Code_S}")}},
     {"نام امين صندوق", {QStringLiteral("{S_DORVIK.Fame_S}")}},
     {"منطقه", {QStringLiteral("{S_DORVIK.ID_S_M}")}},
@@ -97,12 +93,7 @@ Frm_S_G_Takhlie::Frm_S_G_Takhlie(QWidget *parent) : Form_Base(parent)
     setObjectName(QStringLiteral("Frm_S_G_Takhlie"));
     setWindowTitle(Caption);
     panel_ = new Filter_Panel(this, Rows, {{0, 1, 2, 3, 4, 5, 6, 7}});
-    QStringList sorts, layouts;
-    for (const auto &s : Sorts)
-        sorts << QString::fromUtf8(s.item);
-    for (const auto &l : Layouts)
-        layouts << QString::fromUtf8(l.item);
-    const Filter_Window w = Filter_Window_Build(this, panel_, sorts, layouts);
+    const Filter_Window w = Filter_Window_Build(this, panel_, Choice_Items(Sorts), Choice_Items(Layouts));
     sort_ = w.sort;
     layout_ = w.layout;
 
@@ -118,15 +109,10 @@ Frm_S_G_Takhlie::Frm_S_G_Takhlie(QWidget *parent) : Form_Base(parent)
 
 QStringList Frm_S_G_Takhlie::Sort_Fields() const
 {
-    QStringList out;
+    // the item after the table sorts by the custom field
     const int i = sort_->currentIndex();
-    if (i >= 0 && i < int(std::size(Sorts)))
-        out = Sorts[i].fields;
-    else if (i == int(std::size(Sorts)))
-        out << QStringLiteral("{S_Takhlie.STMX1}");
-    while (out.size() < Sort_Fields_Count)
-        out << QString();
-    return out;
+    return Sort_Choice_Fields(Sorts, i, Sort_Fields_Count,
+                              i == int(std::size(Sorts)) ? QStringList{QStringLiteral("{S_Takhlie.STMX1}")} : QStringList());
 }
 
 bool Frm_S_G_Takhlie::S_Data(int layout)

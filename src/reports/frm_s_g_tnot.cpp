@@ -38,11 +38,7 @@ const Filter_Row Rows[] = {
 const QString V = QStringLiteral("{V_S_Takhlie_Not.%1}");
 QString F(const char *column) { return V.arg(QLatin1String(column)); }
 
-const struct
-{
-    const char *item;
-    QStringList fields;
-} Sorts[] = {
+const Sort_Choice Sorts[] = {
     {"كد صندوق", {F("Code_S")}},
     {"نام امين صندوق", {F("Fame_S")}},
     {"منطقه", {F("ID_S_M")}},
@@ -109,11 +105,9 @@ Frm_S_G_TNot::Frm_S_G_TNot(QWidget *parent) : Form_Base(parent)
     top->addWidget(box);
 
     sort_ = Set_Array(new QComboBox(this), QStringLiteral("Combox"), 0);
-    for (const auto &s : Sorts)
-        sort_->addItem(QString::fromUtf8(s.item));
+    sort_->addItems(Choice_Items(Sorts));
     layout_ = Set_Array(new QComboBox(this), QStringLiteral("Combox"), 1);
-    for (const auto &l : Layouts)
-        layout_->addItem(QString::fromUtf8(l.item));
+    layout_->addItems(Choice_Items(Layouts));
     auto *choices = new QGridLayout;
     choices->addWidget(Filter_Caption(QStringLiteral(":به ترتيب"), this), 0, 0);
     choices->addWidget(sort_, 0, 1);
@@ -162,13 +156,7 @@ bool Frm_S_G_TNot::eventFilter(QObject *watched, QEvent *e)
 
 QStringList Frm_S_G_TNot::Sort_Fields() const
 {
-    QStringList out;
-    const int i = sort_->currentIndex();
-    if (i >= 0 && i < int(std::size(Sorts)))
-        out = Sorts[i].fields;
-    while (out.size() < Sort_Fields_Count)
-        out << QString();
-    return out;
+    return Sort_Choice_Fields(Sorts, sort_->currentIndex(), Sort_Fields_Count);
 }
 
 bool Frm_S_G_TNot::S_Data(int layout)
