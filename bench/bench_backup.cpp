@@ -93,13 +93,6 @@ static double bareRestore(TestDb &db, const QString &file, const QStringList &ar
     return ok ? t.elapsed() / 1000.0 : -1;
 }
 
-// The middle of the figures (a failed run's -1 counts as the lowest).
-static double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 static QString counts(TestDb &db, const QString &tables)
 {
     const bool real = tables.startsWith(QLatin1String("s_"));
@@ -186,6 +179,7 @@ int main(int argc, char **argv)
                     round, ours.back(), prepareSeconds, applySeconds, qPrintable(after),
                     after == before ? "as backed up" : "DIFFERENT", single.back(), parallel.back());
     }
+    // a failed run's -1 counts as the lowest figure
     const double project = median(ours), one = median(single), jobs = median(parallel);
     std::printf("restore against the floors (median of %d rounds, s): project %.2f | pg_restore in one transaction %.2f, "
                 "ratio %.2f | pg_restore -j4 %.2f, ratio %.2f\n",

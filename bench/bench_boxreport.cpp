@@ -31,7 +31,7 @@ int main(int argc, char **argv)
     Bench_Platform();
     QApplication app(argc, argv);
     Bench_Edition bench;
-    if (!bench.Start(Bench_Arg(argc, argv, 1, "100000"), Bench_Arg(argc, argv, 2, "5000000")))
+    if (!bench.Start(argc, argv))
         return 1;
     // settled as autovacuum keeps a table of long standing: the emptyings'
     // pages all visible, so that index-only reads need not visit them

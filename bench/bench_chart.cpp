@@ -20,7 +20,7 @@ int main(int argc, char **argv)
     Bench_Platform();
     QApplication app(argc, argv);
     Bench_Edition bench;
-    if (!bench.Start(Bench_Arg(argc, argv, 1, "100000"), Bench_Arg(argc, argv, 2, "5000000")))
+    if (!bench.Start(argc, argv))
         return 1;
     MDL_Command_Recordset(Con, QStringLiteral("CREATE TABLE IF NOT EXISTS Chart (Jame bigint NOT NULL, Onvan varchar(50) NOT NULL, "
                                               "Vahed varchar(50) NOT NULL, ID_Sys smallint NOT NULL, CJame int, CDate varchar(10))"),

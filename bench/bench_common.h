@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // The offscreen platform unless another is asked for; call before the
 // application object is made.
@@ -42,19 +43,30 @@ inline void report(const char *what, double project, double plain)
     std::printf("%-40s %8.2f ms   bare %8.2f ms   ratio %5.2f\n", what, project, plain, plain > 0 ? project / plain : 0.0);
 }
 
+// The middle of the figures (the upper middle of an even count).
+inline double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// How long one run of `work` takes, in ms.
+inline double timedMs(const std::function<void()> &work)
+{
+    QElapsedTimer t;
+    t.start();
+    work();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
 // The median time of `rounds` runs of `work` (after one warming run), in ms.
 inline double medianMs(int rounds, const std::function<void()> &work)
 {
     work(); // warm
     std::vector<double> ms;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
+    for (int i = 0; i < rounds; ++i)
+        ms.push_back(timedMs(work));
+    return median(ms);
 }
 
 // The statement run bare on the edition connection, read to its end with
@@ -107,6 +119,13 @@ struct Bench_Edition
     std::unique_ptr<TestDb> db;
     MsgRecorder msgs;
     int errors = 0;
+
+    // The counts from the command line (boxes, emptyings), by default the
+    // full-size data set.
+    bool Start(int argc, char **argv)
+    {
+        return Start(Bench_Arg(argc, argv, 1, "100000"), Bench_Arg(argc, argv, 2, "5000000"));
+    }
 
     bool Start(const QString &boxes, const QString &emptyings, int answer = 6)
     {

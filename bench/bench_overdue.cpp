@@ -37,7 +37,7 @@ int main(int argc, char **argv)
     Bench_Platform();
     QApplication app(argc, argv);
     Bench_Edition bench;
-    if (!bench.Start(Bench_Arg(argc, argv, 1, "100000"), Bench_Arg(argc, argv, 2, "5000000")))
+    if (!bench.Start(argc, argv))
         return 1;
     MDL_Command_Recordset(Con_H, QStringLiteral("ANALYZE"), true);
 

@@ -21,29 +21,14 @@ namespace {
 const QString Year_Filter = QStringLiteral(" Where S_Takhlie.BGN = 1  And Date_T BETWEEN '1400/01/01' AND '1400/12/29'");
 const QString Reset = QStringLiteral("UPDATE e_dorvik.S_Takhlie SET BGN = 1 WHERE BGN = 3 AND Date_T BETWEEN '1400/01/01' AND '1400/12/29'");
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double timed(const std::function<void()> &work)
-{
-    QElapsedTimer t;
-    t.start();
-    work();
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    const QString boxes = Bench_Arg(argc, argv, 1, "100000"), all = Bench_Arg(argc, argv, 2, "5000000");
     Bench_Platform();
     QApplication app(argc, argv);
     Bench_Edition bench;
-    if (!bench.Start(boxes, all))
+    if (!bench.Start(argc, argv))
         return 1;
 
     // Accounts for the collectors and the institution, and the accounting
@@ -92,12 +77,12 @@ int main(int argc, char **argv)
                 return;
             }
             lines = r->Grid()->model()->rowCount();
-            sendMs = timed([&] { r->S_Data(); });
+            sendMs = timedMs([&] { r->S_Data(); });
             d->reject();
         };
         // The build is timed up to the window's opening: S_Data returns
         // after the send, whose time is taken apart.
-        const double total = timed([&] { f.S_Data(); });
+        const double total = timedMs([&] { f.S_Data(); });
         Hooks::Modal = errorWindows;
         const int archived = bare(QStringLiteral("SELECT 1 FROM S_Takhlie WHERE BGN = 3 AND Date_T BETWEEN '1400/01/01' AND '1400/12/29'"));
         if (archived < emptyings || bench.db->scalar(QStringLiteral("SELECT count(*) FROM e_qv_00.sanad_calls")).toInt() != 1) {
@@ -105,8 +90,8 @@ int main(int argc, char **argv)
             return 1;
         }
         bench.db->exec(Reset);
-        const double read = timed([&] { bare(aggregate); });
-        double upd = timed([&] { bare(update); });
+        const double read = timedMs([&] { bare(aggregate); });
+        double upd = timedMs([&] { bare(update); });
         if (round == 0)
             continue;   // warming
         built.push_back(total - sendMs);
