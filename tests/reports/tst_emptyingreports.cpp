@@ -16,6 +16,7 @@
 #include "reports/report_hooks.h"
 #include "reports/reports_forms.h"
 #include "support/dbfixture.h"
+#include "support/filterinput.h"
 #include "support/reportoutput.h"
 #include "ui/form.h"
 #include "ui/frmprint.h"
@@ -38,25 +39,13 @@ class TestEmptyingReports : public QObject, DbFixture
     QList<std::pair<int, QString>> charts;
     QList<std::pair<int, bool>> sms;
 
-    static void tick(QWidget *f, int row, bool on = true)
-    {
-        Array_As<QCheckBox>(f, QStringLiteral("CheBox"), row)->setChecked(on);
-    }
-    static void type(QWidget *f, int txt, const QString &text)
-    {
-        Array_As<QLineEdit>(f, QStringLiteral("TxT"), txt)->setText(text);
-    }
     // Ticks the rows and types the texts ("TxT index=text").
     static void fill(QWidget *f, const QList<int> &ticked, const QStringList &texts)
     {
         for (int r : ticked)
-            tick(f, r);
+            Filter_Tick(f, r);
         for (const QString &t : texts)
-            type(f, t.section(QLatin1Char('='), 0, 0).toInt(), t.section(QLatin1Char('='), 1));
-    }
-    static void combo(QWidget *f, int i, int index)
-    {
-        Array_As<QComboBox>(f, QStringLiteral("Combox"), i)->setCurrentIndex(index);
+            Filter_Type(f, t.section(QLatin1Char('='), 0, 0).toInt(), t.section(QLatin1Char('='), 1));
     }
     // The rows of a statement, each its columns joined by ":".
     QStringList rows(const QString &sql)
@@ -84,8 +73,8 @@ class TestEmptyingReports : public QObject, DbFixture
     {
         Frm_S_G_Dorvik d;
         if (!routes.isEmpty()) {
-            tick(&d, 20);
-            type(&d, 11, routes);
+            Filter_Tick(&d, 20);
+            Filter_Type(&d, 11, routes);
         }
         QVERIFY(d.S_Data(0));
     }
@@ -215,12 +204,12 @@ private Q_SLOTS:
     void emptyingPickers()
     {
         Frm_S_G_Takhlie f;
-        tick(&f, 4);
+        Filter_Tick(&f, 4);
         Ctl_Set(Array_Item(&f, QStringLiteral("Z_SH"), 0), "z_ID", 5.0);
         Ctl_Set(Array_Item(&f, QStringLiteral("Z_SH"), 1), "z_ID", 5.0);
         QVERIFY(f.S_Data(99));
         QCOMPARE(emptyings(), QStringList({"13", "23", "24", "25"}));
-        tick(&f, 5);
+        Filter_Tick(&f, 5);
         QVERIFY(f.S_Data(99));
         QCOMPARE(emptyings(), QStringList());
         Ctl_Set(Array_Item(&f, QStringLiteral("Z_Select"), 1), "z_ID", 1);
@@ -238,7 +227,7 @@ private Q_SLOTS:
         QCOMPARE(Array_As<QComboBox>(&f, QStringLiteral("Combox"), 0)->count(), 18);
         QCOMPARE(Array_As<Z_Date>(&f, QStringLiteral("Z_Date"), 2)->Text(), QStringLiteral("1386/01/01"));
         QCOMPARE(Array_As<Z_Date>(&f, QStringLiteral("Z_Date"), 3)->Text(), QStringLiteral("1386/01/01"));
-        combo(&f, 0, 15);
+        Filter_Choose(&f, 0, 15);
         const Report_Parameters signatures = {{QStringLiteral("Emza1"), Emza1},
                                               {QStringLiteral("Emza2"), Emza2},
                                               {QStringLiteral("Name_User"), Name_U_Active}};
@@ -255,7 +244,7 @@ private Q_SLOTS:
         Report_Request notice;
         for (int layout = 0; layout < 5; ++layout) {
             reports.clear();
-            combo(&f, 1, layout);
+            Filter_Choose(&f, 1, layout);
             f.cmdSelect_Click();
             QCOMPARE(reports.size(), 1);
             const Report_Request &r = reports.first();
@@ -272,7 +261,7 @@ private Q_SLOTS:
         }
         QCOMPARE(notice.source, QStringLiteral("V_tmp_Takhlie"));
         QCOMPARE(rowsOf(notice), QStringList({"12"}));   // box 4's pending turn is not selected
-        combo(&f, 0, 17);
+        Filter_Choose(&f, 0, 17);
         QCOMPARE(f.Sort_Fields(), QStringList({"{S_Takhlie.STMX1}", "", "", ""}));
 
         // the receipts windows still read the table through the same template
@@ -373,7 +362,7 @@ private Q_SLOTS:
     void financeLayouts()
     {
         Frm_S_G_Maly f;
-        combo(&f, 0, 11);
+        Filter_Choose(&f, 0, 11);
         struct Case { const char *templ; QString title; bool keep; };
         const Case cases[] = {{"S_Maly", QStringLiteral("گزارش مالي صندوقها"), false},
                               {"S_Report", QStringLiteral("گزارش كاركرد صندوق"), true},
@@ -381,7 +370,7 @@ private Q_SLOTS:
                               {"S_MalyAdd2", QStringLiteral("گزارش مالي صندوقها"), false}};
         for (int layout = 0; layout < 4; ++layout) {
             reports.clear();
-            combo(&f, 1, layout);
+            Filter_Choose(&f, 1, layout);
             f.cmdSelect_Click();
             QCOMPARE(reports.size(), 1);
             const Report_Request &r = reports.first();
@@ -395,15 +384,15 @@ private Q_SLOTS:
         }
 
         reports.clear();
-        combo(&f, 0, 0);
-        combo(&f, 1, 1);
-        tick(&f, 0);   // the collector range narrows the sums, not the printed rows
+        Filter_Choose(&f, 0, 0);
+        Filter_Choose(&f, 1, 1);
+        Filter_Tick(&f, 0);   // the collector range narrows the sums, not the printed rows
         Ctl_Set(Array_Item(&f, QStringLiteral("Z_SH"), 0), "z_ID", 4.0);
         Ctl_Set(Array_Item(&f, QStringLiteral("Z_SH"), 1), "z_ID", 4.0);
-        tick(&f, 1);
-        type(&f, 0, QStringLiteral("100"));
-        type(&f, 1, QStringLiteral("50000"));
-        tick(&f, 9);
+        Filter_Tick(&f, 1);
+        Filter_Type(&f, 0, QStringLiteral("100"));
+        Filter_Type(&f, 1, QStringLiteral("50000"));
+        Filter_Tick(&f, 9);
         Array_As<Z_Date>(&f, QStringLiteral("Z_Date"), 0)->setText(QStringLiteral("1401/01/01"));
         f.cmdSelect_Click();
         QCOMPARE(reports.size(), 1);
@@ -455,8 +444,8 @@ private Q_SLOTS:
             d->reject();
         };
         Frm_S_G_Dorvik d;
-        tick(&d, 20);
-        type(&d, 11, QStringLiteral("26"));
+        Filter_Tick(&d, 20);
+        Filter_Type(&d, 11, QStringLiteral("26"));
         d.cmdReport_Click(0);
         d.cmdReport_Click(2);
         QCOMPARE(shown, QStringList({"Frm_S_G_Takhlie", "Frm_S_G_Maly"}));

@@ -15,6 +15,7 @@
 #include "reports/frm_s_g_pol.h"
 #include "reports/report_hooks.h"
 #include "support/dbfixture.h"
+#include "support/filterinput.h"
 #include "support/reportoutput.h"
 #include "ui/form.h"
 #include "ui/formregistry.h"
@@ -37,18 +38,6 @@ class TestFilterReports : public QObject, DbFixture
 
     QList<Report_Request> reports;   // what the windows handed to the runner
 
-    static void tick(QWidget *f, int row, bool on = true)
-    {
-        Array_As<QCheckBox>(f, QStringLiteral("CheBox"), row)->setChecked(on);
-    }
-    static void type(QWidget *f, int txt, const QString &text)
-    {
-        Array_As<QLineEdit>(f, QStringLiteral("TxT"), txt)->setText(text);
-    }
-    static void combo(QWidget *f, int i, int index)
-    {
-        Array_As<QComboBox>(f, QStringLiteral("Combox"), i)->setCurrentIndex(index);
-    }
     QStringList codes(const QString &view, DbConn &c = Con_H)
     {
         QStringList out;
@@ -206,10 +195,10 @@ private Q_SLOTS:
                  scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.s_dorvik S JOIN e_dorvik.ad_koche K ON K.id_akx = S.id_akx "
                                        "JOIN e_dorvik.ad_mantaghe M ON M.id_am = K.id_am WHERE S.bgn = 1"))
                      .toInt());
-        combo(&f, 3, 0);
+        Filter_Choose(&f, 3, 0);
         QVERIFY(f.S_Data(0));
         QCOMPARE(boxes(), QStringList({"1", "2", "3", "4", "6"}));
-        combo(&f, 3, 2);
+        Filter_Choose(&f, 3, 2);
         QVERIFY(f.S_Data(0));
         QCOMPARE(boxes(), QStringList({"4"}));
         QVERIFY(reports.isEmpty());
@@ -261,9 +250,9 @@ private Q_SLOTS:
         QFETCH(QStringList, expected);
         Frm_S_G_Dorvik f;
         for (int r : ticked)
-            tick(&f, r);
+            Filter_Tick(&f, r);
         for (const QString &t : texts)
-            type(&f, t.section(QLatin1Char('='), 0, 0).toInt(), t.section(QLatin1Char('='), 1));
+            Filter_Type(&f, t.section(QLatin1Char('='), 0, 0).toInt(), t.section(QLatin1Char('='), 1));
         QVERIFY(f.S_Data(0));
         QCOMPARE(boxes(), expected);
         QCOMPARE(errorWindows, 0);
@@ -275,17 +264,17 @@ private Q_SLOTS:
     {
         Frm_S_G_Dorvik f;
         QVERIFY(f.S_Data(0));
-        tick(&f, 20);
+        Filter_Tick(&f, 20);
         for (const QString &bad : {QStringLiteral("25,abc"), QString(), QStringLiteral("1);drop view x;--")}) {
             msgs.clear();
-            type(&f, 11, bad);
+            Filter_Type(&f, 11, bad);
             QVERIFY(!f.S_Data(1));
             QCOMPARE(msgs.prompts.size(), 1);
             QVERIFY(msgs.prompts.first().contains(QStringLiteral("25,26,68")));
         }
         QVERIFY(reports.isEmpty());
         QCOMPARE(errorWindows, 0);
-        type(&f, 11, QStringLiteral("68"));
+        Filter_Type(&f, 11, QStringLiteral("68"));
         QVERIFY(f.S_Data(1));
         QCOMPARE(boxes(), QStringList({"3"}));
         QCOMPARE(reports.size(), 1);
@@ -296,14 +285,14 @@ private Q_SLOTS:
     void badInput()
     {
         Frm_S_G_Dorvik f;
-        type(&f, 11, QStringLiteral("25"));
-        tick(&f, 20);
-        tick(&f, 20, false);
+        Filter_Type(&f, 11, QStringLiteral("25"));
+        Filter_Tick(&f, 20);
+        Filter_Tick(&f, 20, false);
         QVERIFY(f.S_Data(0));
         QCOMPARE(boxes().size(), 4);
         for (int r = 0; r <= 21; ++r)
-            tick(&f, r);
-        type(&f, 10, QString(60, QChar(0x0627)));
+            Filter_Tick(&f, r);
+        Filter_Type(&f, 10, QString(60, QChar(0x0627)));
         Array_As<Z_Date>(&f, QStringLiteral("Z_Date"), 0)->setText(QStringLiteral("1403/13/40"));
         Array_As<Z_Date>(&f, QStringLiteral("Z_Date"), 1)->setText(QStringLiteral("1300/01/01"));
         QVERIFY(f.S_Data(1));
@@ -316,7 +305,7 @@ private Q_SLOTS:
     void layouts()
     {
         Frm_S_G_Dorvik f;
-        combo(&f, 0, 8);   // address
+        Filter_Choose(&f, 0, 8);   // address
         struct Case { int layout; const char *templ; QString title; Report_Parameters params; };
         const Case cases[] = {
             {1, "S_Dorvik", QStringLiteral("گزارش صندوقها"), {}},
@@ -326,7 +315,7 @@ private Q_SLOTS:
         };
         for (const Case &c : cases) {
             reports.clear();
-            combo(&f, 1, c.layout - 1);
+            Filter_Choose(&f, 1, c.layout - 1);
             f.cmdSelect_Click();
             QCOMPARE(reports.size(), 1);
             const Report_Request &r = reports.first();
@@ -340,7 +329,7 @@ private Q_SLOTS:
         }
         // the custom caption's sort item
         QCOMPARE(Array_As<QComboBox>(&f, QStringLiteral("Combox"), 0)->count(), 14);
-        combo(&f, 0, 13);
+        Filter_Choose(&f, 0, 13);
         QCOMPARE(f.Sort_Fields().first(), QStringLiteral("{S_DORVIK.S_SM1}"));
         QCOMPARE(f.Panel()->Check(13)->text(), SXM1);
     }
@@ -374,8 +363,8 @@ private Q_SLOTS:
             sms << std::pair{int(kind), price};
         };
         Frm_S_G_Dorvik f;
-        tick(&f, 20);
-        type(&f, 11, QStringLiteral("25,26"));
+        Filter_Tick(&f, 20);
+        Filter_Type(&f, 11, QStringLiteral("25,26"));
         f.cmdChart_Click();
         QCOMPARE(charts.size(), 1);
         QCOMPARE(charts[0].first, 3);
@@ -403,12 +392,12 @@ private Q_SLOTS:
             d->reject();
         };
         Frm_S_G_Dorvik f;
-        tick(&f, 20);
-        type(&f, 11, QStringLiteral("68"));
+        Filter_Tick(&f, 20);
+        Filter_Type(&f, 11, QStringLiteral("68"));
         f.cmdReport_Click(0);
         QCOMPARE(shown, QStringList({"Frm_S_G_Takhlie:3"}));
         msgs.clear();
-        type(&f, 11, QStringLiteral("x"));
+        Filter_Type(&f, 11, QStringLiteral("x"));
         f.cmdReport_Click(0);
         QCOMPARE(shown.size(), 1);
         QCOMPARE(msgs.prompts.size(), 1);
@@ -429,8 +418,8 @@ private Q_SLOTS:
             Con_H.name = conn;
             ID_Sys = id;
             Frm_S_G_Dorvik f;
-            tick(&f, 20);
-            type(&f, 11, routes);
+            Filter_Tick(&f, 20);
+            Filter_Type(&f, 11, routes);
             QVERIFY(f.S_Data(1));
             Con_H.name = home;
         };
@@ -450,7 +439,7 @@ private Q_SLOTS:
     void everyTemplateRenders()
     {
         Frm_S_G_Dorvik boxes;
-        combo(&boxes, 3, 0);
+        Filter_Choose(&boxes, 3, 0);
         for (int layout = 1; layout <= 13; ++layout) {
             reports.clear();
             QVERIFY(boxes.S_Data(layout));
@@ -509,10 +498,10 @@ private Q_SLOTS:
         QFETCH(QStringList, expected);
         Frm_S_G_Pol f;
         for (int r : ticked)
-            tick(&f, r);
+            Filter_Tick(&f, r);
         for (const QString &t : texts)
-            type(&f, t.section(QLatin1Char('='), 0, 0).toInt(), t.section(QLatin1Char('='), 1));
-        combo(&f, 2, kind);
+            Filter_Type(&f, t.section(QLatin1Char('='), 0, 0).toInt(), t.section(QLatin1Char('='), 1));
+        Filter_Choose(&f, 2, kind);
         QVERIFY(f.S_Data(-1));
         QCOMPARE(vouchers(), expected);
         QVERIFY(reports.isEmpty());
@@ -524,27 +513,27 @@ private Q_SLOTS:
     void coinKindsAndCollectors()
     {
         Frm_S_G_Pol f;
-        tick(&f, 4);
+        Filter_Tick(&f, 4);
         Ctl_Set(Array_Item(&f, QStringLiteral("Z_Select"), 0), "z_ID", 2);
         Ctl_Set(Array_Item(&f, QStringLiteral("Z_Select"), 1), "z_ID", 2);
         QVERIFY(f.S_Data(-1));
         QCOMPARE(vouchers(), QStringList({"1:2000", "3:50000"}));
-        tick(&f, 1);
-        type(&f, 2, QStringLiteral("1"));
-        type(&f, 3, QStringLiteral("2000"));
+        Filter_Tick(&f, 1);
+        Filter_Type(&f, 2, QStringLiteral("1"));
+        Filter_Type(&f, 3, QStringLiteral("2000"));
         QVERIFY(f.S_Data(-1));
         QCOMPARE(vouchers(), QStringList({"1:2000"}));
-        tick(&f, 1, false);
-        tick(&f, 4, false);
-        tick(&f, 3);
+        Filter_Tick(&f, 1, false);
+        Filter_Tick(&f, 4, false);
+        Filter_Tick(&f, 3);
         Ctl_Set(Array_Item(&f, QStringLiteral("Z_SH"), 0), "z_ID", 0.0);
         Ctl_Set(Array_Item(&f, QStringLiteral("Z_SH"), 1), "z_ID", 9.0);
         QVERIFY(f.S_Data(-1));
         QCOMPARE(vouchers(), QStringList({"1:12000", "3:50000"}));
 
         // the layouts: title, selection, sort and signatures
-        combo(&f, 0, 1);
-        combo(&f, 1, 1);
+        Filter_Choose(&f, 0, 1);
+        Filter_Choose(&f, 1, 1);
         f.cmdSelect_Click();
         QCOMPARE(reports.size(), 1);
         const Report_Request &r = reports.first();
@@ -564,7 +553,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&f));
         auto *from = Array_As<QLineEdit>(&f, QStringLiteral("TxT"), 0);
         QVERIFY(!from->isEnabled());
-        tick(&f, 0);
+        Filter_Tick(&f, 0);
         QVERIFY(from->isEnabled());
         QVERIFY(Array_Item(&f, QStringLiteral("SKnAz"), 0)->isEnabled());
         f.Panel()->Check(0)->setFocus();
@@ -576,7 +565,7 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), f.Panel()->Check(1));
         QTest::keyClick(f.Panel()->Check(1), Qt::Key_Return);   // unticked: the next row
         QCOMPARE(QApplication::focusWidget(), f.Panel()->Check(2));
-        tick(&f, 0, false);
+        Filter_Tick(&f, 0, false);
         QVERIFY(!from->isEnabled());
     }
 };

@@ -13,6 +13,7 @@
 #include "reports/frm_s_g_tnot.h"
 #include "reports/report_hooks.h"
 #include "support/dbfixture.h"
+#include "support/filterinput.h"
 #include "ui/form.h"
 #include "ui/formregistry.h"
 #include "ui/frmprint.h"
@@ -32,18 +33,6 @@ class TestOverdue : public QObject, DbFixture
 
     QList<Report_Request> reports;
 
-    static void tick(QWidget *f, int row, bool on = true)
-    {
-        Array_As<QCheckBox>(f, QStringLiteral("CheBox"), row)->setChecked(on);
-    }
-    static void date(QWidget *f, int i, const QString &text)
-    {
-        Array_As<Z_Date>(f, QStringLiteral("Z_Date"), i)->setText(text);
-    }
-    static void combo(QWidget *f, int i, int index)
-    {
-        Array_As<QComboBox>(f, QStringLiteral("Combox"), i)->setCurrentIndex(index);
-    }
     // A column of a view (or query) by Code_S, joined with "|"; "error: ..." when it fails.
     static QStringList column(const QString &from, const QString &expr = QStringLiteral("Code_S"))
     {
@@ -63,7 +52,7 @@ class TestOverdue : public QObject, DbFixture
     static void selectBoxes(int archive = 1)
     {
         Frm_S_G_Dorvik boxes;
-        combo(&boxes, 3, archive);
+        Filter_Choose(&boxes, 3, archive);
         QVERIFY(boxes.S_Data(0));
     }
 
@@ -156,9 +145,9 @@ private Q_SLOTS:
         QFETCH(QStringList, expected);
         Frm_S_G_TNot f;
         for (int r : ticked)
-            tick(&f, r);
+            Filter_Tick(&f, r);
         for (const QString &d : dates)
-            date(&f, d.section(QLatin1Char('='), 0, 0).toInt(), d.section(QLatin1Char('='), 1));
+            Filter_Date(&f, d.section(QLatin1Char('='), 0, 0).toInt(), d.section(QLatin1Char('='), 1));
         QVERIFY(f.S_Data(99));
         QCOMPARE(column(QStringLiteral("V_S_Takhlie_Not")), expected);
         QCOMPARE(column(Frm_S_G_TNot::Station_View()), expected);
@@ -182,7 +171,7 @@ private Q_SLOTS:
         QCOMPARE(column(Frm_S_G_TNot::Station_View(), QStringLiteral("Date_Next || Date_Max")).value(0),
                  QStringLiteral("1402/02/051402/03/01"));
 
-        tick(&f, 2);
+        Filter_Tick(&f, 2);
         QVERIFY(f.S_Data(99));
         QCOMPARE(column(QStringLiteral("V_S_Takhlie_Not")),
                  column(Frm_S_G_Dorvik::View_Name() + QStringLiteral(" S WHERE NOT EXISTS (SELECT 1 FROM S_Takhlie T "
@@ -195,11 +184,11 @@ private Q_SLOTS:
     {
         selectBoxes(0);
         Frm_S_G_TNot f;
-        combo(&f, 0, 10);   // address and row
+        Filter_Choose(&f, 0, 10);   // address and row
         const char *templates[] = {"S_Takhlie_Not", "S_Takhlie_Not2", "S_Takhlie_Not3", "S_Takhlie_Not4", "S_Takhlie_Not_R"};
         for (int layout = 0; layout < 5; ++layout) {
             reports.clear();
-            combo(&f, 1, layout);
+            Filter_Choose(&f, 1, layout);
             f.cmdSelect_Click();
             QCOMPARE(reports.size(), 1);
             const Report_Request &r = reports.first();
@@ -213,7 +202,7 @@ private Q_SLOTS:
             QVERIFY(!r.keepMargins);
         }
         QCOMPARE(column(QStringLiteral("V_S_Takhlie_Not")), QStringList({"1", "2", "3", "4", "6"}));
-        combo(&f, 0, 5);
+        Filter_Choose(&f, 0, 5);
         QCOMPARE(f.Sort_Fields(), QStringList({"{V_S_Takhlie_Not.Date_Max}", "", "", "", ""}));
         QCOMPARE(Array_As<QComboBox>(&f, QStringLiteral("Combox"), 0)->count(), 13);
     }
@@ -228,7 +217,7 @@ private Q_SLOTS:
         Show_Seams::Chart = [&](QWidget *, int kind, const QString &sql) { charts << std::pair{kind, sql}; };
         Show_Seams::SMS_Group = [&](QWidget *, qint32 kind, bool price) { sms << std::pair{int(kind), price}; };
         Frm_S_G_TNot f;
-        tick(&f, 1);
+        Filter_Tick(&f, 1);
         f.cmdChart_Click();
         QCOMPARE(charts, (QList<std::pair<int, QString>>{{6, QString()}}));
         const Chart_Kind_Def kind = Chart_Kind_Find(6);
@@ -269,7 +258,7 @@ private Q_SLOTS:
         };
         Right_Report = false;   // the turns window is shown without a right check
         Frm_S_G_TNot f;
-        tick(&f, 1);
+        Filter_Tick(&f, 1);
         f.Button(QStringLiteral("cmdTakhlie"))->click();
         QCOMPARE(seen, QStringList({"frm_S_Pr:true:1,6"}));
         QVERIFY(!stationViewExists());
@@ -315,7 +304,7 @@ private Q_SLOTS:
     {
         selectBoxes(0);
         Frm_S_G_TNot f;
-        combo(&f, 0, 1);   // by surname
+        Filter_Choose(&f, 0, 1);   // by surname
         const QString dir = db->folder() + QStringLiteral("/out");
         QDir().mkpath(dir);
         Current_Printer().name = Pdf_Printer_Name();
@@ -365,7 +354,7 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), check(1));
         QTest::keyClick(check(1), Qt::Key_Return);   // unticked: past the flag row to the sort choice
         QCOMPARE(QApplication::focusWidget(), Array_Item(&f, QStringLiteral("Combox"), 0));
-        tick(&f, 1);
+        Filter_Tick(&f, 1);
         check(1)->setFocus();
         QTest::keyClick(check(1), Qt::Key_Return);
         QVERIFY(Array_Item(&f, QStringLiteral("Z_Date"), 2)->isAncestorOf(QApplication::focusWidget())

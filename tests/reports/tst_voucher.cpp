@@ -12,6 +12,7 @@
 #include "reports/frm_s_sanad.h"
 #include "reports/frm_s_ssanad.h"
 #include "support/dbfixture.h"
+#include "support/filterinput.h"
 #include "ui/form.h"
 #include "ui/numformat.h"
 #include <QCheckBox>
@@ -69,15 +70,11 @@ class TestVoucher : public QObject, DbFixture
     }
     int calls() const { return scalar(QStringLiteral("SELECT count(*) FROM e_qv_03.sanad_calls")).toInt(); }
 
-    static void tick(QWidget *f, int row)
-    {
-        Array_As<QCheckBox>(f, QStringLiteral("CheBox"), row)->setChecked(true);
-    }
     static void dates(QWidget *f, const QString &from, const QString &to)
     {
-        tick(f, 3);
-        Array_As<Z_Date>(f, QStringLiteral("Z_Date"), 0)->setText(from);
-        Array_As<Z_Date>(f, QStringLiteral("Z_Date"), 1)->setText(to);
+        Filter_Tick(f, 3);
+        Filter_Date(f, 0, from);
+        Filter_Date(f, 1, to);
     }
     // The two dates of the voucher of two collectors.
     static void twoDates(QWidget *f) { dates(f, QStringLiteral("1403/01/10"), QStringLiteral("1403/01/11")); }
@@ -224,7 +221,7 @@ private Q_SLOTS:
         QFETCH(int, debit);
         Frm_S_Sanad f;
         if (row >= 0)
-            tick(&f, row);
+            Filter_Tick(&f, row);
         if (row == 0) {
             Array_As<Z_SH>(&f, QStringLiteral("Z_SH"), 0)->set_z_ID(from.toDouble());
             Array_As<Z_SH>(&f, QStringLiteral("Z_SH"), 1)->set_z_ID(to.toDouble());
