@@ -70,13 +70,6 @@ const List_Def &Grid_Look()
 const QStringList Print_Templates = {QStringLiteral("S_Takhlie_NG"), QStringLiteral("S_Takhlie_NGR"),
                                      QStringLiteral("S_Takhlie_NGR2")};
 
-QLabel *Caption_Label(const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
 // The receipt number an entry holds: its leading digits (Persian and
 // Arabic-Indic digits read as ASCII), without leading zeros; "0" when it
 // starts with no digit.

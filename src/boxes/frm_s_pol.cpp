@@ -57,13 +57,6 @@ QVariant Next_Number()
     return MDL_Max_Data(Con_H, QStringLiteral("Code_SP"), QStringLiteral("SP_Pol"), 1);
 }
 
-QLabel *Caption_Label(const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
 } // namespace
 
 frm_S_Pol::frm_S_Pol(QWidget *parent) : Form_Base(parent)

@@ -128,15 +128,6 @@ const QString Collect_Sql = QStringLiteral(
     " Inner Join S_Mantaghe SM On SM.ID_S_M = S.ID_S_M "
     " Where ST.BGN =0 ");
 
-QLabel *Caption_Label(const QString &text, QWidget *parent, const QString &name = QString())
-{
-    auto *l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
-    if (!name.isEmpty())
-        l->setObjectName(name);
-    return l;
-}
-
 Z_SH *Collector_Box(QWidget *parent, int index)
 {
     auto *c = Set_Array(new Z_SH(parent), QStringLiteral("Z_SH"), index);

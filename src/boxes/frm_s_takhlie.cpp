@@ -20,13 +20,6 @@ namespace {
 
 const char *const Stat_Captions[] = {":آخرين تخليه", ":آخرين مبلغ", ":جمع تخليه", ":بيشترين مبلغ", ":ميانگين تخليه", ":كمترين"};
 
-QLabel *Caption(const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
 // A box that only shows: never enabled, outside the arrays the mode routine walks.
 QLineEdit *Shown_Box(QWidget *parent, int width)
 {
@@ -67,7 +60,7 @@ Frm_S_Takhlie::Frm_S_Takhlie(QWidget *parent) : Form_Base(parent)
     for (int i = 0; i < 6; ++i)
         stats_ << Set_Array(Shown_Box(this, 1600), QStringLiteral("TxTL"), i);
     auto *amount = Set_Array(new Z_Price(this), QStringLiteral("Z_Price"), 0);
-    lblPrice_ = Caption(QStringLiteral(":مبلغ"), this);
+    lblPrice_ = Caption_Label(QStringLiteral(":مبلغ"), this);
     lblPrice_->setObjectName(QStringLiteral("lblPrice"));
     lblHorof_ = Set_Array(new QLabel(this), QStringLiteral("lblHorof"), 0);
     lblHorof_->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
@@ -82,11 +75,11 @@ Frm_S_Takhlie::Frm_S_Takhlie(QWidget *parent) : Form_Base(parent)
     // --- layout, top to bottom ---
     auto *top = new QVBoxLayout(this);
     auto *head = new QGridLayout;
-    head->addWidget(Caption(QStringLiteral(":تاريخ ثبت"), this), 0, 0);
+    head->addWidget(Caption_Label(QStringLiteral(":تاريخ ثبت"), this), 0, 0);
     head->addWidget(dateSabt, 0, 1, Qt::AlignLeading);
-    head->addWidget(Caption(QStringLiteral(":سريال صندوق فعلي"), this), 0, 2);
+    head->addWidget(Caption_Label(QStringLiteral(":سريال صندوق فعلي"), this), 0, 2);
     head->addWidget(serialNow_, 0, 3, Qt::AlignLeading);
-    head->addWidget(Caption(QStringLiteral("كد صندوق"), this), 1, 0);
+    head->addWidget(Caption_Label(QStringLiteral("كد صندوق"), this), 1, 0);
     head->addWidget(box, 1, 1, 1, 3);
     head->addWidget(type, 2, 0, 1, 4);
     head->setColumnStretch(3, 1);
@@ -95,7 +88,7 @@ Frm_S_Takhlie::Frm_S_Takhlie(QWidget *parent) : Form_Base(parent)
     auto *panel = new QGroupBox(this);
     auto *stats = new QGridLayout(panel);
     for (int i = 0; i < 6; ++i) {
-        stats->addWidget(Caption(QString::fromUtf8(Stat_Captions[i]), panel), i / 2, (i % 2) * 2);
+        stats->addWidget(Caption_Label(QString::fromUtf8(Stat_Captions[i]), panel), i / 2, (i % 2) * 2);
         stats->addWidget(stats_[i], i / 2, (i % 2) * 2 + 1);
     }
     top->addWidget(panel);
@@ -104,22 +97,22 @@ Frm_S_Takhlie::Frm_S_Takhlie(QWidget *parent) : Form_Base(parent)
     entry->addWidget(lblPrice_, 0, 0);
     entry->addWidget(amount, 0, 1, Qt::AlignLeading);
     entry->addWidget(lblHorof_, 1, 1);
-    entry->addWidget(Caption(QStringLiteral(":شماره قبض"), this), 2, 0);
+    entry->addWidget(Caption_Label(QStringLiteral(":شماره قبض"), this), 2, 0);
     entry->addWidget(receipt, 2, 1, Qt::AlignLeading);
-    entry->addWidget(Caption(QStringLiteral(":تاريخ تخليه"), this), 3, 0);
+    entry->addWidget(Caption_Label(QStringLiteral(":تاريخ تخليه"), this), 3, 0);
     entry->addWidget(dateT, 3, 1, Qt::AlignLeading);
-    entry->addWidget(Caption(QStringLiteral("تحصيلدار"), this), 4, 0);
+    entry->addWidget(Caption_Label(QStringLiteral("تحصيلدار"), this), 4, 0);
     entry->addWidget(collector, 4, 1);
-    entry->addWidget(Caption(QStringLiteral(":سريال صندوق جديد"), this), 5, 0);
+    entry->addWidget(Caption_Label(QStringLiteral(":سريال صندوق جديد"), this), 5, 0);
     entry->addWidget(serial, 5, 1, Qt::AlignLeading);
-    entry->addWidget(Caption(QStringLiteral(":توضيحات"), this), 6, 0);
+    entry->addWidget(Caption_Label(QStringLiteral(":توضيحات"), this), 6, 0);
     entry->addWidget(matn, 6, 1);
     entry->setColumnStretch(1, 1);
     top->addLayout(entry);
 
     auto *own = new QGroupBox(QStringLiteral("اطلاعات اختصاصي"), this);
     auto *ownRow = new QHBoxLayout(own);
-    customCaption_ = Set_Array(Caption(QString(), own), QStringLiteral("SkinLabel1"), 11);
+    customCaption_ = Set_Array(Caption_Label(QString(), own), QStringLiteral("SkinLabel1"), 11);
     ownRow->addWidget(customCaption_);
     ownRow->addWidget(custom);
     ownRow->addStretch();

@@ -516,13 +516,6 @@ bool Filter_Panel::Clauses(Filter_Clauses &out) const
     return true;
 }
 
-QLabel *Filter_Caption(const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
 QStringList Sort_Choice_Fields(std::span<const Sort_Choice> sorts, int index, int count, const QStringList &beyond)
 {
     QStringList out = index >= 0 && index < int(sorts.size()) ? sorts[index].fields : beyond;

@@ -144,8 +144,6 @@ bool Filter_Make_Views(DbConn &c, const QList<View_Step> &views);
 // dependants; empty for a name that is not a plain name.
 QString Filter_Drop_View_Sql(const QString &name);
 
-// A caption beside a window's combo box.
-QLabel *Filter_Caption(const QString &text, QWidget *parent);
 
 // A sort choice of a report window: its item and the report fields it
 // sorts by.

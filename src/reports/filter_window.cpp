@@ -29,10 +29,10 @@ Filter_Window Filter_Window_Build(Form_Base *form, Filter_Panel *panel, const QS
     w.layout = Set_Array(new QComboBox(form), QStringLiteral("Combox"), 1);
     w.layout->addItems(layouts);
     auto *choices = new QHBoxLayout;
-    choices->addWidget(Filter_Caption(QStringLiteral(":به ترتيب"), form));
+    choices->addWidget(Caption_Label(QStringLiteral(":به ترتيب"), form));
     choices->addWidget(w.sort, 1);
     choices->addSpacing(16);
-    choices->addWidget(Filter_Caption(QStringLiteral(":نوع گزارش"), form));
+    choices->addWidget(Caption_Label(QStringLiteral(":نوع گزارش"), form));
     choices->addWidget(w.layout, 1);
     top->addLayout(choices);
 

@@ -174,10 +174,10 @@ Frm_S_G_Dorvik::Frm_S_G_Dorvik(QWidget *parent) : Form_Base(parent)
     layout_ = Set_Array(new QComboBox(this), QStringLiteral("Combox"), 1);
     layout_->addItems(Choice_Items(Layouts));
     auto *choices = new QHBoxLayout;
-    choices->addWidget(Filter_Caption(QStringLiteral(":به ترتيب"), this));
+    choices->addWidget(Caption_Label(QStringLiteral(":به ترتيب"), this));
     choices->addWidget(sort_, 1);
     choices->addSpacing(16);
-    choices->addWidget(Filter_Caption(QStringLiteral(":نوع گزارش"), this));
+    choices->addWidget(Caption_Label(QStringLiteral(":نوع گزارش"), this));
     choices->addWidget(layout_, 1);
     top->addLayout(choices);
 

@@ -60,9 +60,9 @@ Frm_S_G_Pol::Frm_S_G_Pol(QWidget *parent) : Form_Base(parent)
     for (const char *s : Layout_Items)
         layout_->addItem(QString::fromUtf8(s));
     auto *choices = new QGridLayout;
-    choices->addWidget(Filter_Caption(QStringLiteral(":به ترتيب"), this), 0, 0);
+    choices->addWidget(Caption_Label(QStringLiteral(":به ترتيب"), this), 0, 0);
     choices->addWidget(sort_, 0, 1);
-    choices->addWidget(Filter_Caption(QStringLiteral(":نوع گزارش"), this), 1, 0);
+    choices->addWidget(Caption_Label(QStringLiteral(":نوع گزارش"), this), 1, 0);
     choices->addWidget(layout_, 1, 1);
     top->addLayout(choices);
     Button_Row({"cmdSelect", Row_Gap, "cmdExit"}, top);

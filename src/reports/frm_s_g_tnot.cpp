@@ -109,9 +109,9 @@ Frm_S_G_TNot::Frm_S_G_TNot(QWidget *parent) : Form_Base(parent)
     layout_ = Set_Array(new QComboBox(this), QStringLiteral("Combox"), 1);
     layout_->addItems(Choice_Items(Layouts));
     auto *choices = new QGridLayout;
-    choices->addWidget(Filter_Caption(QStringLiteral(":به ترتيب"), this), 0, 0);
+    choices->addWidget(Caption_Label(QStringLiteral(":به ترتيب"), this), 0, 0);
     choices->addWidget(sort_, 0, 1);
-    choices->addWidget(Filter_Caption(QStringLiteral(":نوع گزارش"), this), 1, 0);
+    choices->addWidget(Caption_Label(QStringLiteral(":نوع گزارش"), this), 1, 0);
     choices->addWidget(layout_, 1, 1);
     top->addLayout(choices);
 

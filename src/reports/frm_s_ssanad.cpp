@@ -121,7 +121,7 @@ Frm_S_SSanad::Frm_S_SSanad(const QString &sqlSanad, const Sql_Clause &sqlBGN, QW
         QLineEdit *box;
     } sums[] = {{":بدهكار", txtBed_}, {":بستانكار", txtBes_}, {":مغايرت", txtJame_}};
     for (const auto &s : sums) {
-        totals->addWidget(Filter_Caption(QString::fromUtf8(s.label), this));
+        totals->addWidget(Caption_Label(QString::fromUtf8(s.label), this));
         s.box->setFixedWidth(Twips(2000));
         totals->addWidget(s.box);
         totals->addSpacing(12);
@@ -149,14 +149,14 @@ Frm_S_SSanad::Frm_S_SSanad(const QString &sqlSanad, const Sql_Clause &sqlBGN, QW
     number_->setFixedWidth(Twips(1200));
     date_ = Set_Array(new Z_Date(frame), QStringLiteral("Z_Date"), 0);
     text_ = New_TxT(2, frame, 100);
-    inputs->addWidget(Filter_Caption(QStringLiteral(":سال مالي"), frame), 0, 0);
+    inputs->addWidget(Caption_Label(QStringLiteral(":سال مالي"), frame), 0, 0);
     inputs->addWidget(year_, 0, 1);
-    inputs->addWidget(Filter_Caption(QStringLiteral(":شماره سند"), frame), 0, 2);
+    inputs->addWidget(Caption_Label(QStringLiteral(":شماره سند"), frame), 0, 2);
     inputs->addWidget(number_, 0, 3);
-    inputs->addWidget(Filter_Caption(QStringLiteral(":تاريخ سند"), frame), 0, 4);
+    inputs->addWidget(Caption_Label(QStringLiteral(":تاريخ سند"), frame), 0, 4);
     inputs->addWidget(date_, 0, 5);
     inputs->setColumnStretch(6, 1);
-    inputs->addWidget(Filter_Caption(QStringLiteral(":شرح سند"), frame), 1, 0);
+    inputs->addWidget(Caption_Label(QStringLiteral(":شرح سند"), frame), 1, 0);
     inputs->addWidget(text_, 1, 1, 1, 6);
     top->addWidget(frame);
 

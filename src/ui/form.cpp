@@ -78,6 +78,15 @@ static bool setPlainMember(QWidget *w, const QByteArray &m, const QVariant &v)
     return false;
 }
 
+QLabel *Caption_Label(const QString &text, QWidget *parent, const QString &name)
+{
+    auto *l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
+    if (!name.isEmpty())
+        l->setObjectName(name);
+    return l;
+}
+
 bool Ctl_Set(QObject *ctl, const char *member, const QVariant &value)
 {
     if (!ctl)

@@ -49,6 +49,12 @@ class QBoxLayout;
 class QHBoxLayout;
 class QFormLayout;
 
+class QLabel;
+
+// A caption beside an input or a combo box, right-aligned as the window reads;
+// `name`, when given, is its object name.
+QLabel *Caption_Label(const QString &text, QWidget *parent, const QString &name = QString());
+
 // --- control access by member name ------------------------------------------------
 // True when the control declares the property `member` itself (no dynamic
 // properties are ever created).
