@@ -15,14 +15,11 @@ void report(const QSqlError &err, const QString &sql)
 
 } // namespace
 
-Code_Lock::Code_Lock(DbConn &c, const QString &table, const QString &column) : c_(c), table_(table), column_(column)
+Code_Lock::Code_Lock(DbConn &c, const QString &table, const QString &column)
+    : c_(c), table_(table), column_(column), tx_(c)
 {
-    QSqlDatabase db = c_.db();
-    open_ = db.isOpen() && db.transaction();
-    if (!open_) {
-        report(db.lastError(), QStringLiteral("BEGIN"));
+    if (!tx_.ok())
         return;
-    }
     // The key every writer of this code computes alike, whatever its workstation.
     held_ = MDL_Command_Recordset(c_, QStringLiteral("Select pg_advisory_xact_lock(hashtext(?))"), true,
                                   {table_ + QLatin1Char('.') + column_});
@@ -50,27 +47,16 @@ bool Code_Lock::Taken(qlonglong code, const QString &keyColumn, qlonglong keyVal
 
 bool Code_Lock::Commit(QSqlError *err)
 {
-    if (!open_)
+    if (!held_)
         return false;
-    QSqlDatabase db = c_.db();
-    if (db.commit()) {
-        open_ = held_ = false;
-        return true;
-    }
-    const QSqlError e = db.lastError();
-    Rollback();
-    if (err)
-        *err = e;
-    else
-        report(e, QStringLiteral("COMMIT"));
-    return false;
+    held_ = false;
+    return tx_.Commit(err);
 }
 
 void Code_Lock::Rollback()
 {
-    if (open_)
-        c_.db().rollback();
-    open_ = held_ = false;
+    tx_.Rollback();
+    held_ = false;
 }
 
 bool Is_Unique_Clash(const QSqlError &err)

@@ -34,7 +34,8 @@ public:
 private:
     DbConn &c_;
     QString table_, column_;
-    bool open_ = false, held_ = false;
+    Transaction_Guard tx_;
+    bool held_ = false;
 };
 
 // A write of one row under a code: true when it stored the row, else false

@@ -6,11 +6,13 @@
 #include "core/msgbox.h"
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlIndex>
 #include <QSqlQuery>
+#include <libpq-fe.h>
 
 namespace {
 QString statementVerb(const QString &sql)
@@ -18,6 +20,66 @@ QString statementVerb(const QString &sql)
     static const QRegularExpression re(QStringLiteral("^\\s*(\\w+)"));
     const auto m = re.match(sql);
     return m.hasMatch() ? m.captured(1).toUpper() : QString();
+}
+
+// What the access layer knows of each connection's link to the server.
+struct Link
+{
+    int generation = 0;      // counts the connections made under the name
+    int depth = 0;           // transaction guards open on it (joined ones included)
+    int txGeneration = 0;    // the connection the open transaction began on
+    bool lostInTx = false;   // the link dropped inside the open transaction
+    bool failedInner = false;// a joined guard rolled back: the transaction cannot commit
+    bool told = false;       // the user has been told the transaction was lost
+    bool broken = false;     // the link was seen lost: made again before the next statement
+};
+
+QHash<QString, Link> &links()
+{
+    static QHash<QString, Link> all;
+    return all;
+}
+
+Link &linkOf(const DbConn &c)
+{
+    return links()[c.name];
+}
+
+// True when the open transaction of the connection can no longer reach the
+// server: its link dropped, or the connection was made again under it.
+bool transactionLost(const DbConn &c)
+{
+    const Link &l = linkOf(c);
+    return l.depth > 0 && (l.lostInTx || l.generation != l.txGeneration);
+}
+
+QSqlError lostTransactionError()
+{
+    return QSqlError(QStringLiteral("Connection failure"),
+                     QStringLiteral("the link to the server was lost inside a transaction: none of its changes were saved"),
+                     QSqlError::ConnectionError, QStringLiteral("08003"));
+}
+
+// Records a failure of a statement on the connection.
+void noteFailure(const DbConn &c, const QSqlError &e)
+{
+    if (!Is_Lost_Link(e))
+        return;
+    Link &l = linkOf(c);
+    l.broken = true;
+    if (l.depth > 0)
+        l.lostInTx = true;
+}
+
+// Outside a transaction, a link seen lost is made again before the next
+// statement (nothing of the statement has reached the server yet).
+void ensureLink(DbConn &c)
+{
+    Link &l = linkOf(c);
+    if (!l.broken || l.depth > 0 || c.dbName.isEmpty())
+        return;
+    Mdl_Error_Log(nullptr, ERR_E_FAIL, QStringLiteral("Connection failure"), QStringLiteral("MDL_Open_Recordset"));
+    MDL_Connect_DataBase(c, c.dbName, true);
 }
 } // namespace
 
@@ -85,6 +147,34 @@ bool Is_Lost_Link(const QSqlError &e)
            || t.contains(QLatin1String("Driver not loaded"), Qt::CaseInsensitive)
            || t.contains(QLatin1String("could not connect to server"), Qt::CaseInsensitive)
            || t.contains(QLatin1String("Connection refused"), Qt::CaseInsensitive);
+}
+
+bool Db_One_Statement(const DbConn &c, const QString &sql, QSqlError *err)
+{
+    const QSqlDatabase db = c.db();
+    const QVariant handle = db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();
+    // (the driver hands the link over as its struct's pointer type)
+    const char *type = handle.isValid() ? handle.typeName() : "";
+    PGconn *conn = qstrcmp(type, "PGconn*") == 0 || qstrcmp(type, "pg_conn*") == 0
+                       ? *static_cast<PGconn *const *>(handle.constData())
+                       : nullptr;
+    if (!conn) {
+        if (err)
+            *err = QSqlError(QStringLiteral("Connection failure"), QStringLiteral("no connection to the server"),
+                             QSqlError::ConnectionError, QStringLiteral("08003"));
+        return false;
+    }
+    // The extended protocol's parse step takes one statement only.
+    PGresult *r = PQprepare(conn, "", sql.toUtf8().constData(), 0, nullptr);
+    const bool ok = r && PQresultStatus(r) == PGRES_COMMAND_OK;
+    if (!ok && err) {
+        const char *state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+        *err = QSqlError(QStringLiteral("Not one statement"),
+                         QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(conn)).trimmed(),
+                         QSqlError::StatementError, state ? QString::fromLatin1(state) : QString());
+    }
+    PQclear(r);
+    return ok;
 }
 
 long Db_Error_Number(const QSqlError &e, const QString &sql, QString *description)
@@ -170,9 +260,43 @@ bool Run_Sql_Script(const QSqlDatabase &dbc, const QString &script, QSqlError *e
     return true;
 }
 
-Transaction_Guard::Transaction_Guard(const DbConn &c) : conn_(c.name)
+static void reportOn(const DbConn &c, QWidget *owner, const QSqlError &e, const QString &sql, const QString &routine);
+
+bool Db_In_Transaction(const DbConn &c)
 {
-    begun_ = c.isOpen() && c.db().transaction();
+    return linkOf(c).depth > 0;
+}
+
+Transaction_Guard::Transaction_Guard(DbConn &c) : conn_(c.name)
+{
+    if (!c.isOpen())
+        return;
+    Link &l = linkOf(c);
+    if (l.depth > 0) {
+        joined_ = begun_ = true;
+        ++l.depth;
+        return;
+    }
+    ensureLink(c);
+    bool ok = c.db().transaction();
+    QSqlError err = c.db().lastError();
+    if (!ok && Is_Lost_Link(err) && !c.dbName.isEmpty()) {
+        // Nothing has begun yet: the link is made again and the transaction begun on it.
+        Mdl_Error_Log(nullptr, ERR_E_FAIL, QStringLiteral("Connection failure"), QStringLiteral("Transaction_Guard"));
+        if (MDL_Connect_DataBase(c, c.dbName, true)) {
+            ok = c.db().transaction();
+            err = c.db().lastError();
+        }
+    }
+    if (!ok) {
+        noteFailure(c, err);
+        reportOn(c, Form_Active, err, QStringLiteral("BEGIN"), QStringLiteral("Transaction_Guard"));
+        return;
+    }
+    begun_ = true;
+    l.depth = 1;
+    l.txGeneration = l.generation;
+    l.lostInTx = l.failedInner = l.told = false;
 }
 
 Transaction_Guard::~Transaction_Guard()
@@ -184,13 +308,40 @@ bool Transaction_Guard::Commit(QSqlError *err)
 {
     if (!begun_)
         return false;
-    QSqlDatabase db = QSqlDatabase::database(conn_, false);
-    if (!db.commit()) {
-        if (err) *err = db.lastError();
-        return false; // still open: the guard rolls it back
+    const DbConn c{conn_, {}};
+    Link &l = linkOf(c);
+    QSqlError e;
+    if (transactionLost(c)) {
+        e = lostTransactionError();
+    } else if (joined_) {
+        // the outer guard commits
+        begun_ = false;
+        --l.depth;
+        return true;
+    } else if (l.failedInner) {
+        e = QSqlError(QStringLiteral("Transaction failed"), QStringLiteral("a part of the transaction was undone"),
+                      QSqlError::TransactionError);
+    } else {
+        QSqlDatabase db = QSqlDatabase::database(conn_, false);
+        if (db.commit()) {
+            begun_ = false;
+            l.depth = 0;
+            return true;
+        }
+        e = db.lastError();
+        noteFailure(c, e);
+        if (transactionLost(c))
+            e = lostTransactionError();
     }
-    begun_ = false;
-    return true;
+    const bool lost = transactionLost(c);
+    const bool alreadyTold = lost && l.told;
+    if (err)
+        *err = alreadyTold ? QSqlError() : e;
+    else if (!alreadyTold && (lost || !e.nativeErrorCode().isEmpty()))
+        // (a transaction an earlier statement broke was reported by that statement)
+        reportOn(c, Form_Active, e, QStringLiteral("COMMIT"), QStringLiteral("Transaction_Guard"));
+    Rollback();
+    return false;
 }
 
 void Transaction_Guard::Rollback()
@@ -198,8 +349,20 @@ void Transaction_Guard::Rollback()
     if (!begun_)
         return;
     begun_ = false;
-    if (QSqlDatabase::contains(conn_))
+    const DbConn c{conn_, {}};
+    Link &l = linkOf(c);
+    if (joined_) {
+        --l.depth;
+        l.failedInner = true;
+        return;
+    }
+    // A transaction whose link is gone has ended on the server already.
+    if (!transactionLost(c) && QSqlDatabase::contains(conn_))
         QSqlDatabase::database(conn_, false).rollback();
+    if (l.lostInTx)
+        l.broken = true;
+    l.depth = 0;
+    l.lostInTx = l.failedInner = l.told = false;
 }
 
 bool MDL_Atach_DataBase(const QString &name, const QString &folder)
@@ -293,6 +456,9 @@ bool MDL_Open_Connection(DbConn &c, const QString &dbName, bool attach)
                     QSqlQuery q(db);
                     if (q.exec(QStringLiteral("SET search_path TO ") + dbName.toLower() + QStringLiteral(", public"))) {
                         c.dbName = dbName;
+                        Link &l = linkOf(c);
+                        ++l.generation;
+                        l.broken = false;
                         return true;
                     }
                     failure = q.lastError();
@@ -648,23 +814,47 @@ static void reportDb(QWidget *owner, const QSqlError &e, const QString &sql, con
     Mdl_Error(owner, n, desc, routine);
 }
 
+// Reports a failed statement of a connection. The loss of a transaction's
+// link is told once; the failures that follow from it are only logged.
+static void reportOn(const DbConn &c, QWidget *owner, const QSqlError &e, const QString &sql, const QString &routine)
+{
+    Link &l = linkOf(c);
+    if (l.depth > 0 && (Is_Lost_Link(e) || transactionLost(c))) {
+        const QSqlError lost = lostTransactionError();
+        if (l.told) {
+            Mdl_Log(owner, ERR_E_FAIL, lost.text(), routine);
+            return;
+        }
+        l.told = true;
+        Mdl_Error(owner, ERR_E_FAIL, QStringLiteral("Connection failure: ") + lost.databaseText(), routine);
+        return;
+    }
+    reportDb(owner, e, sql, routine);
+}
+
 bool MDL_Open_Recordset(Recordset &rs, DbConn &c, const QString &sql, int mode, const QVariantList &binds)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         QSqlError err;
-        bool ok;
-        {
+        bool ok = false;
+        if (transactionLost(c)) {
+            err = lostTransactionError();
+        } else {
+            ensureLink(c);
             Busy_Pointer busy;
             ok = Recordset_Open(rs, c, sql, mode, binds, &err);
         }
         if (ok)
             return true;
-        if (Is_Lost_Link(err) && !c.dbName.isEmpty()) {
+        noteFailure(c, err);
+        // Between transactions the statement runs again on a new link;
+        // inside one, the transaction has failed as a whole.
+        if (Is_Lost_Link(err) && !c.dbName.isEmpty() && !Db_In_Transaction(c)) {
             Mdl_Error_Log(nullptr, ERR_E_FAIL, QStringLiteral("Connection failure"), QStringLiteral("MDL_Open_Recordset"));
             if (MDL_Connect_DataBase(c, c.dbName, true))
                 continue;
         }
-        reportDb(Form_Active, err, sql, QStringLiteral("MDL_Open_Recordset"));
+        reportOn(c, Form_Active, err, sql, QStringLiteral("MDL_Open_Recordset"));
         return false;
     }
     return false;
@@ -673,8 +863,10 @@ bool MDL_Open_Recordset(Recordset &rs, DbConn &c, const QString &sql, int mode, 
 bool MDL_Update_Recordset(Recordset &rs, int mode)
 {
     QSqlError err;
-    bool ok;
-    {
+    bool ok = false;
+    if (rs.Connection() && transactionLost(*rs.Connection())) {
+        err = lostTransactionError();
+    } else {
         Busy_Pointer busy;
         ok = mode == 1 ? rs.UpdateBatch(&err) : rs.Update(&err);
     }
@@ -685,13 +877,23 @@ bool MDL_Update_Recordset(Recordset &rs, int mode)
         Mdl_Log(nullptr, ERR_DB_ERRORSOCCURRED, err.text(), QStringLiteral("MDL_Update_Recordset"));
         return false;
     }
-    reportDb(nullptr, err, rs.Sql(), QStringLiteral("MDL_Update_Recordset"));
+    if (rs.Connection()) {
+        noteFailure(*rs.Connection(), err);
+        reportOn(*rs.Connection(), nullptr, err, rs.Sql(), QStringLiteral("MDL_Update_Recordset"));
+    } else {
+        reportDb(nullptr, err, rs.Sql(), QStringLiteral("MDL_Update_Recordset"));
+    }
     return false;
 }
 
 static bool runStatement(DbConn &c, const QString &sql, const QVariantList &binds, QSqlError *err,
                          int *affected = nullptr)
 {
+    if (transactionLost(c)) {
+        *err = lostTransactionError();
+        return false;
+    }
+    ensureLink(c);
     if (!c.isOpen()) {
         *err = QSqlError(QStringLiteral("Connection failure"), QStringLiteral("no connection to the server"),
                          QSqlError::ConnectionError, QStringLiteral("08003"));
@@ -700,6 +902,7 @@ static bool runStatement(DbConn &c, const QString &sql, const QVariantList &bind
     QSqlQuery q(c.db());
     if (!execBound(q, sql, binds)) {
         *err = q.lastError();
+        noteFailure(c, *err);
         return false;
     }
     if (affected)
@@ -719,7 +922,7 @@ bool MDL_Delete_Recordset(DbConn &c, const QString &item, const QString &sql, co
         ok = runStatement(c, sql, binds, &err, affected);
     }
     if (!ok) {
-        reportDb(Core_Windows::Active_Window ? Core_Windows::Active_Window() : nullptr, err, sql,
+        reportOn(c, Core_Windows::Active_Window ? Core_Windows::Active_Window() : nullptr, err, sql,
                  QStringLiteral("MDL_Delete_Recordset"));
         return false;
     }
@@ -773,7 +976,7 @@ bool MDL_Command_Recordset(DbConn &c, const QString &sql, bool report, const QVa
         ok = runStatement(c, sql, binds, &err);
     }
     if (!ok && report)
-        reportDb(Form_Active, err, sql, QStringLiteral("MDL_Command_Recordset"));
+        reportOn(c, Form_Active, err, sql, QStringLiteral("MDL_Command_Recordset"));
     return ok;
 }
 

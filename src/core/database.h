@@ -58,21 +58,35 @@ bool Run_Sql_Script(const QSqlDatabase &db, const QString &script, QSqlError *er
 
 // A transaction on a connection for the length of a scope: begun when made,
 // rolled back when the scope ends unless Commit() succeeded.
+//
+// A transaction lives and dies with its link: when the link to the server
+// drops inside it, every later statement of the transaction fails without
+// reaching the server, nothing reconnects until the transaction has ended,
+// and Commit() fails; the user is told once. Between transactions a lost
+// link is made again before the next statement. A guard made while another
+// is open on the same connection joins it: its Commit() leaves the commit to
+// the outer one, and its rollback makes the outer one fail.
 class Transaction_Guard
 {
 public:
-    explicit Transaction_Guard(const DbConn &c);
+    explicit Transaction_Guard(DbConn &c);
     ~Transaction_Guard();
     Transaction_Guard(const Transaction_Guard &) = delete;
     Transaction_Guard &operator=(const Transaction_Guard &) = delete;
-    // False when the transaction could not be begun.
+    // False when the transaction could not be begun (reported, unless the
+    // connection was never opened).
     bool ok() const { return begun_; }
+    // Commits. A failure is reported, unless `err` is given: then it is left
+    // there for the caller, except a lost link the user has already been
+    // told of, which leaves `err` empty.
     bool Commit(QSqlError *err = nullptr);
     void Rollback();
 private:
     QString conn_;
-    bool begun_ = false;
+    bool begun_ = false, joined_ = false;
 };
+// True while a transaction guard is open on the connection.
+bool Db_In_Transaction(const DbConn &c);
 
 // --- record sets --------------------------------------------------------------
 // A record set: the rows of one statement held in memory. Mode 0 reads:
@@ -189,5 +203,10 @@ QString Mdl_Split_Where(QVariantList &out, const QString &text, const QString &c
 // statement: SQLSTATEs are turned into the numbers and description heads
 // the handler recognises.
 long Db_Error_Number(const QSqlError &e, const QString &sql, QString *description);
+// True when the server takes `sql` as exactly one statement (it is parsed,
+// not run); false with the server's refusal in `err` otherwise. Text built
+// from stored pieces is checked so before it is run: no statement separator
+// inside it can start a second statement.
+bool Db_One_Statement(const DbConn &c, const QString &sql, QSqlError *err = nullptr);
 // True when a failure means the link to the server was lost.
 bool Is_Lost_Link(const QSqlError &e);

@@ -10,8 +10,10 @@
 #include "core/database.h"
 #include "core/edition.h"
 #include "core/globals.h"
+#include "core/hooks.h"
 #include "lists/frm_z_sh.h"
 #include "support/dbfixture.h"
+#include "support/sessionend.h"
 #include "ui/form.h"
 #include "ui/formregistry.h"
 #include "ui/numformat.h"
@@ -317,6 +319,47 @@ private Q_SLOTS:
         QCOMPARE(logged(5), 1);
         QCOMPARE(scalar(QStringLiteral("SELECT code_su FROM e_sumtara.user_opr WHERE noe_su = 5")).toString(), QStringLiteral("57"));
         QVERIFY(!editMode(f));
+    }
+
+    // The server session ended in the middle of the save (while it waits
+    // for the code lock of a new box, or writes an edited one): nothing is
+    // stored or logged, the user is told, and the next save goes through.
+    void sessionEndedMidSave_data()
+    {
+        QTest::addColumn<qlonglong>("code");   // 0: a new box
+        QTest::addColumn<QString>("lock");
+        QTest::newRow("new box") << 0LL << QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('S_Dorvik.Code_S'))");
+        QTest::newRow("edited box") << 58LL << QStringLiteral("SELECT 1 FROM e_dorvik.s_dorvik WHERE code_s = 58 FOR UPDATE");
+    }
+    void sessionEndedMidSave()
+    {
+        QFETCH(qlonglong, code);
+        QFETCH(QString, lock);
+        Hooks::Modal = [this](QDialog *d) {
+            if (d->objectName() == QLatin1String("frmError")) {
+                ++errorWindows;
+                errorTexts << Err_Description;
+                d->accept();
+            }
+        };
+        if (code > 0) {
+            addBox(code);
+            Sel_Code_S = code;
+        }
+        Frm_S_Dorvik f;
+        if (code == 0)
+            fillRequired(f);
+        f.Set_TxT_Text(1, QStringLiteral("نو"));
+        const int before = count();
+        QVERIFY(End_Session_When_Waiting(*db, Session_Of(Con_H), lock, [&] { f.cmdSave_Click(); }));
+        QCOMPARE(errorWindows, 1);
+        QVERIFY(errorTexts.value(0).startsWith(QStringLiteral("Connection failure")));
+        QCOMPARE(count(), before);
+        QCOMPARE(count(QStringLiteral("name_s = 'نو'")), 0);
+        QCOMPARE(logged(4) + logged(5), 0);
+        f.cmdSave_Click();
+        QCOMPARE(count(QStringLiteral("name_s = 'نو'")), 1);
+        QCOMPARE(errorWindows, 1);
     }
 
     // An archived box opens with its code locked; the save keeps the code,

@@ -15,6 +15,7 @@
 #include "core/globals.h"
 #include "sms/frm_sms_send.h"
 #include "support/dbfixture.h"
+#include "support/sessionend.h"
 #include "ui/form.h"
 #include "ui/formregistry.h"
 #include "ui/numformat.h"
@@ -377,6 +378,36 @@ private Q_SLOTS:
         QCOMPARE(cell("bgn").toInt(), 3);
         QCOMPARE(cell("matn").toString().size(), 50);
         QCOMPARE(cell("stmx1").toString(), QStringLiteral("123"));
+    }
+
+    // The server session ended in the middle of the save (while it writes
+    // the log after the emptying, or the box's serial): the
+    // save fails as a whole and says so, nothing of it is stored, and the
+    // next save goes through on a new link.
+    void sessionEndedMidSave_data()
+    {
+        QTest::addColumn<QString>("lock");
+        QTest::newRow("writing the log") << QStringLiteral("LOCK TABLE e_sumtara.user_opr IN ACCESS EXCLUSIVE MODE");
+        QTest::newRow("writing the serial") << QStringLiteral("SELECT 1 FROM e_dorvik.s_dorvik WHERE code_s = 5 FOR UPDATE");
+    }
+    void sessionEndedMidSave()
+    {
+        QFETCH(QString, lock);
+        otherWindow = nullptr;   // the connecting window runs on its own
+        Frm_S_Takhlie f;
+        fill(f, 5, 1, 2500, QStringLiteral("51"), 3);
+        f.Set_TxT_Text(Frm_S_Takhlie::T_Serial, QStringLiteral("4500"));
+        QVERIFY(End_Session_When_Waiting(*db, Session_Of(Con_H), lock, [&] { f.cmdSave_Click(); }));
+        QCOMPARE(errorWindows, 1);
+        QVERIFY(errorTexts.value(0).startsWith(QStringLiteral("Connection failure")));
+        QCOMPARE(rows(), 0);
+        QCOMPARE(logged(4), 0);
+        QCOMPARE(boxSerial(5), 4411LL);
+        QVERIFY(!IS_Save_Data);
+        f.cmdSave_Click();
+        QCOMPARE(rows(), 1);
+        QCOMPARE(boxSerial(5), 4500LL);
+        QCOMPARE(errorWindows, 1);
     }
 
     // Row, serial and log are one transaction: a failed serial update

@@ -6,6 +6,7 @@
 #include "core/hooks.h"
 #include "ui/fillcombox.h"
 #include "support/dbfixture.h"
+#include "support/sessionend.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QDir>
@@ -338,6 +339,70 @@ private Q_SLOTS:
         // The reconnected link keeps its schema.
         QVERIFY(MDL_Find_Data(Con_H, QStringLiteral("SELECT current_schema()")).toString() == QStringLiteral("e_dorvik"));
         QVERIFY(msgs.prompts.isEmpty());
+    }
+
+    // The link lost inside a transaction: what follows fails without a new
+    // link, the user is told once, the commit fails and nothing of the
+    // transaction is stored. Between transactions the link is made again:
+    // for a new transaction, for a reading, and then for any statement.
+    void lostLinkInsideTransaction()
+    {
+        clearRecords();
+        Hooks::Modal = [this](QDialog *d) {
+            if (d->objectName() == QLatin1String("frmError")) {
+                ++errorWindows;
+                errorTexts << Err_Description;
+                d->accept();
+            }
+        };
+        const auto stored = [&] {
+            return column(QStringLiteral("SELECT id FROM e_dorvik.t_parent WHERE id BETWEEN 70 AND 79 ORDER BY id")).join(' ');
+        };
+        const auto insert = [](int id) {
+            return MDL_Command_Recordset(Con_H, QStringLiteral("INSERT INTO t_parent (id) VALUES (?)"), true, {id});
+        };
+        {
+            Transaction_Guard t(Con_H);
+            QVERIFY(t.ok());
+            QVERIFY(insert(70));
+            QVERIFY(End_Session(*db, Session_Of(Con_H)));
+            Recordset rs;
+            QVERIFY(!MDL_Open_Recordset(rs, Con_H, QStringLiteral("SELECT count(*) FROM t_parent")));
+            QVERIFY(!insert(71));
+            QVERIFY(Is_Empty(MDL_Find_Data(Con_H, QStringLiteral("SELECT 1"))));
+            QVERIFY(!t.Commit());
+        }
+        QCOMPARE(errorWindows, 1);
+        QVERIFY(errorTexts.value(0).startsWith(QStringLiteral("Connection failure")));
+        QCOMPARE(stored(), QString());
+
+        // A new transaction begins on a new link; so does a statement alone.
+        QVERIFY(End_Session(*db, Session_Of(Con_H)));
+        {
+            Transaction_Guard t(Con_H);
+            QVERIFY(t.ok());
+            QVERIFY(insert(72));
+            QVERIFY(t.Commit());
+        }
+        QVERIFY(End_Session(*db, Session_Of(Con_H)));
+        QCOMPARE(MDL_Find_Data(Con_H, QStringLiteral("SELECT count(*) FROM t_parent WHERE id = 72")).toInt(), 1);
+        QVERIFY(insert(73));
+        QCOMPARE(stored(), QStringLiteral("72 73"));
+
+        // A guard inside another joins it: undone, the whole transaction fails.
+        {
+            Transaction_Guard outer(Con_H);
+            QVERIFY(insert(74));
+            {
+                Transaction_Guard inner(Con_H);
+                QVERIFY(inner.ok());
+                QVERIFY(insert(75));
+            }
+            QVERIFY(!outer.Commit());
+        }
+        QCOMPARE(stored(), QStringLiteral("72 73"));
+        QCOMPARE(errorWindows, 1);
+        Hooks::Modal = nullptr;
     }
 };
 

@@ -1,0 +1,19 @@
+// Ending a program connection's server session from outside, as a server
+// restart or a dropped network would: at once, or at the moment one of its
+// statements waits for a lock another session holds (so it dies in the
+// middle of a transaction, at a chosen statement).
+#pragma once
+#include "core/database.h"
+#include "support/testdb.h"
+#include <functional>
+
+// The server session (backend process id) of a program connection.
+int Session_Of(DbConn &c);
+
+// Ends the session and waits until the server has let it go.
+bool End_Session(const TestDb &db, int pid);
+
+// Runs `act` while a second session holds what `lockSql` takes (run in a
+// transaction of its own). When `pid` waits for it, `pid` is ended and the
+// lock let go. False when the session never waited or could not be ended.
+bool End_Session_When_Waiting(const TestDb &db, int pid, const QString &lockSql, const std::function<void()> &act);
