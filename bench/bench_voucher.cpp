@@ -2,8 +2,8 @@
 // 5,000,000 emptyings by default; scripts/gen-edition.sh): one year's
 // collected emptyings made into the station's voucher view and shown with
 // their totals, then sent into the year's accounting database and
-// archived, beside the bare aggregate and the bare update on the same
-// connection.
+// archived, beside a hand-written aggregate of the same lines and the bare
+// update on the same connection.
 //
 // Run under a throw-away server:  pg_virtualenv -t ./bench_voucher [boxes emptyings]
 #include "bench_common.h"
@@ -53,10 +53,17 @@ int main(int argc, char **argv)
     ID_Sys = 7;
     Date_Today = QStringLiteral("1400/12/29");
     const int emptyings = bare(QStringLiteral("SELECT 1 FROM S_Takhlie") + Year_Filter);
-    QStringList pieces;
-    for (int i = 1; i <= 4; ++i)
-        pieces << Frm_S_Sanad::Builtin_Piece(i);
-    const QString aggregate = Frm_S_Sanad::Voucher_Query(pieces, {Year_Filter, {}}).sql;
+    // The floor: the same lines written by hand, each emptying read once.
+    const QString aggregate = QStringLiteral(
+        "WITH e AS (SELECT code_st, date_t, id_sh, sum(price) AS p FROM e_dorvik.s_takhlie "
+        "           WHERE bgn = 1 AND date_t BETWEEN '1400/01/01' AND '1400/12/29' GROUP BY code_st, date_t, id_sh) "
+        "SELECT NULL::int, NULL::int, s.sharh_sabt || ' ' || e.date_t, 0, sum(e.p), c.code_sf, c.code_h "
+        "  FROM e JOIN e_dorvik.s_tahsildar c ON c.code_st = e.code_st JOIN e_dorvik.s_setting s ON s.id_sh = e.id_sh "
+        " GROUP BY c.code_h, c.code_sf, e.date_t, s.sharh_sabt "
+        "UNION ALL "
+        "SELECT s.code_hz, s.code_pr, s.sharh_sabt || ' ' || e.date_t, sum(e.p), 0, s.code_sf::text, s.code_h "
+        "  FROM e JOIN e_dorvik.s_setting s ON s.id_sh = e.id_sh "
+        " GROUP BY e.date_t, s.code_h, s.code_sf, s.code_pr, s.code_hz, s.sharh_sabt");
     const QString update = QStringLiteral("UPDATE S_Takhlie SET BGN = 3") + Year_Filter;
 
     constexpr int rounds = 5;

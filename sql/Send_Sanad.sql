@@ -6,10 +6,16 @@
 -- account code is unknown there are left out; a heading, project or cost
 -- centre that is not found stays null.
 --
--- The station number and the year name objects, so they must be plain
--- numbers: anything else is refused rather than cut. Every other value goes
--- in as a value. One hand-over into a year's database at a time: the shared
--- table is held for the whole call.
+-- The station number (up to five digits) and the year name objects, so they
+-- must be plain numbers: anything else is refused rather than cut. Every
+-- other value goes in as a value. One hand-over into a year's database at a
+-- time: the shared table is held for the whole call.
+--
+-- The view holds a site's own query pieces: it is read in a read-only
+-- subtransaction, so nothing it calls can write. The call leaves in the
+-- transaction's setting charitybox.sanad_lines how many lines it staged and
+-- how many reached the line table ("staged/passed"), for its caller to check
+-- within the same transaction.
 CREATE OR REPLACE PROCEDURE Send_Sanad(p_id_sys text, p_sale text, p_code_s integer, p_date_s text,
                                        p_sharh_s text, p_id_u integer, p_source integer)
 LANGUAGE plpgsql
@@ -18,9 +24,10 @@ AS $$
 DECLARE
     acc   text;
     lines text;
-    n     bigint;
+    n      bigint;
+    passed bigint;
 BEGIN
-    IF p_id_sys IS NULL OR p_id_sys !~ '^(0|[1-9][0-9]{0,2})$' THEN
+    IF p_id_sys IS NULL OR p_id_sys !~ '^(0|[1-9][0-9]{0,4})$' THEN
         RAISE EXCEPTION USING ERRCODE = '22023',
             MESSAGE = format('The station number %L does not name a voucher view', p_id_sys);
     END IF;
@@ -45,14 +52,26 @@ BEGIN
         'CREATE TABLE %I.%I (Code_H varchar(100) NOT NULL, Sharh varchar(100) NOT NULL, Bed numeric(19,4) NOT NULL, '
         'Bes numeric(19,4) NOT NULL, Code_SF varchar(10) NULL, ID_Pr smallint NULL, ID_Hz smallint NULL, '
         'Source smallint NULL, Mach integer NULL, ID_SA integer NULL)', acc, lines);
-    EXECUTE format(
-        'INSERT INTO %I.%I (Code_H, Sharh, Bed, Bes, Code_SF, ID_Pr, ID_Hz, Source) '
-        'SELECT V.Code_H::text, V.Sharh, V.Bed, V.Bes, V.Code_SF::text, '
-        '       CASE WHEN btrim(V.Code_Pr::text) = '''' THEN 0 ELSE btrim(V.Code_Pr::text)::numeric END, '
-        '       CASE WHEN btrim(V.Code_Hz::text) = '''' THEN 0 ELSE btrim(V.Code_Hz::text)::numeric END, '
-        '       V.Source '
-        '  FROM %I V', acc, lines, 'v_tmp_sanad' || p_id_sys);
+    DROP TABLE IF EXISTS pg_temp.r_sanad;
+    CREATE TEMP TABLE r_sanad (Code_H varchar(100) NOT NULL, Sharh varchar(100) NOT NULL, Bed numeric(19,4) NOT NULL,
+                               Bes numeric(19,4) NOT NULL, Code_SF varchar(10) NULL, ID_Pr smallint NULL,
+                               ID_Hz smallint NULL, Source smallint NULL, Mach integer NULL, ID_SA integer NULL)
+        ON COMMIT DROP;
+    BEGIN
+        PERFORM set_config('transaction_read_only', 'on', true);
+        EXECUTE format(
+            'INSERT INTO pg_temp.r_sanad (Code_H, Sharh, Bed, Bes, Code_SF, ID_Pr, ID_Hz, Source) '
+            'SELECT V.Code_H::text, V.Sharh, V.Bed, V.Bes, V.Code_SF::text, '
+            '       CASE WHEN btrim(V.Code_Pr::text) = '''' THEN 0 ELSE btrim(V.Code_Pr::text)::numeric END, '
+            '       CASE WHEN btrim(V.Code_Hz::text) = '''' THEN 0 ELSE btrim(V.Code_Hz::text)::numeric END, '
+            '       V.Source '
+            '  FROM %I V', 'v_tmp_sanad' || p_id_sys);
+    EXCEPTION WHEN OTHERS THEN
+        RAISE;   -- (a block with a handler is a subtransaction: leaving it ends the read-only state)
+    END;
+    EXECUTE format('INSERT INTO %I.%I SELECT * FROM pg_temp.r_sanad', acc, lines);
     GET DIAGNOSTICS n = ROW_COUNT;
+    PERFORM set_config('charitybox.sanad_lines', n || '/0', true);
     IF n = 0 THEN
         RETURN;
     END IF;
@@ -75,6 +94,8 @@ BEGIN
         '         ON P.Code_Pr = T.ID_Pr '
         '  LEFT JOIN (SELECT DISTINCT ON (Code_Hz) Code_Hz, ID_Hz FROM %1$I.h_hazine ORDER BY Code_Hz, ID_Hz) Z '
         '         ON Z.Code_Hz = T.ID_Hz', acc, lines);
+    GET DIAGNOSTICS passed = ROW_COUNT;
+    PERFORM set_config('charitybox.sanad_lines', n || '/' || passed, true);
     EXECUTE format(
         'ALTER TABLE %1$I.tmp_sd '
         'ADD CONSTRAINT %2$I FOREIGN KEY (ID_Hz) REFERENCES %1$I.h_hazine (ID_Hz) ON DELETE CASCADE ON UPDATE CASCADE, '

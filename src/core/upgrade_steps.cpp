@@ -162,6 +162,11 @@ std::vector<Statement> Program_Additions()
         E(QStringLiteral("CREATE INDEX IF NOT EXISTS IX_S_Takhlie_Box_Last ON S_Takhlie (Code_S, Date_T, ID_S_T) "
                          "INCLUDE (Price)")),
         E(QStringLiteral("DROP INDEX IF EXISTS IX_S_Takhlie_Box_Date")),
+        // Two indexes of the emptyings that no reading needs: the box's
+        // (IX_S_Takhlie_Box_Last leads with it) and the amount's. Each
+        // costs every archive of a voucher a write per emptying.
+        E(QStringLiteral("DROP INDEX IF EXISTS IX_S_Takhlie")),
+        E(QStringLiteral("DROP INDEX IF EXISTS IX_S_Takhlie_2")),
         // The voucher hand-over as this program version makes it.
         Script(QStringLiteral("Send_Sanad.sql")),
     };

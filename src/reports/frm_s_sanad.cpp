@@ -2,6 +2,7 @@
 #include "core/database.h"
 #include "core/edition.h"
 #include "core/globals.h"
+#include "core/msgbox.h"
 #include "reports/frm_s_ssanad.h"
 #include "ui/modal.h"
 #include <QCheckBox>
@@ -45,6 +46,34 @@ const char *const Builtin[] = {
     " GROUP BY S_Takhlie.Date_T, S_Takhlie.Date_T, S_Setting.Code_H, S_Setting.Code_SF, S_Setting.Code_Pr, "
     "S_Setting.Code_Hz, S_Setting.Sharh_Sabt",
 };
+
+// The built-in lines in one pass over the emptyings: their amounts summed
+// per collector, date and settings row once, then into the debit lines (per
+// collector account, heading and date) and the credit lines (per date on
+// the institution's accounts). These are the lines the four built-in pieces
+// give, except that equal lines are all kept (the pieces' UNION would merge
+// two equal debit lines of two dates when the description is empty).
+const char *const One_Pass_Head =
+    "WITH E AS (SELECT S_Takhlie.Code_ST, S_Takhlie.Date_T, S_Takhlie.ID_SH, SUM(S_Takhlie.Price) AS Price FROM S_Takhlie";
+const char *const One_Pass_Tail =
+    " GROUP BY S_Takhlie.Code_ST, S_Takhlie.Date_T, S_Takhlie.ID_SH) "
+    "SELECT NULL::integer AS Code_Hz, NULL::integer AS Code_Pr, S.Sharh_Sabt || ' ' || E.Date_T AS sharh, 0::numeric AS bes, "
+    "SUM(E.Price) AS Bed, C.Code_SF::varchar(20) AS Code_SF, C.Code_H::varchar(25) AS Code_H, 50 AS Source, "
+    "NULL::integer AS Mach, NULL::integer AS ID_SA, 0 AS Radif "
+    "FROM E INNER JOIN S_Tahsildar C ON E.Code_ST = C.Code_ST INNER JOIN S_Setting S ON E.ID_SH = S.ID_SH "
+    "GROUP BY C.Code_H, C.Code_SF, E.Date_T, S.Sharh_Sabt "
+    "UNION ALL "
+    "SELECT S.Code_Hz, S.Code_Pr, S.Sharh_Sabt || ' ' || E.Date_T, SUM(E.Price), 0, CAST(S.Code_SF AS varchar(20)), "
+    "S.Code_H, 50, NULL, NULL, 0 "
+    "FROM E INNER JOIN S_Setting S ON E.ID_SH = S.ID_SH "
+    "GROUP BY E.Date_T, S.Code_H, S.Code_SF, S.Code_Pr, S.Code_Hz, S.Sharh_Sabt";
+
+QString Msg_Piece(const QString &number)
+{
+    return QStringLiteral("قطعه شماره %1 سند حسابداري (S_Costume_MSH) پذيرفته نشد: هر قطعه بايد يك عبارت باشد و فقط "
+                          "اطلاعات را بخواند")
+        .arg(number);
+}
 
 } // namespace
 
@@ -102,20 +131,61 @@ Sql_Clause Frm_S_Sanad::Voucher_Query(const QStringList &pieces, const Sql_Claus
     return q;
 }
 
-bool Frm_S_Sanad::S_Data()
+Sql_Clause Frm_S_Sanad::Lines_Query(const Sql_Clause &filter)
 {
+    return {QString::fromUtf8(One_Pass_Head) + filter.sql + QString::fromUtf8(One_Pass_Tail), filter.binds};
+}
+
+bool Frm_S_Sanad::Piece_Reads(int number, const QString &text, const Sql_Clause &filter)
+{
+    // The piece among the built-in ones, read whole in a read-only
+    // transaction: one statement that only reads, or refused by name.
     QStringList pieces;
     for (int i = 1; i <= 4; ++i)
+        pieces << (i == number ? text : Builtin_Piece(i));
+    const Sql_Clause q = Voucher_Query(pieces, filter);
+    const QString sql = QStringLiteral("SELECT count(*) FROM (") + Filter_Inline(q.sql, q.binds) + QStringLiteral(") AS V");
+    QSqlError err;
+    bool ok = Db_One_Statement(Con_H, sql, &err);
+    if (ok) {
+        Transaction_Guard g(Con_H);
+        Recordset rs;
+        ok = g.ok() && MDL_Command_Recordset(Con_H, QStringLiteral("SET TRANSACTION READ ONLY"), false)
+             && Recordset_Open(rs, Con_H, sql, 0, {}, &err);
+    }
+    if (!ok)
+        Mdl_MsgBox(Msg_Piece(QString::number(number)) + QLatin1Char('\n') + err.databaseText(), 0, windowTitle());
+    return ok;
+}
+
+bool Frm_S_Sanad::S_Data()
+{
+    QStringList pieces, site;
+    for (int i = 1; i <= 4; ++i) {
         pieces << Piece(i);
+        if (pieces.last() != Builtin_Piece(i))
+            site << QString::number(i);
+    }
     Filter_Clauses c;
     if (!panel_->Clauses(c))
         return false;
     // Only collected emptyings: pending turns and archived ones stay out.
     const Sql_Clause filter{QStringLiteral(" Where S_Takhlie.BGN = 1 ") + c.where.sql, c.where.binds};
-    const Sql_Clause query = Voucher_Query(pieces, filter);
-    if (!Filter_Make_Views(Con_H, {View_Step{View_Name(), query.sql, query.binds}}))
+    for (const QString &i : site)
+        if (!Piece_Reads(i.toInt(), pieces[i.toInt() - 1], filter))
+            return false;
+    const Sql_Clause query = !site.isEmpty() ? Voucher_Query(pieces, filter) : Lines_Query(filter);
+    const QString select = Filter_Inline(query.sql, query.binds);
+    const QString create = QStringLiteral("CREATE TEMP VIEW ") + View_Name() + QStringLiteral(" AS ") + select;
+    QSqlError err;
+    if (!Db_One_Statement(Con_H, create, &err)) {
+        Mdl_MsgBox(Msg_Piece(site.join(QStringLiteral("، "))) + QLatin1Char('\n') + err.databaseText(), 0, windowTitle());
         return false;
-    Frm_S_SSanad review(Filter_Inline(query.sql, query.binds), filter, this);
+    }
+    MDL_Command_Recordset(Con_H, Filter_Drop_View_Sql(View_Name()), false);
+    if (!MDL_Command_Recordset(Con_H, create, true))
+        return false;
+    Frm_S_SSanad review(select, filter, this);
     Show_Modal(&review);
     return true;
 }

@@ -8,7 +8,10 @@
 // The voucher query is made of four pieces: the debit select, its
 // grouping, the credit select and its grouping. A site may replace any of
 // them whole with a row of S_Costume_MSH (ID_SCM 1 to 4, a non-empty
-// SQL_Column); the filter goes after each select as it is.
+// SQL_Column); the filter goes after each select as it is. A site's piece
+// must be one expression or clause that reads: it is tried in a read-only
+// transaction first, and the view is made as one statement. Without site
+// pieces the same lines are read in one pass over the emptyings.
 #pragma once
 #include "reports/filter_rows.h"
 #include "ui/form.h"
@@ -31,6 +34,8 @@ public:
     // The voucher query from the four pieces and the filter (" Where ..."),
     // the filter's values once for each half.
     static Sql_Clause Voucher_Query(const QStringList &pieces, const Sql_Clause &filter);
+    // The lines of the built-in pieces, read in one pass over the emptyings.
+    static Sql_Clause Lines_Query(const Sql_Clause &filter);
 
 public Q_SLOTS:
     // Makes the view from the ticked rows and shows the review window over
@@ -40,5 +45,8 @@ public Q_SLOTS:
     void cmdSelect_Click();
 
 private:
+    // Whether a site's piece (number 1 to 4), among the built-in ones, is
+    // one statement that reads; refused with a message naming it otherwise.
+    bool Piece_Reads(int number, const QString &text, const Sql_Clause &filter);
     Filter_Panel *panel_ = nullptr;
 };

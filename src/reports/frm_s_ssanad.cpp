@@ -31,7 +31,8 @@ const QString Msg_Sent =
     QStringLiteral("سند حسابداري با موفقيت صادر شد، لطفا براي تائيد به نرم افزار حسابداري مراجع كنيد");
 const QString Ask_Archive = QStringLiteral("آيا مايل به بايگاني تخليه صندوقها هستيد؟  با اين كار تخليه ها قابليت حذف و اصلاح "
                                            "و صدور سند حسابداري نخواهند داشت");
-const QString Msg_No_Database = QStringLiteral("بانك اطلاعاتي پيدا نشد، لطفا بانك اطلاعاتي را چك نمائيد");
+const QString Msg_Changed = QStringLiteral("تخليه هاي اين سند پس از نمايش تغيير كرده اند؛ لطفاً دوباره بررسي كنيد");
+const QString Msg_Not_Sent = QStringLiteral("سند حسابداري ارسال نشد، زيرا اين سطرها به حسابداري نمي رسند:");
 const QString Text_Start = QStringLiteral("تخليه صندوقها تا مورخ ");
 
 // The grid's columns in the voucher query's order: header and share of the
@@ -44,8 +45,18 @@ const struct
                {"كد حساب", 0.15}, {"", 0},        {"", 0},        {"رديف", 0},       {"رديف", 0.07}};
 enum { Col_Bes = 3, Col_Bed = 4, Col_Radif = 10 };
 
-// The emptyings behind the lines last shown, kept for the archive button.
-const QString Seen = QStringLiteral("pg_temp.tmp_sanad_seen");
+// The emptyings behind the lines: those of the filter with a settings row
+// (an emptying without one is in no line).
+QString Behind_Lines(const Sql_Clause &filter)
+{
+    return filter.sql + QStringLiteral(" AND EXISTS (SELECT 1 FROM S_Setting WHERE S_Setting.ID_SH = S_Takhlie.ID_SH)");
+}
+
+// The message for a missing accounting database of a year.
+QString Msg_No_Database(const QString &year)
+{
+    return QStringLiteral("بانك اطلاعاتي حسابداري سال مالي %1 (E_QV_%1) پيدا نشد، لطفا سال مالي را چك نمائيد").arg(year);
+}
 
 // The lines of the voucher query, numbered 1, 2, 3 ... in the row column.
 QString Grid_Sql(const QString &voucher)
@@ -223,18 +234,27 @@ void Frm_S_SSanad::Look()
 
 void Frm_S_SSanad::SMA()
 {
+    Read_Lines(nullptr);
+}
+
+void Frm_S_SSanad::Read_Lines(Seen_Emptyings *seen)
+{
     MSH_Model *m = MSH_Model_Of(msh_);
     m->setData({}, {});
-    // The lines and the emptyings behind them are read at one moment.
+    // The lines (and, for the archive, the emptyings behind them) are read
+    // at one moment, in a transaction that cannot write: the query holds a
+    // site's own pieces. It runs only as one statement.
+    const QString grid = Grid_Sql(SqlSanad);
     bool ok = false;
     {
         Transaction_Guard g(Con_H);
-        ok = g.ok() && Run(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"))
-             && Run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tmp_sanad_seen (ID_S_T integer)"))
-             && Run(QStringLiteral("TRUNCATE ") + Seen)
-             && Run(QStringLiteral("INSERT INTO ") + Seen + QStringLiteral(" SELECT ID_S_T FROM S_Takhlie") + SqlBGN.sql,
-                    SqlBGN.binds)
-             && MDL_MSH_Fill(msh_, Con_H, Grid_Sql(SqlSanad), true, Col_Bed, Col_Bes, 2, true) && g.Commit();
+        QSqlError err;
+        ok = g.ok() && Run(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"))
+             && Db_One_Statement(Con_H, grid, &err)
+             && MDL_MSH_Fill(msh_, Con_H, grid, true, Col_Bed, Col_Bes, 2, true)
+             && (!seen || Read_Seen(*seen)) && g.Commit();
+        if (err.type() != QSqlError::NoError)
+            Mdl_Error(this, ERR_DB_COMMAND, err.databaseText(), QStringLiteral("SMA"));
     }
     if (!ok)
         m->setData({}, {});
@@ -277,8 +297,10 @@ void Frm_S_SSanad::cmdSave_Click()
         return;
     if (!Mdl_Check_Input(year_, 0) || !Mdl_Check_Input(number_, 0) || !Mdl_Check_Input(text_, 0))
         return;
+    // The accounting database is named, with its year, rather than the
+    // start-up's "database not found".
     if (!Schema_Exists(Con_H.db(), QStringLiteral("e_qv_") + year_->text())) {
-        Mdl_MsgBox(Msg_No_Database, 0, windowTitle());
+        Mdl_MsgBox(Msg_No_Database(year_->text()), 0, windowTitle());
         Ctl_Focus(year_);
         return;
     }
@@ -293,6 +315,9 @@ bool Frm_S_SSanad::S_Data()
     if (Mdl_MsgBox(Ask_Send, 2, Button(QStringLiteral("cmdSave"))->text()) != 6)
         return false;
     const QString year = year_->text();
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,2}$"));
+    if (!digits.match(year).hasMatch())
+        return false;
     const QString send = Upgrade::Send_Sanad_Statement(ID_Sys, year, Ascii_Digits(number_->text()).toLongLong(),
                                                        date_->Text(), text_->text(), Code_U_Active);
     // One hand-over into a year at a time, from before this one's reading
@@ -301,50 +326,143 @@ bool Frm_S_SSanad::S_Data()
     const QVariantList lock{QStringLiteral("send_sanad e_qv_") + year};
     if (!Run(QStringLiteral("SELECT pg_advisory_lock(hashtext(?))"), lock))
         return false;
+    // One snapshot for all: what would not reach the accounting side is
+    // looked for, the voucher handed over, and exactly the emptyings behind
+    // its lines archived. Anything amiss undoes the whole.
+    QString refusal;
     bool ok = false;
     {
         Transaction_Guard g(Con_H);
-        ok = g.ok() && Run(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
+        // The station's view is made again from the lines shown (a new link
+        // has lost it), as one statement.
+        const QString view = QStringLiteral("CREATE OR REPLACE TEMP VIEW ") + Frm_S_Sanad::View_Name()
+                             + QStringLiteral(" AS ") + SqlSanad;
+        QSqlError err;
+        ok = g.ok() && Run(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"))
+             && Dropped_Lines(year, false, &refusal) && refusal.isEmpty() && Db_One_Statement(Con_H, view, &err)
+             && Run(view) && Run(send);
+        if (err.type() != QSqlError::NoError)
+            Mdl_Error(this, ERR_DB_COMMAND, err.databaseText(), QStringLiteral("S_Data"));
         // Lines another station has posted meanwhile are gone: with none
         // left the hand-over passes nothing on, and nothing is archived.
-        ok = ok && Run(send) && Handed_Over(year)
-             && Run(QStringLiteral("UPDATE S_Takhlie SET BGN = 3") + SqlBGN.sql, SqlBGN.binds);
-        QSqlError err;
-        if (ok && !g.Commit(&err)) {
-            ok = false;
-            QString description;
-            const long number = Db_Error_Number(err, QStringLiteral("COMMIT"), &description);
-            Mdl_Error(this, number, description, QStringLiteral("S_Data"));
+        QString staged;
+        if (ok) {
+            staged = MDL_Find_Data(Con_H, QStringLiteral("SELECT current_setting('charitybox.sanad_lines', true)")).toString();
+            const QStringList n = staged.split(QLatin1Char('/'));
+            ok = n.size() == 2 && n[0].toLongLong() > 0;
+            if (ok && n[0] != n[1]) {
+                Dropped_Lines(year, true, &refusal);
+                ok = false;
+            }
         }
+        ok = ok && Run(QStringLiteral("UPDATE S_Takhlie SET BGN = 3") + Behind_Lines(SqlBGN), SqlBGN.binds) && g.Commit();
     }
     MDL_Command_Recordset(Con_H, QStringLiteral("SELECT pg_advisory_unlock(hashtext(?))"), false, lock);
+    if (!refusal.isEmpty())
+        Mdl_MsgBox(Msg_Not_Sent + QLatin1Char('\n') + refusal, 0, windowTitle());
     if (!ok)
         return false;
     Mdl_MsgBox(Msg_Sent, 0, windowTitle());
     return true;
 }
 
-bool Frm_S_SSanad::Handed_Over(const QString &year) const
+bool Frm_S_SSanad::Dropped_Lines(const QString &year, bool staged, QString *out)
 {
-    // The hand-over accepted the year and station as plain numbers, so they
-    // name its line table as they are.
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,2}$"));
-    if (!digits.match(year).hasMatch())
+    // The year is two digits (checked by the caller): it names the schema as it is.
+    const QString acc = QStringLiteral("e_qv_") + year;
+    const QString unknown = QStringLiteral(" NOT EXISTS (SELECT 1 FROM ") + acc
+                            + QStringLiteral(".hesab H WHERE H.Code_H = (%1)::text)");
+    QStringList found;
+    Recordset rs;
+    if (staged) {
+        // A site's pieces gave lines whose accounts the accounting database lacks.
+        if (!MDL_Open_Recordset(rs, Con_H, QStringLiteral("SELECT DISTINCT T.Code_H FROM ") + acc + QStringLiteral(".tmp_ssanad")
+                                               + QString::number(ID_Sys) + QStringLiteral(" T WHERE")
+                                               + unknown.arg(QStringLiteral("T.Code_H")) + QStringLiteral(" ORDER BY 1")))
+            return false;
+        for (; !rs.EOF_(); rs.MoveNext())
+            found << QStringLiteral("كد حساب ") + rs.Fields(0).toString();
+        out->append(found.join(QLatin1Char('\n')));
+        return true;
+    }
+    // Emptyings without a settings row are in no line; collectors and
+    // settings rows whose account the accounting database lacks (or that
+    // have none) would lose their lines there.
+    const QString sql =
+        QStringLiteral("SELECT 1, S_Takhlie.ID_SH::integer, NULL::text, NULL::text, count(*) FROM S_Takhlie") + SqlBGN.sql
+        + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM S_Setting WHERE S_Setting.ID_SH = S_Takhlie.ID_SH) "
+                         "GROUP BY S_Takhlie.ID_SH "
+                         "UNION ALL SELECT DISTINCT 2, C.Code_ST, C.Name_ST::text, C.Code_H::text, NULL::bigint FROM S_Takhlie "
+                         "INNER JOIN S_Tahsildar C ON C.Code_ST = S_Takhlie.Code_ST")
+        + Behind_Lines(SqlBGN) + QStringLiteral(" AND (C.Code_H IS NULL OR") + unknown.arg(QStringLiteral("C.Code_H"))
+        + QStringLiteral(") UNION ALL SELECT 3, S.ID_SH::integer, NULL::text, S.Code_H::text, NULL::bigint FROM S_Setting S "
+                         "WHERE S.ID_SH IN (SELECT S_Takhlie.ID_SH FROM S_Takhlie")
+        + SqlBGN.sql + QStringLiteral(") AND (S.Code_H IS NULL OR") + unknown.arg(QStringLiteral("S.Code_H"))
+        + QStringLiteral(") ORDER BY 1, 2");
+    if (!MDL_Open_Recordset(rs, Con_H, sql, 0, SqlBGN.binds + SqlBGN.binds + SqlBGN.binds))
         return false;
-    const QString lines = QStringLiteral("e_qv_") + year + QStringLiteral(".tmp_ssanad") + QString::number(ID_Sys);
-    return MDL_Find_Data(Con_H, QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") + lines + QLatin1Char(')')).toBool();
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        const QString code = MDL_Null_Empty(rs.Fields(1)).toString();
+        const QString account = MDL_Null_Empty(rs.Fields(3)).toString();
+        const QString accountText = account.isEmpty() ? QStringLiteral("بدون كد حساب") : QStringLiteral("كد حساب ") + account;
+        switch (rs.Fields(0).toInt()) {
+        case 1:
+            found << QStringLiteral("%1 تخليه بدون رديف تنظيمات (كد تنظيمات %2)")
+                         .arg(rs.Fields(4).toString(), code.isEmpty() ? QStringLiteral("خالي") : code);
+            break;
+        case 2:
+            found << QStringLiteral("تحصيلدار %1 - %2: %3").arg(code, rs.Fields(2).toString(), accountText);
+            break;
+        default:
+            found << QStringLiteral("تنظيمات %1: %2").arg(code, accountText);
+        }
+    }
+    out->append(found.join(QLatin1Char('\n')));
+    return true;
+}
+
+bool Frm_S_SSanad::Read_Seen(Seen_Emptyings &seen, qint64 upTo)
+{
+    Recordset rs;
+    QString sql = QStringLiteral("SELECT count(*), coalesce(sum(Price), 0)::text, "
+                                 "(SELECT coalesce(max(ID_S_T), 0) FROM S_Takhlie) FROM S_Takhlie")
+                  + Behind_Lines(SqlBGN);
+    QVariantList binds = SqlBGN.binds;
+    if (upTo >= 0) {
+        sql += QStringLiteral(" AND ID_S_T <= ?");
+        binds << upTo;
+    }
+    if (!MDL_Open_Recordset(rs, Con_H, sql, 0, binds) || rs.EOF_())
+        return false;
+    seen = {rs.Fields(0).toLongLong(), rs.Fields(1).toString(), rs.Fields(2).toLongLong()};
+    return true;
 }
 
 void Frm_S_SSanad::cmdBGN_Click()
 {
-    SMA();
+    Seen_Emptyings seen;
+    Read_Lines(&seen);
     if (Lines() == 0)
         return;
     if (Mdl_MsgBox(Ask_Archive, 5, Button(QStringLiteral("cmdBGN"))->text()) != 6)
         return;
-    if (Run(QStringLiteral("UPDATE S_Takhlie SET BGN = 3 WHERE BGN = 1 AND ID_S_T IN (SELECT ID_S_T FROM ") + Seen
-            + QStringLiteral(")")))
-        SMA();
+    // The emptyings behind the lines shown, as they were shown: one recorded
+    // since (a later id) waits for the next voucher, and one changed since
+    // (or a pending turn collected since) makes the archive wait until the
+    // lines are seen again.
+    bool read = false, ok = false;
+    Seen_Emptyings now;
+    {
+        Transaction_Guard g(Con_H);
+        read = g.ok() && Run(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ")) && Read_Seen(now, seen.last);
+        ok = read && now.Same(seen)
+             && Run(QStringLiteral("UPDATE S_Takhlie SET BGN = 3") + Behind_Lines(SqlBGN) + QStringLiteral(" AND ID_S_T <= ?"),
+                    SqlBGN.binds + QVariantList{seen.last})
+             && g.Commit();
+    }
+    if (read && !now.Same(seen))
+        Mdl_MsgBox(Msg_Changed, 0, windowTitle());
+    SMA();
 }
 
 void Frm_S_SSanad::cmdRefresh_Click()

@@ -2,9 +2,15 @@
 // the voucher its filter window built, with the debit and credit totals
 // and their difference; sends the voucher into the accounting database of
 // a fiscal year (E_QV_<year>, the procedure Send_Sanad) and archives the
-// emptyings it holds (state 3) in the same transaction, so an emptying is
-// posted once and only what was posted is archived. The archive button
-// archives, without sending, the emptyings of the lines last shown.
+// emptyings behind its lines (state 3) in the same transaction and
+// snapshot, so an emptying is posted once and only what was posted is
+// archived. A send that would lose a line on the way (an emptying without
+// a settings row, an account the accounting database lacks) is refused
+// before anything is written, naming what is at fault. The archive button
+// archives, without sending, the emptyings of the lines as last shown.
+//
+// The lines are read only in transactions that cannot write, and the
+// query only as one statement: it holds a site's own pieces.
 #pragma once
 #include "reports/filter_rows.h"
 #include "ui/form.h"
@@ -54,10 +60,25 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    // What the archive button saw of the emptyings behind the lines.
+    struct Seen_Emptyings
+    {
+        qint64 count = 0;
+        QString sum;
+        qint64 last = 0;   // the latest emptying id of the table when read
+        bool Same(const Seen_Emptyings &o) const { return count == o.count && sum == o.sum; }
+    };
     void Look();
     int Lines() const;
-    // Whether the hand-over into `year` just made passed any line on.
-    bool Handed_Over(const QString &year) const;
+    // SMA, and the emptyings behind the lines read at the same moment.
+    void Read_Lines(Seen_Emptyings *seen);
+    // The emptyings behind the lines (those up to the id `upTo`, when given).
+    bool Read_Seen(Seen_Emptyings &seen, qint64 upTo = -1);
+    // What of the voucher would not reach the accounting database of
+    // `year`, one line each, appended to `out` (nothing when all would);
+    // `staged`: the lines the hand-over staged but could not pass on. False
+    // when the reading failed (reported).
+    bool Dropped_Lines(const QString &year, bool staged, QString *out);
 
     QTableView *msh_ = nullptr;
     QLineEdit *txtBed_ = nullptr, *txtBes_ = nullptr, *txtJame_ = nullptr;

@@ -82,7 +82,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("station");
         QTest::addColumn<QString>("year");
         QTest::addColumn<QString>("message"); // a Persian message, or empty for the error window
-        QTest::newRow("station too long") << "1234" << "93" << QString();
+        QTest::newRow("station too long") << "123456" << "93" << QString();
         QTest::newRow("station with more") << "12; DROP TABLE e_qv_93.hesab" << "93" << QString();
         QTest::newRow("station with zeros") << "012" << "93" << QString();
         QTest::newRow("year with more") << "12" << "93 x" << QString();
@@ -114,6 +114,42 @@ private Q_SLOTS:
         QCOMPARE(calls(), before);
         QCOMPARE(f.errorWindows, 1);
         QVERIFY(f.log().contains(QStringLiteral("v_tmp_sanad77")));
+    }
+
+    // Station numbers run to five digits: station 4567 reads its view
+    // V_tmp_sanad4567 and stages into Tmp_SSanad4567; the call leaves the
+    // number of lines staged and passed on for its transaction.
+    void fiveDigitStation()
+    {
+        stationView(Con_H, 4567, QStringLiteral("('1001', 'ايستگاه 4567', 9::numeric, 0::numeric, '5', 7, 8, 50, 0, NULL::int, 0),"
+                                                "('9999', 'ناشناخته', 1, 0, '5', 7, 8, 50, 0, NULL, 0)"));
+        Transaction_Guard t(Con_H);
+        QVERIFY(MDL_Command_Recordset(Con_H, handOver(QStringLiteral("4567"), QStringLiteral("93"), 505, QStringLiteral("1393/10/12"), QStringLiteral("x")), true));
+        QCOMPARE(MDL_Find_Data(Con_H, QStringLiteral("SELECT current_setting('charitybox.sanad_lines', true)")).toString(),
+                 QStringLiteral("2/1"));
+        QVERIFY(t.Commit());
+        QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM e_qv_93.tmp_ssanad4567")).toInt(), 2);
+        QCOMPARE(f.scalar(QStringLiteral("SELECT Sharh FROM e_qv_93.sanad_lines L JOIN e_qv_93.sanad_calls C ON C.Call_No = L.Call_No "
+                                         "WHERE C.Code_S = 505")).toString(), QStringLiteral("ايستگاه 4567"));
+    }
+
+    // The view is read where nothing can be written: a view whose lines
+    // would write makes the hand-over fail as a whole.
+    void viewCannotWrite()
+    {
+        const int before = calls();
+        QVERIFY(f.db->exec(QStringLiteral(
+            "CREATE FUNCTION e_dorvik.tst_writes() RETURNS text LANGUAGE plpgsql VOLATILE AS "
+            "$$ BEGIN UPDATE e_qv_93.hesab SET Code_H = 'x' WHERE ID_H = 2; RETURN 'x'; END $$")));
+        QVERIFY(MDL_Command_Recordset(Con_H, QStringLiteral(
+            "CREATE OR REPLACE TEMP VIEW v_tmp_sanad16 AS SELECT '1001'::text AS Code_H, e_dorvik.tst_writes() AS Sharh, "
+            "1::numeric AS Bed, 0::numeric AS Bes, '5'::text AS Code_SF, 7 AS Code_Pr, 8 AS Code_Hz, 50 AS Source, "
+            "0 AS Mach, NULL::int AS ID_SA, 0 AS Radif"), true));
+        QVERIFY(!MDL_Command_Recordset(Con_H, handOver(QStringLiteral("16"), QStringLiteral("93"), 506, QStringLiteral("1393/10/12"), QStringLiteral("x")), true));
+        QCOMPARE(f.errorWindows, 1);
+        QVERIFY(f.log().contains(QStringLiteral("read-only")));
+        QCOMPARE(calls(), before);
+        QCOMPARE(f.scalar(QStringLiteral("SELECT Code_H FROM e_qv_93.hesab WHERE ID_H = 2")).toString(), QStringLiteral("2002"));
     }
 
     void stationsDoNotMix()

@@ -13,6 +13,7 @@
 #include "reports/frm_s_ssanad.h"
 #include "support/dbfixture.h"
 #include "support/filterinput.h"
+#include "support/sessionend.h"
 #include "ui/form.h"
 #include "ui/numformat.h"
 #include <QCheckBox>
@@ -28,7 +29,17 @@ const QString Ask_Difference = QStringLiteral("سند داراي مغايرت م
 const QString Ask_Send = QStringLiteral("آيا مايل به ارسال سند به حسابداري هستيد؟");
 const QString Msg_Sent =
     QStringLiteral("سند حسابداري با موفقيت صادر شد، لطفا براي تائيد به نرم افزار حسابداري مراجع كنيد");
-const QString Msg_No_Database = QStringLiteral("بانك اطلاعاتي پيدا نشد، لطفا بانك اطلاعاتي را چك نمائيد");
+QString Msg_No_Database(const QString &year)
+{
+    return QStringLiteral("بانك اطلاعاتي حسابداري سال مالي %1 (E_QV_%1) پيدا نشد، لطفا سال مالي را چك نمائيد").arg(year);
+}
+const QString Msg_Not_Sent = QStringLiteral("سند حسابداري ارسال نشد، زيرا اين سطرها به حسابداري نمي رسند:");
+const QString Msg_Changed = QStringLiteral("تخليه هاي اين سند پس از نمايش تغيير كرده اند؛ لطفاً دوباره بررسي كنيد");
+QString Msg_Piece(int n)
+{
+    return QStringLiteral("قطعه شماره %1 سند حسابداري (S_Costume_MSH) پذيرفته نشد: هر قطعه بايد يك عبارت باشد و فقط "
+                          "اطلاعات را بخواند").arg(n);
+}
 const QString Sharh = QStringLiteral("درآمد صندوق");
 } // namespace
 
@@ -283,12 +294,39 @@ private Q_SLOTS:
         QCOMPARE(calls(), 0);
         QCOMPARE(errorWindows, 0);
     }
-    void brokenPiece()
+    // A piece that fails, or would run a second statement or write, is
+    // refused by its number and nothing of it runs; the review window does
+    // not open.
+    void refusedPiece_data()
     {
-        QVERIFY(db->exec(QStringLiteral("INSERT INTO e_dorvik.s_costume_msh VALUES (3, 'S_Takhlie', 'SELECT Code_H FROM nowhere')")));
+        QTest::addColumn<int>("piece");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("broken") << 3 << "SELECT Code_H FROM nowhere";
+        QTest::newRow("second statement")
+            << 2 << QString::fromUtf8(" GROUP BY S_Tahsildar.Code_H, S_Tahsildar.Code_SF, S_Takhlie.Date_T, S_Setting.Sharh_Sabt; "
+                                      "UPDATE e_dorvik.s_setting SET SHarh_Sabt = 'x'");
+        QTest::newRow("second statement, last piece")
+            << 4 << QString::fromUtf8(" GROUP BY S_Takhlie.Date_T, S_Setting.Code_H, S_Setting.Code_SF, S_Setting.Code_Pr, "
+                                      "S_Setting.Code_Hz, S_Setting.Sharh_Sabt; UPDATE e_dorvik.s_setting SET SHarh_Sabt = 'x'; "
+                                      "SELECT (1");
+        QTest::newRow("writes when read")
+            << 2 << QString::fromUtf8(" GROUP BY S_Tahsildar.Code_H, S_Tahsildar.Code_SF, S_Takhlie.Date_T, S_Setting.Sharh_Sabt "
+                                      "HAVING query_to_xml($$UPDATE e_dorvik.s_setting SET SHarh_Sabt = 'x'$$, true, true, $$$$) "
+                                      "IS NOT NULL");
+    }
+    void refusedPiece()
+    {
+        QFETCH(int, piece);
+        QFETCH(QString, text);
+        QVERIFY(MDL_Command_Recordset(Con_H, QStringLiteral("INSERT INTO S_Costume_MSH VALUES (?, 'S_Takhlie', ?)"), true,
+                                      {piece, text}));
         Frm_S_Sanad f;
+        twoDates(&f);
         QVERIFY(!review(f, [](Frm_S_SSanad &) { QFAIL("the review window opened"); }));
-        QCOMPARE(errorWindows, 1);
+        QCOMPARE(msgs.prompts.size(), 1);
+        QVERIFY(msgs.prompts[0].startsWith(Msg_Piece(piece)));
+        QCOMPARE(errorWindows, 0);
+        QCOMPARE(scalar(QStringLiteral("SELECT SHarh_Sabt FROM e_dorvik.s_setting WHERE ID_SH = 100")).toString(), Sharh);
     }
 
     // Send: the year's two digits as they are, voucher number 0 and a text
@@ -338,8 +376,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("box");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no database of the year") << 0 << "94" << Msg_No_Database;
-        QTest::newRow("year 00") << 0 << "00" << Msg_No_Database;
+        QTest::newRow("no database of the year") << 0 << "94" << Msg_No_Database("94");
+        QTest::newRow("year 00") << 0 << "00" << Msg_No_Database("00");
         QTest::newRow("empty year") << 0 << "" << Msg_Input_Empty;
         QTest::newRow("empty number") << 1 << "" << Msg_Input_Empty;
         QTest::newRow("empty text") << 2 << "" << Msg_Input_Empty;
@@ -367,7 +405,6 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("setUp");
         QTest::addColumn<QString>("tearDown");
-        QTest::newRow("collector without codes") << emptying(10, 6, 1000, QStringLiteral("1403/01/10")) << QString();
         QTest::newRow("refusing accounting procedure")
             << QStringLiteral("ALTER PROCEDURE e_qv_03.new_sanad(integer, varchar, varchar, integer, integer, integer) "
                               "RENAME TO new_sanad_kept;"
@@ -398,6 +435,114 @@ private Q_SLOTS:
         QCOMPARE(states(), before);
         // the session's connection is usable again, outside any transaction
         QCOMPARE(MDL_Find_Data(Con_H, QStringLiteral("SELECT count(*) FROM S_Takhlie")).toInt(), int(before.size()));
+    }
+
+    // A send that would lose a line on the way is refused before anything
+    // is written, naming what is at fault: a collector whose account the
+    // year's accounting database lacks, or who has none; an emptying whose
+    // settings row is missing. Mended, the send posts and archives exactly
+    // what its lines hold.
+    void droppedLineRefused_data()
+    {
+        QTest::addColumn<QString>("setUp");
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("mend");
+        QTest::addColumn<QString>("posted");
+        QTest::newRow("account missing in the accounting database")
+            << QStringLiteral("INSERT INTO e_dorvik.s_tahsildar (Code_ST, Name_ST, BGN, Code_H, Code_SF) VALUES (7, 'تازه', 1, '1009', '5');")
+                   + emptying(10, 7, 8000, QStringLiteral("1403/01/10"))
+            << QStringLiteral("تحصيلدار 7 - تازه: كد حساب 1009")
+            << QStringLiteral("INSERT INTO e_qv_03.hesab VALUES (9, '1009')") << "163000/163000";
+        QTest::newRow("collector without an account")
+            << emptying(10, 6, 1000, QStringLiteral("1403/01/10"))
+            << QStringLiteral("تحصيلدار 6 - بي حساب: بدون كد حساب")
+            << QStringLiteral("UPDATE e_dorvik.s_tahsildar SET Code_H = '1002' WHERE Code_ST = 6") << "156000/156000";
+        QTest::newRow("emptying without a settings row")
+            << emptying(10, 4, 9000, QStringLiteral("1403/01/11")) + QStringLiteral(";UPDATE e_dorvik.s_takhlie SET ID_SH = 101 WHERE ID_S_T = 10")
+            << QStringLiteral("1 تخليه بدون رديف تنظيمات (كد تنظيمات 101)")
+            << QStringLiteral("UPDATE e_dorvik.s_takhlie SET ID_SH = 100 WHERE ID_S_T = 10") << "164000/164000";
+    }
+    void droppedLineRefused()
+    {
+        QFETCH(QString, setUp);
+        QFETCH(QString, named);
+        QFETCH(QString, mend);
+        QFETCH(QString, posted);
+        QVERIFY(db->exec(setUp));
+        const QStringList before = states();
+        Frm_S_Sanad f;
+        twoDates(&f);
+        QVERIFY(review(f, [&](Frm_S_SSanad &r) {
+            r.cmdSave_Click();
+            QCOMPARE(msgs.prompts, (QStringList{Ask_Send, Msg_Not_Sent + QLatin1Char('\n') + named}));
+            QCOMPARE(calls(), 0);
+            QCOMPARE(states(), before);
+            QVERIFY(db->exec(mend));
+            msgs.clear();
+            r.cmdSave_Click();
+            QCOMPARE(msgs.prompts.last(), Msg_Sent);
+        }));
+        QCOMPARE(errorWindows, 0);
+        QCOMPARE(scalar(QStringLiteral("SELECT sum(Bed)::bigint || '/' || sum(Bes)::bigint FROM e_qv_03.sanad_lines")).toString(),
+                 posted);
+        QCOMPARE(states().join(' '), QStringLiteral("1:3 2:3 3:3 4:3 5:3 6:0 7:3 8:1 10:3"));
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.s_takhlie WHERE ID_S_T = 10;"
+                                        "DELETE FROM e_dorvik.s_tahsildar WHERE Code_ST = 7;"
+                                        "DELETE FROM e_qv_03.hesab WHERE ID_H = 9;"
+                                        "UPDATE e_dorvik.s_tahsildar SET Code_H = NULL WHERE Code_ST = 6")));
+    }
+
+    // The server session ended in the middle of the send: while the
+    // accounting database records the voucher, or while the emptyings are
+    // archived. Nothing is posted or archived, the user is told once; the
+    // window reads its lines again on a new link, and sends from there.
+    void sessionEndedMidSend_data()
+    {
+        QTest::addColumn<QString>("lock");
+        QTest::newRow("recording the voucher") << QStringLiteral("LOCK TABLE e_qv_03.sanad_calls IN ACCESS EXCLUSIVE MODE");
+        QTest::newRow("archiving") << QStringLiteral("SELECT 1 FROM e_dorvik.s_takhlie WHERE ID_S_T = 3 FOR UPDATE");
+    }
+    void sessionEndedMidSend()
+    {
+        QFETCH(QString, lock);
+        const QStringList before = states();
+        Frm_S_Sanad f;
+        twoDates(&f);
+        QVERIFY(review(f, [&](Frm_S_SSanad &r) {
+            QVERIFY(End_Session_When_Waiting(*db, Session_Of(Con_H), lock, [&] { r.cmdSave_Click(); }));
+            QVERIFY(!msgs.prompts.contains(Msg_Sent));
+            QCOMPARE(r.Debit(), 155000LL);
+            QCOMPARE(errorWindows, 1);
+            QVERIFY(errorTexts.value(0).startsWith(QStringLiteral("Connection failure")));
+            QCOMPARE(calls(), 0);
+            QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM e_qv_03.sanad_lines")).toInt(), 0);
+            QCOMPARE(states(), before);
+            msgs.clear();
+            r.cmdSave_Click();
+            QCOMPARE(msgs.prompts, (QStringList{Ask_Send, Msg_Sent}));
+        }));
+        QCOMPARE(errorWindows, 1);
+        QCOMPARE(calls(), 1);
+        QCOMPARE(states().join(' '), QStringLiteral("1:3 2:3 3:3 4:3 5:3 6:0 7:3 8:1"));
+    }
+
+    // The archive button waits when an emptying behind the lines changed
+    // after they were shown (a pending turn collected meanwhile).
+    void archiveWaitsForChanges()
+    {
+        Frm_S_Sanad f;
+        twoDates(&f);
+        QVERIFY(review(f, [&](Frm_S_SSanad &r) {
+            Hooks::MsgBox = [&](const QString &p, long, const QString &) {
+                msgs.prompts << p;
+                db->exec(QStringLiteral("UPDATE e_dorvik.s_takhlie SET BGN = 1, Price = 7000, Date_T = '1403/01/10' WHERE ID_S_T = 6"));
+                return 6;
+            };
+            r.cmdBGN_Click();
+            QCOMPARE(msgs.prompts.last(), Msg_Changed);
+            QCOMPARE(r.Debit(), 162000LL);
+        }));
+        QCOMPARE(states().join(' '), QStringLiteral("1:1 2:1 3:1 4:1 5:1 6:1 7:3 8:1"));
     }
 
     // The archive button without a send: the emptyings of the lines shown,
