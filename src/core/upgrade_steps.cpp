@@ -204,10 +204,14 @@ std::vector<Statement> Program_Additions()
                          "CREATE INDEX IF NOT EXISTS IX_S_Dorvik_Route_Row ON S_Dorvik (ID_S_M, Radif); END IF; END $$")),
         // The box report's last emptying of each box: its date and amount
         // read from the index alone, the latest recorded first among equal
-        // dates. It serves the box-and-date look-ups the narrower index did.
-        E(QStringLiteral("CREATE INDEX IF NOT EXISTS IX_S_Takhlie_Box_Last ON S_Takhlie (Code_S, Date_T, ID_S_T) "
-                         "INCLUDE (Price)")),
+        // dates; with the state, the overdue views' last collected emptying
+        // too. It serves the box-and-date look-ups the narrower indexes did.
+        E(QStringLiteral("CREATE INDEX IF NOT EXISTS IX_S_Takhlie_Box_State ON S_Takhlie (Code_S, Date_T, ID_S_T) "
+                         "INCLUDE (Price, BGN)")),
+        E(QStringLiteral("DROP INDEX IF EXISTS IX_S_Takhlie_Box_Last")),
         E(QStringLiteral("DROP INDEX IF EXISTS IX_S_Takhlie_Box_Date")),
+        // The overdue views' largest amount of each box, one probe.
+        E(QStringLiteral("CREATE INDEX IF NOT EXISTS IX_S_Takhlie_Box_Price ON S_Takhlie (Code_S, Price)")),
         // The boxes list's search on the holder's name (a folded LIKE with
         // the text anywhere): a trigram index over the same expression.
         // pg_trgm is a trusted extension, which the database's owner may
