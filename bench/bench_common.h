@@ -15,6 +15,8 @@
 #include <QElapsedTimer>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
@@ -150,6 +152,45 @@ inline QProcessEnvironment Bench_Pg_Environment(const QString &database)
     return env;
 }
 
+// Runs `sql` on a connection of its own to the test server's postgres
+// database; the first value of its result in `value`.
+inline bool Bench_Server_Exec(const QString &sql, QVariant *value = nullptr)
+{
+    const QString name = QStringLiteral("bench_server");
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(TestDb::pgHost().startsWith(QLatin1Char('/')) ? QStringLiteral("localhost") : TestDb::pgHost());
+        db.setPort(TestDb::pgPort());
+        db.setUserName(TestDb::pgUser());
+        db.setPassword(TestDb::pgPassword());
+        db.setDatabaseName(QStringLiteral("postgres"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            ok = q.exec(sql);
+            if (!ok)
+                std::printf("%s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
+            else if (value)
+                *value = q.next() ? q.value(0) : QVariant();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+// Every connection to the benchmark's database closed (the program's and
+// the test's own), so that the server can copy it or copy over it; the
+// program's must be opened again.
+inline void Bench_Close_Connections()
+{
+    for (DbConn *c : {&Con, &Con_H, &ConH})
+        if (QSqlDatabase::contains(c->name))
+            QSqlDatabase::database(c->name, false).close();
+    if (QSqlDatabase::contains(QStringLiteral("tst_admin")))
+        QSqlDatabase::database(QStringLiteral("tst_admin"), false).close();
+}
+
 // The data set shapes scripts/gen-edition.sh makes: "even" spreads the
 // emptyings over all boxes, routes and collectors; "skewed" crowds them on
 // a few routes, collectors and boxes, leaves many boxes never emptied and
@@ -199,10 +240,24 @@ struct Bench_Edition
         }
         msgs.answer = answer;
         msgs.install();
+        bool counted = false, counted2 = false;
+        boxes.toULong(&counted);
+        emptyings.toULong(&counted2);
+        if (!counted || !counted2 || !Bench_Shapes().contains(shape)) {
+            std::printf("counts are whole numbers, shapes are %s\n", qPrintable(Bench_Shapes().join(QStringLiteral(", "))));
+            return false;
+        }
         const QString kept = QStringLiteral("cbk_%1_%2_%3").arg(shape, boxes, emptyings);
         const bool keep = !qEnvironmentVariableIsEmpty("CB_BENCH_KEEP");
-        const bool reuse = keep && TestDb::databaseExists(kept);
-        if (reuse && !db->replaceFrom(kept)) {
+        QVariant found;
+        bool reuse = keep && Bench_Server_Exec(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = '%1'").arg(kept), &found)
+                           && found.toInt() == 1;
+        if (reuse) {
+            Bench_Close_Connections();
+            if (!Bench_Server_Exec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(db->databaseName())))
+                reuse = false;
+        }
+        if (reuse && !Bench_Server_Exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(db->databaseName(), kept))) {
             std::printf("cannot copy the kept database %s\n", qPrintable(kept));
             return false;
         }
@@ -240,7 +295,9 @@ struct Bench_Edition
         std::printf("generated %s data set of %s boxes and %s emptyings in %.0f s\n", qPrintable(shape), qPrintable(boxes),
                     qPrintable(emptyings), t.elapsed() / 1000.0);
         if (keep) {
-            if (!db->keepAs(kept) || !db->openConnections()) {
+            Bench_Close_Connections();
+            if (!Bench_Server_Exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(kept, db->databaseName()))
+                || !db->openConnections()) {
                 std::printf("cannot keep the data set as %s\n", qPrintable(kept));
                 return false;
             }

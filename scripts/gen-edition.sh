@@ -10,10 +10,10 @@
 # The shape "even" (the default) spreads boxes over the routes and the
 # emptyings evenly over boxes, collectors and dates. "skewed" is the other
 # kind of charity: half the boxes on six of the sixty routes, nine tenths of
-# the emptyings by ten collectors, two fifths of them on one box in two
-# hundred (thousands each at full size), three boxes in ten never emptied,
-# more emptyings in recent years with a long tail of amounts, and a
-# pending turn on about one box in fifty.
+# the emptyings by ten collectors, two fifths of them on one box in five
+# hundred (10,000 each at full size), more than half the boxes never
+# emptied, more emptyings in recent years with a long tail of amounts, and
+# a pending turn on fewer than one box in fifty.
 #
 # The server and database come from the libpq environment (PGHOST, PGPORT,
 # PGUSER, PGPASSWORD, PGDATABASE). The schema must exist at the program's
@@ -55,8 +55,9 @@ case "$SHAPE" in
     # routes 1..6 hold half the boxes
     ROUTE='CASE WHEN b.i % 2 = 0 THEN 1 + (b.i / 2) % 6 ELSE 7 + (b.i::bigint * 31) % 54 END'
     # Boxes whose number ends in 0, 1 or 2 are never emptied; the others
-    # are numbered 0..n-1 in order (n = seven tenths of the boxes), and two
-    # emptyings in five go to every 140th of them.
+    # are numbered 0..n-1 in order (n = seven tenths of the boxes). Two
+    # emptyings in five go to every 140th of them (the multiplier reaches
+    # two in five of those), the rest to three in five of all of them.
     EMPTYINGS_SQL="SELECT g, k, state, 10 * (j / 7) + 3 + j % 7 AS box, collector, price
           FROM (SELECT g,
                        least(3599, floor(3600 * sqrt(g::float8 / (:emptyings + 1))))::int AS k,

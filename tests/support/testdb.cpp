@@ -138,56 +138,6 @@ bool TestDb::openConnections(bool edition)
     return true;
 }
 
-// Runs `sql` on a connection of its own to the server's postgres database.
-static bool Server_Exec(const QString &sql, QVariant *value = nullptr)
-{
-    bool ok = false;
-    {
-        QSqlDatabase db = Server_Connection(QStringLiteral("tst_server"), QStringLiteral("postgres"));
-        if (db.open()) {
-            QSqlQuery q(db);
-            ok = q.exec(sql);
-            if (!ok)
-                qWarning() << "SQL failed:" << sql << q.lastError().text();
-            else if (value)
-                *value = q.next() ? q.value(0) : QVariant();
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("tst_server"));
-    return ok;
-}
-
-static void Close_Connections(const QString &admin)
-{
-    for (DbConn *c : {&Con, &Con_H, &ConH})
-        if (QSqlDatabase::contains(c->name))
-            QSqlDatabase::database(c->name, false).close();
-    if (QSqlDatabase::contains(admin))
-        QSqlDatabase::database(admin, false).close();
-}
-
-bool TestDb::databaseExists(const QString &name)
-{
-    QVariant v;
-    return Server_Exec(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = '%1'").arg(name), &v) && v.toInt() == 1;
-}
-
-bool TestDb::keepAs(const QString &name)
-{
-    Close_Connections(adminConn_);
-    const bool ok = Server_Exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, dbName_));
-    return QSqlDatabase::database(adminConn_).isOpen() && ok;
-}
-
-bool TestDb::replaceFrom(const QString &name)
-{
-    Close_Connections(adminConn_);
-    const bool ok = Server_Exec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(dbName_))
-                    && Server_Exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(dbName_, name));
-    return QSqlDatabase::database(adminConn_).isOpen() && ok;
-}
-
 QSqlDatabase TestDb::admin() const { return QSqlDatabase::database(adminConn_); }
 
 bool TestDb::exec(const QString &sql) const

@@ -35,12 +35,6 @@ public:
     // Runs SQL on the admin connection; fails the test when it fails.
     bool exec(const QString &sql) const;
     QVariant scalar(const QString &sql) const;
-    // Kept copies of a filled database on the server, for benchmarks that
-    // would otherwise fill one anew on every run. Each closes the program's
-    // connections, which must be opened again.
-    static bool databaseExists(const QString &name);
-    bool keepAs(const QString &name);       // a copy of this database named `name`
-    bool replaceFrom(const QString &name);  // this database made a copy of `name`
     static QString pgHost();
     static int pgPort();
     static QString pgUser();
