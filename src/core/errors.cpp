@@ -27,12 +27,19 @@ QString Mdl_Log_Line(long number, const QString &description, const QString &rou
            + description + routine + caption;
 }
 
+// The logs hold pieces of failed statements with their data: readable by
+// the program's user only, a file made before that rule included.
 static void appendLine(const QString &file, const QString &line)
 {
     QDir().mkpath(logFolder());
     QFile f(QDir(logFolder()).filePath(file));
-    if (!f.open(QIODevice::Append))
+    constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!f.open(QIODevice::Append, ownerOnly))
         return;
+    constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                                | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (f.permissions() & others)
+        f.setPermissions(ownerOnly);
     f.write(line.toUtf8());
     f.write("\r\n");
 }

@@ -88,6 +88,29 @@ private Q_SLOTS:
         QVERIFY(log("Error.log").endsWith(QStringLiteral("ActiveXForm_Loadفرم\r\n")));
     }
 
+    // Both logs are readable by the program's user only: a new file, and
+    // one left world-readable by an older run, which keeps its lines.
+    void logsAreOwnerOnly()
+    {
+        QVERIFY(QDir().mkpath(Path_Error));
+        QFile old(Path_Error + QStringLiteral("Log.log"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("earlier line\r\n");
+        old.close();
+        QVERIFY(old.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                   | QFileDevice::ReadOther));
+        Mdl_Error(nullptr, 5, QStringLiteral("Invalid procedure call"), QStringLiteral("Routine"));
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                                                | QFileDevice::WriteOther;
+        for (const char *name : {"Log.log", "Error.log"}) {
+            const QString path = Path_Error + QLatin1String(name);
+            QVERIFY2(QFile::exists(path), name);
+            QCOMPARE(QFile::permissions(path) & others, QFileDevice::Permissions());
+        }
+        QVERIFY(log("Log.log").startsWith(QStringLiteral("earlier line\r\n")));
+        QCOMPARE(log("Log.log").count(QStringLiteral("\r\n")), 2);
+    }
+
     void logLineForm()
     {
         const QString pos = Mdl_Log_Line(429, QStringLiteral("D"), QStringLiteral("R"), QStringLiteral("C"));
