@@ -43,6 +43,7 @@ Z_Add::Z_Add(QWidget *parent) : QWidget(parent)
     free_->setLayoutDirection(Qt::RightToLeft);
     free_->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
     free_->setFont(code_[0]->font());
+    Entry_Text_Filter(free_);
     Ctl_Set_BackColor(free_, Normal_BackColor);
     // Every key of the three boxes passes the control first.
     for (int i = 0; i < 3; ++i)
