@@ -2,6 +2,7 @@
 #include "core/busy.h"
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/persiandate.h"
 #include "core/hooks.h"
 #include "core/startup.h"
 #include "shell/backup.h"
@@ -79,7 +80,10 @@ bool frmRestore::Load()
 
 void frmRestore::cmdRestore_Click()
 {
-    List1->addItem(QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+    // The date as the program writes dates (Persian), then the time: the
+    // platform's English month names would read reordered in a right-to-left list.
+    const QDateTime now = QDateTime::currentDateTime();
+    List1->addItem(Persian_Date(now.date()) + QLatin1Char(' ') + now.time().toString(QStringLiteral("HH:mm:ss")));
     List1->addItem(QStringLiteral("...در حال بازيابي اطلاعات"));
     Timer1->start();
 }
