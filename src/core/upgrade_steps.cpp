@@ -116,6 +116,13 @@ std::vector<Statement> Program_Additions()
         M(QStringLiteral("ALTER TABLE PUser ADD COLUMN IF NOT EXISTS User_Noe_BG smallint NULL")),
         M(QStringLiteral("Update PUser Set User_Noe_BG = 0 Where User_Noe_BG is Null")),
         M(QStringLiteral("ALTER TABLE PUser ALTER COLUMN User_Noe_BG SET NOT NULL")),
+        // The user's state: a user stored without one (a writer that left the
+        // column out) is current, as every user was when the column came.
+        // The dated steps end at the version's date, so the default comes here.
+        M(QStringLiteral("DO $$ BEGIN IF EXISTS (SELECT 1 FROM information_schema.columns WHERE table_schema = "
+                         "current_schema() AND table_name = 'puser' AND column_name = 'bgn') THEN "
+                         "ALTER TABLE PUser ALTER COLUMN BGN SET DEFAULT 1; "
+                         "UPDATE PUser SET BGN = 1 WHERE BGN IS NULL; END IF; END $$")),
         // The yeh/kaf fold the searches compare texts through, in both databases.
         M(Fold_YK_Function()),
         E(Fold_YK_Function()),
