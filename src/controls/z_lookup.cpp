@@ -78,7 +78,9 @@ void Lookup_Place(QWidget *control, QLabel *caption, QWidget *code, QWidget *nam
     constexpr int Box_H = 435, Button_W = 435, Label_W = 885;
     const int W = int(To_Twips(control->width())), H = int(To_Twips(control->height()));
     // The caption takes the room its text needs, at least the design's.
-    const int labelW = caption->text().isEmpty() ? 0 : qMax(Label_W, int(To_Twips(Caption_Width(caption))));
+    // (a control too narrow for that keeps the design's caption width).
+    const int need = qMax(Label_W, int(To_Twips(Caption_Width(caption))));
+    const int labelW = caption->text().isEmpty() ? 0 : (W - need - Button_W - 15) * 0.2 >= 20 ? need : Label_W;
     int codeW = int((W - labelW - Button_W - 15) * 0.2);
     int nameW = W - labelW - Button_W - codeW - 50;
     const int labelLeft = W - labelW;

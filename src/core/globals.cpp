@@ -21,7 +21,7 @@ QString Program_Folder()
 QString Program_Path(const QString &relative)
 {
     const QString path = QDir(Program_Folder()).filePath(relative);
-    static const QStringList shipped = {QStringLiteral("Data"), QStringLiteral("Report"), QStringLiteral("Media")};
+    static const QStringList shipped = {QStringLiteral("Data"), QStringLiteral("Report")};
     const QString first = relative.section(QLatin1Char('/'), 0, 0);
     if (!QCoreApplication::instance() || !shipped.contains(first, Qt::CaseInsensitive)
         || QFileInfo::exists(QDir(Program_Folder()).filePath(first)))

@@ -87,8 +87,8 @@ QString App_Title();
 // The folder of the program: CHARITYBOX_HOME or the executable's folder.
 QString Program_Folder();
 // Program_Folder() joined with a relative path ("Data", "Error/Log.log").
-// The program's own files (the folders Data, Report and Media) are found
-// beside the executable when the program folder has no such folder.
+// The program's own files (the folders Data and Report) are found beside
+// the executable when the program folder has no such folder.
 QString Program_Path(const QString &relative);
 
 // The emptying window opens in collection mode: the emptying it opens is an
