@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
+#include <QLockFile>
 #include <QMimeData>
 #include <QProcess>
 #include <QRegularExpression>
@@ -275,6 +276,8 @@ Schema_Restore::~Schema_Restore()
 }
 
 namespace {
+
+const QString Restore_Mark = QStringLiteral("Restore.lock");
 
 // One name of a COPY line as pg_dump writes it: plain, or in double quotes.
 bool readName(const QString &text, int *pos, QString *name)
@@ -624,6 +627,13 @@ Backup_Outcome Schema_Restore::Apply(const std::function<Backup_Outcome()> &befo
     if (!rows.open(QIODevice::ReadOnly))
         return fail(Backup_Failure::Failed, rows_ + QStringLiteral(": ") + rows.errorString());
 
+    // The mark of a restore running on this computer: one left behind by a
+    // program that ended tells the next start.
+    QLockFile mark(Program_Path(Restore_Mark));
+    mark.setStaleLockTime(0);
+    if (!mark.tryLock(0))
+        return fail(mark.error() == QLockFile::LockFailedError ? Backup_Failure::Busy : Backup_Failure::Failed,
+                    Program_Path(Restore_Mark));
     Restore_Session s;
     if (!s.ok())
         return fail(Backup_Failure::Failed, s.error());
@@ -804,6 +814,39 @@ Backup_Outcome Schema_Restore::Apply(const std::function<Backup_Outcome()> &befo
         || !s.run(QStringLiteral("COMMIT")))
         return failed();
     return {};
+}
+
+void Restore_Left_Over()
+{
+    const QString path = Program_Path(Restore_Mark);
+    if (QFileInfo::exists(path)) {
+        QLockFile mark(path);
+        mark.setStaleLockTime(0);
+        // Taken only when the program that held it has ended.
+        if (mark.tryLock(0)) {
+            mark.unlock();
+            Mdl_Log(nullptr, ERR_E_FAIL, QStringLiteral("A restore ended with its program: nothing was restored"),
+                    QStringLiteral("Restore_Left_Over"));
+            Mdl_MsgBox(QStringLiteral("بازيابي اطلاعات نيمه كاره ماند و انجام نشد؛ اطلاعات همان است كه پيش از بازيابي بود"), 1,
+                       QStringLiteral("بازيابي اطلاعات"));
+        }
+    }
+    Restore_Login login;
+    if (!Con.isOpen() || !Read_Restore_Login(&login))
+        return;
+    const QVariant left = MDL_Find_Data(
+        Con, QStringLiteral("SELECT 1 FROM pg_roles r WHERE r.rolname = ? AND (has_database_privilege(r.oid, current_database(), 'CREATE') "
+                            "OR EXISTS (SELECT 1 FROM pg_namespace WHERE nspowner = r.oid) "
+                            "OR EXISTS (SELECT 1 FROM pg_class WHERE relowner = r.oid))"),
+        {login.role});
+    if (Is_Empty(left))
+        return;
+    const QString role = quotedName(login.role);
+    MDL_Command_Recordset(Con, QStringLiteral("REASSIGN OWNED BY ") + role + QStringLiteral(" TO CURRENT_USER"), true);
+    MDL_Command_Recordset(Con, QStringLiteral("REVOKE CREATE ON DATABASE ") + quotedName(Server_Address().database)
+                                   + QStringLiteral(" FROM ") + role, true);
+    Mdl_Log(nullptr, ERR_E_FAIL, QStringLiteral("The restore login held the database: given back to the program's login"),
+            QStringLiteral("Restore_Left_Over"));
 }
 
 // --- reporting ----------------------------------------------------------------------------

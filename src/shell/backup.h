@@ -111,6 +111,12 @@ private:
 // "loaded": the rows are in, nothing committed yet); unset outside tests.
 inline std::function<void(const char *stage)> Restore_Stage_Hook;
 
+// At start, before anything else: a restore that ended with its program
+// (killed, the computer stopped) changed nothing, and the operator is told
+// so; grants and owners that a restore of an earlier build of the program
+// left to the restore login go back to the program's login.
+void Restore_Left_Over();
+
 // The schemas a backup file holds (empty, with *outcome telling why, when
 // the file is no readable backup).
 QStringList Backup_File_Schemas(const QString &file, Backup_Outcome *outcome = nullptr);

@@ -23,6 +23,10 @@
 #include <QSqlQuery>
 #include <QUrl>
 #include <QtTest>
+#include <QLockFile>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 static const QString Ask_Restore = QStringLiteral("با اين عمل اطلاعات جديد شما پاك خواهد شد آيا مايل به ادامه هستيد؟");
 static const QString No_Right = QStringLiteral("شما اجازه دسترسي به اين فرم را نداريد");
@@ -40,6 +44,7 @@ class TestBackup : public QObject, DbFixture
     std::function<void(QDialog *)> onModal;
     std::unique_ptr<QWidget> mainWindow;
 
+    static QString quotedName(const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
     QString path(const QString &name) const { return files->path() + QLatin1Char('/') + name; }
     QString fingerprint() const
     {
@@ -152,6 +157,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        Restore_Stage_Hook = nullptr;
         if (frmRestore *w = frmRestore::Open_Window())
             delete w;
         mainWindow.reset();
@@ -702,6 +708,175 @@ private Q_SLOTS:
         QCOMPARE(logins, 0);
         QVERIFY(mainWindow->isVisible());
         QVERIFY(Con.isOpen() && Con_H.isOpen());
+    }
+
+    // A restore ended half-way, its server session gone, leaves the
+    // database, its owner and the grants as they were.
+    void interruptedRestoreLeavesAllAsItWas_data()
+    {
+        QTest::addColumn<QString>("stage");
+        QTest::newRow("database made") << QStringLiteral("made");
+        QTest::newRow("rows loaded") << QStringLiteral("loaded");
+    }
+    void interruptedRestoreLeavesAllAsItWas()
+    {
+        QFETCH(QString, stage);
+        const QString file = backupNow(QStringLiteral("cut.BAK"));
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO e_dorvik.s_tahsildar (code_st, name_st) VALUES (60, 'after'); "
+                                        "CREATE TABLE e_dorvik.tst_later (x int)")));
+        const QString before = fingerprint();
+        int cut = 0;
+        Restore_Stage_Hook = [&](const char *at) {
+            if (stage == QLatin1String(at))
+                cut = scalar(QStringLiteral("SELECT count(*) FROM (SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                            "WHERE application_name = 'charitybox restore' AND datname = current_database()) t"))
+                          .toInt();
+        };
+        Schema_Restore r(QStringLiteral("E_Dorvik"), file);
+        QVERIFY(r.Prepare().ok());
+        const Backup_Outcome o = r.Apply();
+        Restore_Stage_Hook = nullptr;
+        QCOMPARE(cut, 1);
+        QVERIFY(!o.ok());
+        QCOMPARE(fingerprint(), before);
+        QVERIFY(tableExists(QStringLiteral("e_dorvik"), QStringLiteral("tst_later")));
+        const QString role = Sql_Text(db->restoreRole());
+        QCOMPARE(scalar(QStringLiteral("SELECT pg_get_userbyid(nspowner) FROM pg_namespace WHERE nspname = 'e_dorvik'")).toString(),
+                 scalar(QStringLiteral("SELECT current_user")).toString());
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM pg_class WHERE relowner = (SELECT oid FROM pg_roles WHERE rolname = ")
+                        + role + QLatin1Char(')')).toInt(), 0);
+        QVERIFY(!scalar(QStringLiteral("SELECT has_database_privilege(") + role + QStringLiteral(", current_database(), 'CREATE')")).toBool());
+        // The operator is told that nothing was restored.
+        Backup_Report(nullptr, o, QStringLiteral("test"));
+        QCOMPARE(errorWindows, 1);
+    }
+
+    // A second restore of the same database while one runs, on this
+    // computer or another, is refused with a message of its own before its
+    // safety backup; the first completes.
+    void twoRestoresAtOnce_data()
+    {
+        QTest::addColumn<bool>("otherComputer");
+        QTest::newRow("this computer") << false;
+        QTest::newRow("another computer") << true;
+    }
+    void twoRestoresAtOnce()
+    {
+        QFETCH(bool, otherComputer);
+        const QString file = backupNow(QStringLiteral("twice.BAK"));
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.s_tahsildar WHERE code_st = 1")));
+        Backup_Outcome second{Backup_Failure::Failed, QStringLiteral("not run")};
+        bool secondSafety = false;
+        QTemporaryDir otherFolder;
+        const QByteArray home = qgetenv("CHARITYBOX_HOME");
+        Restore_Stage_Hook = [&](const char *at) {
+            if (QLatin1String(at) != QLatin1String("made") || second.detail != QLatin1String("not run"))
+                return;
+            if (otherComputer) {
+                qputenv("CHARITYBOX_HOME", otherFolder.path().toUtf8());
+                QVERIFY(db->writeRestoreLogin());
+            }
+            Schema_Restore other(QStringLiteral("E_Dorvik"), file);
+            second = other.Prepare();
+            if (second.ok())
+                second = other.Apply([&] {
+                    secondSafety = true;
+                    return Backup_Outcome{};
+                });
+            qputenv("CHARITYBOX_HOME", home);
+        };
+        Schema_Restore first(QStringLiteral("E_Dorvik"), file);
+        QVERIFY(first.Prepare().ok());
+        const Backup_Outcome o = first.Apply();
+        Restore_Stage_Hook = nullptr;
+        qputenv("CHARITYBOX_HOME", home);
+        QVERIFY2(o.ok(), qPrintable(o.detail));
+        QCOMPARE(second.failure, Backup_Failure::Busy);
+        QVERIFY(!secondSafety);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.s_tahsildar WHERE code_st = 1")).toInt(), 1);
+        Backup_Report(nullptr, second, QStringLiteral("test"));
+        QCOMPARE(msgs.prompts, QStringList{QStringLiteral("بازيابي ديگري از اين بانك اطلاعاتي در حال انجام است، لطفا پس از پايان آن دوباره سعي كنيد")});
+        QCOMPARE(errorWindows, 0);
+    }
+
+    // A program killed during a restore: the next start says that nothing
+    // was restored, once. Leftovers of a restore login that held the
+    // database go back to the program's login.
+    void leftOverOfAKilledRestore()
+    {
+        const QString mark = Program_Path(QStringLiteral("Restore.lock"));
+        QFile::remove(mark);
+        Restore_Left_Over();
+        QVERIFY(msgs.prompts.isEmpty());
+        // A child process takes the mark as a restore does and is killed.
+        const pid_t child = fork();
+        if (child == 0) {
+            QLockFile held(mark);
+            if (held.tryLock(0))
+                kill(getpid(), SIGKILL);
+            _exit(1);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status));
+        QVERIFY(QFile::exists(mark));
+        const QString role = quotedName(db->restoreRole());
+        QVERIFY(db->exec(QStringLiteral("GRANT CREATE ON DATABASE ") + quotedName(db->databaseName()) + QStringLiteral(" TO ") + role
+                         + QStringLiteral("; ALTER SCHEMA e_dorvik OWNER TO ") + role));
+        Restore_Left_Over();
+        QCOMPARE(msgs.prompts, QStringList{QStringLiteral("بازيابي اطلاعات نيمه كاره ماند و انجام نشد؛ اطلاعات همان است كه پيش از بازيابي بود")});
+        QVERIFY(!QFile::exists(mark));
+        QCOMPARE(scalar(QStringLiteral("SELECT pg_get_userbyid(nspowner) FROM pg_namespace WHERE nspname = 'e_dorvik'")).toString(),
+                 scalar(QStringLiteral("SELECT current_user")).toString());
+        QVERIFY(!scalar(QStringLiteral("SELECT has_database_privilege(") + Sql_Text(db->restoreRole())
+                        + QStringLiteral(", current_database(), 'CREATE')")).toBool());
+        msgs.clear();
+        Restore_Left_Over();
+        QVERIFY(msgs.prompts.isEmpty());
+    }
+
+    // A file made by an earlier version of the program: the database comes
+    // back as that version had it, and the next start upgrades its rows.
+    void olderVersionRestoresAndUpgrades()
+    {
+        const QString early = QStringLiteral("1390/06/15");
+        QVERIFY(db->exec(QStringLiteral("DROP SCHEMA e_dorvik CASCADE")));
+        QVERIFY(db->exec(QStringLiteral("CREATE SCHEMA e_dorvik; SET search_path TO e_dorvik, public; ")
+                         + Read_Text(db->folder() + QStringLiteral("/Data/e_dorvik.sql"))));
+        QVERIFY(db->exec(QStringLiteral("RESET search_path")));
+        // What the first start makes beside the version row (the main database may have it).
+        for (const QString &sql : Version_Table_Statements())
+            QVERIFY(MDL_Command_Recordset(Con_H, sql, true));
+        for (const QString &sql : Version_Main_Statements())
+            MDL_Command_Recordset(Con, sql, false);
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO e_dorvik.version VALUES ('%1', localtimestamp(0), '3.00.000')").arg(early)));
+        Mdl_Update_DataBase(QStringLiteral("1387/01/01"), nullptr, early);
+        // Type 1 was "not at home" before the types moved up by one.
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO e_dorvik.s_tahsildar (code_st, name_st) VALUES (1, 'تحصيلدار');"
+                                        "INSERT INTO e_dorvik.s_dorvik (code_s, name_s, p_add, email, bgn) VALUES (1, 'صندوق', '', '', 1);"
+                                        "INSERT INTO e_dorvik.s_takhlie (code_s, price, date_t, code_st, id_noe_t) "
+                                        "VALUES (1, 5000, '1390/05/01', 1, 1)")));
+        QVERIFY2(errorWindows == 0, qPrintable(errorTexts.join(QLatin1Char('\n'))));
+        const QString file = backupNow(QStringLiteral("older.BAK"));
+
+        // Today's database in its place.
+        QVERIFY(Mdl_Update_Version());
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.s_takhlie")));
+        Schema_Restore r(QStringLiteral("E_Dorvik"), file);
+        QVERIFY(r.Prepare().ok());
+        const Backup_Outcome o = r.Apply();
+        QVERIFY2(o.ok(), qPrintable(o.detail));
+        QCOMPARE(scalar(QStringLiteral("SELECT date_up FROM e_dorvik.version")).toString(), early);
+        QVERIFY(!scalar(QStringLiteral("SELECT count(*) FROM information_schema.columns WHERE table_schema = 'e_dorvik' "
+                                       "AND table_name = 's_takhlie' AND column_name = 'date_sabt'")).toBool());
+
+        // The next start.
+        QVERIFY(Mdl_Update_Version());
+        QCOMPARE(scalar(QStringLiteral("SELECT date_up FROM e_dorvik.version")).toString(), Upgrade::Newest_Date());
+        QCOMPARE(column(QStringLiteral("SELECT n.name_noe_t || ':' || t.date_sabt || ':' || t.price::int FROM e_dorvik.s_takhlie t "
+                                       "JOIN e_dorvik.noe_t n USING (id_noe_t)")),
+                 QStringList{QStringLiteral("عدم حضور:1390/05/01:5000")});
+        QVERIFY2(errorWindows == 0, qPrintable(errorTexts.join(QLatin1Char('\n'))));
     }
 };
 
