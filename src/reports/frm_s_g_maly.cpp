@@ -92,24 +92,27 @@ const QString Figures = QStringLiteral(
     "MIN(S_Takhlie.Price) AS N_Price ,MAX(S_Takhlie.Price) AS X_Price, ROUND(AVG(S_Takhlie.Price), 0) AS A_Price, "
     "Max(S_Takhlie.Date_T) AS Date_Max");
 
-// One form of V_tmp_Maly: the figures per box (and collector, for the
-// chart) over the emptyings that the WHERE clauses let through, the groups
+// One form of V_tmp_Maly: the figures over the emptyings that the WHERE
+// clauses let through, grouped by `key` (per box and operation type for
+// the reports and SMS, per box and collector for the chart), for the groups
 // the HAVING clauses let through, then the box's columns. The box's
 // columns depend on its code alone, so they are joined to the figures
 // instead of lengthening the grouping, and the address is written once
-// per box rather than once per emptying.
-View_Step Maly_View(const QString &boxColumns, bool perCollector, const Filter_Clauses &c)
+// per box rather than once per emptying. The report form also carries its
+// operation type: a box emptied under two types has two rows, and the work
+// report joins each emptying to the row of its own type, so that it prints
+// each emptying once.
+View_Step Maly_View(const QString &boxColumns, const QString &key, const Filter_Clauses &c)
 {
-    const QString collector = perCollector ? QStringLiteral(",S_Takhlie.Code_ST") : QString();
     QString having = QStringLiteral(" Having MIN(S_Takhlie.Price) >= 0 ");
     if (!c.having.sql.isEmpty())
         having += QStringLiteral(" AND ") + c.having.sql.sliced(QStringLiteral(" HAVING ").size());
     const QString boxes = Frm_S_G_Dorvik::View_Name();
     return {QStringLiteral("V_tmp_Maly"),
-            QStringLiteral("SELECT F.*") + boxColumns + QStringLiteral(" FROM (") + Figures + collector
+            QStringLiteral("SELECT F.*") + boxColumns + QStringLiteral(" FROM (") + Figures + QLatin1Char(',') + key
                 + QStringLiteral(" FROM S_Takhlie INNER JOIN ") + boxes
                 + QStringLiteral(" S ON S_Takhlie.Code_S = S.Code_S Where S.Code_S > 0 ") + c.where.sql
-                + QStringLiteral(" GROUP BY S_Takhlie.Code_S") + collector + having + QStringLiteral(") F INNER JOIN ")
+                + QStringLiteral(" GROUP BY S_Takhlie.Code_S,") + key + having + QStringLiteral(") F INNER JOIN ")
                 + boxes + QStringLiteral(" S ON S.Code_S = F.Code_S"),
             c.where.binds + c.having.binds};
 }
@@ -152,10 +155,10 @@ bool Frm_S_G_Maly::S_Data(int layout)
         return false;
     const View_Step view =
         layout == -1 ? Maly_View(QStringLiteral(",Name_S,Fame_S,Tel,Date_S,Get_Add(ID_AKx,P_add,Pelak) As ADD_S,ID_G_Groh,ID_K_Jazb "),
-                                 true, c)
+                                 QStringLiteral("S_Takhlie.Code_ST"), c)
                      : Maly_View(QStringLiteral(",Name_S,Fame_S,Tel,Mobile,Date_S,Get_Add(ID_AKx,P_add,Pelak) As ADD_S,Radif,"
                                                 "Pelak,ID_G_Groh,Jens,Jens(Jens) as Onvan "),
-                                 false, c);
+                                 QStringLiteral("S_Takhlie.ID_Noe_T"), c);
     if (!Filter_Make_Views(Con_H, {view}))
         return false;
 

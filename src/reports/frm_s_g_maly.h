@@ -1,11 +1,12 @@
 // Frm_S_G_Maly: the financial report. Over the emptyings of the boxes in
 // this station's box view V_tmp_Dorvik_<n>, V_tmp_Maly gives one row per
-// box with the total, number, smallest, largest and average amount and the
-// latest date of its emptyings. Seven rows narrow the emptyings before
-// they are summed, five the boxes by their figures. The view is printed in
-// one of four layouts (the work report with the emptying rows), drawn as
-// chart kind 7 (its chart form: one row per box and collector), or sent to
-// the group SMS composer with one recipient per box.
+// box and operation type with the total, number, smallest, largest and
+// average amount and the latest date of its emptyings. Seven rows narrow
+// the emptyings before they are summed, five the rows by their figures.
+// The view is printed in one of four layouts (the work report with the
+// emptying rows), drawn as chart kind 7 (its chart form: one row per box
+// and collector), or sent to the group SMS composer with one recipient per
+// row.
 #pragma once
 #include "reports/filter_rows.h"
 #include "ui/form.h"

@@ -66,7 +66,7 @@ class TestEmptyingReports : public QObject, DbFixture
     QStringList figures()
     {
         return rows(QStringLiteral("SELECT Code_S, C_Price, S_Price::bigint, N_Price::bigint, X_Price::bigint, A_Price::bigint, "
-                                   "Date_Max FROM V_tmp_Maly ORDER BY Code_S"));
+                                   "Date_Max FROM V_tmp_Maly ORDER BY Code_S, Date_Max"));
     }
     // The box report's selection of this station: every current box.
     static void selectBoxes(const QString &routes = QString())
@@ -328,23 +328,26 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("ticked");
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("nothing ticked")
-            << QList<int>{} << QStringList{}
-            << QStringList{"1:3:70000:0:50000:23333:1402/05/07", "2:5:1500:100:500:300:1401/05/10"};
+        const QStringList all{"1:2:50000:0:50000:25000:1402/03/01", "1:1:20000:20000:20000:20000:1402/05/07",
+                              "2:3:600:100:300:200:1401/03/10", "2:2:900:400:500:450:1401/05/10"};
+        QTest::newRow("nothing ticked") << QList<int>{} << QStringList{} << all;
         QTest::newRow("count 3..5") << QList<int>{6} << QStringList{"10=3", "11=5"}
-                                    << QStringList{"1:3:70000:0:50000:23333:1402/05/07", "2:5:1500:100:500:300:1401/05/10"};
-        QTest::newRow("count 4..5") << QList<int>{6} << QStringList{"10=4", "11=5"}
-                                    << QStringList{"2:5:1500:100:500:300:1401/05/10"};
+                                    << QStringList{"2:3:600:100:300:200:1401/03/10"};
+        QTest::newRow("count 3..3") << QList<int>{6} << QStringList{"10=3", "11=3"}
+                                    << QStringList{"2:3:600:100:300:200:1401/03/10"};
+        QTest::newRow("count 2..2") << QList<int>{6} << QStringList{"10=2", "11=2"}
+                                    << QStringList{"1:2:50000:0:50000:25000:1402/03/01", "2:2:900:400:500:450:1401/05/10"};
+        QTest::newRow("count 4..5") << QList<int>{6} << QStringList{"10=4", "11=5"} << QStringList{};
         QTest::newRow("amount narrows before summing")
-            << QList<int>{1} << QStringList{"0=200", "1=400"} << QStringList{"2:3:900:200:400:300:1401/04/10"};
-        QTest::newRow("total and average") << QList<int>{2, 5} << QStringList{"2=1000", "3=2000", "8=1", "9=300"}
-                                           << QStringList{"2:5:1500:100:500:300:1401/05/10"};
+            << QList<int>{1} << QStringList{"0=200", "1=400"}
+            << QStringList{"2:2:500:200:300:250:1401/03/10", "2:1:400:400:400:400:1401/04/10"};
+        QTest::newRow("total and average") << QList<int>{2, 5} << QStringList{"2=500", "3=1000", "8=1", "9=300"}
+                                           << QStringList{"2:3:600:100:300:200:1401/03/10"};
         QTest::newRow("smallest, largest reversed") << QList<int>{3} << QStringList{"4=500", "5=100"} << QStringList{};
-        QTest::newRow("emptying date as it opens") << QList<int>{9} << QStringList{}
-                                                   << QStringList{"1:3:70000:0:50000:23333:1402/05/07",
-                                                                  "2:5:1500:100:500:300:1401/05/10"};
+        QTest::newRow("emptying date as it opens") << QList<int>{9} << QStringList{} << all;
     }
-    // One row per box; a group with a negative amount is never listed.
+    // One row per box and operation type, the ranges on the figures
+    // tested per row; a group with a negative amount is never listed.
     void finances()
     {
         QFETCH(QList<int>, ticked);
@@ -361,6 +364,17 @@ private Q_SLOTS:
     // emptying rows let through, by emptying date first.
     void financeLayouts()
     {
+        const auto printedOf = [](const Report_Request &r) {
+            Report_Run run;
+            long number = 0;
+            QString error;
+            if (!Report_Prepare(run, r, &number, &error))
+                return QStringList{error};
+            QStringList printed;
+            for (const Report_Row &row : run.rows)
+                printed << row.cells.value(0) + QLatin1Char('/') + row.cells.value(4);
+            return printed;
+        };
         Frm_S_G_Maly f;
         Filter_Choose(&f, 0, 11);
         struct Case { const char *templ; QString title; bool keep; };
@@ -382,10 +396,16 @@ private Q_SLOTS:
             QCOMPARE(r.sortFields, QStringList({layout == 1 ? "{S_Takhlie.Date_T}" : "{V_tmp_Maly.ADD_S}",
                                                 "{V_tmp_Maly.Radif}", ""}));
         }
+        // Nothing ticked: a box with two operation types has two rows; the
+        // work report still prints each of its emptyings once.
+        Filter_Choose(&f, 1, 1);
+        f.cmdSelect_Click();
+        QCOMPARE(printedOf(reports.last()),
+                 QStringList({"1401/01/10/21", "1401/02/10/22", "1401/03/10/23", "1401/04/10/24", "1401/05/10/25",
+                              "1402/01/05/11", "1402/03/01/12", "1402/05/07/13"}));
 
         reports.clear();
         Filter_Choose(&f, 0, 0);
-        Filter_Choose(&f, 1, 1);
         Filter_Tick(&f, 0);   // the collector range narrows the sums, not the printed rows
         Ctl_Set(Array_Item(&f, QStringLiteral("Z_SH"), 0), "z_ID", 4.0);
         Ctl_Set(Array_Item(&f, QStringLiteral("Z_SH"), 1), "z_ID", 4.0);
@@ -400,19 +420,14 @@ private Q_SLOTS:
                                                       "And {S_Takhlie.Date_T} In '1401/01/01' To '1402/05/07'"));
         QCOMPARE(figures(), QStringList({"1:1:50000:50000:50000:50000:1402/01/05", "2:2:300:100:200:150:1401/02/10",
                                          "3:1:100:100:100:100:1402/02/03"}));
-        Report_Run run;
-        long number = 0;
-        QString error;
-        QVERIFY2(Report_Prepare(run, reports[0], &number, &error), qPrintable(error));
-        QStringList printed;
-        for (const Report_Row &row : run.rows)
-            printed << row.cells.value(0) + QLatin1Char('/') + row.cells.value(4);
-        QCOMPARE(printed, QStringList({"1401/01/10/21", "1401/02/10/22", "1401/03/10/23", "1401/04/10/24", "1401/05/10/25",
-                                       "1402/01/05/11", "1402/02/03/32", "1402/05/07/13"}));
+        // The type-2 rows of boxes 1 and 2 were not listed: their
+        // emptyings are not printed either.
+        QCOMPARE(printedOf(reports[0]), QStringList({"1401/01/10/21", "1401/02/10/22", "1401/03/10/23", "1402/01/05/11", "1402/02/03/32"}));
     }
 
     // The chart form: per box and collector, so a box emptied by two
-    // collectors is counted once for each; SMS: one recipient per box.
+    // collectors is counted once for each; SMS: one recipient per box and
+    // operation type.
     void financeChartAndSms()
     {
         Frm_S_G_Maly f;
@@ -427,8 +442,9 @@ private Q_SLOTS:
         f.cmdSMS_Click();
         QCOMPARE(sms, (QList<std::pair<int, bool>>{{12, true}}));
         QCOMPARE(rows(QStringLiteral("SELECT Code_S, Code_SS, Price::bigint, Date_S, P_ADD IS NOT NULL FROM V_tmp_SMS_43 "
-                                     "ORDER BY Code_S")),
-                 QStringList({"1:1:70000:1402/05/07:true", "2:2:1500:1401/05/10:true"}));
+                                     "ORDER BY Code_S, Price")),
+                 QStringList({"1:1:20000:1402/05/07:true", "1:1:50000:1402/03/01:true", "2:2:600:1401/03/10:true",
+                              "2:2:900:1401/05/10:true"}));
         QVERIFY(reports.isEmpty());
         QCOMPARE(errorWindows, 0);
     }
@@ -449,7 +465,7 @@ private Q_SLOTS:
         d.cmdReport_Click(0);
         d.cmdReport_Click(2);
         QCOMPARE(shown, QStringList({"Frm_S_G_Takhlie", "Frm_S_G_Maly"}));
-        QCOMPARE(figures(), QStringList({"2:5:1500:100:500:300:1401/05/10"}));
+        QCOMPARE(figures(), QStringList({"2:3:600:100:300:200:1401/03/10", "2:2:900:400:500:450:1401/05/10"}));
     }
 
     // Enter from the last row goes to the sort choice, then to the layout
