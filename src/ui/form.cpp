@@ -646,20 +646,14 @@ static QString rowSelect(const QString &table, const QString &keyColumn)
     return QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + keyColumn + QStringLiteral(" = ?");
 }
 
-static QString rowPlace(const QString &table, const QString &keyColumn, const QVariant &key)
-{
-    return table.toLower() + QLatin1Char('\x1f') + keyColumn.toLower() + QLatin1Char('\x1f') + key.toString();
-}
-
 bool Form_Base::Fields_Load(DbConn &c, const QString &table, const QString &keyColumn, const QVariant &key)
 {
     Mdl_Clear_Form(this);
-    loaded_.Clear();
+    version_.Clear();
     Recordset rs;
     if (!MDL_Open_Recordset(rs, c, rowSelect(table, keyColumn), 0, {key}) || rs.EOF_())
         return false;
-    loaded_.Take(rs);
-    loadedFrom_ = rowPlace(table, keyColumn, key);
+    version_.Take(c, rowSelect(table, keyColumn), {key}, rs);
     Fields_Show(rs);
     return true;
 }
@@ -669,31 +663,40 @@ bool Form_Base::Fields_Save(DbConn &c, const QString &table, const QString &keyC
 {
     if (!Fields_Check())
         return false;
-    const QString place = rowPlace(table, keyColumn, key);
     Transaction_Guard tx(c);
-    if (!tx.ok())
+    if (!tx.ok() || !Version_Hold([&tx] { tx.Rollback(); }))
         return false;
-    Recordset rs;
-    if (!MDL_Open_Recordset(rs, c, rowSelect(table, keyColumn) + QStringLiteral(" FOR UPDATE"), 0, {key}))
+    const QVariant found = MDL_Find_Data(c, QStringLiteral("SELECT count(*) FROM ") + table + QStringLiteral(" WHERE ")
+                                                + keyColumn + QStringLiteral(" = ?"),
+                                         {key});
+    if (Is_Empty(found))
         return false;
-    const bool exists = !rs.EOF_();
-    if (loaded_.Taken() && loadedFrom_ == place && !loaded_.Same(rs)) {
-        rs.Close();
-        tx.Rollback();
-        Mdl_MsgBox(Msg_Row_Changed, 1);
+    if (!Mdl_Row_Write(c, table, keyColumn, key, found.toLongLong() > 0, Fields_Columns() + extraColumns,
+                       Fields_Values() + extraValues))
         return false;
-    }
-    rs.Close();
-    if (!Mdl_Row_Write(c, table, keyColumn, key, exists, Fields_Columns() + extraColumns, Fields_Values() + extraValues)
-        || !tx.Commit())
-        return false;
-    // What was written is what the form holds now.
-    Recordset now;
-    if (MDL_Open_Recordset(now, c, rowSelect(table, keyColumn), 0, {key})) {
-        loaded_.Take(now);
-        loadedFrom_ = place;
-    }
-    return true;
+    Version_Written(c, rowSelect(table, keyColumn), {key});
+    return tx.Commit();
+}
+
+void Form_Base::Version_Written(DbConn &c, const QString &sql, const QVariantList &binds)
+{
+    if (version_.Taken())
+        version_.Renew(binds);
+    else
+        version_.Read(c, sql, binds);
+}
+
+bool Form_Base::Version_Hold(const std::function<void()> &rollback)
+{
+    const Row_Version::State state = version_.Check();
+    if (state == Row_Version::State::Same)
+        return true;
+    rollback();
+    if (state == Row_Version::State::Deleted)
+        Mdl_MsgBox(Msg_Row_Deleted, 1, windowTitle());
+    else if (state == Row_Version::State::Changed && Mdl_MsgBox(Msg_Row_Changed_Reload, 2, windowTitle()) == 6)
+        Version_Reload();
+    return false;
 }
 
 void Form_Base::Enter_To(QWidget *from, QWidget *to)

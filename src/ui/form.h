@@ -31,6 +31,7 @@
 // QAbstractItemView counts as having rows when its model has any.
 #pragma once
 #include "core/database.h"
+#include "core/rowversion.h"
 #include "ui/formnames.h"
 #include "ui/keys.h"
 #include <QDialog>
@@ -235,11 +236,26 @@ public:
     bool Fields_Load(DbConn &c, const QString &table, const QString &keyColumn, const QVariant &key);
     // Checks the boxes, then writes them to that row, inserting it when it is
     // not there yet; `extraColumns` / `extraValues` are written beside them.
-    // The row Fields_Load read that another workstation changed or deleted
-    // since is not written (the conflict message is shown).
+    // The row Fields_Load read is held as the form's version (Version_Hold).
     // False when a check failed or nothing was written.
     bool Fields_Save(DbConn &c, const QString &table, const QString &keyColumn, const QVariant &key,
                      const QStringList &extraColumns = {}, const QVariantList &extraValues = {});
+
+    // --- the version of the record shown ---
+    // What the form read of its record. Reading a record (or New) replaces
+    // it; a save renews it inside its transaction once it has written; a
+    // refused save leaves it as it was, so saving again is refused again.
+    Row_Version &Version() { return version_; }
+    // Inside the save's transaction, before anything is written: true when
+    // the record still is as the form read it (always, for a new record).
+    // Otherwise `rollback` ends the transaction, then the user is told: a
+    // record deleted since is said to be so; a changed one is offered to be
+    // read again (Version_Reload). Nothing is written then.
+    bool Version_Hold(const std::function<void()> &rollback);
+    // Inside the save's transaction, after the write: the version becomes
+    // what was written. The parts read are read again, with `binds` as their
+    // binds; a record that was new is read by `sql` with `binds`.
+    void Version_Written(DbConn &c, const QString &sql, const QVariantList &binds);
 
 public Q_SLOTS:
     // The common close button: closes through the framework.
@@ -270,12 +286,13 @@ protected:
     void Enter_To(QWidget *from, QWidget *to);
     // The common Load work: the look with sknForm, hot keys, activation.
     void Form_Load_Common();
+    // Reads the record shown again, after a save refused because another
+    // workstation changed it; the form's own reading (L_Data). Does nothing
+    // by default.
+    virtual void Version_Reload() {}
 
 private:
     Field_Table fields_;
     QList<QPointer<QWidget>> fieldBoxes_;
-    // The row Fields_Load read, and where from: Fields_Save writes over it
-    // only while it still holds those values.
-    Row_Snapshot loaded_;
-    QString loadedFrom_;
+    Row_Version version_;
 };

@@ -391,11 +391,14 @@ private Q_SLOTS:
     }
 
     // The upgrade, not the login, gives a main database made before the user
-    // level existed its column; the login then reads it.
+    // level existed its column; the login then reads it. A user stored
+    // without a state becomes current, and the state column has that default.
     void upgradeAddsTheLevelColumnToOldDatabases()
     {
         const long id = loginAs({740, QStringLiteral("old"), QStringLiteral("pw"), Rights_Text({1})});
-        QVERIFY(db->exec(QStringLiteral("ALTER TABLE e_sumtara.puser DROP COLUMN user_noe_bg")));
+        QVERIFY(db->exec(QStringLiteral("ALTER TABLE e_sumtara.puser DROP COLUMN user_noe_bg;"
+                                        "ALTER TABLE e_sumtara.puser ALTER COLUMN bgn DROP DEFAULT;"
+                                        "UPDATE e_sumtara.puser SET bgn = NULL WHERE id_u = %1").arg(id)));
         QVERIFY(MDL_Connect_DataBase(Con_H, DB_Name_H, true));
         // The edition's print settings, which the upgrade tidies at every run.
         QVERIFY(db->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS e_dorvik.s_rsetting (ID_SH smallint, Aye varchar(250))")));
@@ -409,6 +412,11 @@ private Q_SLOTS:
                      .toString(),
                  QStringLiteral("NO"));
         QVERIFY(msgs.prompts.isEmpty());
+        QCOMPARE(db->scalar(QStringLiteral("SELECT bgn FROM e_sumtara.puser WHERE id_u = %1").arg(id)).toInt(), 1);
+        // A user stored without the column now gets the state.
+        QVERIFY(Add_User(*db, {741, QStringLiteral("new"), QStringLiteral("pw")}) > 0);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT bgn FROM e_sumtara.puser WHERE code_u = 741")).toInt(), 1);
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM e_sumtara.puser WHERE code_u = 741")));
     }
 
     void findUserByCodeAndPassword()
