@@ -101,6 +101,8 @@ static void mainBody(const Startup_Steps &steps)
             Mdl_End_Program(0);
             return;
         }
+        if (steps.Restore_Left_Over)
+            steps.Restore_Left_Over();
         Mdl_Create_User_Opr();                             // 7
         Mdl_Create_Sysclient();
         if (!Startup::Arguments.isEmpty()) {               // 8

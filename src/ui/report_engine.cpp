@@ -317,6 +317,13 @@ struct Band_Line
     double y = 0, h = 0; // from the row's top
 };
 
+// A band row laid out: its lines and its height.
+struct Band_Row_Lines
+{
+    std::vector<Band_Line> lines;
+    double h = 0;
+};
+
 class Painter
 {
 public:
@@ -648,9 +655,17 @@ private:
         const QString trimmed = s.trimmed();
         if (trimmed.isEmpty())
             return;
-        Laid_Text t;
-        layOutLine(t, trimmed, p_.font(), r.width(), figure);
-        place(t, r, a);
+        // the column headers come again on every page
+        const QString key = QString::number(r.width()) + QChar(0x1F) + QString::number(p_.font().pointSizeF())
+                            + (p_.font().bold() ? QLatin1Char('b') : QLatin1Char('n')) + trimmed;
+        auto found = texts_.find(key);
+        if (found == texts_.end()) {
+            if (texts_.size() >= Laid_Per_Column)
+                texts_.clear();
+            found = texts_.emplace(key, Laid_Text()).first;
+            layOutLine(found->second, trimmed, p_.font(), r.width(), figure);
+        }
+        place(found->second, r, a);
     }
 
     // A detail cell's text laid out as it prints in the base font.
@@ -694,10 +709,27 @@ private:
     // page's width, so that no text of a band is cut. Returns the height.
     double layBandRow(const Band_Row &row, int page, const Item *it, std::vector<Band_Line> *out)
     {
-        const QFont f = fontOf(row);
-        const double h = lineHeight(f);
         const std::array<QString, 3> texts{expand(row.right, page, it).trimmed(), expand(row.center, page, it).trimmed(),
                                            expand(row.left, page, it).trimmed()};
+        // the rows of the page bands and many group bands come again alike
+        const QString key = QString::number(quintptr(&row)) + QChar(0x1F) + texts[0] + QChar(0x1F) + texts[1]
+                            + QChar(0x1F) + texts[2];
+        auto found = bandRows_.find(key);
+        if (found == bandRows_.end()) {
+            if (bandRows_.size() >= Laid_Per_Column)
+                bandRows_.clear();
+            Band_Row_Lines laid;
+            laid.h = layBandRow(row, texts, &laid.lines);
+            found = bandRows_.emplace(key, std::move(laid)).first;
+        }
+        if (out)
+            out->insert(out->end(), found->second.lines.begin(), found->second.lines.end());
+        return found->second.h;
+    }
+    double layBandRow(const Band_Row &row, const std::array<QString, 3> &texts, std::vector<Band_Line> *out)
+    {
+        const QFont f = fontOf(row);
+        const double h = lineHeight(f);
         static constexpr std::array<Qt::Alignment, 3> aligns{Qt::AlignRight, Qt::AlignHCenter, Qt::AlignLeft};
         std::array<Laid_Text, 3> laid;
         std::array<double, 3> w{0, 0, 0};
@@ -861,6 +893,8 @@ private:
     QVector<double> colX_, colW_;
     std::vector<Column_Look> looks_;
     std::vector<Column_Texts> columnTexts_;
+    std::unordered_map<QString, Band_Row_Lines> bandRows_; // band rows laid out, by row and texts
+    std::unordered_map<QString, Laid_Text> texts_;          // header and sum texts laid out
     QVector<int> groupStart_;
     std::vector<Item> items_;
     std::vector<Sums> sums_;
