@@ -3,6 +3,7 @@
 #include "ui/keys.h"
 #include "ui/numformat.h"
 #include <QLabel>
+#include <algorithm>
 
 namespace {
 
@@ -179,6 +180,19 @@ void Z_Date::Repair_On_Leave(int box)
     // A year or month changed under a day it does not have.
     if (box < 2)
         Repair_Day();
+}
+
+QSize Z_Date::sizeHint() const
+{
+    // A box's own least size holds its widest character in its frame and
+    // padding; the day and month boxes take a fifth of the width and hold
+    // two digits, the year box two fifths and four.
+    TxT(0)->ensurePolished();
+    const QSize least = TxT(0)->minimumSizeHint();
+    const int pad = std::max(0, least.width() - TxT(0)->fontMetrics().maxWidth()) + 2;
+    const int digit = TxT(0)->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    const int wide = std::max({86, 5 * (pad + 2 * digit), int(2.5 * (pad + 4 * digit))});
+    return {wide + 2 * Label1(0)->width(), std::max(20, least.height())};
 }
 
 void Z_Date::Place_Boxes()

@@ -25,7 +25,9 @@ public:
     bool RightToLeft() const;
     void Set_RightToLeft(bool on);
 
-    QSize sizeHint() const override { return {86, 20}; } // 1290 x 300 twips
+    // The design's 1290 x 300 twips, or what the boxes need to show their
+    // digits whole in their font and look.
+    QSize sizeHint() const override;
 
 protected:
     void Repair_On_Change(int box) override;
