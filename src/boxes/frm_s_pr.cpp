@@ -266,8 +266,10 @@ frm_S_Pr::frm_S_Pr(QWidget *parent) : Form_Base(parent)
     });
 
     group_->setMinimumSize(Twips(16000), Twips(5700));
-    Form_Load_Common();
+    // Sized before the look places it: a window grown after its placing
+    // reaches past the screen's edge.
     resize(Twips(18500), Twips(10000));
+    Form_Load_Common();
 }
 
 frm_S_Pr::~frm_S_Pr()

@@ -56,7 +56,7 @@ Frm_S_Takhlie::Frm_S_Takhlie(QWidget *parent) : Form_Base(parent)
     type->set_z_Filde_Name(QStringLiteral("Noe_T"));
     type->set_z_ID_Name(QStringLiteral("ID_Noe_T"));
     type->set_z_Name_Name(QStringLiteral("Name_Noe_T"));
-    type->set_z_Caption(QStringLiteral("عمليات"));
+    type->set_z_Caption(QStringLiteral(":عمليات"));
     for (int i = 0; i < 6; ++i)
         stats_ << Set_Array(Shown_Box(this, 1600), QStringLiteral("TxTL"), i);
     auto *amount = Set_Array(new Z_Price(this), QStringLiteral("Z_Price"), 0);

@@ -13,7 +13,9 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
+#include <QTextDocument>
 #include <QLineEdit>
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -78,9 +80,39 @@ static bool setPlainMember(QWidget *w, const QByteArray &m, const QVariant &v)
     return false;
 }
 
+QString Caption_Shown(const QString &caption)
+{
+    if (caption.size() < 2 || caption.front() != QLatin1Char(':') || caption.contains(QLatin1Char('\n')))
+        return caption;
+    return caption.mid(1).trimmed() + QLatin1Char(':');
+}
+
+void Captions_Arrange(QWidget *window)
+{
+    if (!window)
+        return;
+    for (QLabel *l : window->findChildren<QLabel *>()) {
+        const QString shown = Caption_Shown(l->text());
+        if (shown != l->text() && !Qt::mightBeRichText(l->text()))
+            l->setText(shown);
+    }
+    for (QGroupBox *g : window->findChildren<QGroupBox *>())
+        g->setTitle(Caption_Shown(g->title()));
+}
+
+int Caption_Width(QLabel *label)
+{
+    if (!label)
+        return 0;
+    label->ensurePolished();
+    const int margins = label->contentsMargins().left() + label->contentsMargins().right() + 2 * label->margin()
+                        + (label->indent() > 0 ? label->indent() : 0);
+    return label->fontMetrics().horizontalAdvance(label->text()) + margins + 2;
+}
+
 QLabel *Caption_Label(const QString &text, QWidget *parent, const QString &name)
 {
-    auto *l = new QLabel(text, parent);
+    auto *l = new QLabel(Caption_Shown(text), parent);
     l->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
     if (!name.isEmpty())
         l->setObjectName(name);
@@ -390,6 +422,12 @@ void Mdl_Form_Activate(QWidget *form, QWidget *control)
 {
     if (!form)
         return;
+    // A form that goes away is no longer the active one.
+    if (Form_Active != form)
+        QObject::connect(form, &QObject::destroyed, [form] {
+            if (Form_Active == form)
+                Form_Active = nullptr;
+        });
     Form_Active = form;
     if (QWidget *f = form->focusWidget())
         Ctl_Focus(f);

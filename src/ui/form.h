@@ -52,8 +52,20 @@ class QFormLayout;
 
 class QLabel;
 
-// A caption beside an input or a combo box, right-aligned as the window reads;
-// `name`, when given, is its object name.
+// --- captions ----------------------------------------------------------------------
+// A caption's text as a right-to-left window shows it. A caption kept with
+// its colon first (":مبلغ", as left-to-right labels drew it, the colon at
+// the left after the word) shows the colon after the word: "مبلغ:", which a
+// right-to-left label draws at the word's left. Any other text is unchanged.
+QString Caption_Shown(const QString &caption);
+// Every caption of a window, labels and group-box titles, shown by that rule
+// (the look of a window applies it when the window is made up).
+void Captions_Arrange(QWidget *window);
+// The least width, in pixels, that shows a label's text whole in its font.
+int Caption_Width(QLabel *label);
+
+// A caption beside an input or a combo box, right-aligned as the window reads,
+// never narrower than its text; `name`, when given, is its object name.
 QLabel *Caption_Label(const QString &text, QWidget *parent, const QString &name = QString());
 
 // --- control access by member name ------------------------------------------------

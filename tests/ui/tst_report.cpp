@@ -191,6 +191,17 @@ private Q_SLOTS:
         QTest::newRow("20 KB flat") << QStringLiteral("{User_Opr.ID_SU} > 0")
                                               + QStringLiteral(" And {User_Opr.ID_SU} > 0").repeated(800)
                                     << 7;
+        // The reader keeps pace with the text: 200 KB runs of And and Or and
+        // a list of 20,000 values read whole and select the same rows.
+        QTest::newRow("200 KB flat") << QStringLiteral("{User_Opr.ID_SU} > 0")
+                                               + QStringLiteral(" And {User_Opr.ID_SU} > 0").repeated(8000)
+                                     << 7;
+        QTest::newRow("200 KB of Or") << QStringLiteral("{User_Opr.ID_SU} = 3")
+                                                + QStringLiteral(" Or {User_Opr.ID_SU} = 99").repeated(8000)
+                                      << 1;
+        QTest::newRow("20000 in a list") << QStringLiteral("{User_Opr.ID_SU} In [")
+                                                   + QStringLiteral("99, ").repeated(20000) + QStringLiteral("2, 3]")
+                                         << 2;
         QTest::newRow("20 KB of brackets") << QString(10000, QLatin1Char('(')) + QStringLiteral("{User_Opr.ID_SU} > 0")
                                                   + QString(10000, QLatin1Char(')'))
                                            << -1;
