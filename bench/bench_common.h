@@ -15,6 +15,8 @@
 #include <QElapsedTimer>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
@@ -98,6 +100,45 @@ inline int bare(const QString &sql, const QVariantList &binds = {})
     return rows;
 }
 
+// Pieces of the hand-written statements the benchmarks measure the
+// program against; they use none of the program's own functions. The due
+// date of box S counted from `last` (its latest collected emptying's date,
+// or null), else from its delivery date: a join that parses the date once,
+// and the column made from it.
+inline QString Bench_Due_Join(const QString &last)
+{
+    return QStringLiteral(" CROSS JOIN LATERAL (Select CAST(regexp_match(COALESCE(%1, S.Date_S), "
+                          "'^\\s*([0-9]{4})/([0-9]{1,2})/([0-9]{1,2})\\s*$') AS int[]) AS d) R ")
+        .arg(last);
+}
+inline const QString Bench_Due_Column = QStringLiteral(
+    "CASE WHEN S.Modat >= 1 AND S.Modat <> 13 THEN lpad((R.d[1] + (R.d[2] + S.Modat - 1) / 12)::text, 4, '0') || '/' "
+    "|| lpad(((R.d[2] + S.Modat - 1) % 12 + 1)::text, 2, '0') || '/' || lpad(least(R.d[3], 30)::text, 2, '0') END");
+// The address of box S from its street K and region M.
+inline const QString Bench_Address_Column = QStringLiteral(
+    "left(M.Name_AM || ' - ' || K.Name_AK || CASE WHEN S.P_ADD <> '' THEN ' - ' ELSE '' END || S.P_ADD "
+    "|| CASE WHEN S.Pelak = '' THEN '' ELSE ' پلاك ' || S.Pelak END, 110)");
+// The salutation of box S.
+inline const QString Bench_Salutation_Column = QStringLiteral(
+    "CASE S.Jens WHEN 1 THEN 'سركار خانم' WHEN 2 THEN 'جناب آقاي' WHEN 3 THEN 'مديريت محترم' END");
+
+// The better of several hand-written statements: the median time of the
+// fastest, in ms, with its rows in `rows`.
+inline double Bench_Floor(int rounds, const QStringList &statements, int *rows = nullptr)
+{
+    double best = -1;
+    for (const QString &sql : statements) {
+        int n = 0;
+        const double ms = medianMs(rounds, [&] { n = bare(sql); });
+        if (best < 0 || ms < best) {
+            best = ms;
+            if (rows)
+                *rows = n;
+        }
+    }
+    return best;
+}
+
 // The environment of a PostgreSQL client tool run on the test server's
 // database `database`.
 inline QProcessEnvironment Bench_Pg_Environment(const QString &database)
@@ -111,9 +152,71 @@ inline QProcessEnvironment Bench_Pg_Environment(const QString &database)
     return env;
 }
 
+// Runs `sql` on a connection of its own to the test server's postgres
+// database; the first value of its result in `value`.
+inline bool Bench_Server_Exec(const QString &sql, QVariant *value = nullptr)
+{
+    const QString name = QStringLiteral("bench_server");
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(TestDb::pgHost().startsWith(QLatin1Char('/')) ? QStringLiteral("localhost") : TestDb::pgHost());
+        db.setPort(TestDb::pgPort());
+        db.setUserName(TestDb::pgUser());
+        db.setPassword(TestDb::pgPassword());
+        db.setDatabaseName(QStringLiteral("postgres"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            ok = q.exec(sql);
+            if (!ok)
+                std::printf("%s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
+            else if (value)
+                *value = q.next() ? q.value(0) : QVariant();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+// Every connection to the benchmark's database closed (the program's and
+// the test's own), so that the server can copy it or copy over it; the
+// program's must be opened again.
+inline void Bench_Close_Connections()
+{
+    for (DbConn *c : {&Con, &Con_H, &ConH})
+        if (QSqlDatabase::contains(c->name))
+            QSqlDatabase::database(c->name, false).close();
+    if (QSqlDatabase::contains(QStringLiteral("tst_admin")))
+        QSqlDatabase::database(QStringLiteral("tst_admin"), false).close();
+}
+
+// The data set shapes scripts/gen-edition.sh makes: "even" spreads the
+// emptyings over all boxes, routes and collectors; "skewed" crowds them on
+// a few routes, collectors and boxes, leaves many boxes never emptied and
+// few with a pending turn.
+inline const QStringList &Bench_Shapes()
+{
+    static const QStringList shapes{QStringLiteral("even"), QStringLiteral("skewed")};
+    return shapes;
+}
+
+// The shapes named by argument i of the command line ("even", "skewed" or
+// "both", the default).
+inline QStringList Bench_Shape_Arg(int argc, char **argv, int i)
+{
+    const QString a = Bench_Arg(argc, argv, i, "both");
+    return a == QLatin1String("both") ? Bench_Shapes() : QStringList{a};
+}
+
 // The database of a benchmark: made, connected, upgraded and filled with
-// `boxes` boxes and `emptyings` emptyings. Message boxes answer `answer`;
-// error windows are closed and counted.
+// `boxes` boxes and `emptyings` emptyings of the given shape. Message
+// boxes answer `answer`; error windows are closed and counted.
+//
+// With CB_BENCH_KEEP set, the filled database is kept on the server (named
+// cbk_<shape>_<boxes>_<emptyings>) and later runs start from a copy of it
+// instead of generating the data again; the copy is brought to the newest
+// schema as the program's start would.
 struct Bench_Edition
 {
     std::unique_ptr<TestDb> db;
@@ -127,7 +230,8 @@ struct Bench_Edition
         return Start(Bench_Arg(argc, argv, 1, "100000"), Bench_Arg(argc, argv, 2, "5000000"));
     }
 
-    bool Start(const QString &boxes, const QString &emptyings, int answer = 6)
+    bool Start(const QString &boxes, const QString &emptyings, int answer = 6,
+               const QString &shape = QStringLiteral("even"))
     {
         db = std::make_unique<TestDb>();
         if (!db->ok()) {
@@ -136,6 +240,27 @@ struct Bench_Edition
         }
         msgs.answer = answer;
         msgs.install();
+        bool counted = false, counted2 = false;
+        boxes.toULong(&counted);
+        emptyings.toULong(&counted2);
+        if (!counted || !counted2 || !Bench_Shapes().contains(shape)) {
+            std::printf("counts are whole numbers, shapes are %s\n", qPrintable(Bench_Shapes().join(QStringLiteral(", "))));
+            return false;
+        }
+        const QString kept = QStringLiteral("cbk_%1_%2_%3").arg(shape, boxes, emptyings);
+        const bool keep = !qEnvironmentVariableIsEmpty("CB_BENCH_KEEP");
+        QVariant found;
+        bool reuse = keep && Bench_Server_Exec(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = '%1'").arg(kept), &found)
+                           && found.toInt() == 1;
+        if (reuse) {
+            Bench_Close_Connections();
+            if (!Bench_Server_Exec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(db->databaseName())))
+                reuse = false;
+        }
+        if (reuse && !Bench_Server_Exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(db->databaseName(), kept))) {
+            std::printf("cannot copy the kept database %s\n", qPrintable(kept));
+            return false;
+        }
         if (!db->openConnections()) {
             std::printf("cannot connect\n");
             return false;
@@ -146,8 +271,13 @@ struct Bench_Edition
                 e->cmdOK_Click();
             }
         };
-        Mdl_Update_DataBase(QString());
+        Mdl_Update_DataBase(reuse ? Upgrade::Newest_Date() : QString());
         msgs.clear();
+        if (reuse) {
+            std::printf("%s data set of %s boxes and %s emptyings copied from %s\n", qPrintable(shape), qPrintable(boxes),
+                        qPrintable(emptyings), qPrintable(kept));
+            return true;
+        }
 
         const QString source =
             qEnvironmentVariable("CB_SOURCE_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
@@ -157,13 +287,22 @@ struct Bench_Edition
         QElapsedTimer t;
         t.start();
         gen.start(source + QStringLiteral("/scripts/gen-edition.sh"),
-                  {QStringLiteral("--boxes"), boxes, QStringLiteral("--emptyings"), emptyings});
+                  {QStringLiteral("--boxes"), boxes, QStringLiteral("--emptyings"), emptyings, QStringLiteral("--shape"), shape});
         if (!gen.waitForFinished(-1) || gen.exitCode() != 0) {
             std::printf("the generator failed\n");
             return false;
         }
-        std::printf("generated %s boxes and %s emptyings in %.0f s\n", qPrintable(boxes), qPrintable(emptyings),
-                    t.elapsed() / 1000.0);
+        std::printf("generated %s data set of %s boxes and %s emptyings in %.0f s\n", qPrintable(shape), qPrintable(boxes),
+                    qPrintable(emptyings), t.elapsed() / 1000.0);
+        if (keep) {
+            Bench_Close_Connections();
+            if (!Bench_Server_Exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(kept, db->databaseName()))
+                || !db->openConnections()) {
+                std::printf("cannot keep the data set as %s\n", qPrintable(kept));
+                return false;
+            }
+            std::printf("kept as %s\n", qPrintable(kept));
+        }
         return true;
     }
 };

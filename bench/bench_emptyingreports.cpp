@@ -1,11 +1,12 @@
-// The emptyings and financial reports over a generated edition (100,000
-// boxes and 5,000,000 emptyings by default; scripts/gen-edition.sh): the
+// The emptyings and financial reports over generated editions (100,000
+// boxes and 5,000,000 emptyings by default, of each shape
+// scripts/gen-edition.sh makes): the
 // emptyings view with each emptying's previous date over about 100,000
 // emptyings, and the financial figures of every current box, each made
 // from the window's rows and read to its end, beside the best statement
 // written by hand for the same rows run bare on the same connection.
 //
-// Run under a throw-away server:  pg_virtualenv -t ./bench_emptyingreports [boxes emptyings]
+// Run under a throw-away server:  pg_virtualenv -t ./bench_emptyingreports [boxes emptyings [even|skewed|both]]
 #include "bench_common.h"
 #include "controls/z_date.h"
 #include "core/edition.h"
@@ -30,19 +31,22 @@ static const QString Bare_Emptyings = QStringLiteral(
     "SELECT T.*, max(T.Date_T) OVER (PARTITION BY T.Code_S ORDER BY T.ID_S_T ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING) "
     "AS Last_Date FROM S_Takhlie T WHERE T.ID_S_T > 0 AND T.Code_S IN (SELECT Code_S FROM (%1) B)");
 
-// The figures per box, summed first and then joined with the boxes.
-static const QString Bare_Figures = QStringLiteral(
-    "SELECT A.*, S.Name_S, S.Fame_S, S.Tel, S.Mobile, S.Date_S, Get_Add(S.ID_AKx, S.P_ADD, S.Pelak) AS ADD_S, S.Radif, "
-    "S.Pelak, S.ID_G_Groh, S.Jens, Jens(S.Jens) AS Onvan FROM (SELECT Code_S, SUM(Price) AS S_Price, COUNT(Price) AS C_Price, "
-    "MIN(Price) AS N_Price, MAX(Price) AS X_Price, ROUND(AVG(Price), 0) AS A_Price, MAX(Date_T) AS Date_Max FROM S_Takhlie "
-    "GROUP BY Code_S HAVING MIN(Price) >= 0) A JOIN (%1) S ON S.Code_S = A.Code_S");
-
-int main(int argc, char **argv)
+// The figures per box and operation type, summed first and then joined
+// with the boxes, their street and region.
+static QString Bare_Figures()
 {
-    Bench_Platform();
-    QApplication app(argc, argv);
+    return QStringLiteral("SELECT A.*, S.Name_S, S.Fame_S, S.Tel, S.Mobile, S.Date_S, ") + Bench_Address_Column
+           + QStringLiteral(" AS ADD_S, S.Radif, S.Pelak, S.ID_G_Groh, S.Jens, ") + Bench_Salutation_Column
+           + QStringLiteral(" AS Onvan FROM (SELECT Code_S, SUM(Price) AS S_Price, COUNT(Price) AS C_Price, MIN(Price) AS N_Price, "
+                            "MAX(Price) AS X_Price, ROUND(AVG(Price), 0) AS A_Price, MAX(Date_T) AS Date_Max, ID_Noe_T FROM S_Takhlie "
+                            "GROUP BY Code_S, ID_Noe_T HAVING MIN(Price) >= 0) A JOIN S_Dorvik S ON S.Code_S = A.Code_S "
+                            "JOIN AD_Koche K ON K.ID_AKx = S.ID_AKx JOIN AD_Mantaghe M ON M.ID_AM = K.ID_AM WHERE S.BGN = 1");
+}
+
+static int Run(int argc, char **argv, const QString &shape)
+{
     Bench_Edition bench;
-    if (!bench.Start(argc, argv))
+    if (!bench.Start(Bench_Arg(argc, argv, 1, "100000"), Bench_Arg(argc, argv, 2, "5000000"), 6, shape))
         return 1;
     MDL_Command_Recordset(Con_H, QStringLiteral("ANALYZE"), true);
     ID_Sys = 7;
@@ -97,7 +101,7 @@ int main(int argc, char **argv)
             rows = bare(QStringLiteral("Select * From V_tmp_Maly"));
         });
         const double plain = medianMs(rounds, [&] {
-            bareRows = bare(Bare_Figures.arg(Bare_Boxes.arg(std::numeric_limits<int>::max())));
+            bareRows = bare(Bare_Figures());
         });
         std::printf("financial figures of every current box: %d rows (bare %d)\n", rows, bareRows);
         report("  V_tmp_Maly made and read", view, plain);
@@ -109,4 +113,16 @@ int main(int argc, char **argv)
     }
     std::printf("error windows: %d\n", bench.errors);
     return bench.errors ? 1 : 0;
+}
+
+int main(int argc, char **argv)
+{
+    Bench_Platform();
+    QApplication app(argc, argv);
+    int failed = 0;
+    for (const QString &shape : Bench_Shape_Arg(argc, argv, 3)) {
+        std::printf("== %s data set\n", qPrintable(shape));
+        failed |= Run(argc, argv, shape);
+    }
+    return failed;
 }

@@ -1,10 +1,12 @@
-// The list window over a generated edition (100,000 boxes, 5,000,000
-// emptyings by default; scripts/gen-edition.sh): opening the boxes and the
-// emptyings lists with a page of 200 and of 5000 rows, and a quick search on
-// the box holder's surname, each beside the same statement run bare (its
-// rows read, nothing shown) on the same connection.
+// The list window over generated editions (100,000 boxes, 5,000,000
+// emptyings by default, of each shape scripts/gen-edition.sh makes):
+// opening the boxes and the emptyings lists with a page of 200 and of 5000
+// rows, each beside the same statement run bare (its rows read, nothing
+// shown) on the same connection, and a quick search on the box holder's
+// surname beside a hand-written statement for the same rows over the name
+// index.
 //
-// Run under a throw-away server:  pg_virtualenv -t ./bench_lists [boxes emptyings]
+// Run under a throw-away server:  pg_virtualenv -t ./bench_lists [boxes emptyings [even|skewed|both]]
 #include "bench_common.h"
 #include "controls/zgrid.h"
 #include "core/database.h"
@@ -31,14 +33,22 @@ static void report(const char *what, double project, double plain, int rows)
                 plain > 0 ? project / plain : 0.0, rows);
 }
 
-int main(int argc, char **argv)
+// The boxes list's rows by hand, its first 200 whose holder's name, folded
+// as the list folds it, holds the bound pattern: the name index's floor.
+static const QString Hand_Name_Search = QStringLiteral(
+    "SELECT S.Code_S, left(M.Name_AM || ' - ' || K.Name_AK || CASE WHEN S.P_ADD <> '' THEN ' - ' ELSE '' END || S.P_ADD "
+    "|| CASE WHEN S.Pelak = '' THEN '' ELSE ' پلاك ' || S.Pelak END, 110), S.Mobile, S.Tel, "
+    "CASE S.Modat WHEN 13 THEN 'نامشخص' ELSE left(S.Modat::text, 5) || 'ماهه' END, N.Name_S_N, R.Name_S_M, "
+    "S.Name_S || ' ' || S.Fame_S, S.Code_S, 0 FROM S_Dorvik S JOIN S_Mantaghe R ON R.ID_S_M = S.ID_S_M "
+    "JOIN S_Noe N ON N.ID_S_N = S.ID_S_N JOIN G_Groh G ON G.ID_G_Groh = S.ID_G_Groh "
+    "LEFT JOIN AD_Koche K ON K.ID_AKx = S.ID_AKx LEFT JOIN AD_Mantaghe M ON M.ID_AM = K.ID_AM "
+    "WHERE S.BGN = 1 AND translate(CAST(S.Name_S || ' ' || S.Fame_S AS text), U&'\\064A\\0643', U&'\\06CC\\06A9') LIKE ? "
+    "ORDER BY S.Code_S LIMIT 200");
+
+static int Run(const QString &boxes, const QString &emptyings, const QString &shape)
 {
-    Bench_Platform();
-    QApplication app(argc, argv);
-    const QString boxes = Bench_Arg(argc, argv, 1, "100000");
-    const QString emptyings = Bench_Arg(argc, argv, 2, "5000000");
     Bench_Edition ed;
-    if (!ed.Start(boxes, emptyings))
+    if (!ed.Start(boxes, emptyings, 6, shape))
         return 1;
 
     IS_Super = true;
@@ -90,9 +100,10 @@ int main(int argc, char **argv)
             rows = w.MSH->Rows() - 1;
         });
         const Sql_Cond c = Quick_Search_Condition(w.Fild_List[w.Combox0->currentIndex()], surname);
-        const QString sql = List_Query(*Find_List_Def(1), false, 200, c.text);
+        int handRows = 0;
         report(qPrintable(QStringLiteral("search surname \"%1\", 200 rows").arg(surname)), search,
-               medianMs(rounds, [&] { bare(sql, c.binds); }), rows);
+               medianMs(rounds, [&] { handRows = bare(Hand_Name_Search, c.binds); }), rows);
+        std::printf("  (by hand over the name index: %d rows)\n", handRows);
     }
     // the largest page the chooser offers, on the emptyings: once each
     {
@@ -114,4 +125,16 @@ int main(int argc, char **argv)
     for (const QString &p : ed.msgs.prompts)
         std::printf("  %s\n", qPrintable(p));
     return ed.errors == 0 && ed.msgs.prompts.isEmpty() ? 0 : 1;
+}
+
+int main(int argc, char **argv)
+{
+    Bench_Platform();
+    QApplication app(argc, argv);
+    int failed = 0;
+    for (const QString &shape : Bench_Shape_Arg(argc, argv, 3)) {
+        std::printf("== %s data set\n", qPrintable(shape));
+        failed |= Run(Bench_Arg(argc, argv, 1, "100000"), Bench_Arg(argc, argv, 2, "5000000"), shape);
+    }
+    return failed;
 }

@@ -2,13 +2,14 @@
 // rendered to PDF (reading the rows and painting them separately), each
 // beside its floor: the report's own statement read bare on the same
 // connection, and a minimal PDF of the same cells (one text per cell in
-// fixed rows, no bands, no measuring), with the texts as stored and with
-// their left-to-right runs isolated as the report prints them (the fair
-// floor of the painting). Then a grid of 100,000 rows exported
+// fixed rows, no bands, no measuring), with the texts as stored (the floor
+// of the painting) and, beside it, with every left-to-right run isolated.
+// Runs without a display (offscreen). Then a grid of 100,000 rows exported
 // to .xlsx. Run under a PostgreSQL server (PG* environment, e.g.
 // pg_virtualenv). With an argument, the 10,000-row PDF is kept under that
 // name for a look (an empty name keeps none); a second argument sets the
 // number of runs (3).
+#include "bench_common.h"
 #include "core/database.h"
 #include "core/edition.h"
 #include "core/globals.h"
@@ -121,6 +122,7 @@ static qint64 Bare_Paint(const Report_Run &run, const QString &pdf, int *pages, 
 
 int main(int argc, char **argv)
 {
+    Bench_Platform();
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     MsgRecorder msgs; // answers the questions of the first attach
@@ -194,7 +196,7 @@ int main(int argc, char **argv)
                     p, bp, double(p) / std::max<qint64>(1, bp), ip, double(p) / std::max<qint64>(1, ip), r + p, br + bp,
                     double(r + p) / std::max<qint64>(1, br + bp), pages, barePages);
     }
-    std::printf("goal: painting within 1.20 of its floor (isolated)\n");
+    std::printf("goal: painting within 1.20 of the plain floor (the texts as stored)\n");
 
     // 100,000 rows of a grid to .xlsx
     QTableView view;

@@ -1,10 +1,12 @@
-// The emptying-turns window over a generated edition (100,000 boxes,
-// 5,000,000 emptyings by default; scripts/gen-edition.sh): the issue list
-// over this station's overdue view, and issuing 10,000 turns with their
-// log rows and printing their receipts to a PDF file, each beside the bare
-// statements on the same connection.
+// The emptying-turns window over generated editions (100,000 boxes,
+// 5,000,000 emptyings by default, of each shape scripts/gen-edition.sh
+// makes): the issue list over this station's overdue view as the overdue
+// report makes it, beside the best hand-written statements for the same
+// rows; issuing 10,000 turns with their log rows and printing their
+// receipts to a PDF file, each beside the bare statements on the same
+// connection.
 //
-// Run under a throw-away server:  pg_virtualenv -t ./bench_turns [boxes emptyings]
+// Run under a throw-away server:  pg_virtualenv -t ./bench_turns [boxes emptyings [even|skewed|both]]
 #include "bench_common.h"
 #include "boxes/boxes_forms.h"
 #include "boxes/frm_s_pr.h"
@@ -12,20 +14,34 @@
 #include "controls/zgrid.h"
 #include "core/globals.h"
 #include "core/version.h"
+#include "reports/frm_s_g_dorvik.h"
+#include "reports/frm_s_g_tnot.h"
+#include "reports/report_hooks.h"
 #include "ui/frmprint.h"
 #include "ui/mdlreport.h"
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
-int main(int argc, char **argv)
+// The issue list by hand: the current boxes with no pending turn, their
+// address, route, due date and last emptying. `figures` gives the join
+// that yields A.Date_Max and A.Date_Last per box; `pending` the clause that
+// drops the boxes with a pending turn.
+static QString Hand_Issue(const QString &figures, const QString &pending)
 {
-    Bench_Platform();
-    QApplication app(argc, argv);
-    const QString boxes = Bench_Arg(argc, argv, 1, "100000");
-    const QString emptyings = Bench_Arg(argc, argv, 2, "5000000");
+    return QStringLiteral("SELECT S.Code_S, S.Modat, S.Matn, ") + Bench_Address_Column
+           + QStringLiteral(", SM.Name_S_M, S.Mobile, S.Tel, ") + Bench_Due_Column
+           + QStringLiteral(", A.Date_Max, S.Name_S || ' ' || S.Fame_S, S.Code_S, true, 0 FROM S_Dorvik S "
+                            "JOIN AD_Koche K ON K.ID_AKx = S.ID_AKx JOIN AD_Mantaghe M ON M.ID_AM = K.ID_AM "
+                            "JOIN S_Mantaghe SM ON SM.ID_S_M = S.ID_S_M ")
+           + figures + Bench_Due_Join(QStringLiteral("A.Date_Last"))
+           + QStringLiteral("WHERE S.Code_S > -1 AND S.BGN = 1 AND ") + pending;
+}
+
+static int Run(const QString &boxes, const QString &emptyings, const QString &shape)
+{
     Bench_Edition ed;
-    if (!ed.Start(boxes, emptyings))
+    if (!ed.Start(boxes, emptyings, 6, shape))
         return 1;
     MDL_Command_Recordset(Con_H, QStringLiteral("ANALYZE"), true);
     Mdl_Create_User_Opr(); // the operation log, as start-up makes it
@@ -36,37 +52,39 @@ int main(int argc, char **argv)
     Date_Today = QStringLiteral("1402/06/15");
     Register_Boxes_Forms();
 
-    // This station's overdue view as the overdue-boxes report leaves it:
-    // the current boxes with their last emptying and due date.
-    MDL_Command_Recordset(
-        Con_H,
-        QStringLiteral("CREATE TEMP VIEW V_S_Takhlie_Not_7 AS SELECT S.Code_S, DateNext(S.Code_S) AS Date_Next, "
-                       "MAX(T.Date_T) AS Date_Max, S.ID_S_M, S.ID_S_N, S.Modat, S.Date_S, S.Date_T, S.Name_S, S.Fame_S, "
-                       "S.ID_S_NM, S.Tel, S.Fax, S.Mobile, S.Matn, S.ID_AKx, S.P_ADD, S.ID_SH, S.BGN, S.BGN_Matn, S.ID_U, "
-                       "S.Code_Posti, S.ID_S_X1, S.S_SM1, S.Radif, S.Pelak, S.vPelak, S.ID_G_Groh, S.Jens, S.ID_K_Jazb, "
-                       "S.Code_SS, Jens(S.Jens) AS Onvan FROM S_Dorvik S LEFT OUTER JOIN S_Takhlie T ON S.Code_S = T.Code_S "
-                       "WHERE S.BGN = 1 GROUP BY S.Code_S"),
-        true);
-    const QString view = QStringLiteral("V_S_Takhlie_Not_7");
+    // This station's overdue view as the overdue-boxes report leaves it
+    // over the box report's selection: the current boxes with their last
+    // emptying and due date.
+    Report_Hooks::Show_Report = [](QWidget *, Report_Request &) {};
+    {
+        Frm_S_G_Dorvik boxes;
+        boxes.S_Data(0);
+        Frm_S_G_TNot overdue;
+        overdue.S_Data(99);
+    }
 
     constexpr int rounds = 3;
     auto f = std::make_unique<frm_S_Pr>();
     f->setProperty(frm_S_Pr::Mode_Property, true);
     f->Form_Load();
     std::printf("issue list: %d boxes\n", f->Data_Rows());
-    const QString from = QStringLiteral(" FROM ") + view + QStringLiteral(" ST Inner Join S_Mantaghe SM On SM.ID_S_M = ST.ID_S_M ");
-    const QString columns = QStringLiteral("SELECT ST.Code_S, Modat, Matn, Get_ADD(ID_AKx,P_ADD,Pelak), Name_S_M, Mobile, Tel, "
-                                           "Date_Next, Date_Max, Name_S || ' ' || Fame_S, ST.Code_S, true, 0");
     const double listMs = medianMs(rounds, [&] { f->SMA(); });
-    report("issue list (fill, ticks, count)", listMs, medianMs(rounds, [&] {
-               bare(columns + from
-                    + QStringLiteral("Where NOT EXISTS (Select 1 From S_Takhlie T Where T.Code_S = ST.Code_S AND T.BGN = 0)"));
-           }));
-    report("  against a hand-written anti-join", listMs, medianMs(rounds, [&] {
-               bare(columns + from
-                    + QStringLiteral("LEFT JOIN (Select DISTINCT Code_S From S_Takhlie Where BGN = 0) P "
-                                     "ON P.Code_S = ST.Code_S Where P.Code_S IS NULL"));
-           }));
+    const QString aggregated = QStringLiteral(
+        "LEFT JOIN (SELECT Code_S, max(Date_T) AS Date_Max, max(Date_T) FILTER (WHERE BGN > 0) AS Date_Last "
+        "FROM S_Takhlie GROUP BY Code_S) A ON A.Code_S = S.Code_S");
+    const QString probed = QStringLiteral(
+        "CROSS JOIN LATERAL (SELECT (SELECT T.Date_T FROM S_Takhlie T WHERE T.Code_S = S.Code_S ORDER BY T.Date_T DESC LIMIT 1) "
+        "AS Date_Max, (SELECT T.Date_T FROM S_Takhlie T WHERE T.Code_S = S.Code_S AND T.BGN > 0 ORDER BY T.Date_T DESC LIMIT 1) "
+        "AS Date_Last OFFSET 0) A");
+    const QString notIn = QStringLiteral("S.Code_S NOT IN (SELECT Code_S FROM S_Takhlie WHERE BGN = 0)");
+    const QString notExists = QStringLiteral("NOT EXISTS (SELECT 1 FROM S_Takhlie T WHERE T.Code_S = S.Code_S AND T.BGN = 0)");
+    int handRows = 0;
+    const double handMs = Bench_Floor(rounds,
+                                      {Hand_Issue(aggregated, notIn), Hand_Issue(aggregated, notExists),
+                                       Hand_Issue(probed, notIn), Hand_Issue(probed, notExists)},
+                                      &handRows);
+    std::printf("  (hand-written: %d boxes)\n", handRows);
+    report("issue list (fill, ticks, count)", listMs, handMs);
 
     // 10,000 of the listed boxes get a turn; the next 10,000 the same
     // statement bare.
@@ -113,5 +131,17 @@ int main(int argc, char **argv)
     report("receipts of 10,000 turns to PDF", printMs, double(t.nsecsElapsed()) / 1e6);
     std::printf("  (%d rows, %d pages, %lld bytes)\n", CRP.Rows, CRP.Pages, qlonglong(QFile(pdf).size()));
     std::printf("messages %lld, error windows %d\n", qlonglong(ed.msgs.prompts.size()), ed.errors);
-    return 0;
+    return ed.errors ? 1 : 0;
+}
+
+int main(int argc, char **argv)
+{
+    Bench_Platform();
+    QApplication app(argc, argv);
+    int failed = 0;
+    for (const QString &shape : Bench_Shape_Arg(argc, argv, 3)) {
+        std::printf("== %s data set\n", qPrintable(shape));
+        failed |= Run(Bench_Arg(argc, argv, 1, "100000"), Bench_Arg(argc, argv, 2, "5000000"), shape);
+    }
+    return failed;
 }

@@ -7,7 +7,7 @@ PKGS=(
   # build
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libgl1-mesa-dev
-  libsodium-dev libxlsxwriter-dev zlib1g-dev libicu-dev
+  libsodium-dev libxlsxwriter-dev zlib1g-dev libicu-dev libpq-dev
   # run: the database driver, the server and its tools, fonts
   libqt6sql6-psql postgresql postgresql-client postgresql-common
   qt6-translations-l10n

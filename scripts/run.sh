@@ -10,6 +10,15 @@ BUILD="${CB_BUILD:-$ROOT/build}"
 "$ROOT/scripts/build.sh" charitybox program_folder
 HOME_DIR="${CHARITYBOX_HOME:-$BUILD}"
 export CHARITYBOX_HOME="$HOME_DIR"
+# A program folder of its own gets the program's files: the database
+# scripts, the report templates and the pictures, as the build lays them out.
+mkdir -p "$HOME_DIR"
+if [ "$(cd "$HOME_DIR" && pwd -P)" != "$(cd "$BUILD" && pwd -P)" ]; then
+  for d in Data Report Media; do
+    mkdir -p "$HOME_DIR/$d"
+    cp -R "$BUILD/$d/." "$HOME_DIR/$d/"
+  done
+fi
 PGBIN="$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -1)"
 CLUSTER="$HOME_DIR/pgdata"
 PORT="${CB_PG_PORT:-54329}"

@@ -77,7 +77,9 @@ int main(int argc, char **argv)
     if (setupCommand(argc, argv))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("CharityBox"));
+    // A window without a title of its own shows the application's name:
+    // the program's Persian title. Settings name their own places.
+    QApplication::setApplicationName(App_Title());
     QApplication::setOrganizationName(QStringLiteral("CharityBox"));
     const QStringList args = app.arguments().mid(1);
     if (args.contains(QStringLiteral("--write-settings")))

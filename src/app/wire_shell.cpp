@@ -26,6 +26,7 @@ void Startup_Shell(Startup_Steps &steps)
     steps.Login = Mdl_Login_Run;
     // A backup file named on the command line is restored after the login.
     steps.Restore_Run = Mdl_Restore_Start;
+    steps.Restore_Left_Over = Restore_Left_Over;
     steps.Show_Main_Window = Show_MDIMainForm;
 }
 

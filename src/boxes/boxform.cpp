@@ -3,6 +3,7 @@
 #include "core/database.h"
 #include "core/msgbox.h"
 #include "core/textfold.h"
+#include "ui/form.h"
 #include "ui/keys.h"
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -61,8 +62,13 @@ void Limit_Value(QLineEdit *box, qlonglong max)
     box->setValidator(new Range_Validator(max, box));
 }
 
-bool Register_Save(DbConn &c, const QString &table, const QString &column, qlonglong current, qlonglong typed,
-                   bool writeCode, Recordset *loaded, const std::function<void(Recordset &)> &fill)
+QString Register_Row_Sql(const QString &table, const QString &column)
+{
+    return QStringLiteral("Select * from ") + table + QStringLiteral(" Where ") + column + QStringLiteral(" = ?");
+}
+
+bool Register_Save(Form_Base *form, DbConn &c, const QString &table, const QString &column, qlonglong current,
+                   qlonglong typed, bool writeCode, const std::function<void(Recordset &)> &fill)
 {
     Code_Lock lock(c, table, column);
     if (!lock.Held())
@@ -72,20 +78,19 @@ bool Register_Save(DbConn &c, const QString &table, const QString &column, qlong
         Mdl_MsgBox(Msg_Code_Taken, 0);
         return false;
     }
-    Recordset fresh;
-    Recordset *rs = loaded && loaded->isOpen() && !loaded->EOF_() ? loaded : &fresh;
-    if (rs == &fresh) {
-        const QString sql = QStringLiteral("Select * from ") + table + QStringLiteral(" Where ") + column
-                            + QStringLiteral(" = ?");
-        if (!MDL_Open_Recordset(fresh, c, sql, 1, {current}))
-            return false;
-        if (fresh.EOF_())
-            fresh.AddNew();
-    }
-    fill(*rs);
-    if (writeCode)
-        rs->setField(column, typed);
-    if (!MDL_Update_Recordset(*rs, 0))
+    if (!form->Version_Hold([&lock] { lock.Rollback(); }))
         return false;
+    const QString sql = Register_Row_Sql(table, column);
+    Recordset rs;
+    if (!MDL_Open_Recordset(rs, c, sql, 1, {current}))
+        return false;
+    if (rs.EOF_())
+        rs.AddNew();
+    fill(rs);
+    if (writeCode)
+        rs.setField(column, typed);
+    if (!MDL_Update_Recordset(rs, 0))
+        return false;
+    form->Version_Written(c, sql, {writeCode ? typed : current});
     return lock.Commit();
 }

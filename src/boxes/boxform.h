@@ -9,6 +9,7 @@
 
 class QLineEdit;
 class QWidget;
+class Form_Base;
 class Recordset;
 struct DbConn;
 
@@ -37,12 +38,14 @@ void Limit_Value(QLineEdit *box, qlonglong max);
 //   typed          the code in the code box
 //   fill           puts the window's values into the row (new or found)
 // The lock is held from the check to the commit: a typed code that another
-// row has ("اين كد تكراري است") is refused and nothing is written; an
-// existing row keeps the values it was read with when the window loaded it
-// (`loaded`, when given), so a row changed by another workstation since
-// then is refused with the access layer's message instead of overwritten.
-// True when the row was stored.
-bool Register_Save(DbConn &c, const QString &table, const QString &column, qlonglong current, qlonglong typed,
-                   bool writeCode, Recordset *loaded, const std::function<void(Recordset &)> &fill);
+// row has ("اين كد تكراري است") is refused and nothing is written; the
+// window's version of the row (the row as its Row_Sql read it) is held
+// against the stored row first, so a row changed or deleted by another
+// workstation since is neither overwritten nor made again. True when the
+// row was stored; the window's version is then the row as written.
+bool Register_Save(Form_Base *form, DbConn &c, const QString &table, const QString &column, qlonglong current,
+                   qlonglong typed, bool writeCode, const std::function<void(Recordset &)> &fill);
+// The statement that reads a register's row by its code.
+QString Register_Row_Sql(const QString &table, const QString &column);
 
 inline const QString Msg_Code_Taken = QStringLiteral("اين كد تكراري است");

@@ -286,12 +286,12 @@ void Frm_S_Dorvik::Lock_Code(bool on)
 bool Frm_S_Dorvik::L_Data(double code)
 {
     Mdl_Clear_Form(this);
-    loaded_.Close();
-    if (!MDL_Open_Recordset(loaded_, Con_H, QStringLiteral("Select * from S_Dorvik Where Code_S = ?"), 1,
-                            {qlonglong(code)})
-        || loaded_.EOF_())
+    Version().Clear();
+    const QString sql = Register_Row_Sql(Table_Name, Key_Column);
+    Recordset rs;
+    if (!MDL_Open_Recordset(rs, Con_H, sql, 0, {qlonglong(code)}) || rs.EOF_())
         return false;
-    const Recordset &rs = loaded_;
+    Version().Take(Con_H, sql, {qlonglong(code)}, rs);
     Box(F_Code)->setMaxLength(20);   // room for any stored code while it is shown
     Fields_Show(rs);
     const auto id = [&rs](const char *column) { return MDL_Null_Empty(rs.Fields(QLatin1String(column))).toInt(); };
@@ -421,8 +421,7 @@ bool Frm_S_Dorvik::S_Data(double code)
     const auto dateText = [this](int i) { return Ctl_Text(Item(QStringLiteral("Z_Date"), i)); };
     QWidget *address = Item(QStringLiteral("Z_Add"), 0);
     const bool stored = Register_Save(
-        Con_H, Table_Name, Key_Column, qlonglong(code), values[F_Code].toLongLong(), writeCode,
-        code > 0 ? &loaded_ : nullptr, [&](Recordset &rs) {
+        this, Con_H, Table_Name, Key_Column, qlonglong(code), values[F_Code].toLongLong(), writeCode, [&](Recordset &rs) {
             const auto put = [&rs](const char *column, const QVariant &v) { rs.setField(QLatin1String(column), v); };
             for (int i = 1; i < columns.size(); ++i)
                 if (i != F_Custom)
@@ -452,7 +451,6 @@ bool Frm_S_Dorvik::S_Data(double code)
             put("BGN", 1);
             put("ID_SH", qlonglong(ID_SH));
         });
-    loaded_.Close();
     if (!stored)
         return false;
     Mdl_User_Opr_Log(4, qlonglong(code), windowTitle());
@@ -467,7 +465,7 @@ void Frm_S_Dorvik::cmdNew_Click()
     if (!Ctl_Can_Press(Button(QStringLiteral("cmdNew"))))
         return;
     current_ = 0;
-    loaded_.Close();
+    Version().Clear();
     Mdl_Change_Mode(this);
     Mdl_Clear_Form(this);
     Lock_Code(false);
@@ -498,7 +496,7 @@ void Frm_S_Dorvik::cmdCancel_Click()
     Mdl_Change_Mode(this);
     Lock_Code(false);
     current_ = 0;
-    loaded_.Close();
+    Version().Clear();
     Ctl_Focus(Button(QStringLiteral("cmdNew")));
 }
 

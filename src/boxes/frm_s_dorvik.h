@@ -42,6 +42,7 @@ public Q_SLOTS:
 
 protected:
     void closeEvent(QCloseEvent *e) override;
+    void Version_Reload() override { L_Data(current_); }
 
 private:
     QWidget *Select(int i) const { return Item(QStringLiteral("Z_Select"), i); }
@@ -50,6 +51,5 @@ private:
     void Lock_Code(bool on);
     bool Checks();
     double current_ = 0;
-    Recordset loaded_;   // the row as it was read, for the save's check
     QLabel *customCaption_ = nullptr;
 };

@@ -33,6 +33,8 @@ const QString Ask_Duplicate = QStringLiteral("كد فاكتور تكراري ا�
 const QString Title_Duplicate = QStringLiteral("كد تكراري");
 const QString Ask_Leave = QStringLiteral("بدون ذخيره خارج مي شويد");
 const QString Save_Routine = QStringLiteral("Faktor_SP_Save");
+const QString Head_Sql = QStringLiteral("Select * from SP_Pol Where Code_SP = ?");
+const QString Lines_Sql = QStringLiteral("Select * from SP_Pol_DTL Where Code_SP = ? ORDER BY ID_KK");
 
 // The grid's columns: header and width in twips.
 const struct
@@ -243,6 +245,7 @@ void frm_S_Pol::Clear_Grid()
 void frm_S_Pol::SMA()
 {
     Mdl_Clear_Form(this);
+    Version().Clear();
     Recordset rs;
     if (!MDL_Open_Recordset(rs, Con_H,
                             QStringLiteral("SELECT SP.Code_SP,SP.Code_STH, SPH.Name_STH, SP.Price, SP.Num FROM SP_Pol_Dtl SP "
@@ -254,6 +257,9 @@ void frm_S_Pol::SMA()
     if (rs.EOF_())
         return;
     held_ = long(rs.Fields(QStringLiteral("Code_SP")).toLongLong());
+    // The voucher's version: its header and its lines as they are read here.
+    if (!Version().Read(Con_H, Head_Sql, {qlonglong(held_)}) || !Version().Read(Con_H, Lines_Sql, {qlonglong(held_)}))
+        Version().Clear();
     L_Data(held_);
     for (; !rs.EOF_(); rs.MoveNext())
         Add_Line({long(rs.Fields(QStringLiteral("Code_STH")).toLongLong()), rs.Fields(QStringLiteral("Name_STH")).toString(),
@@ -297,7 +303,11 @@ bool frm_S_Pol::Write_Voucher(long number, long *written, QSqlError *err, QStrin
         *err = Con_H.db().lastError();
         return false;
     }
-    *sql = QStringLiteral("Select * from SP_Pol Where Code_SP = ?");
+    // Refused (the user told) when another workstation changed or deleted
+    // the voucher since it was read: `err` stays without an error.
+    if (!Version_Hold([&tx] { tx.Rollback(); }))
+        return false;
+    *sql = Head_Sql;
     Recordset head;
     if (!Recordset_Open(head, Con_H, *sql, 1, {qlonglong(number)}, err))
         return false;
@@ -318,7 +328,7 @@ bool frm_S_Pol::Write_Voucher(long number, long *written, QSqlError *err, QStrin
     *written = long(head.Fields(QStringLiteral("Code_SP")).toLongLong());
 
     // The grid's lines take the stored rows in order; the rows left over go.
-    *sql = QStringLiteral("Select * from SP_Pol_DTL Where Code_SP = ? ORDER BY ID_KK");
+    *sql = Lines_Sql;
     Recordset lines;
     if (!Recordset_Open(lines, Con_H, *sql, 1, {qlonglong(*written)}, err))
         return false;
@@ -347,6 +357,8 @@ bool frm_S_Pol::S_Data(long number)
     QSqlError err;
     QString sql;
     if (!Write_Voucher(number, &written, &err, &sql)) {
+        if (!err.isValid())
+            return false;
         if (Is_Duplicate_Number(err)) {
             if (Mdl_MsgBox(Ask_Duplicate, 2, Title_Duplicate) == 6)
                 code_->setText(Next_Number().toString());
@@ -403,6 +415,7 @@ void frm_S_Pol::cmdSave_Click()
 void frm_S_Pol::cmdNew_Click()
 {
     held_ = 0;
+    Version().Clear();
     Change_Mode();
     Mdl_Clear_Form(this);
     Clear_Grid();
@@ -418,6 +431,7 @@ void frm_S_Pol::cmdCancel_Click()
     Change_Mode();
     Mdl_Clear_Form(this);
     held_ = 0;
+    Version().Clear();
     Clear_Grid();
     total_->Set_Price(0);
     Ctl_Focus(Ctl(QStringLiteral("cmdNew")));

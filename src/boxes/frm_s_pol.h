@@ -75,6 +75,7 @@ public Q_SLOTS:
 protected:
     void closeEvent(QCloseEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
+    void Version_Reload() override { SMA(); }
 
 private:
     void Change_Mode();

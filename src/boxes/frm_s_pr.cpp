@@ -71,7 +71,7 @@ const List_Def &Issue_Look()
                     Find("Tel", "تلفن"),
                     Find("Mobile", "همراه"),
                     Find("Name_S_M", "مسير"),
-                    Find("Get_ADD(ID_AKx,P_ADD,Pelak)", "آدرس"),
+                    Find("Add_Text(AM.Name_AM, AK.Name_AK, P_ADD, Pelak)", "آدرس"),
                     Find("Matn", "توضيحات"),
                     Find("Modat", "مدت", true)};
         return d;
@@ -105,17 +105,24 @@ const List_Def &Collect_Look()
     return def;
 }
 
+// The address is made from the street and region joined here (Add_Text,
+// inlined) rather than by Get_Add's look-ups once per box; a box whose
+// street is missing still lists, with no address, as with Get_Add.
 QString Issue_Sql()
 {
     return QStringLiteral(
-               " SELECT Code_S , Modat AS \"مدت\", Matn as \"توضيحات\", Get_ADD(ID_AKx,P_ADD,Pelak) AS \"آدرس\""
+               " SELECT Code_S , Modat AS \"مدت\", Matn as \"توضيحات\", Add_Text(AM.Name_AM, AK.Name_AK, P_ADD, Pelak) AS \"آدرس\""
                " , Name_S_M as \"مسير\", Mobile AS \"همراه\", Tel AS \"تلفن\", Date_Next AS \"موعد\""
                " , Date_Max AS \"آخرين تخليه\", Name_S || ' ' || Fame_S as \"نام\", Code_S as \"كد صندوق\""
                " , true as \"انتخاب\", 0 AS \"رديف\" FROM V_S_Takhlie_Not_")
            + QString::number(ID_Sys)
            + QStringLiteral(" ST Inner Join S_Mantaghe SM On SM.ID_S_M = ST.ID_S_M "
-                            // NOT EXISTS: a pending turn with no box code never empties the list
-                            " Where NOT EXISTS (Select 1 From S_Takhlie T Where T.Code_S = ST.Code_S AND T.BGN = 0) ");
+                            " Left Join AD_Koche AK On AK.ID_AKx = ST.ID_AKx Left Join AD_Mantaghe AM On AM.ID_AM = AK.ID_AM "
+                            // NOT EXISTS: a pending turn with no box code never empties the list.
+                            // OFFSET 0 keeps it a probe of the pending turns per box: as a
+                            // join it rests on the server's guess of how many boxes have
+                            // none, and a low guess re-scans the other joins per box.
+                            " Where NOT EXISTS (Select 1 From S_Takhlie T Where T.Code_S = ST.Code_S AND T.BGN = 0 Offset 0) ");
 }
 
 const QString Collect_Sql = QStringLiteral(
@@ -260,8 +267,10 @@ frm_S_Pr::frm_S_Pr(QWidget *parent) : Form_Base(parent)
     });
 
     group_->setMinimumSize(Twips(16000), Twips(5700));
-    Form_Load_Common();
+    // Sized before the look places it: a window grown after its placing
+    // reaches past the screen's edge.
     resize(Twips(18500), Twips(10000));
+    Form_Load_Common();
 }
 
 frm_S_Pr::~frm_S_Pr()

@@ -86,12 +86,13 @@ Frm_S_Tahsildar::Frm_S_Tahsildar(QWidget *parent) : Form_Base(parent)
 bool Frm_S_Tahsildar::L_Data(long code)
 {
     Mdl_Clear_Form(this);
-    loaded_.Close();
-    if (!MDL_Open_Recordset(loaded_, Con_H,
-                            QStringLiteral("Select * from S_Tahsildar Where Code_ST = ?"), 1, {qlonglong(code)})
-        || loaded_.EOF_())
+    Version().Clear();
+    const QString sql = Register_Row_Sql(Table_Name, Key_Column);
+    Recordset rs;
+    if (!MDL_Open_Recordset(rs, Con_H, sql, 0, {qlonglong(code)}) || rs.EOF_())
         return false;
-    Fields_Show(loaded_);
+    Version().Take(Con_H, sql, {qlonglong(code)}, rs);
+    Fields_Show(rs);
     return true;
 }
 
@@ -99,15 +100,14 @@ bool Frm_S_Tahsildar::S_Data(long code)
 {
     const QVariantList values = Fields_Values();
     const QStringList columns = Fields_Columns();
-    const bool stored = Register_Save(Con_H, Table_Name, Key_Column, code, values[0].toLongLong(), true,
-                                      code > 0 ? &loaded_ : nullptr, [&](Recordset &rs) {
+    const bool stored = Register_Save(this, Con_H, Table_Name, Key_Column, code, values[0].toLongLong(), true,
+                                      [&](Recordset &rs) {
                                           for (int i = 1; i < columns.size(); ++i)
                                               rs.setField(columns[i], values[i]);
                                           rs.setField(QStringLiteral("ID_U"), qlonglong(Code_U_Active));
                                           rs.setField(QStringLiteral("BGN"), 1);
                                           rs.setField(QStringLiteral("ID_SH"), qlonglong(ID_SH));
                                       });
-    loaded_.Close();
     if (!stored)
         return false;
     Mdl_User_Opr_Log(4, qlonglong(code), windowTitle());
@@ -121,7 +121,7 @@ void Frm_S_Tahsildar::cmdNew_Click()
     if (!Ctl_Can_Press(Button(QStringLiteral("cmdNew"))))
         return;
     current_ = 0;
-    loaded_.Close();
+    Version().Clear();
     Mdl_Change_Mode(this);
     Mdl_Clear_Form(this);
     const QVariant next = MDL_Max_Data(Con_H, Key_Column, Table_Name, 1);
@@ -149,7 +149,7 @@ void Frm_S_Tahsildar::cmdCancel_Click()
         return;
     Mdl_Change_Mode(this);
     current_ = 0;
-    loaded_.Close();
+    Version().Clear();
     Ctl_Focus(Button(QStringLiteral("cmdNew")));
 }
 

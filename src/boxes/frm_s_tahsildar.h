@@ -28,8 +28,8 @@ public Q_SLOTS:
 
 protected:
     void closeEvent(QCloseEvent *e) override;
+    void Version_Reload() override { L_Data(current_); }
 
 private:
     long current_ = 0;
-    Recordset loaded_;   // the row as it was read, for the save's check
 };

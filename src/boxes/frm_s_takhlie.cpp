@@ -56,7 +56,7 @@ Frm_S_Takhlie::Frm_S_Takhlie(QWidget *parent) : Form_Base(parent)
     type->set_z_Filde_Name(QStringLiteral("Noe_T"));
     type->set_z_ID_Name(QStringLiteral("ID_Noe_T"));
     type->set_z_Name_Name(QStringLiteral("Name_Noe_T"));
-    type->set_z_Caption(QStringLiteral("عمليات"));
+    type->set_z_Caption(QStringLiteral(":عمليات"));
     for (int i = 0; i < 6; ++i)
         stats_ << Set_Array(Shown_Box(this, 1600), QStringLiteral("TxTL"), i);
     auto *amount = Set_Array(new Z_Price(this), QStringLiteral("Z_Price"), 0);
@@ -215,22 +215,23 @@ void Frm_S_Takhlie::Set_Edit(bool on, bool amountOn)
 
 void Frm_S_Takhlie::L_Data(long id)
 {
-    loaded_.Close();
+    Version().Clear();
     loadedSerial_ = QVariant();
-    if (!MDL_Open_Recordset(loaded_, Con_H, QStringLiteral("Select * from S_Takhlie Where ID_S_T = ?"), 1, {qlonglong(id)})
-        || loaded_.EOF_())
+    Recordset loaded;
+    if (!MDL_Open_Recordset(loaded, Con_H, Emptying_Sql, 0, {qlonglong(id)}) || loaded.EOF_())
         return;
-    const auto text = [this](const char *column) {
-        return MDL_Null_Empty(loaded_.Fields(QLatin1String(column))).toString();
+    Version().Take(Con_H, Emptying_Sql, {qlonglong(id)}, loaded);
+    const auto text = [&loaded](const char *column) {
+        return MDL_Null_Empty(loaded.Fields(QLatin1String(column))).toString();
     };
-    Box()->Set_z_ID(loaded_.Fields(QStringLiteral("Code_S")).toDouble());
-    Amount()->Set_Price(Mdl_Round_Number(loaded_.Fields(QStringLiteral("Price"))));
+    Box()->Set_z_ID(loaded.Fields(QStringLiteral("Code_S")).toDouble());
+    Amount()->Set_Price(Mdl_Round_Number(loaded.Fields(QStringLiteral("Price"))));
     lblHorof_->setText(Amount()->Horof());
     Date(0)->setText(text("Date_T"));
-    Collector()->Set_z_ID(loaded_.Fields(QStringLiteral("Code_ST")).toDouble());
+    Collector()->Set_z_ID(loaded.Fields(QStringLiteral("Code_ST")).toDouble());
     Set_TxT_Text(T_Receipt, text("Ghabz"));
-    Type()->set_z_ID(MDL_Null_Empty(loaded_.Fields(QStringLiteral("ID_Noe_T"))).toInt());
-    loadedSerial_ = loaded_.Fields(QStringLiteral("Code_SS"));
+    Type()->set_z_ID(MDL_Null_Empty(loaded.Fields(QStringLiteral("ID_Noe_T"))).toInt());
+    loadedSerial_ = loaded.Fields(QStringLiteral("Code_SS"));
     Set_TxT_Text(T_Serial, text("Code_SS"));
     Set_TxT_Text(T_Matn, text("Matn"));
     Date(1)->setText(text("Date_Sabt"));
@@ -273,7 +274,7 @@ void Frm_S_Takhlie::Type_Entered()
 void Frm_S_Takhlie::New_Emptying()
 {
     current_ = 0;
-    loaded_.Close();
+    Version().Clear();
     loadedSerial_ = QVariant();
     Set_Edit(true, true);
     Box()->Clear();
@@ -302,7 +303,7 @@ void Frm_S_Takhlie::cmdCancel_Click()
     Set_Edit(false, false);
     serialNow_->clear();
     current_ = 0;
-    loaded_.Close();
+    Version().Clear();
     Ctl_Focus(Button(QStringLiteral("cmdNew")));
 }
 

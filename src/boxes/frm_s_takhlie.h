@@ -31,6 +31,9 @@ public:
     // What the description column holds.
     static constexpr int Matn_Max = 50;
 
+    // The statement that reads an emptying by its id.
+    static inline const QString Emptying_Sql = QStringLiteral("Select * from S_Takhlie Where ID_S_T = ?");
+
     // The emptying shown; 0 while it is new.
     long Current_ID() const { return current_; }
 
@@ -59,6 +62,7 @@ public Q_SLOTS:
 protected:
     void closeEvent(QCloseEvent *e) override;
     bool event(QEvent *e) override;
+    void Version_Reload() override { L_Data(current_); }
 
 private:
     void New_Emptying();
@@ -73,7 +77,6 @@ private:
 
     long current_ = 0;
     bool firstActivation_ = true;
-    Recordset loaded_;        // the row as it was read, for the save's check
     QVariant loadedSerial_;   // the serial the loaded row carried
     QLineEdit *serialNow_ = nullptr;
     QList<QLineEdit *> stats_;

@@ -70,16 +70,14 @@ void Frm_S_Takhlie::cmdSave_Click()
 bool Frm_S_Takhlie::Write_Emptying(long id)
 {
     Transaction_Guard tx(Con_H);
-    if (!tx.ok())
+    if (!tx.ok() || !Version_Hold([&tx] { tx.Rollback(); }))
         return false;
-    Recordset fresh;
-    Recordset *rs = id > 0 && loaded_.isOpen() && !loaded_.EOF_() ? &loaded_ : &fresh;
-    if (rs == &fresh) {
-        if (!MDL_Open_Recordset(fresh, Con_H, QStringLiteral("Select * from S_Takhlie Where ID_S_T = ?"), 1, {qlonglong(id)}))
-            return false;
-        if (fresh.EOF_())
-            fresh.AddNew();
-    }
+    Recordset row;
+    if (!MDL_Open_Recordset(row, Con_H, Emptying_Sql, 1, {qlonglong(id)}))
+        return false;
+    if (row.EOF_())
+        row.AddNew();
+    Recordset *rs = &row;
     const qlonglong box = qlonglong(Box()->z_ID());
     const QString serialText = TxT_Text(T_Serial).trimmed();
     const qlonglong serial = Text_Val(serialText);
@@ -113,13 +111,13 @@ bool Frm_S_Takhlie::Write_Emptying(long id)
         && !MDL_Command_Recordset(Con_H, QStringLiteral("Update S_Dorvik Set Code_SS = ? Where Code_S = ?"), true,
                                   {serial, box}))
         return false;
+    Version_Written(Con_H, Emptying_Sql, {row.Fields(QStringLiteral("ID_S_T"))});
     return tx.Commit();
 }
 
 bool Frm_S_Takhlie::S_Data(long id)
 {
     const bool stored = Write_Emptying(id);
-    loaded_.Close();
     if (!stored)
         return false;
     const qlonglong receipt = Text_Val(TxT_Text(T_Receipt));

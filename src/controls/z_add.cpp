@@ -2,6 +2,7 @@
 #include "controls/z_digitbox.h"
 #include "controls/z_lookup.h"
 #include "core/database.h"
+#include "ui/form.h"
 #include "ui/keys.h"
 #include <QKeyEvent>
 #include <QLabel>
@@ -43,6 +44,7 @@ Z_Add::Z_Add(QWidget *parent) : QWidget(parent)
     free_->setLayoutDirection(Qt::RightToLeft);
     free_->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
     free_->setFont(code_[0]->font());
+    Entry_Text_Filter(free_);
     Ctl_Set_BackColor(free_, Normal_BackColor);
     // Every key of the three boxes passes the control first.
     for (int i = 0; i < 3; ++i)
@@ -289,7 +291,10 @@ void Z_Add::Place()
     const double W = std::round(To_Twips(width())), H = std::round(To_Twips(height()));
     const double boxH = 435, buttonW = 435, codeW = 345;
     const double top = std::round((H - boxH) / 2);
-    const double d = std::max(0.0, std::round(W - (2 * 615 + 2 * buttonW + 2 * codeW + 160)));
+    // Each caption takes the room its text needs, at least the design's.
+    const double streetW = std::max(585.0, To_Twips(Caption_Width(label_[Street])));
+    const double regionW = std::max(615.0, To_Twips(Caption_Width(label_[Region])));
+    const double d = std::max(0.0, std::round(W - (streetW + regionW + 2 * buttonW + 2 * codeW + 160)));
     double x = 0;
     auto put = [&](QWidget *w, double width, double height = 435) {
         w->setGeometry(Twips(x), Twips(top), Twips(width), Twips(height));
@@ -300,9 +305,9 @@ void Z_Add::Place()
     put(find_[Street], buttonW);
     put(name_[Street], d / 4);
     put(code_[Street], codeW);
-    put(label_[Street], 585);
+    put(label_[Street], streetW);
     put(find_[Region], buttonW);
     put(name_[Region], d / 4);
     put(code_[Region], codeW);
-    put(label_[Region], 615);
+    put(label_[Region], regionW);
 }

@@ -73,6 +73,8 @@ public:
     void Open_Picker(int part);
 
     QSize sizeHint() const override { return {704, 45}; } // 10560 × 675 twips
+    // A layout short of room never makes it lower than its boxes (435 twips).
+    QSize minimumSizeHint() const override { return {0, 30}; }
 
 Q_SIGNALS:
     void KeyLost();

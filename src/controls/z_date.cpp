@@ -1,7 +1,9 @@
 #include "controls/z_date.h"
+#include "core/persiandate.h"
 #include "ui/keys.h"
 #include "ui/numformat.h"
 #include <QLabel>
+#include <algorithm>
 
 namespace {
 
@@ -78,6 +80,27 @@ void Z_Date::setText(const QString &text)
         TxT(1)->Put_Text(QStringLiteral("12"));
     else if (month < 1)
         TxT(1)->Put_Text(QStringLiteral("01"));
+    Repair_Day();
+}
+
+int Z_Date::Day_Limit() const
+{
+    const int month = int(Leading_Number(TxT(1)->text()));
+    if (month < 1 || month > 12)
+        return 31;
+    // Without a whole year (hidden, or still being typed) the twelfth month
+    // may have its leap day.
+    const QString year = TxT(0)->text();
+    if (!isSal_ || year.size() != LIMITS[0] || Leading_Number(year) < FIRST_YEAR)
+        return month <= 6 ? 31 : 30;
+    return Persian_Month_Days(int(Leading_Number(year)), month);
+}
+
+void Z_Date::Repair_Day()
+{
+    Z_DigitBox *day = TxT(2);
+    if (Leading_Number(day->text()) > Day_Limit())
+        day->Put_Text(QStringLiteral("01"));
 }
 
 bool Z_Date::Enabled() const
@@ -108,9 +131,12 @@ void Z_Date::Repair_On_Change(int box)
     Z_DigitBox *b = TxT(box);
     const double v = Leading_Number(b->text());
     QString repaired;
+    // A day the month does not have (the 31st of the seventh month, the
+    // 30th of the twelfth outside a leap year) is out of range as a day
+    // above 31 is.
     if (box == 1 && v > 12)
         repaired = QStringLiteral("12");
-    else if (box == 2 && v > 31)
+    else if (box == 2 && v > Day_Limit())
         repaired = QStringLiteral("01");
     else
         return;
@@ -151,6 +177,22 @@ void Z_Date::Repair_On_Leave(int box)
     }
     if (t != b->text())
         b->Put_Text(t);
+    // A year or month changed under a day it does not have.
+    if (box < 2)
+        Repair_Day();
+}
+
+QSize Z_Date::sizeHint() const
+{
+    // A box's own least size holds its widest character in its frame and
+    // padding; the day and month boxes take a fifth of the width and hold
+    // two digits, the year box two fifths and four.
+    TxT(0)->ensurePolished();
+    const QSize least = TxT(0)->minimumSizeHint();
+    const int pad = std::max(0, least.width() - TxT(0)->fontMetrics().maxWidth()) + 2;
+    const int digit = TxT(0)->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    const int wide = std::max({86, 5 * (pad + 2 * digit), int(2.5 * (pad + 4 * digit))});
+    return {wide + 2 * Label1(0)->width(), std::max(20, least.height())};
 }
 
 void Z_Date::Place_Boxes()

@@ -14,8 +14,8 @@ public:
     QString Text() const override;
     // Fills the boxes from a date text and repairs impossible parts: a year
     // below 1250 becomes 1390, a month above 12 becomes 12 and below 1
-    // becomes 01, a day above 31 becomes 01 (a day of 00 stays until the
-    // day box is left).
+    // becomes 01, a day the month does not have becomes 01 (a day of 00
+    // stays until the day box is left).
     void setText(const QString &text) override;
     // The month box's state.
     bool Enabled() const override;
@@ -25,7 +25,9 @@ public:
     bool RightToLeft() const;
     void Set_RightToLeft(bool on);
 
-    QSize sizeHint() const override { return {86, 20}; } // 1290 x 300 twips
+    // The design's 1290 x 300 twips, or what the boxes need to show their
+    // digits whole in their font and look.
+    QSize sizeHint() const override;
 
 protected:
     void Repair_On_Change(int box) override;
@@ -34,5 +36,9 @@ protected:
     void Place_Boxes() override;
 
 private:
+    // The last day of the month the boxes show (31 while the month is no month).
+    int Day_Limit() const;
+    // A day beyond it becomes 01.
+    void Repair_Day();
     bool isSal_ = true;
 };

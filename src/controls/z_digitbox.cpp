@@ -292,6 +292,11 @@ void Z_ThreeBox::Box_Key_Up(int box, int keyCode)
         Go_To_Box(box + 1);
 }
 
+QSize Z_ThreeBox::minimumSizeHint() const
+{
+    return {0, boxes_[0]->minimumSizeHint().height()};
+}
+
 void Z_ThreeBox::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
@@ -303,4 +308,7 @@ void Z_ThreeBox::changeEvent(QEvent *e)
     QWidget::changeEvent(e);
     if (e->type() == QEvent::FontChange)
         Place_Boxes();
+    // A new look may give the boxes another frame: the size they need changes.
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+        updateGeometry();
 }

@@ -98,6 +98,8 @@ class Z_ThreeBox : public QWidget
 public:
     Z_DigitBox *TxT(int i) const { return boxes_[i]; }
     QLabel *Label1(int i) const { return labels_[i]; }
+    // A layout short of room never makes it lower than its boxes need.
+    QSize minimumSizeHint() const override;
 
     virtual QString Text() const = 0;
     virtual void setText(const QString &text) = 0;

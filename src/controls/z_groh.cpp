@@ -2,8 +2,10 @@
 #include "controls/z_digitbox.h"
 #include "controls/z_lookup.h"
 #include "core/database.h"
+#include "ui/form.h"
 #include "ui/keys.h"
 #include <QFrame>
+#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -51,12 +53,13 @@ void Z_Groh::Set_Enabled(bool on)
 
 QString Z_Groh::z_Caption() const
 {
-    return label_->text();
+    return caption_;
 }
 
 void Z_Groh::Set_z_Caption(const QString &caption)
 {
-    label_->setText(caption);
+    caption_ = caption;
+    label_->setText(Caption_Shown(caption));
     Place();
 }
 
@@ -148,7 +151,7 @@ void Z_Groh::resizeEvent(QResizeEvent *e)
 void Z_Groh::Place()
 {
     const double W = To_Twips(width()), H = To_Twips(height());
-    const double labelW = 825, buttonW = 435, boxH = 435;
+    const double labelW = std::max(825.0, To_Twips(Caption_Width(label_))), buttonW = 435, boxH = 435;
     const double top = (H - boxH) / 2;
     double codeW = (W - labelW - buttonW - 15) * 0.2;
     double nameW = W - labelW - buttonW - codeW - 50;

@@ -50,6 +50,8 @@ public:
     void Open_Picker();
 
     QSize sizeHint() const override { return {314, 45}; } // 4710 × 675 twips
+    // A layout short of room never makes it lower than its boxes (435 twips).
+    QSize minimumSizeHint() const override { return {0, 30}; }
 
 Q_SIGNALS:
     void KeyLost();
@@ -65,6 +67,7 @@ private:
     QLineEdit *name_;
     QPushButton *find_;
     QLabel *label_;
+    QString caption_ = QStringLiteral(":كد گروه");   // as set; the label shows it by the caption rule
     QString codeGC_;
     int borderStyle_ = 0;
 };

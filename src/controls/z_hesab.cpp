@@ -2,6 +2,7 @@
 #include "controls/z_digitbox.h"
 #include "controls/z_lookup.h"
 #include "core/globals.h"
+#include "ui/form.h"
 #include "ui/keys.h"
 #include <QKeyEvent>
 #include <QLabel>
@@ -192,7 +193,10 @@ void Z_Hesab::Place()
     const double W = std::round(To_Twips(width())), H = std::round(To_Twips(height()));
     const double boxH = 435, buttonW = 435;
     const double top = std::round((H - boxH) / 2);
-    const double d = std::round(std::fabs(W - (720 + 585 + 2 * buttonW + 465 + 945 + 160)));
+    // Each caption takes the room its text needs, at least the design's.
+    const double headingW = std::max(720.0, To_Twips(Caption_Width(label_[Heading])));
+    const double accountW = std::max(585.0, To_Twips(Caption_Width(label_[Account])));
+    const double d = std::round(std::fabs(W - (headingW + accountW + 2 * buttonW + 465 + 945 + 160)));
     double x = 0;
     auto put = [&](QWidget *w, double width) {
         w->setGeometry(Twips(x), Twips(top), Twips(width), Twips(boxH));
@@ -201,9 +205,9 @@ void Z_Hesab::Place()
     put(find_[Heading], buttonW);
     put(name_[Heading], d / 4);
     put(code_[Heading], 465);
-    put(label_[Heading], 720);
+    put(label_[Heading], headingW);
     put(find_[Account], buttonW);
     put(name_[Account], d / 1.4);
     put(code_[Account], 945);
-    put(label_[Account], 585);
+    put(label_[Account], accountW);
 }

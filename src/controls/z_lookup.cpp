@@ -54,6 +54,9 @@ QPushButton *Lookup_Find_Button(QWidget *parent, const QString &name)
 {
     auto *b = new QPushButton(QStringLiteral("..."), parent);
     b->setObjectName(name);
+    // A button this narrow shows its three dots only without the padding a
+    // skin gives the window's buttons.
+    b->setStyleSheet(QStringLiteral("QPushButton { padding: 0px; }"));
     b->setAutoDefault(false);
     b->setFocusPolicy(Qt::ClickFocus);
     return b;
@@ -61,9 +64,7 @@ QPushButton *Lookup_Find_Button(QWidget *parent, const QString &name)
 
 QLabel *Lookup_Caption(QWidget *parent, const QString &name, const QString &caption)
 {
-    auto *l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    l->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
+    auto *l = Caption_Label(caption, parent, name);
     l->setAttribute(Qt::WA_TranslucentBackground);
     QFont f(QStringLiteral("Traffic"));
     f.setPointSizeF(11.25);
@@ -76,7 +77,10 @@ void Lookup_Place(QWidget *control, QLabel *caption, QWidget *code, QWidget *nam
 {
     constexpr int Box_H = 435, Button_W = 435, Label_W = 885;
     const int W = int(To_Twips(control->width())), H = int(To_Twips(control->height()));
-    const int labelW = caption->text().isEmpty() ? 0 : Label_W;
+    // The caption takes the room its text needs, at least the design's.
+    // (a control too narrow for that keeps the design's caption width).
+    const int need = qMax(Label_W, int(To_Twips(Caption_Width(caption))));
+    const int labelW = caption->text().isEmpty() ? 0 : (W - need - Button_W - 15) * 0.2 >= 20 ? need : Label_W;
     int codeW = int((W - labelW - Button_W - 15) * 0.2);
     int nameW = W - labelW - Button_W - codeW - 50;
     const int labelLeft = W - labelW;

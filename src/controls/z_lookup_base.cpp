@@ -1,6 +1,7 @@
 #include "controls/z_lookup_base.h"
 #include "controls/z_digitbox.h"
 #include "controls/z_lookup.h"
+#include "ui/form.h"
 #include "ui/formnames.h"
 #include "ui/keys.h"
 #include <QLabel>
@@ -19,6 +20,7 @@ Z_Lookup_Base::Z_Lookup_Base(const QString &name, int codeLimit, QWidget *parent
     find_ = Lookup_Find_Button(this, QStringLiteral("CmdFindB"));
     find_->setProperty(ARRAY_INDEX_PROPERTY, 0);
     label_ = Lookup_Caption(this, QStringLiteral("Label1"), Lookup_Default_Caption);
+    caption_ = Lookup_Default_Caption;
     setFocusProxy(code_);
 
     connect(code_, &Z_DigitBox::keyDown, this, &Z_Lookup_Base::Code_Key_Down);
@@ -72,12 +74,13 @@ void Z_Lookup_Base::Set_BorderStyle(int style)
 
 QString Z_Lookup_Base::z_Caption() const
 {
-    return label_->text();
+    return caption_;
 }
 
 void Z_Lookup_Base::set_z_Caption(const QString &caption)
 {
-    label_->setText(caption);
+    caption_ = caption;
+    label_->setText(Caption_Shown(caption));
     Place();
 }
 

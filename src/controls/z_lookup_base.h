@@ -74,6 +74,8 @@ public:
     void Read_Properties(const QVariantMap &stored);
 
     QSize sizeHint() const override { return {314, 45}; } // 4710 x 675 twips
+    // A layout short of room never makes it lower than its boxes (435 twips).
+    QSize minimumSizeHint() const override { return {0, 30}; }
 
 Q_SIGNALS:
     // An accepted entry: Enter in a filled code box, or a code picked.
@@ -102,6 +104,7 @@ private:
     QLineEdit *name_ = nullptr;
     QPushButton *find_ = nullptr;
     QLabel *label_ = nullptr;
+    QString caption_;   // as set; the label shows it by the caption rule
     int border_ = 0;
 };
 

@@ -46,6 +46,11 @@ Z_Price::Z_Price(QWidget *parent) : QWidget(parent), box_(new Z_DigitBox(SHOWING
     setEnabled(false);
 }
 
+QSize Z_Price::minimumSizeHint() const
+{
+    return {0, box_->minimumSizeHint().height()};
+}
+
 QString Z_Price::Text() const
 {
     return box_->text();

@@ -61,6 +61,8 @@ public:
     void Set_ForeColor(long color);
 
     QSize sizeHint() const override { return {237, 36}; } // 3555 x 540 twips
+    // A layout short of room never makes it lower than its box needs.
+    QSize minimumSizeHint() const override;
 
     // The number a text denotes with its group separators left out, rounded
     // to a whole number, as plain digits; "" when its leading digits make 0;

@@ -68,6 +68,16 @@ public:
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
     }
 
+protected:
+    // The columns keep the grid's order; a cell's text reads right to left
+    // ("1ماهه", not "ماهه 1"), standing where the column's alignment puts it.
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->direction = Qt::RightToLeft;
+        option->displayAlignment |= Qt::AlignAbsolute;
+    }
+
 private:
     zGrid *m_grid;
 };
@@ -253,6 +263,15 @@ double zGrid::ColWidth(int col) const
 }
 
 void zGrid::SetColWidth(int col, int width) { m_table->SetColWidth(col, width); }
+
+int zGrid::HeadingWidth(int col) const
+{
+    const QString text = m_table->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString();
+    if (text.isEmpty())
+        return 0;
+    header()->ensurePolished();
+    return header()->fontMetrics().horizontalAdvance(text) + 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header()) + 4;
+}
 
 bool zGrid::ColVisible(int col) const
 {
@@ -576,6 +595,7 @@ void zGrid::drawRow(QPainter *painter, const QStyleOptionViewItem &option, const
     painter->setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::ButtonText));
     const int textLeft = left + indent * node->Level() + 2;
     const QRect textRect(textLeft, y, std::max(0, rowRect.right() - textLeft), h);
+    painter->setLayoutDirection(Qt::RightToLeft);
     painter->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::AlignAbsolute,
                       QFontMetrics(f).elidedText(text, Qt::ElideRight, textRect.width()));
     painter->setPen(m_lineColor);

@@ -66,6 +66,8 @@ public:
     double ColRight(int col) const;
     double ColWidth(int col) const;
     void SetColWidth(int col, int width);
+    // The least width that shows column `col`'s heading whole.
+    int HeadingWidth(int col) const;
     bool ColVisible(int col) const;
     void SetColVisible(int col, bool visible);
     // Sort order: 0 none, 1 ascending (up arrow), 2 descending (down arrow).

@@ -517,7 +517,12 @@ void zGridGroup::regroup()
 void zGridGroup::paintBar(QPainter &p)
 {
     if (m_showCaption) {
-        p.setPen(m_foreColor);
+        // The bar's white text was made for a darker button face than this
+        // platform's: a text too close to the bar's back colour is drawn in
+        // the button text colour instead.
+        const QColor back = m_bar->palette().color(m_bar->backgroundRole());
+        p.setPen(qAbs(m_foreColor.lightness() - back.lightness()) < 96 ? m_bar->palette().color(QPalette::ButtonText)
+                                                                         : m_foreColor);
         p.setFont(m_bar->font());
         // The text's top-left corner at the caption place, whatever its direction.
         const QFontMetricsF fm(m_bar->font());

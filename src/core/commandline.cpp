@@ -47,11 +47,14 @@ bool Service_Code_Check(const QString &code)
     return Mdl_User_Password_Check(code, QString::fromLatin1(f.readAll()).trimmed());
 }
 
-static QString readPassword()
+// One line of standard input: the password of "/U,code,-" or the service
+// code of "/X,-". One stream for the run, so that a second secret is read
+// from where the first ended.
+static QString readSecret()
 {
     if (Command_Hooks::Read_Password)
         return Command_Hooks::Read_Password();
-    QTextStream in(stdin);
+    static QTextStream in(stdin);
     return in.readLine();
 }
 
@@ -78,10 +81,36 @@ static QString argument(const QStringList &tokens, int option, int offset)
     return tokens[option + offset].trimmed();
 }
 
+// An option argument that is "-" stands for a line of standard input,
+// which keeps the secret out of the process list.
+static QString secretArgument(const QStringList &tokens, int option, int offset)
+{
+    const QString given = argument(tokens, option, offset);
+    return given == QLatin1String("-") ? readSecret() : given;
+}
+
+// Each word of the command line is split on its own: a blank between two
+// words ends a token as a tab or a comma does, and a word never runs into
+// the next ("/U,100,- /R,E_Dorvik,f.BAK" is two options).
+static int splitWords(const QStringList &words, QStringList &tokens)
+{
+    tokens.clear();
+    for (const QString &word : words) {
+        QStringList part;
+        Mdl_Command_Split(word, part);
+        for (const QString &t : part) {
+            if (tokens.size() == Command_Max_Tokens)
+                return int(tokens.size());
+            tokens << t;
+        }
+    }
+    return int(tokens.size());
+}
+
 bool Mdl_Command_Line(const QStringList &arguments)
 {
     QStringList tokens;
-    const int n = Mdl_Command_Split(arguments.join(QLatin1Char(' ')), tokens);
+    const int n = splitWords(arguments, tokens);
     for (int i = 0; i < n; ++i) {
         const QString &token = tokens[i];
         if (token.size() > 5) {
@@ -100,10 +129,7 @@ bool Mdl_Command_Line(const QStringList &arguments)
             if (!Code_Whole(argument(tokens, i, 1), &code))
                 throw std::runtime_error("Type mismatch: the user code of /U is not a whole number");
             Code_U_Active = code;
-            // "-" reads the password from standard input, out of the process list.
-            QString password = argument(tokens, i, 2);
-            if (password == QLatin1String("-"))
-                password = readPassword();
+            const QString password = secretArgument(tokens, i, 2);
             ID_U_Active = Mdl_User_Find(double(code), password);
             if (ID_U_Active <= 0) {
                 ID_U_Active = 0;
@@ -126,7 +152,7 @@ bool Mdl_Command_Line(const QStringList &arguments)
             Mdl_End_Program(0);
             return false;
         } else if (option == QLatin1String("-X") || option == QLatin1String("/X")) {
-            if (Service_Code_Check(argument(tokens, i, 1))) {
+            if (Service_Code_Check(secretArgument(tokens, i, 1))) {
                 IS_Super = true;
                 Right_Delete = Right_Archive = Right_Edit = Right_Add = Right_SC = Right_Report = true;
                 ID_U_Active = 1;

@@ -11,8 +11,10 @@ constexpr int Command_Max_Tokens = 10;
 // and quotes belong to the tokens. Returns the number of tokens.
 int Mdl_Command_Split(const QString &line, QStringList &tokens);
 
-// Handles the command line (the program's arguments, joined by blanks as
-// one line). False when the program is to end (the help was shown, or the
+// Handles the command line: each of the program's arguments is split into
+// tokens on its own, at most 10 in all. An argument "-" in the place of
+// the password of "/U" or the code of "/X" is read from standard input.
+// False when the program is to end (the help was shown, or the
 // fast login found no such user). "/S" runs its statement only in service
 // mode or for a logged-in user with the SQL console's right, and logs it. A missing option argument or a user code
 // that is not a whole number throws, and start-up reports it.
@@ -30,6 +32,7 @@ QString Command_Help_Text();
 namespace Command_Hooks {
 // Shows the restore window for Restore_DB / Restore_File (not modal).
 inline std::function<void()> Show_Restore;
-// Reads the password of "/U,code,-" (standard input unless replaced).
+// Reads the password of "/U,code,-" and the code of "/X,-" (a line of
+// standard input each, in the order given, unless replaced).
 inline std::function<QString()> Read_Password;
 } // namespace Command_Hooks

@@ -819,24 +819,5 @@ QString Mdl_Split_Where(QVariantList &out, const QString &text, const QString &c
     return L > 0 ? cond.mid(L - 1) : cond;
 }
 
-// --- the row an editor loaded ------------------------------------------------------
+// --- a row changed since it was read -----------------------------------------------
 const QString Msg_Row_Changed = QStringLiteral("اين اطلاعات پس از خواندن، در ايستگاه ديگري تغيير كرده است؛ لطفاً دوباره باز كنيد");
-
-void Row_Snapshot::Take(const Recordset &rs)
-{
-    values_.clear();
-    if (rs.EOF_() || rs.BOF_())
-        return;
-    for (int i = 0; i < rs.FieldCount(); ++i)
-        values_ << rs.Fields(i);
-}
-
-bool Row_Snapshot::Same(const Recordset &rs) const
-{
-    bool same = !rs.EOF_() && !rs.BOF_() && rs.FieldCount() == values_.size();
-    for (int i = 0; same && i < values_.size(); ++i) {
-        const QVariant now = rs.Fields(i);
-        same = (now.isNull() && values_[i].isNull()) || (!now.isNull() && !values_[i].isNull() && now == values_[i]);
-    }
-    return same;
-}

@@ -110,6 +110,8 @@ public:
     // Moves the values of every row out, in order, and closes the record
     // set: a reader that keeps the rows takes them without a copy.
     QVector<QVector<QVariant>> TakeRows();
+    // The values of every row, in order.
+    const QVector<QVector<QVariant>> &Rows() const { return rows_; }
     QString Table() const { return table_; }
     QString Sql() const { return sql_; }
     const DbConn *Connection() const { return conn_; }
@@ -141,23 +143,6 @@ private:
     std::vector<Edit> edits_;         // empty, or one per row once a row is edited
 };
 
-// The values of one row as an editor loaded it. At save time the editor
-// holds the row it is about to write against them: a row another
-// workstation changed or deleted since is not written over.
-class Row_Snapshot
-{
-public:
-    // The current row of rs (nothing when rs is at its end).
-    void Take(const Recordset &rs);
-    void Clear() { values_.clear(); }
-    bool Taken() const { return !values_.isEmpty(); }
-    // True when the current row of rs still holds the values taken (false
-    // when the row is gone); the caller shows Msg_Row_Changed otherwise.
-    bool Same(const Recordset &rs) const;
-
-private:
-    QVariantList values_;
-};
 // The message for a row another workstation changed since it was read.
 extern const QString Msg_Row_Changed;
 

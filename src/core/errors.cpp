@@ -27,12 +27,19 @@ QString Mdl_Log_Line(long number, const QString &description, const QString &rou
            + description + routine + caption;
 }
 
+// The logs hold pieces of failed statements with their data: readable by
+// the program's user only, a file made before that rule included.
 static void appendLine(const QString &file, const QString &line)
 {
     QDir().mkpath(logFolder());
     QFile f(QDir(logFolder()).filePath(file));
-    if (!f.open(QIODevice::Append))
+    constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!f.open(QIODevice::Append, ownerOnly))
         return;
+    constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                                | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (f.permissions() & others)
+        f.setPermissions(ownerOnly);
     f.write(line.toUtf8());
     f.write("\r\n");
 }
@@ -49,8 +56,27 @@ void Mdl_Error_Log(QWidget *owner, long number, const QString &description, cons
     appendLine(QStringLiteral("Error.log"), Mdl_Log_Line(number, description, routine, captionOf(owner)));
 }
 
+QString Mdl_Error_Advice(long number, const QString &description)
+{
+    static const struct { const char *text; const char *advice; } known[] = {
+        {"Cannot open database", "بانك اطلاعاتي برنامه باز نشد: پوشه Data برنامه و تنظيمات سرور را بررسي كنيد و برنامه را دوباره اجرا كنيد"},
+        {"Could not find file", "پرونده بانك اطلاعاتي در پوشه Data برنامه پيدا نشد: برنامه را دوباره نصب كنيد"},
+        {"authentication failed", "نام كاربر يا كلمه عبور بانك اطلاعاتي پذيرفته نشد: تنظيمات سرور را اصلاح كنيد"},
+        {"permission denied", "كاربر بانك اطلاعاتي اجازه اين كار را ندارد: به مدير سرور اطلاع دهيد"},
+        {"server closed the connection", "ارتباط با سرور قطع شد: شبكه و روشن بودن سرور را بررسي كنيد و دوباره سعي كنيد"},
+        {"no connection to the server", "ارتباط با سرور قطع شد: شبكه و روشن بودن سرور را بررسي كنيد و دوباره سعي كنيد"},
+    };
+    Q_UNUSED(number);
+    for (const auto &k : known)
+        if (description.contains(QLatin1String(k.text), Qt::CaseInsensitive))
+            return QString::fromUtf8(k.advice);
+    return QStringLiteral("شرح اين خطا در پرونده Error.log پوشه Error برنامه ثبت شد: كار را دوباره انجام دهيد و اگر "
+                          "خطا تكرار شد، آن را به پشتيبان برنامه اطلاع دهيد");
+}
+
 void Mdl_Error_Show(long number, const QString &description, const QString &routine)
 {
+    Err_Advice_Text = Mdl_Error_Advice(number, description);
     Err_Title_Text = QStringLiteral("خطاي شماره ") + QString::number(number);
     Err_Detail_Text = QStringLiteral("Date : (") + Date_Today + QStringLiteral(")")
                       + QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat)

@@ -16,5 +16,9 @@ void Mdl_Log(QWidget *owner, long number, const QString &description, const QStr
 void Mdl_Error_Log(QWidget *owner, long number, const QString &description, const QString &routine);
 void Mdl_Error_Show(long number, const QString &description, const QString &routine);
 
+// What a user can do about an unexpected error, in Persian: the error
+// window shows it under its heading, above the (English) details.
+QString Mdl_Error_Advice(long number, const QString &description);
+
 // One log line as written to Log.log / Error.log (without CR LF).
 QString Mdl_Log_Line(long number, const QString &description, const QString &routine, const QString &caption);

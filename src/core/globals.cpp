@@ -1,6 +1,7 @@
 #include "core/globals.h"
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 QString App_Title()
 {
@@ -19,5 +20,12 @@ QString Program_Folder()
 
 QString Program_Path(const QString &relative)
 {
-    return QDir(Program_Folder()).filePath(relative);
+    const QString path = QDir(Program_Folder()).filePath(relative);
+    static const QStringList shipped = {QStringLiteral("Data"), QStringLiteral("Report")};
+    const QString first = relative.section(QLatin1Char('/'), 0, 0);
+    if (!QCoreApplication::instance() || !shipped.contains(first, Qt::CaseInsensitive)
+        || QFileInfo::exists(QDir(Program_Folder()).filePath(first)))
+        return path;
+    const QDir beside(QCoreApplication::applicationDirPath());
+    return QFileInfo::exists(beside.filePath(first)) ? beside.filePath(relative) : path;
 }

@@ -48,6 +48,8 @@ inline QString Err_Description;
 inline QString Path_Error;
 inline QString Err_Title_Text;
 inline QString Err_Detail_Text;
+// The Persian sentence under the error window's heading: what the user can do.
+inline QString Err_Advice_Text;
 
 // --- display settings ----------------------------------------------------
 inline int sknForm = 0;
@@ -85,6 +87,8 @@ QString App_Title();
 // The folder of the program: CHARITYBOX_HOME or the executable's folder.
 QString Program_Folder();
 // Program_Folder() joined with a relative path ("Data", "Error/Log.log").
+// The program's own files (the folders Data and Report) are found beside
+// the executable when the program folder has no such folder.
 QString Program_Path(const QString &relative);
 
 // The emptying window opens in collection mode: the emptying it opens is an

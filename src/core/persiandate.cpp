@@ -38,6 +38,13 @@ int Weekday_Number(const QDate &d)
     return d.dayOfWeek() % 7 + 1; // Qt counts Monday = 1 .. Sunday = 7
 }
 
+int Persian_Month_Days(int year, int month)
+{
+    if (month < 1 || month > 12)
+        return 0;
+    return QCalendar(QCalendar::System::Jalali).daysInMonth(month, year);
+}
+
 static QString twoDigits(long long n)
 {
     const QString t = QString::number(n);
@@ -73,7 +80,7 @@ QString Mdl_Add_Month(const QString &s, int months)
         month += 12 * k;
     }
     // Day 30 does not exist at the end of a common year: the month's last day.
-    const int last = QCalendar(QCalendar::System::Jalali).daysInMonth(int(month), int(Text_Val(year)));
+    const int last = Persian_Month_Days(int(Text_Val(year)), int(month));
     if (last > 0 && Text_Val(day) > last)
         day = QString::number(last);
     return Mdl_Date_Fix(year + QLatin1Char('/') + twoDigits(month) + QLatin1Char('/') + day, QStringLiteral("/"));

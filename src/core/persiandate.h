@@ -18,6 +18,11 @@ QString Persian_Date(const QDate &d);
 // The weekday of a Gregorian date counted from Sunday = 1 to Saturday = 7.
 int Weekday_Number(const QDate &d);
 
+// The days of a month of the Persian calendar: 31 in the first six months,
+// 30 in the next five, 29 in the twelfth (30 in a leap year); 0 for a month
+// outside 1..12.
+int Persian_Month_Days(int year, int month);
+
 // The date with a four-digit year and two-digit month and day, joined by sep.
 QString Mdl_Date_Fix(const QString &s, const QString &sep);
 // The date `months` months later (earlier when negative); a day above 30

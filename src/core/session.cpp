@@ -2,6 +2,7 @@
 #include "core/activity.h"
 #include "core/catalogue.h"
 #include "core/database.h"
+#include "core/errors.h"
 #include "core/globals.h"
 #include "core/hooks.h"
 #include "core/msgbox.h"
@@ -136,6 +137,9 @@ bool Mdl_User_Password_Check(const QString &password, const QString &stored)
     return crypto_pwhash_str_verify(h.constData(), pw.constData(), quint64(pw.size())) == 0;
 }
 
+static bool insertOprLog(DbConn &c, const QString &table, long idU, long kind, const QString &codeText,
+                         const QString &text, bool report);
+
 namespace {
 int g_failures = 0;     // failed logins in a row in this program
 long g_hashChecks = 0;
@@ -154,15 +158,87 @@ const QString &dummyHash()
     return h;
 }
 
-long loginFailed()
+// Failed logins in a row per user code, kept in the main database so that
+// every program on every workstation sees them: a new process for each try
+// waits as long as one process trying again. Made when first needed (a
+// restored main database may come without it).
+bool failureTable()
 {
-    const int ms = Login_Pause_Ms(++g_failures);
+    static bool made = false;
+    if (!made)
+        made = MDL_Command_Recordset(Con, QStringLiteral("CREATE TABLE IF NOT EXISTS Login_Fail (Code_U integer PRIMARY KEY, "
+                                                         "Failures integer NOT NULL, "
+                                                         "Last_Fail timestamp(0) NOT NULL DEFAULT localtimestamp(0))"),
+                                     false);
+    return made;
+}
+
+// The failures in a row recorded for a code (0 when none, or the table cannot be read).
+int storedFailures(long code)
+{
+    if (!failureTable())
+        return 0;
+    Recordset rs;
+    if (!Recordset_Open(rs, Con, QStringLiteral("SELECT Failures FROM Login_Fail WHERE Code_U = ?"), 0, {qlonglong(code)})
+        || rs.EOF_())
+        return 0;
+    return int(rs.Fields(0).toLongLong());
+}
+
+// One more failure for the code; the count now (0 when it could not be stored).
+int storeFailure(long code)
+{
+    if (!failureTable())
+        return 0;
+    Recordset rs;
+    if (!Recordset_Open(rs, Con,
+                        QStringLiteral("INSERT INTO Login_Fail (Code_U, Failures) VALUES (?, 1) ON CONFLICT (Code_U) DO "
+                                       "UPDATE SET Failures = Login_Fail.Failures + 1, Last_Fail = localtimestamp(0) "
+                                       "RETURNING Failures"),
+                        0, {qlonglong(code)})
+        || rs.EOF_())
+        return 0;
+    return int(rs.Fields(0).toLongLong());
+}
+
+void clearFailures(long code)
+{
+    if (failureTable())
+        MDL_Command_Recordset(Con, QStringLiteral("DELETE FROM Login_Fail WHERE Code_U = ?"), false, {qlonglong(code)});
+}
+
+// Waits before a password is checked, the longer the more failures came
+// before it in this program or for this code anywhere. The wait comes
+// first: a caller that gives up early learns nothing from it.
+void pauseBeforeCheck(int storedFails)
+{
+    const int ms = Login_Pause_Ms(std::max(g_failures, storedFails) + 1);
     if (ms > 0) {
         if (Session_Hooks::Login_Pause)
             Session_Hooks::Login_Pause(ms);
         else
             QThread::msleep(ulong(ms));
     }
+}
+
+long loginFailed()
+{
+    ++g_failures;
+    return 0;
+}
+
+// A failed login for a code: counted, and written to the operation log
+// under the user the code belongs to (to Log.log when it belongs to nobody).
+long codeFailed(long code, long idU)
+{
+    loginFailed();
+    const int failures = storeFailure(code);
+    const QString text = QStringLiteral("ورود ناموفق (%1)").arg(std::max(failures, 1));
+    if (idU > 0)
+        insertOprLog(Con, QStringLiteral("User_Opr"), idU, Opr_Kind_Login_Failed, QString::number(code), text, false);
+    else
+        Mdl_Log(nullptr, 0, QStringLiteral("A failed login for the unknown user code %1 (%2 in a row)").arg(code).arg(failures),
+                QStringLiteral("Mdl_User_Find"));
     return 0;
 }
 } // namespace
@@ -181,14 +257,19 @@ long Login_Hash_Checks()
 
 long Mdl_User_Find(double code, const QString &password)
 {
-    if (password.isEmpty() || password.size() > User_Password_Max)
+    if (!std::isfinite(code) || code != std::trunc(code) || std::fabs(code) > 2147483647.0) {
+        pauseBeforeCheck(0);
         return loginFailed();
-    if (!std::isfinite(code) || code != std::trunc(code) || std::fabs(code) > 2147483647.0)
-        return loginFailed();
+    }
+    const long userCode = long(code);
+    pauseBeforeCheck(storedFailures(userCode));
     Recordset rs;
     if (!MDL_Open_Recordset(rs, Con, QStringLiteral("Select ID_U, ID_S from PUser Where Code_U = ? Order By ID_U"), 0,
-                            {qlonglong(code)}))
+                            {qlonglong(userCode)}))
         return 0;
+    const long firstId = rs.EOF_() ? 0 : long(rs.Fields(0).toLongLong());
+    if (password.isEmpty() || password.size() > User_Password_Max)
+        return codeFailed(userCode, firstId);
     // One slow check at least: an unknown code, or a row without a
     // password, is checked against a hash nobody knows.
     bool checked = false;
@@ -199,12 +280,13 @@ long Mdl_User_Find(double code, const QString &password)
         checked = true;
         if (checkCounted(password, stored)) {
             g_failures = 0;
+            clearFailures(userCode);
             return long(rs.Fields(0).toLongLong());
         }
     }
     if (!checked)
         checkCounted(password, dummyHash());
-    return loginFailed();
+    return codeFailed(userCode, firstId);
 }
 
 // --- numbers as typed -------------------------------------------------------------
@@ -383,19 +465,26 @@ bool Mdl_Access_Level(int level)
 // The log row on a connection: the main connection, or another one on the
 // same server writing the main database's table by its schema (so the row
 // belongs to that connection's transaction). False when the row failed.
-static bool insertOprLog(DbConn &c, const QString &table, long kind, const QString &codeText, const QString &text)
+// A row under the user `idU`: the logged-in user, or for a failed login,
+// written while nobody is logged in, the user whose code was tried (that
+// row's failure is not reported).
+static bool insertOprLog(DbConn &c, const QString &table, long idU, long kind, const QString &codeText,
+                         const QString &text, bool report)
 {
-    if (ID_U_Active <= 0)
-        return true;
     const QString date = Date_Today.isEmpty() ? todaySolar() : Date_Today;
     // The columns hold 25 and 150 characters; a longer text is cut rather than lost.
     return MDL_Command_Recordset(c,
                                  QStringLiteral("INSERT INTO ") + table +
                                      QStringLiteral(" (ID_U, DTF, Name_Com,Code_SU,Matn_SU ,Noe_SU) VALUES "
                                                     "(?, ?, ?, ?, ?, ?)"),
-                                 true,
-                                 {qlonglong(ID_U_Active), date, notNull(Name_Com.left(50)), notNull(codeText.left(25)),
+                                 report,
+                                 {qlonglong(idU), date, notNull(Name_Com.left(50)), notNull(codeText.left(25)),
                                   notNull(text.left(150)), qlonglong(kind)});
+}
+
+static bool insertOprLog(DbConn &c, const QString &table, long kind, const QString &codeText, const QString &text)
+{
+    return ID_U_Active <= 0 || insertOprLog(c, table, ID_U_Active, kind, codeText, text, true);
 }
 
 static void insertOprLog(long kind, const QString &codeText, const QString &text)

@@ -34,8 +34,10 @@ QString Mdl_User_Crypt(const QString &text, int mode);
 // True when the password matches a stored hash.
 bool Mdl_User_Password_Check(const QString &password, const QString &stored);
 // The ID_U of the user with this code whose password matches, or 0. An
-// unknown code costs one slow-hash check like a wrong password, and each
-// failure in a row waits longer before the answer (Login_Pause_Ms).
+// unknown code costs one slow-hash check like a wrong password. Failures
+// in a row are counted per code in the main database (Login_Fail) and in
+// this program; each try waits, before its check, by the larger count
+// (Login_Pause_Ms), and each failure is written to the operation log.
 long Mdl_User_Find(double code, const QString &password);
 // The wait after the n-th failed login in a row (n >= 1): 0 for the first,
 // then doubling from 250 ms up to 5 s.
@@ -70,8 +72,11 @@ bool Mdl_User_Edit();
 bool Mdl_User_Add();
 bool Mdl_User_Report();
 bool Mdl_Access_Level(int level);
-// Kinds beyond the forms' own: a statement run from the command line.
+// Kinds beyond the forms' own: a statement run from the command line, and
+// a failed login (written under the user whose code was tried, the code
+// and the failures in a row in its text).
 constexpr long Opr_Kind_Statement = 6;
+constexpr long Opr_Kind_Login_Failed = 7;
 void Mdl_User_Opr_Log(long kind, const QVariant &code, const QString &text);
 // The same row written on connection `c` (the main database's table named by
 // its schema), inside whatever transaction `c` holds; false when it failed

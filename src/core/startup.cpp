@@ -13,7 +13,9 @@
 #include "core/workstation.h"
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 #include <QHostInfo>
 #include <QRandomGenerator>
 #include <QSettings>
@@ -32,16 +34,25 @@ static QString programName()
     return app.isEmpty() ? QStringLiteral("charitybox") : app;
 }
 
+// A user's display settings are kept per installation: under the program
+// folder's path, so that two program folders of one user never share a skin
+// or a background picture.
+static QString userSettingKey(const QString &name)
+{
+    const QByteArray folder = QUrl::toPercentEncoding(QDir::cleanPath(Program_Folder()));
+    return QString::fromLatin1(folder) + QLatin1Char('/') + QString::number(ID_U_Active) + QLatin1Char('/') + name;
+}
+
 QString User_Setting_Read(const QString &name, const QString &def)
 {
     QSettings s(QSettings::UserScope, QStringLiteral("CharityBox"), programName());
-    return s.value(QString::number(ID_U_Active) + QLatin1Char('/') + name, def).toString();
+    return s.value(userSettingKey(name), def).toString();
 }
 
 void User_Setting_Write(const QString &name, const QString &value)
 {
     QSettings s(QSettings::UserScope, QStringLiteral("CharityBox"), programName());
-    s.setValue(QString::number(ID_U_Active) + QLatin1Char('/') + name, value);
+    s.setValue(userSettingKey(name), value);
 }
 
 void Mdl_Set_Defaults()
@@ -90,6 +101,8 @@ static void mainBody(const Startup_Steps &steps)
             Mdl_End_Program(0);
             return;
         }
+        if (steps.Restore_Left_Over)
+            steps.Restore_Left_Over();
         Mdl_Create_User_Opr();                             // 7
         Mdl_Create_Sysclient();
         if (!Startup::Arguments.isEmpty()) {               // 8

@@ -10,6 +10,9 @@ struct Startup_Steps
 {
     std::function<bool()> Login;            // splash and login window
     std::function<void()> Restore_Run;      // restore named on the command line
+    // Right after the main database opens: what a restore that ended
+    // half-way left behind, mended and told.
+    std::function<void()> Restore_Left_Over;
     std::function<void()> SMS_Socket_Open;  // the SMS link
     std::function<void()> Show_Main_Window; // the main window, not modal
     // Replaces the schema upgrade and version check (tests that start

@@ -44,3 +44,22 @@ QString Fold_YK_Function()
                           "LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE\n"
                           "AS $$ SELECT translate(t, U&'\\064A\\0643', U&'\\06CC\\06A9') $$");
 }
+
+bool Entry_Dropped(QChar c, bool lines)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x20)
+        return !(lines && u == u'\n');
+    return (u >= 0x7F && u <= 0x9F) || u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E)
+           || (u >= 0x2066 && u <= 0x2069);
+}
+
+QString Entry_Text(const QString &text, bool lines)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text)
+        if (!Entry_Dropped(c, lines))
+            out += c;
+    return out;
+}

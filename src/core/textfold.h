@@ -20,3 +20,12 @@ QString Fold_YK(const QString &text, YK_Form to = YK_Form::Persian);
 // The statement that makes fold_yk(text) in the connection's schema: the
 // database's side of Fold_YK, for searches that must find either writing.
 QString Fold_YK_Function();
+
+// Typed text without the characters that are no text: control characters
+// (TAB, 0x01, DEL and the C1 range; line breaks too unless `lines`) and
+// the explicit direction controls (LRM, RLM and ALM, the embeddings and
+// overrides U+202A..U+202E, the isolates U+2066..U+2069), which make a
+// text show other than it reads. The joiners (ZWNJ, ZWJ) stay.
+QString Entry_Text(const QString &text, bool lines = false);
+// True for a character Entry_Text drops.
+bool Entry_Dropped(QChar c, bool lines = false);

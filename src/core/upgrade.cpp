@@ -13,6 +13,19 @@ QString Newest_Date()
     return steps.empty() ? QString() : steps.back().date;
 }
 
+std::vector<Statement> Schema_Statements(Target target, const QString &until)
+{
+    std::vector<Statement> out;
+    for (const Step &step : Steps()) {
+        if (!until.isEmpty() && step.date.compare(until, Qt::CaseSensitive) > 0)
+            break;
+        for (const Statement &s : step.statements)
+            if (s.target == target && s.kind != Kind::GroupPaths)
+                out.push_back(s);
+    }
+    return out;
+}
+
 namespace {
 
 // An anonymous block over one column of a table of the connection's own

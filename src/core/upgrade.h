@@ -41,6 +41,12 @@ QString Newest_Date();
 // an earlier build of the program gets them too.
 std::vector<Statement> Program_Additions();
 
+// The statements of the steps dated up to `until` (all of them when it is
+// empty) that act on one database, in order: with the base script they make
+// that database as the program has it at that date. Steps that only rework
+// rows already there (the group paths) are left out.
+std::vector<Statement> Schema_Statements(Target target, const QString &until = QString());
+
 // Statement builders shared by the steps and the version check.
 // Changes a column's type (views that read it are put aside and made again)
 // and its nullability; types are written as format_type gives them.

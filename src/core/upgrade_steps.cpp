@@ -79,6 +79,52 @@ SELECT CAST(MAX(T.Date_T) AS varchar(10)) FROM S_Takhlie T WHERE T.Code_S = p_co
 $$)SQL");
 }
 
+// The date a box is next due, from the date it counts from (its last
+// collected emptying, else its delivery) and its period in months: the
+// months added, a day above 30 made 30. No date for the period 13 (not
+// stated), a period below one, or a text that is not yyyy/m/d. Plain SQL
+// over its arguments alone, so that the planner inlines it into the
+// statements that list many boxes; int4 input skips the blanks the pattern
+// allows around the date.
+QString functionDateDue()
+{
+    return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION Date_Due(p_from varchar, p_months integer) RETURNS varchar
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+AS $$
+SELECT CAST(CASE WHEN p_months >= 1 AND p_months <> 13 AND p_from ~ '^\s*[0-9]{4}/[0-9]{1,2}/[0-9]{1,2}\s*$' THEN
+           lpad((split_part(p_from, '/', 1)::integer + (split_part(p_from, '/', 2)::integer + p_months - 1) / 12)::text, 4, '0')
+           || '/' || lpad(((split_part(p_from, '/', 2)::integer + p_months - 1) % 12 + 1)::text, 2, '0')
+           || '/' || lpad(least(split_part(p_from, '/', 3)::integer, 30)::text, 2, '0') END AS varchar)
+$$)SQL");
+}
+
+// The due date of one box, by the same rule as the lists that read many.
+QString functionDateNext()
+{
+    return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION DateNext(p_code_s integer) RETURNS varchar
+LANGUAGE sql STABLE
+SET search_path FROM CURRENT
+AS $$
+SELECT Date_Due(COALESCE((SELECT max(T.Date_T) FROM S_Takhlie T WHERE T.Code_S = p_code_s AND T.BGN > 0), S.Date_S), S.Modat)
+  FROM S_Dorvik S WHERE S.Code_S = p_code_s
+$$)SQL");
+}
+
+// The printable address from its parts, as Get_Add makes it from a street
+// id: region - street - rest, then the house number; null when a part is
+// null. For statements that join the street and region themselves, where
+// the planner inlines it.
+QString functionAddText()
+{
+    return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION Add_Text(p_region varchar, p_street varchar, p_add varchar, p_pelak varchar)
+RETURNS varchar
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+AS $$
+SELECT CAST(left(p_region || ' - ' || p_street || CASE WHEN left(p_add, 100) <> '' THEN ' - ' ELSE '' END || left(p_add, 100)
+                 || left(CASE WHEN left(p_pelak, 15) = '' THEN '' ELSE ' پلاك ' || left(p_pelak, 15) END, 20), 110) AS varchar)
+$$)SQL");
+}
+
 // A code table of two columns with its key and unique title.
 std::vector<Statement> codeTable(const QString &table, const QString &id, const QString &idType, const QString &name)
 {
@@ -116,6 +162,13 @@ std::vector<Statement> Program_Additions()
         M(QStringLiteral("ALTER TABLE PUser ADD COLUMN IF NOT EXISTS User_Noe_BG smallint NULL")),
         M(QStringLiteral("Update PUser Set User_Noe_BG = 0 Where User_Noe_BG is Null")),
         M(QStringLiteral("ALTER TABLE PUser ALTER COLUMN User_Noe_BG SET NOT NULL")),
+        // The user's state: a user stored without one (a writer that left the
+        // column out) is current, as every user was when the column came.
+        // The dated steps end at the version's date, so the default comes here.
+        M(QStringLiteral("DO $$ BEGIN IF EXISTS (SELECT 1 FROM information_schema.columns WHERE table_schema = "
+                         "current_schema() AND table_name = 'puser' AND column_name = 'bgn') THEN "
+                         "ALTER TABLE PUser ALTER COLUMN BGN SET DEFAULT 1; "
+                         "UPDATE PUser SET BGN = 1 WHERE BGN IS NULL; END IF; END $$")),
         // The yeh/kaf fold the searches compare texts through, in both databases.
         M(Fold_YK_Function()),
         E(Fold_YK_Function()),
@@ -158,10 +211,30 @@ std::vector<Statement> Program_Additions()
                          "CREATE INDEX IF NOT EXISTS IX_S_Dorvik_Route_Row ON S_Dorvik (ID_S_M, Radif); END IF; END $$")),
         // The box report's last emptying of each box: its date and amount
         // read from the index alone, the latest recorded first among equal
-        // dates. It serves the box-and-date look-ups the narrower index did.
-        E(QStringLiteral("CREATE INDEX IF NOT EXISTS IX_S_Takhlie_Box_Last ON S_Takhlie (Code_S, Date_T, ID_S_T) "
-                         "INCLUDE (Price)")),
+        // dates; with the state, the overdue views' last collected emptying
+        // too. It serves the box-and-date look-ups the narrower indexes did.
+        E(QStringLiteral("CREATE INDEX IF NOT EXISTS IX_S_Takhlie_Box_State ON S_Takhlie (Code_S, Date_T, ID_S_T) "
+                         "INCLUDE (Price, BGN)")),
+        E(QStringLiteral("DROP INDEX IF EXISTS IX_S_Takhlie_Box_Last")),
         E(QStringLiteral("DROP INDEX IF EXISTS IX_S_Takhlie_Box_Date")),
+        // The overdue views' largest amount of each box, one probe.
+        E(QStringLiteral("CREATE INDEX IF NOT EXISTS IX_S_Takhlie_Box_Price ON S_Takhlie (Code_S, Price)")),
+        // The boxes list's search on the holder's name (a folded LIKE with
+        // the text anywhere): a trigram index over the same expression.
+        // pg_trgm is a trusted extension, which the database's owner may
+        // add; where it cannot be had, the search reads every box as before.
+        E(QStringLiteral(
+            "DO $$ DECLARE s name; BEGIN "
+            "BEGIN CREATE EXTENSION IF NOT EXISTS pg_trgm SCHEMA public; "
+            "EXCEPTION WHEN OTHERS THEN RAISE NOTICE 'no trigram index for the name search: %', SQLERRM; END; "
+            "SELECT n.nspname INTO s FROM pg_extension e JOIN pg_namespace n ON n.oid = e.extnamespace WHERE e.extname = 'pg_trgm'; "
+            "IF s IS NOT NULL THEN EXECUTE format('CREATE INDEX IF NOT EXISTS IX_S_Dorvik_Name_Find ON S_Dorvik USING gin "
+            "(fold_yk(CAST(Name_S || '' '' || Fame_S AS text)) %I.gin_trgm_ops)', s); END IF; END $$")),
+        // The due date and the address text inlined into the lists of many
+        // boxes, and the one-box due date on the same rule.
+        E(functionDateDue()),
+        E(functionDateNext()),
+        E(functionAddText()),
         // The voucher hand-over as this program version makes it.
         Script(QStringLiteral("Send_Sanad.sql")),
     };

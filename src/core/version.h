@@ -1,6 +1,7 @@
 // Schema version, version check and the operation-log table.
 #pragma once
 #include <QString>
+#include <QStringList>
 
 // This program's version, from the build (the project's version number):
 // shown as major.minor formatted "00".revision formatted "000".
@@ -17,6 +18,14 @@ QString Version_Normalize(const QString &stored, bool *readable = nullptr);
 
 // Creates the operation-log table of the main database when it is missing.
 bool Mdl_Create_User_Opr();
+// The statements that make the operation-log table.
+QStringList User_Opr_Statements();
+// The statements that make the version table of the edition database, and
+// those the first upgrade of an edition runs on the main database beside it.
+QStringList Version_Table_Statements();
+QStringList Version_Main_Statements();
+// The columns every start adds to the chart table when they are missing.
+QStringList Chart_Column_Statements();
 // Brings the edition database up to date and compares its version with the
 // program's; false when the program is to end (a newer database refused).
 bool Mdl_Update_Version();

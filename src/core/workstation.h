@@ -2,9 +2,12 @@
 // the check that admits this computer at start.
 #pragma once
 #include <QString>
+#include <QStringList>
 
 // Creates the register Sysclient in the main database when it is missing.
 bool Mdl_Create_Sysclient();
+// The statements that make it.
+QStringList Sysclient_Statements();
 // Admits this computer by its enciphered name: false when it is not
 // registered (unless in the service mode) or outside its allowed hours
 // by the server's clock. Sets ID_Sys to the workstation's number (0 when

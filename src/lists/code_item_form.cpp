@@ -104,9 +104,11 @@ void Code_Item_Form::Load()
 bool Code_Item_Form::L_Data(qlonglong code)
 {
     Mdl_Clear_Form(this);
+    Version().Clear();
     Recordset rs;
     if (!MDL_Open_Recordset(rs, Conn(), Row_Sql(), 0, {code}) || rs.EOF_())
         return false;
+    Version().Take(Conn(), Row_Sql(), {code}, rs);
     code_->setText(MDL_Null_Empty(rs.Fields(0)).toString());
     title_->setText(MDL_Null_Empty(rs.Fields(1)).toString());
     Show_Extra(rs);
@@ -147,6 +149,9 @@ void Code_Item_Form::cmdSave_Click()
 
 bool Code_Item_Form::S_Data(qlonglong key)
 {
+    Transaction_Guard tx(Conn());
+    if (!tx.ok() || !Version_Hold([&tx] { tx.Rollback(); }))
+        return false;
     Recordset rs;
     if (!MDL_Open_Recordset(rs, Conn(), Row_Sql(), 0, {key}))
         return false;
@@ -173,6 +178,9 @@ bool Code_Item_Form::S_Data(qlonglong key)
         sql = Sql_Insert(Name_Fild, columns);
     }
     if (!MDL_Command_Recordset(Conn(), sql, true, binds))
+        return false;
+    Version_Written(Conn(), Row_Sql(), {code});
+    if (!tx.Commit())
         return false;
     if (exists)
         Mdl_User_Opr_Log(4, key, windowTitle());

@@ -64,6 +64,7 @@ protected:
 
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
+    void Version_Reload() override { L_Data(Code_Data); }
 
 private:
     bool Check_Input();

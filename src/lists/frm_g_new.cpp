@@ -99,6 +99,8 @@ bool frm_G_New::S_Data(qlonglong code)
         Field_Widget(0)->setFocus(Qt::OtherFocusReason);
         return false;
     }
+    if (!Version_Hold([&lock] { lock.Rollback(); }))
+        return false;
     qlonglong parent = Code_GB;
     if (parent <= 0)
         parent = MDL_Find_Data(Con_H, QStringLiteral("Select Code_GB From G_Groh Where ID_G_Groh = ?"), {code}).toLongLong();

@@ -33,6 +33,7 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    void Version_Reload() override { L_Data(Code_G); }
 
 private:
     // The load, once the caller has said which group: a new group gets the

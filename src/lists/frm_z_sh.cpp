@@ -59,6 +59,7 @@ frm_Z_SH::frm_Z_SH(QWidget *parent) : Form_Base(parent)
     place(lblFind, 12720, 165, 855, 345);
     Combox0 = Set_Array(new QComboBox(this), QStringLiteral("Combox"), 0);
     place(Combox0, 11040, 120, 1575, 435);
+    Combox0->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     TxT0 = New_TxT(0, this, 50, Key_Filter::None, true);
     place(TxT0, 8640, 120, 2295, 435);
     cmdFind = New_Button(QStringLiteral("cmdFind"), QStringLiteral("جستجو"), this);
@@ -131,6 +132,8 @@ frm_Z_SH::frm_Z_SH(QWidget *parent) : Form_Base(parent)
     lblPrint = new QLabel(QStringLiteral(":نوع چاپ"), Frame1);
     lblPrint->setObjectName(QStringLiteral("lblPrint"));
     place(lblPrint, 3600, 540, 795, 345);
+    // Against the choice at its left: a caption longer than its place grows away from it.
+    lblPrint->setAlignment(Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter);
     lblPrint->hide();
     Combox2 = Set_Array(new QComboBox(Frame1), QStringLiteral("Combox"), 2);
     Combox2->setFont(small);
@@ -467,9 +470,12 @@ void frm_Z_SH::layoutWindow(bool isRefresh)
     place(zGridGroup1, 100, 700, W - 200, H - gridTop - tw(Frame1->height()) - 100);
     if (isMaximized())
         zGridGroup1->move(zGridGroup1->x(), zGridGroup1->y() + px(50));
-    Combox0->resize(px(W / 10), Combox0->height());
+    // The search field's choice shows its longest caption whole, and the
+    // caption beside it its text.
+    Combox0->resize(std::max(px(W / 10), Combox0->sizeHint().width()), Combox0->height());
     TxT0->resize(px(W / 7), TxT0->height());
     auto leftOf = [](QWidget *w, QWidget *right) { w->move(right->x() - px(40) - w->width(), w->y()); };
+    lblFind->resize(std::max(px(855), Caption_Width(lblFind)), lblFind->height());
     lblFind->move(px(W - tw(lblFind->width()) - 200), lblFind->y());
     leftOf(Combox0, lblFind);
     leftOf(TxT0, Combox0);
@@ -492,11 +498,12 @@ void frm_Z_SH::layoutWindow(bool isRefresh)
         cmdSelect->move(cmdNew->x(), cmdSelect->y());
     Combox2->move(Combox2->x(), cmdPrint->y());
     lblPrint->move(lblPrint->x(), Combox2->y());
+    lblPrint->resize(std::max(px(795), Caption_Width(lblPrint)), lblPrint->height());
     if (NoeForm == 70)
         cmdPrint->move(px(2500), cmdPrint->y());
     if (!Z_Date0->isHidden()) {
         // the date after the archive box, the page size and the advanced search after it
-        lblDate->resize(std::max(px(1035), lblDate->sizeHint().width()), lblDate->height());
+        lblDate->resize(std::max(px(1035), Caption_Width(lblDate)), lblDate->height());
         leftOf(lblDate, CheBox0);
         leftOf(Z_Date0, lblDate);
         leftOf(Combox1, Z_Date0);

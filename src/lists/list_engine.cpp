@@ -279,7 +279,9 @@ void List_Lay_Columns(zGrid *grid, const List_Def &def, int gridWidth)
         filled[c] = t->ColumnAt(c).hasFont ? t->ColumnAt(c).font : grid->font();
     for (int c = 0; c < n && c < def.columns.size(); ++c) {
         const List_Col_Def &d = def.columns[c];
-        grid->SetColWidth(c, int(d.width * width));
+        // A share of the grid's width, never less than the column's heading needs.
+        const int share = int(d.width * width);
+        grid->SetColWidth(c, share > 0 ? std::max(share, grid->HeadingWidth(c)) : share);
         QFont f = filled[c];
         if (d.fontOf != -1) {
             const int other = d.fontOf == List_Last_Col ? n - 1 : d.fontOf;

@@ -95,13 +95,15 @@ const QString Figures = QStringLiteral(
 // One form of V_tmp_Maly: the figures over the emptyings that the WHERE
 // clauses let through, grouped by `key` (per box and operation type for
 // the reports and SMS, per box and collector for the chart), for the groups
-// the HAVING clauses let through, then the box's columns. The box's
-// columns depend on its code alone, so they are joined to the figures
-// instead of lengthening the grouping, and the address is written once
-// per box rather than once per emptying. The report form also carries its
-// operation type: a box emptied under two types has two rows, and the work
-// report joins each emptying to the row of its own type, so that it prints
-// each emptying once.
+// the HAVING clauses let through, then the box's columns. The emptyings are
+// grouped on their own (every clause is on the emptyings; a box outside the
+// box view loses its groups in the join, which finds one box row for each),
+// in one pass that the server may share among its workers, and the box's
+// columns are joined to the figures instead of lengthening the grouping;
+// the address is made once per box from its street and region (Add_Text,
+// inlined). The report form also carries its operation type: a box emptied
+// under two types has two rows, and the work report joins each emptying to
+// the row of its own type, so that it prints each emptying once.
 View_Step Maly_View(const QString &boxColumns, const QString &key, const Filter_Clauses &c)
 {
     QString having = QStringLiteral(" Having MIN(S_Takhlie.Price) >= 0 ");
@@ -110,10 +112,11 @@ View_Step Maly_View(const QString &boxColumns, const QString &key, const Filter_
     const QString boxes = Frm_S_G_Dorvik::View_Name();
     return {QStringLiteral("V_tmp_Maly"),
             QStringLiteral("SELECT F.*") + boxColumns + QStringLiteral(" FROM (") + Figures + QLatin1Char(',') + key
-                + QStringLiteral(" FROM S_Takhlie INNER JOIN ") + boxes
-                + QStringLiteral(" S ON S_Takhlie.Code_S = S.Code_S Where S.Code_S > 0 ") + c.where.sql
-                + QStringLiteral(" GROUP BY S_Takhlie.Code_S,") + key + having + QStringLiteral(") F INNER JOIN ")
-                + boxes + QStringLiteral(" S ON S.Code_S = F.Code_S"),
+                + QStringLiteral(" FROM S_Takhlie Where S_Takhlie.Code_S > 0 ") + c.where.sql
+                + QStringLiteral(" GROUP BY S_Takhlie.Code_S,") + key + having
+                + QStringLiteral(") F INNER JOIN ") + boxes
+                + QStringLiteral(" S ON S.Code_S = F.Code_S LEFT JOIN AD_Koche AK ON AK.ID_AKx = S.ID_AKx "
+                                 "LEFT JOIN AD_Mantaghe AM ON AM.ID_AM = AK.ID_AM"),
             c.where.binds + c.having.binds};
 }
 
@@ -154,9 +157,10 @@ bool Frm_S_G_Maly::S_Data(int layout)
     if (!panel_->Clauses(c))
         return false;
     const View_Step view =
-        layout == -1 ? Maly_View(QStringLiteral(",Name_S,Fame_S,Tel,Date_S,Get_Add(ID_AKx,P_add,Pelak) As ADD_S,ID_G_Groh,ID_K_Jazb "),
+        layout == -1 ? Maly_View(QStringLiteral(",Name_S,Fame_S,Tel,Date_S,Add_Text(AM.Name_AM,AK.Name_AK,P_add,Pelak) As ADD_S,ID_G_Groh,"
+                                                "ID_K_Jazb "),
                                  QStringLiteral("S_Takhlie.Code_ST"), c)
-                     : Maly_View(QStringLiteral(",Name_S,Fame_S,Tel,Mobile,Date_S,Get_Add(ID_AKx,P_add,Pelak) As ADD_S,Radif,"
+                     : Maly_View(QStringLiteral(",Name_S,Fame_S,Tel,Mobile,Date_S,Add_Text(AM.Name_AM,AK.Name_AK,P_add,Pelak) As ADD_S,Radif,"
                                                 "Pelak,ID_G_Groh,Jens,Jens(Jens) as Onvan "),
                                  QStringLiteral("S_Takhlie.ID_Noe_T"), c);
     if (!Filter_Make_Views(Con_H, {view}))

@@ -205,7 +205,10 @@ bool GfrmChart::Build_Chart(int index)
     building_ = true;
     draw();
     building_ = false;
-    Set_TxT_Text(0, QStringLiteral(" گزارش آماري ") + grouping.caption + QStringLiteral(" در ") + Company_Name);
+    // Without an institution's name the title ends with the grouping, not
+    // with a dangling "در".
+    Set_TxT_Text(0, QStringLiteral(" گزارش آماري ") + grouping.caption
+                        + (Company_Name.trimmed().isEmpty() ? QString() : QStringLiteral(" در ") + Company_Name));
     Set_TxT_Text(2, grouping.caption);
     Set_TxT_Text(3, QString());
     return true;
@@ -217,6 +220,26 @@ QList<QBarSet *> GfrmChart::Bars() const
 }
 
 QString GfrmChart::Note() const { return note_->text(); }
+
+void Chart_Value_Ticks(QValueAxis *axis, qint64 low, qint64 high)
+{
+    low = std::min<qint64>(low, 0);
+    high = std::max<qint64>(high, 0);
+    // a step of 1, 2 or 5 times a power of ten, whole, with at most ten
+    // intervals between ends on whole steps
+    qint64 step = 1, from = 0, to = 0;
+    for (int k = 0;; ++k) {
+        from = low / step * step - (low % step ? step : 0);
+        to = high / step * step + (high % step ? step : 0);
+        if ((to - from) / step <= 10)
+            break;
+        step = step / (k % 3 == 1 ? 2 : 1) * (k % 3 == 1 ? 5 : 2);
+    }
+    if (to == from)
+        to = from + step;
+    axis->setRange(double(from), double(to));
+    axis->setTickCount(int((to - from) / step) + 1);
+}
 
 void GfrmChart::draw()
 {
@@ -285,11 +308,12 @@ void GfrmChart::draw()
     values->setLabelFormat(QStringLiteral("%.0f"));
     chart_->addAxis(values, Qt::AlignLeft);
     series_->attachAxis(values);
-    if (low == high)
-        values->setRange(0, 1);
-    else if (!checked(0))
-        values->setRange(double(low), double(high));
-    values->applyNiceNumbers();
+    if (checked(0)) { // stacked: the bar reaches the sums of each side
+        low = high = 0;
+        for (const int n : shown)
+            (rows_[n].jame < 0 ? low : high) += rows_[n].jame;
+    }
+    Chart_Value_Ticks(values, low, high);
     chart_->legend()->setVisible(checked(1));
     connect(series_, &QAbstractBarSeries::clicked, this, [this](int, QBarSet *set) {
         Select_Bar(int(Bars().indexOf(set)) + 1);

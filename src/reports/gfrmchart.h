@@ -15,6 +15,7 @@ class QComboBox;
 class QCheckBox;
 class QGraphicsSimpleTextItem;
 class QMenu;
+class QValueAxis;
 
 // Handed over by the opener, read by the window.
 inline int Chart_Kind = 0;
@@ -23,6 +24,10 @@ inline QString Chart_SQL;
 // More groups than this are drawn as the largest ones (the rows and the
 // printed report keep them all).
 constexpr int Chart_Max_Bars = 40;
+
+// Sets a value axis to run from `low` to `high` (and 0), its ticks on
+// whole numbers a whole step apart, so that no label repeats.
+void Chart_Value_Ticks(QValueAxis *axis, qint64 low, qint64 high);
 
 // One group as the window drew it.
 struct Chart_Row

@@ -11,12 +11,17 @@
 #include "core/edition.h"
 #include "core/serversettings.h"
 #include "shell/frmrestore.h"
+#include "core/upgrade.h"
+#include "core/version.h"
+#include "core/workstation.h"
 #include "ui/keys.h"
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
+#include <QLockFile>
 #include <QMimeData>
 #include <QProcess>
 #include <QRegularExpression>
@@ -27,6 +32,7 @@
 #include <QVersionNumber>
 #include <QWidget>
 #include <cmath>
+#include <libpq-fe.h>
 #include <filesystem>
 #include <system_error>
 
@@ -269,14 +275,84 @@ Schema_Restore::~Schema_Restore()
     delete work_;
 }
 
+namespace {
+
+const QString Restore_Mark = QStringLiteral("Restore.lock");
+
+// One name of a COPY line as pg_dump writes it: plain, or in double quotes.
+bool readName(const QString &text, int *pos, QString *name)
+{
+    int i = *pos;
+    name->clear();
+    if (i < text.size() && text[i] == QLatin1Char('"')) {
+        for (++i; i < text.size(); ++i) {
+            if (text[i] == QLatin1Char('"')) {
+                if (i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
+                    *name += QLatin1Char('"');
+                    ++i;
+                    continue;
+                }
+                *pos = i + 1;
+                return !name->isEmpty();
+            }
+            *name += text[i];
+        }
+        return false;
+    }
+    while (i < text.size() && (text[i].isLetterOrNumber() || text[i] == QLatin1Char('_') || text[i] == QLatin1Char('$')))
+        *name += text[i++];
+    *pos = i;
+    return !name->isEmpty();
+}
+
+bool expect(const QString &text, int *pos, const QString &what)
+{
+    if (!text.mid(*pos).startsWith(what))
+        return false;
+    *pos += what.size();
+    return true;
+}
+
+// "COPY schema.table (a, b) FROM stdin;"
+bool readCopyLine(const QString &line, QString *schema, QString *table, QStringList *columns)
+{
+    int i = 0;
+    if (!expect(line, &i, QStringLiteral("COPY ")) || !readName(line, &i, schema) || !expect(line, &i, QStringLiteral("."))
+        || !readName(line, &i, table))
+        return false;
+    columns->clear();
+    if (expect(line, &i, QStringLiteral(" ("))) {
+        QString c;
+        do {
+            if (!readName(line, &i, &c))
+                return false;
+            *columns << c;
+        } while (expect(line, &i, QStringLiteral(", ")));
+        if (!expect(line, &i, QStringLiteral(")")))
+            return false;
+    }
+    return line.mid(i) == QLatin1String(" FROM stdin;");
+}
+
+QString quotedName(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+} // namespace
+
 Backup_Outcome Schema_Restore::Prepare()
 {
-    script_.clear();
+    rows_.clear();
+    tables_.clear();
+    sequences_.clear();
+    dateUp_.clear();
+    hasVersion_ = false;
     if (schema_.isEmpty())
         return fail(Backup_Failure::Bad_Name, file_);
     const QString tool = Pg_Tool(QStringLiteral("pg_restore"));
-    if (tool.isEmpty() || Pg_Tool(QStringLiteral("psql")).isEmpty())
-        return fail(Backup_Failure::Tool_Missing, QStringLiteral("pg_restore, psql"));
+    if (tool.isEmpty())
+        return fail(Backup_Failure::Tool_Missing, QStringLiteral("pg_restore"));
     Backup_Outcome o;
     const QStringList schemas = Backup_File_Schemas(file_, &o);
     if (!o.ok())
@@ -289,73 +365,305 @@ Backup_Outcome Schema_Restore::Prepare()
     work_ = new QTemporaryDir;
     if (!work_->isValid())
         return fail(Backup_Failure::Failed, QStringLiteral("no temporary folder: ") + work_->errorString());
-    // Reading the whole archive finds a damaged or cut-off file before
-    // anything on the server is touched.
-    const QString script = work_->filePath(QStringLiteral("restore.sql"));
-    const Tool_Result r = runTool(tool, {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
-                                         QStringLiteral("--no-security-labels"), QStringLiteral("--no-publications"),
-                                         QStringLiteral("--no-subscriptions"), QStringLiteral("--schema=") + schema_,
-                                         QStringLiteral("--file=") + script, absolute(file_)});
+    // Only the rows: reading the whole archive also finds a damaged or
+    // cut-off file before anything on the server is touched.
+    const QString rows = work_->filePath(QStringLiteral("rows.sql"));
+    const Tool_Result r = runTool(tool, {QStringLiteral("--data-only"), QStringLiteral("--schema=") + schema_,
+                                         QStringLiteral("--file=") + rows, absolute(file_)});
     if (!r.ok)
         return fail(Backup_Failure::Not_Backup, r.errors);
-    script_ = script;
+
+    // The rows file is read, never run: each table's rows are located, the
+    // sequence positions noted, and anything else but settings and comments
+    // refuses the file.
+    QFile f(rows);
+    if (!f.open(QIODevice::ReadOnly))
+        return fail(Backup_Failure::Failed, rows + QStringLiteral(": ") + f.errorString());
+    static const QRegularExpression setval(QStringLiteral("^SELECT pg_catalog\\.setval\\('([^']+)', (\\d+), (true|false)\\);$"));
+    static const QRegularExpression dateForm(QStringLiteral("^\\d{4}/\\d{2}/\\d{2}$"));
+    Table_Rows *open = nullptr;
+    bool firstVersionRow = false;
+    int dateColumn = -1;
+    qint64 lineNo = 0;
+    while (!f.atEnd()) {
+        const qint64 at = f.pos();
+        QByteArray raw = f.readLine();
+        ++lineNo;
+        if (open) {
+            if (raw == "\\.\n" || raw == "\\.") {
+                open->length = at - open->offset;
+                open = nullptr;
+            } else if (firstVersionRow) {
+                firstVersionRow = false;
+                if (raw.endsWith('\n'))
+                    raw.chop(1);
+                const QString v = dateColumn >= 0 ? QString::fromUtf8(raw).split(QLatin1Char('\t')).value(dateColumn) : QString();
+                if (dateForm.match(v).hasMatch())
+                    dateUp_ = v;
+            }
+            continue;
+        }
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1String("--")) || line.startsWith(QLatin1String("SET "))
+            || line.startsWith(QLatin1String("SELECT pg_catalog.set_config(")) || line.startsWith(QLatin1String("\\restrict "))
+            || line.startsWith(QLatin1String("\\unrestrict ")))
+            continue;
+        QString schema, table;
+        QStringList columns;
+        if (readCopyLine(line, &schema, &table, &columns) && schema == schema_) {
+            tables_.push_back({table, columns, f.pos(), 0});
+            open = &tables_.back();
+            if (table == QLatin1String("version")) {
+                hasVersion_ = true;
+                firstVersionRow = true;
+                dateColumn = columns.indexOf(QStringLiteral("date_up"));
+            }
+            continue;
+        }
+        const QRegularExpressionMatch m = setval.match(line);
+        if (m.hasMatch() && m.captured(1).startsWith(schema_ + QLatin1Char('.'))) {
+            sequences_.emplace_back(m.captured(1).mid(schema_.size() + 1), m.captured(2) + QLatin1Char(',') + m.captured(3));
+            continue;
+        }
+        return fail(Backup_Failure::Not_Backup, QStringLiteral("line %1 of the rows: %2").arg(lineNo).arg(line.left(200)));
+    }
+    if (open)
+        return fail(Backup_Failure::Not_Backup, QStringLiteral("the rows of %1 do not end").arg(open->table));
+    rows_ = rows;
     return {};
 }
 
 namespace {
-QString quotedName(const QString &name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
 
 // The session of the replacement may use more memory than an ordinary
 // one, and parallel workers: after the data, its time goes on building
 // the indexes (sorted in memory by the session and up to four workers) and
-// on checking the foreign keys (joined in memory). What it may change stays
-// the same.
-const QString Replace_Settings = QStringLiteral(
-    " -c maintenance_work_mem=256MB -c max_parallel_maintenance_workers=4 -c work_mem=64MB");
+// on checking the foreign keys (joined in memory).
+const char *const Replace_Settings[] = {
+    "SET LOCAL maintenance_work_mem = '256MB'", "SET LOCAL max_parallel_maintenance_workers = 4",
+    "SET LOCAL work_mem = '64MB'", "SET LOCAL client_min_messages = warning"};
 
-// psql with the options every step of a restore shares: no start-up file,
-// stop at the first error, one transaction.
-QStringList psqlSteps(const QStringList &commands)
+// One session of the program's login on the server, for one restore.
+class Restore_Session
 {
-    QStringList args{QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("--no-password"), QStringLiteral("-v"),
-                     QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("--single-transaction")};
-    for (const QString &c : commands)
-        args << QStringLiteral("-c") << c;
-    return args;
+public:
+    Restore_Session()
+    {
+        const ServerAddress a = Server_Address();
+        const QByteArray host = a.host.toUtf8(), port = QByteArray::number(a.port), db = a.database.toUtf8(),
+                         user = Con_User.toUtf8(), pass = Con_Pass.toUtf8();
+        const char *keys[] = {"host", "port", "dbname", "user", "password", "connect_timeout", "application_name",
+                              "client_encoding", nullptr};
+        const char *values[] = {host.constData(), port.constData(), db.constData(), user.constData(),
+                                pass.constData(), "10", "charitybox restore", "UTF8", nullptr};
+        conn_ = PQconnectdbParams(keys, values, 0);
+        if (PQstatus(conn_) != CONNECTION_OK)
+            error_ = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+    }
+    ~Restore_Session()
+    {
+        if (conn_) {
+            if (PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) != PQTRANS_IDLE)
+                PQclear(PQexec(conn_, "ROLLBACK"));
+            PQfinish(conn_);
+        }
+    }
+    bool ok() const { return error_.isEmpty(); }
+    QString error() const { return error_; }
+    QString state() const { return state_; }
+
+    // Runs a statement (values as $1, $2...); false with the error kept.
+    bool run(const QString &sql, const QStringList &values = {}, QString *value = nullptr)
+    {
+        const QByteArray text = sql.toUtf8();
+        std::vector<QByteArray> bytes;
+        std::vector<const char *> params;
+        for (const QString &v : values)
+            bytes.push_back(v.toUtf8());
+        for (const QByteArray &b : bytes)
+            params.push_back(b.constData());
+        PGresult *r = values.isEmpty() ? PQexec(conn_, text.constData())
+                                       : PQexecParams(conn_, text.constData(), int(params.size()), nullptr,
+                                                      params.data(), nullptr, nullptr, 0);
+        const bool good = checked(r);
+        if (good && value)
+            *value = PQntuples(r) > 0 ? QString::fromUtf8(PQgetvalue(r, 0, 0)) : QString();
+        PQclear(r);
+        return good;
+    }
+    // Rows of a query, each a list of its fields.
+    bool rows(const QString &sql, std::vector<QStringList> *out)
+    {
+        PGresult *r = PQexec(conn_, sql.toUtf8().constData());
+        const bool good = checked(r);
+        out->clear();
+        for (int i = 0; good && i < PQntuples(r); ++i) {
+            QStringList row;
+            for (int j = 0; j < PQnfields(r); ++j)
+                row << QString::fromUtf8(PQgetvalue(r, i, j));
+            out->push_back(row);
+        }
+        PQclear(r);
+        return good;
+    }
+    // A statement that may fail without failing the transaction.
+    bool attempt(const QString &sql)
+    {
+        if (!run(QStringLiteral("SAVEPOINT step")))
+            return false;
+        if (run(sql))
+            return run(QStringLiteral("RELEASE SAVEPOINT step"));
+        const QString e = error_, s = state_;
+        if (run(QStringLiteral("ROLLBACK TO SAVEPOINT step")) && run(QStringLiteral("RELEASE SAVEPOINT step"))) {
+            error_ = e;
+            state_ = s;
+        }
+        return false;
+    }
+    // COPY of the bytes [offset, offset + length) of a file into a table.
+    bool copy(const QString &sql, QFile &file, qint64 offset, qint64 length)
+    {
+        PGresult *r = PQexec(conn_, sql.toUtf8().constData());
+        const bool started = PQresultStatus(r) == PGRES_COPY_IN;
+        if (!started)
+            checked(r);
+        PQclear(r);
+        if (!started)
+            return false;
+        QString failure;
+        if (!file.seek(offset))
+            failure = file.errorString();
+        QByteArray buf;
+        for (qint64 left = length; failure.isEmpty() && left > 0;) {
+            buf = file.read(std::min<qint64>(left, 1 << 20));
+            if (buf.isEmpty()) {
+                failure = QStringLiteral("the rows file ends early");
+                break;
+            }
+            left -= buf.size();
+            if (PQputCopyData(conn_, buf.constData(), int(buf.size())) != 1)
+                failure = QString::fromUtf8(PQerrorMessage(conn_));
+        }
+        PQputCopyEnd(conn_, failure.isEmpty() ? nullptr : "the rows could not be read");
+        bool good = true;
+        while (PGresult *e = PQgetResult(conn_)) {
+            if (good && !checked(e))
+                good = false;
+            PQclear(e);
+        }
+        if (!failure.isEmpty() && good) {
+            error_ = failure;
+            good = false;
+        }
+        return good;
+    }
+
+private:
+    bool checked(PGresult *r)
+    {
+        const ExecStatusType s = PQresultStatus(r);
+        if (s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK)
+            return true;
+        const char *code = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+        state_ = code ? QString::fromLatin1(code) : QString();
+        error_ = QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(conn_)).trimmed();
+        if (error_.isEmpty())
+            error_ = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+        return false;
+    }
+
+    PGconn *conn_ = nullptr;
+    QString error_, state_;
+};
+
+// The statements that make a database of the program, after its base
+// script: the edition at the upgrade date of its version row (none: before
+// the first start), the main database as this program leaves it.
+std::vector<Upgrade::Statement> programStatements(bool edition, bool hasVersion, const QString &dateUp)
+{
+    using namespace Upgrade;
+    std::vector<Statement> out;
+    auto add = [&](const QStringList &list, Target t) {
+        for (const QString &sql : list)
+            out.push_back({t, Kind::Sql, sql, true, {}});
+    };
+    if (edition) {
+        if (hasVersion) {
+            add(Version_Table_Statements(), Target::Edition);
+            if (!dateUp.isEmpty()) {
+                const std::vector<Statement> steps = Schema_Statements(Target::Edition, dateUp);
+                out.insert(out.end(), steps.begin(), steps.end());
+            }
+        }
+        return out;
+    }
+    add(Version_Main_Statements() + Chart_Column_Statements() + User_Opr_Statements() + Sysclient_Statements(), Target::Main);
+    const std::vector<Statement> steps = Schema_Statements(Target::Main);
+    out.insert(out.end(), steps.begin(), steps.end());
+    return out;
 }
+
 } // namespace
 
-Backup_Outcome Schema_Restore::Apply()
+Backup_Outcome Schema_Restore::Apply(const std::function<Backup_Outcome()> &before)
 {
-    if (script_.isEmpty())
+    if (rows_.isEmpty())
         return fail(Backup_Failure::Failed, QStringLiteral("the backup file was not read"));
     Restore_Login login;
     if (!Read_Restore_Login(&login))
         return fail(Backup_Failure::No_Restore_Login, Program_Path(QStringLiteral("Restore.Inf")));
-    const QString psql = Pg_Tool(QStringLiteral("psql"));
-    const QString wait = QString::number(Backup_Wait_Seconds * 1000);
-    const QString options = QStringLiteral("-c lock_timeout=") + wait + QStringLiteral(" -c client_min_messages=warning");
+    const bool edition = schema_ == Backup_Schema_Name(DB_Name_H);
+    if (!edition && schema_ != Backup_Schema_Name(DB_Name))
+        return fail(Backup_Failure::Other_Database, QStringLiteral("the program does not make the database ") + schema_);
+    QString base;
+    {
+        const QString path = QDir(Con_Path).filePath(schema_ + QStringLiteral(".sql"));
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return fail(Backup_Failure::Failed, QStringLiteral("Could not find file '") + path + QStringLiteral("'."));
+        base = QString::fromUtf8(f.readAll());
+    }
+    QFile rows(rows_);
+    if (!rows.open(QIODevice::ReadOnly))
+        return fail(Backup_Failure::Failed, rows_ + QStringLiteral(": ") + rows.errorString());
+
+    // The mark of a restore running on this computer: one left behind by a
+    // program that ended tells the next start.
+    QLockFile mark(Program_Path(Restore_Mark));
+    mark.setStaleLockTime(0);
+    if (!mark.tryLock(0))
+        return fail(mark.error() == QLockFile::LockFailedError ? Backup_Failure::Busy : Backup_Failure::Failed,
+                    Program_Path(Restore_Mark));
+    Restore_Session s;
+    if (!s.ok())
+        return fail(Backup_Failure::Failed, s.error());
+    auto failed = [&s]() {
+        const QString st = s.state();
+        const bool wait = st == QLatin1String("55P03") || st == QLatin1String("57014");
+        return fail(wait ? Backup_Failure::In_Use : Backup_Failure::Failed, s.error());
+    };
     const QString name = Sql_Text(schema_);
     const QString role = quotedName(login.role);
     const QString database = quotedName(Server_Address().database);
+    QString got;
+    if (!s.run(QStringLiteral("BEGIN")) || !s.run(QStringLiteral("SET LOCAL lock_timeout = ") + QString::number(Backup_Wait_Seconds * 1000)))
+        return failed();
+    for (const char *setting : Replace_Settings)
+        if (!s.run(QString::fromLatin1(setting)))
+            return failed();
+    // One restore of a database at a time, held until this one commits or ends.
+    if (!s.run(QStringLiteral("SELECT pg_try_advisory_xact_lock(hashtext($1))"), {QStringLiteral("charitybox restore:") + schema_}, &got))
+        return failed();
+    if (got != QLatin1String("t"))
+        return fail(Backup_Failure::Busy, schema_);
+    if (before) {
+        const Backup_Outcome b = before();
+        if (!b.ok())
+            return b;
+    }
 
-    // 1. The program's login lends the schema to the restore login.
-    Tool_Result r = runTool(psql,
-                            psqlSteps({QStringLiteral("SET statement_timeout = ") + wait,
-                                       QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + schema_,
-                                       QStringLiteral("GRANT CREATE ON DATABASE ") + database + QStringLiteral(" TO ") + role,
-                                       QStringLiteral("ALTER SCHEMA ") + schema_ + QStringLiteral(" OWNER TO ") + role}),
-                            options);
-    if (!r.ok)
-        return fail(isLockWait(r.errors) ? Backup_Failure::In_Use : Backup_Failure::No_Restore_Login, r.errors);
-
-    // 2. The restore login replaces the schema. Objects of other schemas
-    // (views, foreign keys) that the drop would take with it: the restore
-    // would not bring them back, so it stops instead. What the archive made
-    // is checked before the transaction ends.
+    // Objects of other schemas (views, foreign keys) that the drop would
+    // take with it: the restore would not bring them back, so it stops.
     const QString guard = QStringLiteral(
         "DO $$ DECLARE bad text; BEGIN "
         "SELECT string_agg(DISTINCT o.what, ', ') INTO bad FROM ("
@@ -373,41 +681,172 @@ Backup_Outcome Schema_Restore::Apply()
         "IF bad IS NOT NULL THEN RAISE EXCEPTION 'objects of other databases depend on this one: %', bad; END IF; "
         "END $$")
                               .arg(name);
-    const QString made = QStringLiteral(
-        "DO $$ DECLARE me oid := (SELECT oid FROM pg_roles WHERE rolname = current_user); bad text; BEGIN "
-        "SELECT string_agg(o.what, ', ') INTO bad FROM ("
-        " SELECT 'schema ' || nspname AS what FROM pg_namespace WHERE nspowner = me AND nspname <> %1"
-        " UNION ALL SELECT 'relation ' || n.nspname || '.' || c.relname FROM pg_class c"
-        "  JOIN pg_namespace n ON n.oid = c.relnamespace WHERE c.relowner = me AND n.nspname <> %1"
-        "  AND n.nspname NOT LIKE 'pg\\_temp\\_%' AND n.nspname NOT LIKE 'pg\\_toast%'"
-        " UNION ALL SELECT 'function ' || n.nspname || '.' || p.proname FROM pg_proc p"
-        "  JOIN pg_namespace n ON n.oid = p.pronamespace WHERE p.proowner = me AND n.nspname <> %1"
-        "  AND n.nspname NOT LIKE 'pg\\_temp\\_%'"
-        " UNION ALL SELECT 'trigger ' || t.tgname FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid"
-        "  JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = %1 AND NOT t.tgisinternal"
-        " UNION ALL SELECT 'rule ' || w.rulename FROM pg_rewrite w JOIN pg_class c ON c.oid = w.ev_class"
-        "  JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = %1 AND w.rulename <> '_RETURN'"
-        " UNION ALL SELECT 'policy ' || y.polname FROM pg_policy y JOIN pg_class c ON c.oid = y.polrelid"
-        "  JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = %1) o; "
-        "IF bad IS NOT NULL THEN RAISE EXCEPTION 'the backup holds what no backup of this program holds: %', bad; END IF; "
-        "END $$")
-                             .arg(name);
-    QStringList steps = psqlSteps({QStringLiteral("SET statement_timeout = ") + wait, guard,
-                                   QStringLiteral("DROP SCHEMA IF EXISTS ") + schema_ + QStringLiteral(" CASCADE"),
-                                   QStringLiteral("CREATE SCHEMA ") + schema_});
-    steps << QStringLiteral("-f") << script_ << QStringLiteral("-c") << made;
-    const Tool_Result restored = runTool(psql, steps, options + Replace_Settings, false, {login.role, login.password});
+    if (!s.run(guard) || !s.run(QStringLiteral("DROP SCHEMA IF EXISTS ") + schema_ + QStringLiteral(" CASCADE")))
+        return failed();
 
-    // 3. Everything comes back to the program's login, whatever step 2 did.
-    r = runTool(psql,
-                psqlSteps({QStringLiteral("REASSIGN OWNED BY ") + role + QStringLiteral(" TO CURRENT_USER"),
-                           QStringLiteral("REVOKE CREATE ON DATABASE ") + database + QStringLiteral(" FROM ") + role}),
-                options);
-    if (!restored.ok)
-        return fail(isLockWait(restored.errors) ? Backup_Failure::In_Use : Backup_Failure::Failed, restored.errors);
-    if (!r.ok)
-        return fail(Backup_Failure::Failed, r.errors);
+    // The program makes the empty database under the restore login.
+    if (!s.run(QStringLiteral("GRANT CREATE ON DATABASE ") + database + QStringLiteral(" TO ") + role)
+        || !s.run(QStringLiteral("SET LOCAL ROLE ") + role))
+        return fail(Backup_Failure::No_Restore_Login, s.error());
+    if (!s.run(QStringLiteral("CREATE SCHEMA ") + schema_)
+        || !s.run(QStringLiteral("SET LOCAL search_path TO ") + schema_ + QStringLiteral(", public")) || !s.run(base))
+        return failed();
+    for (const Upgrade::Statement &st : programStatements(edition, hasVersion_, dateUp_)) {
+        QString sql = st.sql;
+        if (st.kind == Upgrade::Kind::Script && !Upgrade::Stored_Script(st.sql, &sql))
+            return fail(Backup_Failure::Failed, QStringLiteral("File not found: ") + Program_Path(QStringLiteral("Data/") + st.sql));
+        if (!s.attempt(sql) && st.report)
+            return fail(Backup_Failure::Failed, QStringLiteral("the program's database could not be made: ") + s.error());
+    }
+    if (Restore_Stage_Hook)
+        Restore_Stage_Hook("made");
+
+    // Every table and column of the file must be one the program made.
+    std::vector<QStringList> made;
+    if (!s.rows(QStringLiteral("SELECT c.relname, string_agg(a.attname, ',') FROM pg_class c "
+                               "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+                               "AND a.attgenerated = '' WHERE c.relnamespace = %1::regnamespace AND c.relkind IN ('r', 'p') "
+                               "GROUP BY c.relname")
+                    .arg(name),
+                &made))
+        return failed();
+    QHash<QString, QStringList> known;
+    for (const QStringList &r : made)
+        known.insert(r[0], r[1].split(QLatin1Char(',')));
+    QStringList unknown;
+    for (const Table_Rows &t : tables_) {
+        if (!known.contains(t.table)) {
+            unknown << t.table;
+            continue;
+        }
+        for (const QString &c : t.columns)
+            if (!known[t.table].contains(c))
+                unknown << t.table + QLatin1Char('.') + c;
+    }
+    if (!unknown.isEmpty())
+        return fail(Backup_Failure::Unknown_Content, unknown.join(QStringLiteral(", ")));
+
+    // The rows replace the program's first rows. Keys, indexes and user
+    // triggers are put aside while they go in and made again afterwards,
+    // each as the program defined it.
+    std::vector<QStringList> keys, indexes, triggers;
+    if (!s.rows(QStringLiteral("SELECT k.conrelid::regclass, quote_ident(k.conname), pg_get_constraintdef(k.oid), k.contype "
+                               "FROM pg_constraint k JOIN pg_class c ON c.oid = k.conrelid "
+                               "WHERE c.relnamespace = %1::regnamespace AND k.contype IN ('p', 'u', 'f', 'x') "
+                               "ORDER BY k.contype = 'f' DESC, k.oid")
+                    .arg(name),
+                &keys)
+        || !s.rows(QStringLiteral("SELECT i.indexrelid::regclass, pg_get_indexdef(i.indexrelid) FROM pg_index i "
+                                  "JOIN pg_class c ON c.oid = i.indexrelid WHERE c.relnamespace = %1::regnamespace "
+                                  "AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conindid = i.indexrelid "
+                                  "AND k.contype IN ('p', 'u', 'x')) ORDER BY i.indexrelid")
+                       .arg(name),
+                   &indexes)
+        || !s.rows(QStringLiteral("SELECT DISTINCT t.tgrelid::regclass FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+                                  "WHERE c.relnamespace = %1::regnamespace AND NOT t.tgisinternal")
+                       .arg(name),
+                   &triggers))
+        return failed();
+    QStringList all;
+    for (const QStringList &r : made)
+        all << schema_ + QLatin1Char('.') + quotedName(r[0]);
+    if (!all.isEmpty() && !s.run(QStringLiteral("TRUNCATE ") + all.join(QStringLiteral(", "))))
+        return failed();
+    for (const QStringList &k : keys)
+        if (!s.run(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(k[0], k[1])))
+            return failed();
+    for (const QStringList &i : indexes)
+        if (!s.run(QStringLiteral("DROP INDEX ") + i[0]))
+            return failed();
+    for (const QStringList &t : triggers)
+        if (!s.run(QStringLiteral("ALTER TABLE %1 DISABLE TRIGGER USER").arg(t[0])))
+            return failed();
+    for (const Table_Rows &t : tables_) {
+        QStringList columns;
+        for (const QString &c : t.columns)
+            columns << quotedName(c);
+        const QString sql = QStringLiteral("COPY %1.%2 (%3) FROM STDIN").arg(schema_, quotedName(t.table), columns.join(QStringLiteral(", ")));
+        if (!s.copy(sql, rows, t.offset, t.length))
+            return failed();
+    }
+    // The sequences continue where the file's did, and never below a key in use.
+    for (const auto &[sequence, position] : sequences_) {
+        const QStringList p = position.split(QLatin1Char(','));
+        if (!s.run(QStringLiteral("SELECT setval(c.oid, $2::bigint, $3::boolean) FROM pg_class c "
+                                  "WHERE c.relnamespace = %1::regnamespace AND c.relkind = 'S' AND c.relname = $1")
+                       .arg(name),
+                   {sequence, p.value(0), p.value(1)}))
+            return failed();
+    }
+    const QString keepAhead = QStringLiteral(
+        "DO $$ DECLARE r record; m bigint; v bigint; called boolean; BEGIN "
+        "FOR r IN SELECT c.oid::regclass AS tbl, a.attname AS col, pg_get_serial_sequence(c.oid::regclass::text, a.attname) AS seq "
+        " FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+        " WHERE c.relnamespace = %1::regnamespace AND c.relkind = 'r' "
+        " AND pg_get_serial_sequence(c.oid::regclass::text, a.attname) IS NOT NULL LOOP "
+        " EXECUTE format('SELECT max(%I) FROM %s', r.col, r.tbl) INTO m; "
+        " EXECUTE format('SELECT last_value, is_called FROM %s', r.seq) INTO v, called; "
+        " IF m IS NOT NULL AND (m > v OR (m = v AND NOT called)) THEN PERFORM setval(r.seq, m, true); END IF; "
+        "END LOOP; END $$")
+                                  .arg(name);
+    if (!s.run(keepAhead))
+        return failed();
+    // As a restore of the program's own makes them: keys, indexes, then references.
+    for (const bool references : {false, true}) {
+        for (const QStringList &k : keys)
+            if ((k[3] == QLatin1String("f")) == references
+                && !s.run(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 %3").arg(k[0], k[1], k[2])))
+                return failed();
+        if (!references)
+            for (const QStringList &i : indexes)
+                if (!s.run(i[1]))
+                    return failed();
+    }
+    for (const QStringList &t : triggers)
+        if (!s.run(QStringLiteral("ALTER TABLE %1 ENABLE TRIGGER USER").arg(t[0])))
+            return failed();
+    if (Restore_Stage_Hook)
+        Restore_Stage_Hook("loaded");
+
+    // Everything comes back to the program's login.
+    if (!s.run(QStringLiteral("RESET ROLE")) || !s.run(QStringLiteral("REASSIGN OWNED BY ") + role + QStringLiteral(" TO CURRENT_USER"))
+        || !s.run(QStringLiteral("REVOKE CREATE ON DATABASE ") + database + QStringLiteral(" FROM ") + role)
+        || !s.run(QStringLiteral("COMMIT")))
+        return failed();
     return {};
+}
+
+void Restore_Left_Over()
+{
+    const QString path = Program_Path(Restore_Mark);
+    if (QFileInfo::exists(path)) {
+        QLockFile mark(path);
+        mark.setStaleLockTime(0);
+        // Taken only when the program that held it has ended.
+        if (mark.tryLock(0)) {
+            mark.unlock();
+            Mdl_Log(nullptr, ERR_E_FAIL, QStringLiteral("A restore ended with its program: nothing was restored"),
+                    QStringLiteral("Restore_Left_Over"));
+            Mdl_MsgBox(QStringLiteral("بازيابي اطلاعات نيمه كاره ماند و انجام نشد؛ اطلاعات همان است كه پيش از بازيابي بود"), 1,
+                       QStringLiteral("بازيابي اطلاعات"));
+        }
+    }
+    Restore_Login login;
+    if (!Con.isOpen() || !Read_Restore_Login(&login))
+        return;
+    const QVariant left = MDL_Find_Data(
+        Con, QStringLiteral("SELECT 1 FROM pg_roles r WHERE r.rolname = ? AND (has_database_privilege(r.oid, current_database(), 'CREATE') "
+                            "OR EXISTS (SELECT 1 FROM pg_namespace WHERE nspowner = r.oid) "
+                            "OR EXISTS (SELECT 1 FROM pg_class WHERE relowner = r.oid))"),
+        {login.role});
+    if (Is_Empty(left))
+        return;
+    const QString role = quotedName(login.role);
+    MDL_Command_Recordset(Con, QStringLiteral("REASSIGN OWNED BY ") + role + QStringLiteral(" TO CURRENT_USER"), true);
+    MDL_Command_Recordset(Con, QStringLiteral("REVOKE CREATE ON DATABASE ") + quotedName(Server_Address().database)
+                                   + QStringLiteral(" FROM ") + role, true);
+    Mdl_Log(nullptr, ERR_E_FAIL, QStringLiteral("The restore login held the database: given back to the program's login"),
+            QStringLiteral("Restore_Left_Over"));
 }
 
 // --- reporting ----------------------------------------------------------------------------
@@ -434,6 +873,10 @@ const Failure_Text Failure_Texts[] = {
      "پشتيبان ايمني پيش از بازيابي گرفته نشد، بازيابي انجام نشد", true},
     {Backup_Failure::No_Restore_Login, "The restore login is not set up",
      "كاربر بازيابي اين نصب تعريف نشده است، بازيابي انجام نشد", true},
+    {Backup_Failure::Busy, "Another restore of this database is running",
+     "بازيابي ديگري از اين بانك اطلاعاتي در حال انجام است، لطفا پس از پايان آن دوباره سعي كنيد", false},
+    {Backup_Failure::Unknown_Content, "The backup holds tables or columns this program does not have",
+     "اين فايل جدول يا ستوني دارد كه اين نسخه نرم افزار نمي شناسد، بازيابي انجام نشد", true},
 };
 } // namespace
 
@@ -485,13 +928,20 @@ QString Safety_Backup_Folder(const QString &dbName)
 QString Safety_Backup_File(const QString &dbName, const QDateTime &at)
 {
     // The full date and time, and a number when that name is taken: an
-    // earlier safety backup is never written over.
+    // earlier safety backup is never written over. The name is taken by
+    // creating the file, so two restores started in the same second each
+    // get one of their own.
     const QString stem = Safety_Backup_Folder(dbName) + QLatin1Char('/') + dbName + QLatin1Char('_')
                          + at.toString(QStringLiteral("yyyy-MM-dd~HH~mm~ss"));
-    QString file = stem + QStringLiteral("_Restor_Back.Back");
-    for (int n = 2; QFileInfo::exists(file); ++n)
-        file = stem + QLatin1Char('_') + QString::number(n) + QStringLiteral("_Restor_Back.Back");
-    return file;
+    for (int n = 1; n < 10000; ++n) {
+        const QString file = stem + (n == 1 ? QString() : QLatin1Char('_') + QString::number(n)) + QStringLiteral("_Restor_Back.Back");
+        QFile f(file);
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return file;
+        if (!QFileInfo::exists(file))
+            break; // the folder takes no new file
+    }
+    return {};
 }
 
 // --- the routines --------------------------------------------------------------------------------

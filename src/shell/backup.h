@@ -10,6 +10,9 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <utility>
+#include <vector>
 
 class QMimeData;
 class QTemporaryDir;
@@ -39,6 +42,8 @@ enum class Backup_Failure {
     Tool_Missing,    // the PostgreSQL client tools are not installed
     Safety_Failed,   // the safety backup before a restore failed: nothing restored
     No_Restore_Login, // the restore login of this installation is not set up
+    Busy,            // another restore of the same database is running
+    Unknown_Content, // tables or columns this program does not have at the file's version
     Failed           // anything else; the tool's own words are in detail
 };
 
@@ -59,24 +64,58 @@ Backup_Outcome Backup_Database(const QString &dbName, const QString &file);
 
 // A restore in two steps: Prepare reads and checks the whole backup file
 // (nothing on the server changes); Apply then replaces the database with
-// the file's contents in one transaction. The archive's statements run under
-// the restore login (Restore.Inf), which owns nothing but the schema being
-// restored while the restore runs; ownership and grants in the archive are
-// ignored, and a schema that comes back holding triggers, rules or policies,
-// or objects outside it, is refused. Afterwards everything restored belongs
-// to the program's login again.
+// the file's rows in one transaction.
+//
+// A backup file is data from outside: only the rows of its tables are taken.
+// The database itself (its tables, keys, indexes, routines and views) is
+// made by the program as it stands at the upgrade date the file's version
+// row holds: the base script and the upgrade steps up to that date. Nothing
+// else of the file (routines, views, triggers, defaults, index expressions)
+// is read, so nothing its author wrote runs. A table or column the program
+// does not know at that date refuses the file. The start after the restore
+// upgrades the database as it upgrades any older one.
+//
+// The work runs under the restore login (Restore.Inf), which owns nothing but
+// the schema while the transaction lasts; everything belongs to the
+// program's login again when it commits. An interrupted restore leaves the
+// database, its owners and grants as they were. Restores of one database run
+// one at a time: another that is running refuses this one.
 class Schema_Restore
 {
 public:
     Schema_Restore(const QString &dbName, const QString &file);
     ~Schema_Restore();
     Backup_Outcome Prepare();
-    Backup_Outcome Apply();
+    // `before` runs once this restore is the only one of its database and
+    // before anything changes (the safety backup); a failure it returns
+    // stops the restore.
+    Backup_Outcome Apply(const std::function<Backup_Outcome()> &before = {});
+
+    // The table rows of the file, by table: its columns and where its rows are.
+    struct Table_Rows
+    {
+        QString table;
+        QStringList columns;
+        qint64 offset = 0, length = 0;
+    };
 
 private:
-    QString schema_, file_, script_;
+    QString schema_, file_, rows_, dateUp_;
+    bool hasVersion_ = false;
+    std::vector<Table_Rows> tables_;
+    std::vector<std::pair<QString, QString>> sequences_; // name, "value,called"
     QTemporaryDir *work_ = nullptr;
 };
+
+// Called by a restore at its stages ("made": the empty database is made,
+// "loaded": the rows are in, nothing committed yet); unset outside tests.
+inline std::function<void(const char *stage)> Restore_Stage_Hook;
+
+// At start, before anything else: a restore that ended with its program
+// (killed, the computer stopped) changed nothing, and the operator is told
+// so; grants and owners that a restore of an earlier build of the program
+// left to the restore login go back to the program's login.
+void Restore_Left_Over();
 
 // The schemas a backup file holds (empty, with *outcome telling why, when
 // the file is no readable backup).
@@ -94,7 +133,9 @@ QString Backup_Default_Name(const QString &dbName);
 QString Backup_With_Extension(const QString &file);
 // The folder of the safety backups of a database, and the safety backup's
 // file at a moment: name + "_yyyy-MM-dd~HH~mm~ss_Restor_Back.Back", with
-// "_2", "_3"... before "_Restor" when that file is already there.
+// "_2", "_3"... before "_Restor" when that file is already there. The file
+// is created empty, so no other run can take the name; empty when the
+// folder takes no new file.
 QString Safety_Backup_Folder(const QString &dbName);
 QString Safety_Backup_File(const QString &dbName, const QDateTime &at);
 

@@ -27,11 +27,21 @@ frmCompany::frmCompany(QWidget *parent) : Form_Base(parent)
     L_Data();
 }
 
+namespace {
+const QString Rows_Sql = QStringLiteral("Select * From Setting Order By ID_Setting");
+}
+
 bool frmCompany::L_Data()
 {
     Mdl_Clear_Form(this);
-    const QVariant name = MDL_Find_Data(Con, QStringLiteral("Select Name_Company From Setting Order By ID_Setting"));
-    Field_Show(0, name);
+    Version().Clear();
+    Recordset rs;
+    if (!MDL_Open_Recordset(rs, Con, Rows_Sql, 0))
+        return false;
+    if (!rs.EOF_()) {
+        Version().Take(Con, Rows_Sql, {}, rs);
+        Field_Show(0, rs.Fields(QStringLiteral("Name_Company")));
+    }
     return true;
 }
 
@@ -40,6 +50,9 @@ bool frmCompany::S_Data()
     if (!Fields_Check())
         return false;
     const QVariantList values = Fields_Values();   // the name trimmed, the empty text rather than Null
+    Transaction_Guard tx(Con);
+    if (!tx.ok() || !Version_Hold([&tx] { tx.Rollback(); }))
+        return false;
     // The institution row is made at start; a table left empty gets it here.
     const QVariant rows = MDL_Find_Data(Con, QStringLiteral("Select count(*) From Setting"));
     if (Is_Empty(rows))
@@ -47,6 +60,9 @@ bool frmCompany::S_Data()
     if (rows.toLongLong() == 0 && !Mdl_Company_Setting())
         return false;
     if (!MDL_Command_Recordset(Con, Sql_Update(QStringLiteral("Setting"), Fields_Columns()), true, values))
+        return false;
+    Version_Written(Con, Rows_Sql, {});
+    if (!tx.Commit())
         return false;
     Company_Name = values.first().toString();
     return true;

@@ -17,4 +17,7 @@ public Q_SLOTS:
     // statement failed (the name in memory is kept then).
     bool S_Data();
     void cmdSave_Click();
+
+protected:
+    void Version_Reload() override { L_Data(); }
 };

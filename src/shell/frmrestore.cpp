@@ -2,6 +2,7 @@
 #include "core/busy.h"
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/persiandate.h"
 #include "core/hooks.h"
 #include "core/startup.h"
 #include "shell/backup.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QLocale>
@@ -79,7 +81,10 @@ bool frmRestore::Load()
 
 void frmRestore::cmdRestore_Click()
 {
-    List1->addItem(QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+    // The date as the program writes dates (Persian), then the time: the
+    // platform's English month names would read reordered in a right-to-left list.
+    const QDateTime now = QDateTime::currentDateTime();
+    List1->addItem(Persian_Date(now.date()) + QLatin1Char(' ') + now.time().toString(QStringLiteral("HH:mm:ss")));
     List1->addItem(QStringLiteral("...در حال بازيابي اطلاعات"));
     Timer1->start();
 }
@@ -93,19 +98,26 @@ void frmRestore::Timer1_Timer()
         Schema_Restore restore(Restore_DB, Restore_File);
         o = restore.Prepare();
         if (o.ok()) {
-            // No restore without a safety backup of what is there now; a
-            // database that is not there has nothing to keep.
-            QDir().mkpath(Safety_Backup_Folder(Restore_DB));
-            const QString safety = Safety_Backup_File(Restore_DB, QDateTime::currentDateTime());
-            const Backup_Outcome s = Backup_Database(Restore_DB, safety);
-            if (!s.ok() && s.failure != Backup_Failure::No_Database)
-                o = Backup_Outcome{Backup_Failure::Safety_Failed, safety + QStringLiteral(": ") + s.detail};
-        }
-        if (o.ok()) {
             if (!watch_)
                 watch_ = std::make_unique<HiTimer>();
             watch_->StartTimer(false);
-            o = restore.Apply();
+            // No restore without a safety backup of what is there now; a
+            // database that is not there has nothing to keep. It is taken once
+            // this is the only restore of the database.
+            o = restore.Apply([this]() -> Backup_Outcome {
+                QDir().mkpath(Safety_Backup_Folder(Restore_DB));
+                const QString safety = Safety_Backup_File(Restore_DB, QDateTime::currentDateTime());
+                if (safety.isEmpty())
+                    return {Backup_Failure::Safety_Failed, Safety_Backup_Folder(Restore_DB)};
+                const Backup_Outcome s = Backup_Database(Restore_DB, safety);
+                watch_->StartTimer(false); // the restore itself is timed
+                if (s.ok())
+                    return {};
+                QFile::remove(safety);
+                if (s.failure == Backup_Failure::No_Database)
+                    return {};
+                return {Backup_Failure::Safety_Failed, safety + QStringLiteral(": ") + s.detail};
+            });
         }
     }
     if (o.ok()) {

@@ -17,6 +17,7 @@
 
 namespace {
 
+const QString Station_Sql = QStringLiteral("Select * from Sysclient Where sysid = ?");
 const QString Msg_Hour_Range = QStringLiteral("ساعت مجاز بايد عددي صحيح از 1 تا 24 باشد");
 const QString Msg_Hour_Order = QStringLiteral("ساعت شروع نبايد بعد از ساعت پايان باشد");
 constexpr int Last_Hour = 24;
@@ -223,12 +224,13 @@ void frmSubsystem::SMA()
 bool frmSubsystem::L_Data(long sysid)
 {
     Mdl_Clear_Form(this);
+    Version().Clear();
     Recordset rs;
-    if (!MDL_Open_Recordset(rs, Con, QStringLiteral("Select * from Sysclient Where sysid = ?"), 0, {qlonglong(sysid)}))
+    if (!MDL_Open_Recordset(rs, Con, Station_Sql, 0, {qlonglong(sysid)}))
         return false;
-    loaded_.Take(rs);
     if (rs.EOF_())
         return false;
+    Version().Take(Con, Station_Sql, {qlonglong(sysid)}, rs);
     Set_TxT_Text(0, decipheredName(rs.Fields(QStringLiteral("sysCom"))));
     Set_TxT_Text(1, MDL_Null_Empty(rs.Fields(QStringLiteral("Vahed"))).toString());
     Set_TxT_Text(2, MDL_Null_Empty(rs.Fields(QStringLiteral("TimeMin"))).toString());
@@ -239,6 +241,7 @@ bool frmSubsystem::L_Data(long sysid)
 void frmSubsystem::cmdNew_Click()
 {
     current_ = 0;
+    Version().Clear();
     Mdl_Change_Mode(this);
     rowButtons(this, gridHasRows());
     Mdl_Clear_Form(this);
@@ -306,23 +309,19 @@ bool frmSubsystem::S_Data(long sysid)
     int from = 0, to = 0;
     if (!wholeHour(TxT_Text(2), &from) || !wholeHour(TxT_Text(3), &to))
         return false;
+    Transaction_Guard tx(Con);
+    if (!tx.ok() || !Version_Hold([&tx] { tx.Rollback(); }))
+        return false;
     Recordset rs;
-    if (!MDL_Open_Recordset(rs, Con, QStringLiteral("Select * from Sysclient Where sysid = ?"), 1, {qlonglong(sysid)}))
+    if (!MDL_Open_Recordset(rs, Con, Station_Sql, 1, {qlonglong(sysid)}))
         return false;
-    // A workstation changed or deleted elsewhere since it was loaded is not
-    // written over, nor made again.
-    if (sysid != 0 && !loaded_.Same(rs)) {
-        rs.Close();
-        Mdl_MsgBox(Msg_Row_Changed, 1);
-        return false;
-    }
     if (rs.EOF_())
         rs.AddNew();
     rs.setField(QStringLiteral("sysCom"), Workstation_Name_Cipher(TxT_Text(0)));
     rs.setField(QStringLiteral("Vahed"), TxT_Text(1).trimmed());
     rs.setField(QStringLiteral("TimeMin"), from);
     rs.setField(QStringLiteral("TimeMax"), to);
-    if (!MDL_Update_Recordset(rs, 0))
+    if (!MDL_Update_Recordset(rs, 0) || !tx.Commit())
         return false;
     Mdl_User_Opr_Log(4, qlonglong(sysid), windowTitle());
     Mdl_Change_Mode(this);

@@ -34,12 +34,14 @@ public Q_SLOTS:
     bool L_Data(long sysid);
     bool S_Data(long sysid);
 
+protected:
+    void Version_Reload() override { L_Data(current_); }
+
 private:
     bool gridHasRows() const;
     void gridRowChosen();
     bool hoursValid();
     QTableWidget *grid_ = nullptr;
     long current_ = 0;
-    Row_Snapshot loaded_; // the row as it was loaded
     bool filling_ = false;
 };

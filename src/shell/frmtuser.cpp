@@ -21,6 +21,7 @@
 
 namespace {
 
+const QString User_Sql = QStringLiteral("Select * from PUser Where ID_U = ?");
 const QString Msg_Password_Differs = QStringLiteral("تكرار كلمه عبور با كلمه عبور يكسان نيست، دوباره سعي كنيد");
 const QString Msg_Code_Refused = QStringLiteral("كد كاربري شما قابل پذيرش نمي باشد");
 const QString Msg_Code_Taken = QStringLiteral("اين كد كاربري قبلاً براي كاربر ديگري ثبت شده است، كد ديگري وارد كنيد");
@@ -224,18 +225,20 @@ void frmTUser::cmdNew_Click()
     Mdl_Clear_Form(this);
     Ctl_Set(Item(QStringLiteral("Combox"), 0), "ListIndex", 0);
     id_ = 0;
+    Version().Clear();
     Set_TxT_Text(0, MDL_Max_Data(Con, QStringLiteral("Code_U"), QStringLiteral("PUser"), qlonglong(Admin_Code)).toString());
 }
 
 bool frmTUser::L_Data(long id)
 {
     Mdl_Clear_Form(this);
+    Version().Clear();
     Recordset rs;
-    if (!MDL_Open_Recordset(rs, Con, QStringLiteral("Select * from PUser Where ID_U = ?"), 0, {qlonglong(id)}))
+    if (!MDL_Open_Recordset(rs, Con, User_Sql, 0, {qlonglong(id)}))
         return false;
-    loaded_.Take(rs);
     if (rs.EOF_())
         return false;
+    Version().Take(Con, User_Sql, {qlonglong(id)}, rs);
     Set_TxT_Text(0, MDL_Null_Empty(rs.Fields(QStringLiteral("Code_U"))).toString());
     Set_TxT_Text(1, MDL_Null_Empty(rs.Fields(QStringLiteral("Name_U"))).toString());
     // A stored password is never shown: both fields stay empty, and left
@@ -308,22 +311,19 @@ bool frmTUser::S_Data(long id)
         Ctl_Focus(Item(QStringLiteral("TxT"), 0));
         return false;
     }
+    if (!Version_Hold([&lock] { lock.Rollback(); }))
+        return false;
     Recordset rs;
-    if (!MDL_Open_Recordset(rs, Con, QStringLiteral("Select * from PUser Where ID_U = ?"), 1, {qlonglong(id)}))
+    if (!MDL_Open_Recordset(rs, Con, User_Sql, 1, {qlonglong(id)}))
         return false;
-    // Changed or deleted at another workstation since it was opened: nothing
-    // is written (a deleted user is not made again).
-    if (id > 0 && !loaded_.Same(rs)) {
-        lock.Rollback();
-        Mdl_MsgBox(Msg_Row_Changed, 1);
-        return false;
-    }
     if (rs.EOF_()) {
         rs.AddNew();
         for (const char *c : {"EN_M", "EN_K", "EN_R", "EN_S"})
             rs.setField(QLatin1String(c), QStringLiteral(""));
         for (const char *c : {"MLW", "KLW", "RLW", "SLW"})
             rs.setField(QLatin1String(c), QStringLiteral("00000"));
+        // A new user is current: the users list shows him among them.
+        rs.setField(QStringLiteral("BGN"), 1);
     }
     rs.setField(QStringLiteral("Code_U"), qlonglong(code));
     rs.setField(QStringLiteral("Name_U"), notNull(TxT_Text(1).trimmed()));
@@ -338,18 +338,16 @@ bool frmTUser::S_Data(long id)
     }
     if (!MDL_Update_Recordset(rs, 0))
         return false;
+    if (id > 0) {
+        if (!MDL_Command_Recordset(Con, QStringLiteral("Update PUser Set Pass = gen_random_uuid() Where ID_U = ?"), true,
+                                   {qlonglong(id)}))
+            return false;
+        Version_Written(Con, User_Sql, {qlonglong(id)});
+    }
     QSqlError commitError;
     if (!lock.Commit(&commitError))
         return false;
     Mdl_User_Opr_Log(4, qlonglong(id), windowTitle());
-    MDL_Command_Recordset(Con, QStringLiteral("Update PUser Set Pass = gen_random_uuid() Where ID_U = ?"), true,
-                          {qlonglong(id)});
-    if (id > 0) {
-        // What this editor wrote is what it holds now.
-        Recordset now;
-        if (MDL_Open_Recordset(now, Con, QStringLiteral("Select * from PUser Where ID_U = ?"), 0, {qlonglong(id)}))
-            loaded_.Take(now);
-    }
     Mdl_Change_Mode(this);
     IS_Save_Data = true;
     if (id > 0 && id == ID_U_Active)

@@ -41,7 +41,9 @@ public Q_SLOTS:
     QString Save_S_BIN() const;
     QString Save_S_Od() const;
 
+protected:
+    void Version_Reload() override { L_Data(id_); }
+
 private:
     long id_ = 0;
-    Row_Snapshot loaded_; // the row as it was loaded
 };

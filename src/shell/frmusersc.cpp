@@ -15,6 +15,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace {
+const QString Shortcut_Sql = QStringLiteral("Select * From User_SC Where ID_U = ? And Noe_Pr = ? And Index_Sc= ?");
+QVariantList Shortcut_Binds()
+{
+    return {qlonglong(ID_U_Active), qlonglong(Noe_Pr), qlonglong(SC_Index)};
+}
+} // namespace
+
 // The slots the editor offers: catalogue rows up to this number.
 static constexpr int Offered_Last = 103;
 
@@ -74,6 +82,9 @@ void frmUserSC::L_Data()
         toolTip, nameForm, o3, o4, o5, {qlonglong(ID_U_Active), qlonglong(Noe_Pr), qlonglong(SC_Index)});
     TxT0->setText(Is_Empty(stored) ? QString() : stored.toString());
     TxT1->setText(Is_Empty(toolTip) ? QString() : toolTip.toString());
+    // The button's row as read (none yet for a button never set).
+    Version().Clear();
+    Version().Read(Con, Shortcut_Sql, Shortcut_Binds());
 }
 
 void frmUserSC::Combox_Click()
@@ -113,10 +124,11 @@ void frmUserSC::cmdSave_Click()
 bool frmUserSC::S_Data()
 {
     const QString key = Mdl_User_MNU_Name(Combox0->currentText());
+    Transaction_Guard tx(Con);
+    if (!tx.ok() || !Version_Hold([&tx] { tx.Rollback(); }))
+        return false;
     Recordset rs;
-    if (!MDL_Open_Recordset(rs, Con,
-                            QStringLiteral("Select * From User_SC Where ID_U = ? And Noe_Pr = ? And Index_Sc= ?"), 1,
-                            {qlonglong(ID_U_Active), qlonglong(Noe_Pr), qlonglong(SC_Index)}))
+    if (!MDL_Open_Recordset(rs, Con, Shortcut_Sql, 1, Shortcut_Binds()))
         return false;
     if (rs.EOF_())
         rs.AddNew();
@@ -127,6 +139,9 @@ bool frmUserSC::S_Data()
     rs.setField(QStringLiteral("Name_Form"), key);
     rs.setField(QStringLiteral("Noe_Pr"), qlonglong(Noe_Pr));
     if (!MDL_Update_Recordset(rs, 0))
+        return false;
+    Version_Written(Con, Shortcut_Sql, Shortcut_Binds());
+    if (!tx.Commit())
         return false;
     Shortcut_Set(SC_Button, int(SC_Index), TxT0->text(), TxT1->text(), key);
     return true;

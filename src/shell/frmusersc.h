@@ -26,4 +26,5 @@ public Q_SLOTS:
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
+    void Version_Reload() override { L_Data(); }
 };

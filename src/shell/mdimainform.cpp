@@ -326,7 +326,7 @@ void MDIMainForm::Choose_Form_Skin()
 void MDIMainForm::Choose_Background()
 {
     const QString path = Mdl_File_Dialog(this, QStringLiteral("تصوير زمينه"), User_Setting_Read(pictureSetting(), QString()),
-                                         QStringLiteral("Pictures (*.jpg *.jpeg *.bmp *.png *.gif);;* (*)"), false);
+                                         QStringLiteral("تصاوير (*.jpg *.jpeg *.bmp *.png *.gif);;همه پرونده ها (*)"), false);
     // A cancelled dialog, or a file that is no picture, changes nothing.
     if (!path.isEmpty() && loadPicture(path)) {
         User_Setting_Write(pictureSetting(), path);

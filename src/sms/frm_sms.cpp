@@ -207,12 +207,18 @@ void frm_SMS::formLoad()
     Item(QStringLiteral("cmd_Magic"), 7)->setVisible(cIS_Price);
 }
 
+// The rows of the queue still waiting to be sent.
+static QVariant Waiting_Count()
+{
+    return MDL_Find_Data(Con_H, QStringLiteral("Select count(*) From SMS_Send Where BGN =1"));
+}
+
 void frm_SMS::L_Data()
 {
     const QString from = QStringLiteral("Select count(*) From ") + SMS_View_Name();
     const QVariant all = MDL_Find_Data(Con_H, from);
     const QVariant valid = MDL_Find_Data(Con_H, from + QStringLiteral(" Where ") + SMS_Valid_Mobile_Sql);
-    const QVariant waiting = MDL_Find_Data(Con_H, QStringLiteral("Select count(*) From SMS_Send Where BGN =1"));
+    const QVariant waiting = Waiting_Count();
     auto text = [](const QVariant &v) { return v.isValid() && !v.isNull() ? v.toString() : QString(); };
     Ctl_Set_Text(label(0), text(all));
     Ctl_Set_Text(label(1), text(valid));
@@ -504,6 +510,8 @@ void frm_SMS::cmdSave_Click()
     saving_ = false;
     if (!stored)
         return;
+    // The waiting queue's counter takes in the rows just queued.
+    Ctl_Set_Text(label(2), Waiting_Count().toString());
     Mdl_MsgBox(Msg_Saved, 0, windowTitle());
     Button(QStringLiteral("cmdSend"))->setEnabled(false);
 }

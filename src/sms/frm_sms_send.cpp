@@ -2,10 +2,13 @@
 #include "sms/frm_sms_template.h"
 #include "sms/mdl_sms_receipt.h"
 #include "sms/smslink.h"
+#include "core/busy.h"
 #include "core/database.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/session.h"
+#include "core/textfold.h"
+#include "ui/keys.h"
 #include "ui/numformat.h"
 #include <QFormLayout>
 #include <QFrame>
@@ -72,12 +75,33 @@ void frm_SMS_Send::cmdSend_Click()
 {
     if (!inputComplete())
         return;
+    // The receiver reads the mobile by its 11 places: a shorter or longer
+    // one would shift the text into the number.
+    const QString mobile = Ascii_Digits(TxT_Text(0).trimmed());
+    if (!SMS_Valid_Mobile(mobile) || !Is_Digits(mobile)) {
+        Mdl_MsgBox(QStringLiteral("شماره همراه نا معتبر است"), 0, windowTitle());
+        Ctl_Focus(Item(QStringLiteral("TxT"), 0));
+        return;
+    }
     if (Mdl_MsgBox(QStringLiteral("آيا مايل به ارسال پيامك هستيد؟"), 5, windowTitle()) != 6)
         return;
-    // What the boxes show is what goes out; a request that could not be
-    // sent (already reported) keeps the window and its text.
-    if (Mdl_SMS_Socket_Send(TxT_Text(0).trimmed(), TxT_Text(1).trimmed(), SMS_Code_S, Noe_Software))
+    // What the boxes show is what goes out. The window closes once the
+    // server says the message went; a request that could not be sent
+    // (already reported), one the server refused, and one it did not answer
+    // keep the window and its text, so that it can be queued instead.
+    SMS_Outcome outcome;
+    {
+        const Busy_Pointer busy;
+        setEnabled(false);
+        outcome = Mdl_SMS_Socket_Send_Wait(mobile, TxT_Text(1).trimmed(), SMS_Code_S, Noe_Software);
+        setEnabled(true);
+    }
+    if (outcome == SMS_Sent) {
         Mdl_Unload_Form(this);
+        return;
+    }
+    if (outcome == SMS_No_Reply)
+        Mdl_MsgBox(Msg_SMS_No_Reply, 1, windowTitle());
 }
 
 void frm_SMS_Send::cmdSave_Click()

@@ -4,6 +4,10 @@
 #pragma once
 #include "ui/form.h"
 
+// Said when "send now" had no reply from the SMS server in time.
+inline const QString Msg_SMS_No_Reply = QStringLiteral(
+    "پاسخي از سرور پيامك نرسيد و ممكن است پيامك ارسال نشده باشد؛ براي ارسال بعدي آن را ذخيره كنيد");
+
 class frm_SMS_Send : public Form_Base
 {
     Q_OBJECT
@@ -25,7 +29,8 @@ public Q_SLOTS:
     void L_Data();
     // The boxes as one waiting row of the queue, logged; true when stored.
     bool S_Data();
-    // Sends the boxes' number and text now; the window closes once sent.
+    // Sends the boxes' number and text now (a mobile of 11 digits beginning
+    // "09") and waits for the server's reply; the window closes once sent.
     void cmdSend_Click();
     void cmdSave_Click();
     void cmd_Template_Click();

@@ -12,6 +12,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+// What the window shows of the settings row: its version (the other columns
+// belong to the edition settings window).
+const QString Shown_Sql = QStringLiteral("Select SMS_S, SMS_Matn_S from S_Setting Where ID_SH = ?");
+}
+
 const frm_SMS_Setting_S::Magic frm_SMS_Setting_S::Magics[11] = {
     {"كد خير", "@CODE"},          {"عنوان", "@ONVAN"},    {"نام خير", "@NAME"},         {"تلفن", "@TEL"},
     {"آدرس خير", "@ADD"},          {"مبلغ تخليه", "@PRICE"}, {"تاريخ تخليه", "@DATE"},     {"شماره رسيد", "@GHABZ"},
@@ -78,11 +84,11 @@ void frm_SMS_Setting_S::L_Data()
 {
     Mdl_Clear_Form(this);
     switchChanged();
+    Version().Clear();
     Recordset rs;
-    if (!MDL_Open_Recordset(rs, Con_H, QStringLiteral("Select * from S_Setting Where ID_SH = ?"), 0,
-                            {qlonglong(ID_SH)})
-        || rs.EOF_())
+    if (!MDL_Open_Recordset(rs, Con_H, Shown_Sql, 0, {qlonglong(ID_SH)}) || rs.EOF_())
         return;
+    Version().Take(Con_H, Shown_Sql, {qlonglong(ID_SH)}, rs);
     // A Null switch or template (a row older than the two columns) loads as off and empty.
     static_cast<QCheckBox *>(Item(QStringLiteral("CheBox"), 0))->setChecked(rs[QStringLiteral("SMS_S")].toInt() == 1);
     Set_TxT_Text(0, rs[QStringLiteral("SMS_Matn_S")].toString());
@@ -90,6 +96,9 @@ void frm_SMS_Setting_S::L_Data()
 
 bool frm_SMS_Setting_S::S_Data()
 {
+    Transaction_Guard tx(Con_H);
+    if (!tx.ok() || !Version_Hold([&tx] { tx.Rollback(); }))
+        return false;
     Recordset rs;
     if (!MDL_Open_Recordset(rs, Con_H, QStringLiteral("Select * from S_Setting Where ID_SH = ?"), 1,
                             {qlonglong(ID_SH)}))
@@ -102,7 +111,10 @@ bool frm_SMS_Setting_S::S_Data()
     rs.setField(QStringLiteral("SMS_Matn_S"), TxT_Text(0).trimmed());
     rs.setField(QStringLiteral("SMS_S"),
                 static_cast<QCheckBox *>(Item(QStringLiteral("CheBox"), 0))->isChecked() ? 1 : 0);
-    return MDL_Update_Recordset(rs, 0);
+    if (!MDL_Update_Recordset(rs, 0))
+        return false;
+    Version_Written(Con_H, Shown_Sql, {qlonglong(ID_SH)});
+    return tx.Commit();
 }
 
 void frm_SMS_Setting_S::cmdSave_Click()

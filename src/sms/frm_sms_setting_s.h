@@ -29,6 +29,9 @@ public Q_SLOTS:
     void cmd_Magic_Click(int index);
     void cmd_Template_Click();
 
+protected:
+    void Version_Reload() override { L_Data(); }
+
 private:
     // The template box and its buttons follow the switch.
     void switchChanged();

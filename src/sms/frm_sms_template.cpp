@@ -11,6 +11,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+const QString Template_Sql = QStringLiteral("Select * from SMS_Template Where Code_Tmpl = ?");
+}
+
 void Mdl_SMS_Select_Template(QWidget *box)
 {
     if (!box)
@@ -76,26 +80,31 @@ frm_SMS_Template::frm_SMS_Template(QWidget *parent) : Form_Base(parent)
 void frm_SMS_Template::L_Data(long code)
 {
     Mdl_Clear_Form(this);
+    Version().Clear();
     Recordset rs;
-    if (!MDL_Open_Recordset(rs, Con, QStringLiteral("Select * from SMS_Template Where Code_Tmpl = ?"), 0,
-                            {qlonglong(code)})
-        || rs.EOF_())
+    if (!MDL_Open_Recordset(rs, Con, Template_Sql, 0, {qlonglong(code)}) || rs.EOF_())
         return;
+    Version().Take(Con, Template_Sql, {qlonglong(code)}, rs);
     Set_TxT_Text(0, rs.Fields(1).toString());
     Set_TxT_Text(1, rs.Fields(2).toString());
 }
 
 bool frm_SMS_Template::S_Data(long code)
 {
+    Transaction_Guard tx(Con);
+    if (!tx.ok() || !Version_Hold([&tx] { tx.Rollback(); }))
+        return false;
     Recordset rs;
-    if (!MDL_Open_Recordset(rs, Con, QStringLiteral("Select * from SMS_Template Where Code_Tmpl = ?"), 1,
-                            {qlonglong(code)}))
+    if (!MDL_Open_Recordset(rs, Con, Template_Sql, 1, {qlonglong(code)}))
         return false;
     if (rs.EOF_())
         rs.AddNew();
     rs.setField(rs.FieldName(1), TxT_Text(0).trimmed());
     rs.setField(rs.FieldName(2), TxT_Text(1).trimmed());
     if (!MDL_Update_Recordset(rs, 0))
+        return false;
+    Version_Written(Con, Template_Sql, {rs.Fields(0)});
+    if (!tx.Commit())
         return false;
     Mdl_User_Opr_Log(4, qlonglong(code), windowTitle());
     IS_Save_Code = true;
@@ -106,6 +115,7 @@ bool frm_SMS_Template::S_Data(long code)
 void frm_SMS_Template::cmdNew_Click()
 {
     code_ = 0;
+    Version().Clear();
     Mdl_Change_Mode(this);
     Mdl_Clear_Form(this);
 }

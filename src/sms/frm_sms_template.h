@@ -35,6 +35,9 @@ public Q_SLOTS:
 public:
     void done(int r) override;
 
+protected:
+    void Version_Reload() override { L_Data(code_); }
+
 private:
     long code_ = 0;
 };

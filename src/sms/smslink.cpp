@@ -10,6 +10,7 @@
 #include "core/winsock.h"
 #include "ui/frmload.h"
 #include <QApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QMainWindow>
 #include <QSet>
@@ -184,7 +185,10 @@ bool SMS_Request_Text(const QString &mobile, const QString &message, double code
 
 bool SMS_Request_Message(const QString &message, QString *ready, QString *unsendable)
 {
-    const QString text = Fold_YK(Ascii_Digits(message), YK_Form::Arabic);
+    // Windows-1256 holds the Persian kaf (0x98) but not the Persian yeh:
+    // the kaf goes unchanged, the yeh as the Arabic one (0xED).
+    QString text = Ascii_Digits(message);
+    text.replace(QChar(0x06CC), QChar(0x064A));
     QString bad;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
@@ -222,12 +226,47 @@ bool Mdl_SMS_Socket_Send(const QString &mobile, const QString &message, double c
     return true;
 }
 
+namespace {
+// The request a sender waits for: its record code, and the reply's status
+// once it came.
+struct Reply_Wait
+{
+    long long code = 0;
+    SMS_Outcome outcome = SMS_No_Reply;
+    QEventLoop loop;
+};
+Reply_Wait *g_waiting = nullptr;
+} // namespace
+
+SMS_Outcome Mdl_SMS_Socket_Send_Wait(const QString &mobile, const QString &message, double code, qint32 kind)
+{
+    Reply_Wait wait;
+    wait.code = std::isfinite(code) ? std::llround(code) : 0;
+    // Waiting from before the send: a reply read at once is not missed.
+    g_waiting = &wait;
+    if (!Mdl_SMS_Socket_Send(mobile, message, code, kind)) {
+        g_waiting = nullptr;
+        return SMS_Not_Sent_Here;
+    }
+    QTimer::singleShot(SMS_Reply_Wait_Ms, &wait.loop, &QEventLoop::quit);
+    if (wait.outcome == SMS_No_Reply)
+        wait.loop.exec();
+    g_waiting = nullptr;
+    return wait.outcome;
+}
+
 void Mdl_SMS_Socket_Result(const QString &reply)
 {
     const QChar c = reply.size() > 3 ? reply.at(3) : QChar();
     if (c < QLatin1Char('0') || c > QLatin1Char('9'))
         return; // a status that is not a digit shows nothing
-    const QString code = QString::number(Text_Val(QStringView(reply).mid(4)));
+    const long long value = Text_Val(QStringView(reply).mid(4));
+    // The awaited request's outcome is known before its message is shown.
+    if (g_waiting && g_waiting->code == value && (c == QLatin1Char('1') || c == QLatin1Char('2'))) {
+        g_waiting->outcome = c == QLatin1Char('1') ? SMS_Sent : SMS_Refused;
+        g_waiting->loop.quit();
+    }
+    const QString code = QString::number(value);
     if (c == QLatin1Char('1'))
         Mdl_MsgBox(QStringLiteral(" پيامك شما به كد ") + code + QStringLiteral(" با موفقيت ارسال شد"), 0,
                    QStringLiteral("ارسال پيامك فوري"));

@@ -34,9 +34,9 @@ void Mdl_SMS_Socket_Open();
 // zeros, then the mobile and the message unchanged. False when the record
 // code cannot be written as a whole number.
 bool SMS_Request_Text(const QString &mobile, const QString &message, double code, qint32 kind, QString *text);
-// The message as a request carries it: the Persian yeh and kaf written as
-// their Arabic forms and Persian digits as ASCII ones, so that the code page
-// of the datagram holds them. False when some character still has no place
+// The message as a request carries it: the Persian yeh written as the
+// Arabic one and Persian digits as ASCII ones, so that the code page of the
+// datagram holds them (it has the Persian kaf, which stays). False when some character still has no place
 // in that code page; *unsendable then lists those characters, once each.
 bool SMS_Request_Message(const QString &message, QString *ready, QString *unsendable = nullptr);
 // Sends one request; false (reported) when it could not be sent. A message
@@ -44,5 +44,14 @@ bool SMS_Request_Message(const QString &message, QString *ready, QString *unsend
 // naming them, before anything is sent.
 
 bool Mdl_SMS_Socket_Send(const QString &mobile, const QString &message, double code, qint32 kind);
+// How long a sender that waits for the server's reply gives it.
+inline int SMS_Reply_Wait_Ms = 8000;
+// The outcomes of a request waited for: the reply's status, or none.
+enum SMS_Outcome { SMS_Not_Sent_Here = -1, SMS_No_Reply = 0, SMS_Sent = 1, SMS_Refused = 2 };
+// Sends one request as Mdl_SMS_Socket_Send does, then runs the event loop
+// until the server's reply for this record code arrives (and is shown) or
+// SMS_Reply_Wait_Ms pass. SMS_Not_Sent_Here when the request could not be
+// sent (reported).
+SMS_Outcome Mdl_SMS_Socket_Send_Wait(const QString &mobile, const QString &message, double code, qint32 kind);
 // Shows the outcome of one accepted reply.
 void Mdl_SMS_Socket_Result(const QString &reply);

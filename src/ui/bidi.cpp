@@ -46,26 +46,22 @@ bool unpairedEdge(QStringView run, bool atStart)
     return false;
 }
 
-} // namespace
-
-QString Isolate_LTR_Runs(const QString &text)
+// Calls `found(start, end)` for every left-to-right run of the text, in
+// order; the run is text[start, end).
+template <typename Found>
+void forEachRun(const QString &text, Found &&found)
 {
-    if (text.contains(LRI))
-        return text;
-    QString out;
-    out.reserve(text.size() + 16);
     const qsizetype n = text.size();
     qsizetype i = 0;
     while (i < n) {
         if (text.at(i).isSpace()) {
-            out += text.at(i++);
+            ++i;
             continue;
         }
         qsizetype end = i;
         while (end < n && !text.at(end).isSpace())
             ++end;
         if (kindOf(QStringView(text).mid(i, end - i)) != Word_Kind::Ltr) {
-            out += QStringView(text).mid(i, end - i);
             i = end;
             continue;
         }
@@ -97,14 +93,61 @@ QString Isolate_LTR_Runs(const QString &text)
             else
                 trimmed = false;
         }
-        out += QStringView(text).mid(i, start - i);
-        out += LRI;
-        out += QStringView(text).mid(start, inner - start);
-        out += PDI;
-        out += QStringView(text).mid(inner, runEnd - inner);
+        found(start, inner);
         i = runEnd;
     }
+}
+
+// A run the bidirectional algorithm keeps as typed without an isolate: a
+// number (digits with single separators between them that also join
+// numbers after Persian letters), or words that begin with a Latin letter
+// and end in one or in a digit (the digits and marks between them then
+// follow the letters).
+bool readsAsTyped(QStringView run)
+{
+    const auto digit = [](QChar c) { return c.direction() == QChar::DirEN; };
+    const auto separator = [](QChar c) { return QStringView(u",./:").contains(c); };
+    bool number = digit(run.front()) && digit(run.back());
+    for (qsizetype k = 1; number && k + 1 < run.size(); ++k)
+        number = digit(run[k]) || (separator(run[k]) && digit(run[k - 1]) && digit(run[k + 1]));
+    if (number)
+        return true;
+    return run.front().direction() == QChar::DirL
+           && (run.back().direction() == QChar::DirL || digit(run.back()));
+}
+
+} // namespace
+
+QString Isolate_LTR_Runs(const QString &text)
+{
+    if (text.contains(LRI))
+        return text;
+    QString out;
+    qsizetype copied = 0;
+    forEachRun(text, [&](qsizetype start, qsizetype end) {
+        if (out.isEmpty())
+            out.reserve(text.size() + 16);
+        out += QStringView(text).mid(copied, start - copied);
+        out += LRI;
+        out += QStringView(text).mid(start, end - start);
+        out += PDI;
+        copied = end;
+    });
+    if (copied == 0)
+        return text;
+    out += QStringView(text).mid(copied);
     return out;
+}
+
+bool LTR_Runs_Need_Isolation(const QString &text)
+{
+    if (text.contains(LRI))
+        return false;
+    bool need = false;
+    forEachRun(text, [&](qsizetype start, qsizetype end) {
+        need = need || !readsAsTyped(QStringView(text).mid(start, end - start));
+    });
+    return need;
 }
 
 QString Strip_Isolates(const QString &text)

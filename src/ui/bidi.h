@@ -11,5 +11,11 @@
 // and no Persian letter; punctuation closing a sentence after a run stays
 // outside it. Text already holding isolates is returned as it is.
 QString Isolate_LTR_Runs(const QString &text);
+// Whether a right-to-left paragraph shows the text otherwise than the
+// routine above makes it show: false for Persian text alone, numbers,
+// dates and amounts within it, and Latin words that begin with a letter and
+// end in a letter or a digit; true for a signed number, a path, a phone
+// number with a dash, a word ending in a bracket.
+bool LTR_Runs_Need_Isolation(const QString &text);
 // The text with the isolate marks the routine above adds taken out.
 QString Strip_Isolates(const QString &text);

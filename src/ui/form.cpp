@@ -13,7 +13,9 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
+#include <QTextDocument>
 #include <QLineEdit>
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -78,9 +80,39 @@ static bool setPlainMember(QWidget *w, const QByteArray &m, const QVariant &v)
     return false;
 }
 
+QString Caption_Shown(const QString &caption)
+{
+    if (caption.size() < 2 || caption.front() != QLatin1Char(':') || caption.contains(QLatin1Char('\n')))
+        return caption;
+    return caption.mid(1).trimmed() + QLatin1Char(':');
+}
+
+void Captions_Arrange(QWidget *window)
+{
+    if (!window)
+        return;
+    for (QLabel *l : window->findChildren<QLabel *>()) {
+        const QString shown = Caption_Shown(l->text());
+        if (shown != l->text() && !Qt::mightBeRichText(l->text()))
+            l->setText(shown);
+    }
+    for (QGroupBox *g : window->findChildren<QGroupBox *>())
+        g->setTitle(Caption_Shown(g->title()));
+}
+
+int Caption_Width(QLabel *label)
+{
+    if (!label)
+        return 0;
+    label->ensurePolished();
+    const int margins = label->contentsMargins().left() + label->contentsMargins().right() + 2 * label->margin()
+                        + (label->indent() > 0 ? label->indent() : 0);
+    return label->fontMetrics().horizontalAdvance(label->text()) + margins + 2;
+}
+
 QLabel *Caption_Label(const QString &text, QWidget *parent, const QString &name)
 {
-    auto *l = new QLabel(text, parent);
+    auto *l = new QLabel(Caption_Shown(text), parent);
     l->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
     if (!name.isEmpty())
         l->setObjectName(name);
@@ -390,6 +422,12 @@ void Mdl_Form_Activate(QWidget *form, QWidget *control)
 {
     if (!form)
         return;
+    // A form that goes away is no longer the active one.
+    if (Form_Active != form)
+        QObject::connect(form, &QObject::destroyed, [form] {
+            if (Form_Active == form)
+                Form_Active = nullptr;
+        });
     Form_Active = form;
     if (QWidget *f = form->focusWidget())
         Ctl_Focus(f);
@@ -646,20 +684,14 @@ static QString rowSelect(const QString &table, const QString &keyColumn)
     return QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + keyColumn + QStringLiteral(" = ?");
 }
 
-static QString rowPlace(const QString &table, const QString &keyColumn, const QVariant &key)
-{
-    return table.toLower() + QLatin1Char('\x1f') + keyColumn.toLower() + QLatin1Char('\x1f') + key.toString();
-}
-
 bool Form_Base::Fields_Load(DbConn &c, const QString &table, const QString &keyColumn, const QVariant &key)
 {
     Mdl_Clear_Form(this);
-    loaded_.Clear();
+    version_.Clear();
     Recordset rs;
     if (!MDL_Open_Recordset(rs, c, rowSelect(table, keyColumn), 0, {key}) || rs.EOF_())
         return false;
-    loaded_.Take(rs);
-    loadedFrom_ = rowPlace(table, keyColumn, key);
+    version_.Take(c, rowSelect(table, keyColumn), {key}, rs);
     Fields_Show(rs);
     return true;
 }
@@ -669,31 +701,40 @@ bool Form_Base::Fields_Save(DbConn &c, const QString &table, const QString &keyC
 {
     if (!Fields_Check())
         return false;
-    const QString place = rowPlace(table, keyColumn, key);
     Transaction_Guard tx(c);
-    if (!tx.ok())
+    if (!tx.ok() || !Version_Hold([&tx] { tx.Rollback(); }))
         return false;
-    Recordset rs;
-    if (!MDL_Open_Recordset(rs, c, rowSelect(table, keyColumn) + QStringLiteral(" FOR UPDATE"), 0, {key}))
+    const QVariant found = MDL_Find_Data(c, QStringLiteral("SELECT count(*) FROM ") + table + QStringLiteral(" WHERE ")
+                                                + keyColumn + QStringLiteral(" = ?"),
+                                         {key});
+    if (Is_Empty(found))
         return false;
-    const bool exists = !rs.EOF_();
-    if (loaded_.Taken() && loadedFrom_ == place && !loaded_.Same(rs)) {
-        rs.Close();
-        tx.Rollback();
-        Mdl_MsgBox(Msg_Row_Changed, 1);
+    if (!Mdl_Row_Write(c, table, keyColumn, key, found.toLongLong() > 0, Fields_Columns() + extraColumns,
+                       Fields_Values() + extraValues))
         return false;
-    }
-    rs.Close();
-    if (!Mdl_Row_Write(c, table, keyColumn, key, exists, Fields_Columns() + extraColumns, Fields_Values() + extraValues)
-        || !tx.Commit())
-        return false;
-    // What was written is what the form holds now.
-    Recordset now;
-    if (MDL_Open_Recordset(now, c, rowSelect(table, keyColumn), 0, {key})) {
-        loaded_.Take(now);
-        loadedFrom_ = place;
-    }
-    return true;
+    Version_Written(c, rowSelect(table, keyColumn), {key});
+    return tx.Commit();
+}
+
+void Form_Base::Version_Written(DbConn &c, const QString &sql, const QVariantList &binds)
+{
+    if (version_.Taken())
+        version_.Renew(binds);
+    else
+        version_.Read(c, sql, binds);
+}
+
+bool Form_Base::Version_Hold(const std::function<void()> &rollback)
+{
+    const Row_Version::State state = version_.Check();
+    if (state == Row_Version::State::Same)
+        return true;
+    rollback();
+    if (state == Row_Version::State::Deleted)
+        Mdl_MsgBox(Msg_Row_Deleted, 1, windowTitle());
+    else if (state == Row_Version::State::Changed && Mdl_MsgBox(Msg_Row_Changed_Reload, 2, windowTitle()) == 6)
+        Version_Reload();
+    return false;
 }
 
 void Form_Base::Enter_To(QWidget *from, QWidget *to)

@@ -31,6 +31,7 @@
 // QAbstractItemView counts as having rows when its model has any.
 #pragma once
 #include "core/database.h"
+#include "core/rowversion.h"
 #include "ui/formnames.h"
 #include "ui/keys.h"
 #include <QDialog>
@@ -51,8 +52,20 @@ class QFormLayout;
 
 class QLabel;
 
-// A caption beside an input or a combo box, right-aligned as the window reads;
-// `name`, when given, is its object name.
+// --- captions ----------------------------------------------------------------------
+// A caption's text as a right-to-left window shows it. A caption kept with
+// its colon first (":مبلغ", as left-to-right labels drew it, the colon at
+// the left after the word) shows the colon after the word: "مبلغ:", which a
+// right-to-left label draws at the word's left. Any other text is unchanged.
+QString Caption_Shown(const QString &caption);
+// Every caption of a window, labels and group-box titles, shown by that rule
+// (the look of a window applies it when the window is made up).
+void Captions_Arrange(QWidget *window);
+// The least width, in pixels, that shows a label's text whole in its font.
+int Caption_Width(QLabel *label);
+
+// A caption beside an input or a combo box, right-aligned as the window reads,
+// never narrower than its text; `name`, when given, is its object name.
 QLabel *Caption_Label(const QString &text, QWidget *parent, const QString &name = QString());
 
 // --- control access by member name ------------------------------------------------
@@ -235,11 +248,26 @@ public:
     bool Fields_Load(DbConn &c, const QString &table, const QString &keyColumn, const QVariant &key);
     // Checks the boxes, then writes them to that row, inserting it when it is
     // not there yet; `extraColumns` / `extraValues` are written beside them.
-    // The row Fields_Load read that another workstation changed or deleted
-    // since is not written (the conflict message is shown).
+    // The row Fields_Load read is held as the form's version (Version_Hold).
     // False when a check failed or nothing was written.
     bool Fields_Save(DbConn &c, const QString &table, const QString &keyColumn, const QVariant &key,
                      const QStringList &extraColumns = {}, const QVariantList &extraValues = {});
+
+    // --- the version of the record shown ---
+    // What the form read of its record. Reading a record (or New) replaces
+    // it; a save renews it inside its transaction once it has written; a
+    // refused save leaves it as it was, so saving again is refused again.
+    Row_Version &Version() { return version_; }
+    // Inside the save's transaction, before anything is written: true when
+    // the record still is as the form read it (always, for a new record).
+    // Otherwise `rollback` ends the transaction, then the user is told: a
+    // record deleted since is said to be so; a changed one is offered to be
+    // read again (Version_Reload). Nothing is written then.
+    bool Version_Hold(const std::function<void()> &rollback);
+    // Inside the save's transaction, after the write: the version becomes
+    // what was written. The parts read are read again, with `binds` as their
+    // binds; a record that was new is read by `sql` with `binds`.
+    void Version_Written(DbConn &c, const QString &sql, const QVariantList &binds);
 
 public Q_SLOTS:
     // The common close button: closes through the framework.
@@ -270,12 +298,13 @@ protected:
     void Enter_To(QWidget *from, QWidget *to);
     // The common Load work: the look with sknForm, hot keys, activation.
     void Form_Load_Common();
+    // Reads the record shown again, after a save refused because another
+    // workstation changed it; the form's own reading (L_Data). Does nothing
+    // by default.
+    virtual void Version_Reload() {}
 
 private:
     Field_Table fields_;
     QList<QPointer<QWidget>> fieldBoxes_;
-    // The row Fields_Load read, and where from: Fields_Save writes over it
-    // only while it still holds those values.
-    Row_Snapshot loaded_;
-    QString loadedFrom_;
+    Row_Version version_;
 };

@@ -61,10 +61,10 @@ bool frm_S_C_Setting::L_Data()
 {
     Mdl_Clear_Form(this);
     Recordset rs;
-    loaded_.Clear();
+    Version().Clear();
     if (!MDL_Open_Recordset(rs, Con_H, Header_Sql, 0) || rs.EOF_())
         return false;
-    loaded_.Take(rs);
+    Version().Take(Con_H, Header_Sql, {}, rs);
     Fields_Show(rs);
     MDL_Load_Picture(rs, QStringLiteral("Pic_Logo"), QStringLiteral("Size_Logo"), Logo());
     return true;
@@ -94,15 +94,12 @@ void frm_S_C_Setting::PicI_Click()
 
 bool frm_S_C_Setting::S_Data()
 {
+    Transaction_Guard tx(Con_H);
+    if (!tx.ok() || !Version_Hold([&tx] { tx.Rollback(); }))
+        return false;
     Recordset rs;
     if (!MDL_Open_Recordset(rs, Con_H, Header_Sql, 1))
         return false;
-    // Changed or deleted at another workstation since it was loaded: not written over.
-    if (loaded_.Taken() && !loaded_.Same(rs)) {
-        rs.Close();
-        Mdl_MsgBox(Msg_Row_Changed, 1);
-        return false;
-    }
     if (rs.EOF_())
         rs.AddNew();
     rs.setField(QStringLiteral("ID_St"), Header_Row);
@@ -111,9 +108,9 @@ bool frm_S_C_Setting::S_Data()
         return false;
     if (!MDL_Update_Recordset(rs, 0))
         return false;
-    Recordset now;
-    if (MDL_Open_Recordset(now, Con_H, Header_Sql, 0))
-        loaded_.Take(now);
+    Version_Written(Con_H, Header_Sql, {});
+    if (!tx.Commit())
+        return false;
     Mdl_User_Opr_Log(5, 0, windowTitle());
     return true;
 }

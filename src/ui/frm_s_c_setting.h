@@ -24,6 +24,6 @@ public Q_SLOTS:
     // Lets the user choose the logo's picture file.
     void PicI_Click();
 
-private:
-    Row_Snapshot loaded_; // the row as it was loaded
+protected:
+    void Version_Reload() override { L_Data(); }
 };

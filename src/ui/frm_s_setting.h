@@ -17,4 +17,7 @@ public Q_SLOTS:
     bool L_Data(const QVariant &key);
     bool S_Data(const QVariant &key);
     void cmdSave_Click();
+
+protected:
+    void Version_Reload() override { L_Data(QVariant()); }
 };

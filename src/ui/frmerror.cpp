@@ -36,6 +36,14 @@ frmError::frmError(QWidget *parent) : QDialog(parent)
     top->addWidget(pic);
     top->addWidget(lblTitle, 1);
     v->addLayout(top);
+    // The heading and the details carry the error's number and the driver's
+    // own words; the sentence under the heading says, in Persian, what to do.
+    lblAdvice = new QLabel(Err_Advice_Text, this);
+    lblAdvice->setObjectName(QStringLiteral("lblAdvice"));
+    lblAdvice->setWordWrap(true);
+    lblAdvice->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
+    lblAdvice->setVisible(!Err_Advice_Text.isEmpty());
+    v->addWidget(lblAdvice);
     auto *buttons = new QHBoxLayout;
     cmdOK = new QPushButton(QStringLiteral("تائيد"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
@@ -60,7 +68,10 @@ frmError::frmError(QWidget *parent) : QDialog(parent)
     connect(cmdExit, &QPushButton::clicked, this, &frmError::cmdExit_Click);
     connect(cmdMore, &QPushButton::clicked, this, &frmError::cmdMore_Click);
     setFixedWidth(420);
-    setFixedHeight(2850 / 15);
+    // The advice adds its lines to both heights of the window.
+    if (!Err_Advice_Text.isEmpty())
+        adviceHeight_ = lblAdvice->heightForWidth(420 - 24) + v->spacing();
+    setFixedHeight(2850 / 15 + adviceHeight_);
     if (Hooks::ApplyLook)
         Hooks::ApplyLook(this, sknForm);
 }
@@ -78,10 +89,10 @@ void frmError::cmdMore_Click()
     if (cmdMore->text() == QLatin1String(">>")) {
         cmdMore->setText(QStringLiteral("<<"));
         txtMore->show();
-        setFixedHeight(4550 / 15);
+        setFixedHeight(4550 / 15 + adviceHeight_);
     } else {
         cmdMore->setText(QStringLiteral(">>"));
         txtMore->hide();
-        setFixedHeight(2850 / 15);
+        setFixedHeight(2850 / 15 + adviceHeight_);
     }
 }

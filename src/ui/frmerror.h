@@ -12,6 +12,7 @@ class frmError : public QDialog
 public:
     explicit frmError(QWidget *parent = nullptr);
     QLabel *lblTitle = nullptr;
+    QLabel *lblAdvice = nullptr;
     QPlainTextEdit *txtMore = nullptr;
     QPushButton *cmdOK = nullptr, *cmdExit = nullptr, *cmdMore = nullptr;
 public Q_SLOTS:
@@ -20,7 +21,10 @@ public Q_SLOTS:
     void cmdMore_Click();
 protected:
     void showEvent(QShowEvent *e) override;
+private:
+    int adviceHeight_ = 0;
 };
 
-// Shows the error window of Err_Title_Text and Err_Detail_Text modally.
+// Shows the error window of Err_Title_Text, Err_Advice_Text and
+// Err_Detail_Text modally.
 void Show_frmError();

@@ -52,7 +52,11 @@ frmMsgBox::frmMsgBox(QWidget *parent) : QDialog(parent)
     // Against the right edge (an absolute right: a right-to-left form
     // would otherwise turn it into a left), paths and codes as typed.
     lblPrompt->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop);
-    lblPrompt->setText(Isolate_LTR_Runs(MsgBox_Prompt));
+    // Every line whole, whatever ends it: a wrapping right-to-left label
+    // mis-lays a line that ends in CR, so CR LF and a lone CR become LF.
+    QString prompt = MsgBox_Prompt;
+    prompt.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    lblPrompt->setText(Isolate_LTR_Runs(prompt));
     place(lblPrompt, 1200, 360, 4410, 435);
     const int needed = lblPrompt->heightForWidth(lblPrompt->width());
     if (needed > lblPrompt->height())

@@ -1,5 +1,6 @@
 #include "ui/keys.h"
 #include "core/activity.h"
+#include "core/textfold.h"
 #include "ui/form.h"
 #include "ui/frmload.h"
 #include <QAbstractButton>
@@ -13,7 +14,10 @@
 #include <QTextDocument>
 #include <QTextOption>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTimer>
+#include <algorithm>
+#include <memory>
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
@@ -449,11 +453,49 @@ private:
 };
 } // namespace
 
+void Entry_Text_Filter(QWidget *box)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(box)) {
+        QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString &typed) {
+            const QString clean = Entry_Text(typed);
+            if (clean == typed)
+                return;
+            const int caret = e->cursorPosition();
+            const int before = caret - int(Entry_Text(typed.left(caret)).size());
+            e->setText(clean);
+            e->setCursorPosition(caret - before);
+        });
+    } else if (auto *e = qobject_cast<QPlainTextEdit *>(box)) {
+        // Removed where they stand, through the document: the caret and the
+        // undo steps stay as the user left them.
+        auto cleaning = std::make_shared<bool>(false);
+        QObject::connect(e, &QPlainTextEdit::textChanged, e, [e, cleaning] {
+            if (*cleaning)
+                return; // the removals' own changes
+            const QString text = e->toPlainText();
+            if (std::none_of(text.cbegin(), text.cend(), [](QChar ch) { return Entry_Dropped(ch, true); }))
+                return;
+            QTextCursor c(e->document());
+            *cleaning = true;
+            c.beginEditBlock();
+            for (qsizetype i = text.size() - 1; i >= 0; --i) {
+                if (!Entry_Dropped(text.at(i), true))
+                    continue;
+                c.setPosition(int(i));
+                c.deleteChar();
+            }
+            c.endEditBlock();
+            *cleaning = false;
+        });
+    }
+}
+
 void TxT_Wire(QWidget *box, bool bold, Key_Filter filter)
 {
     if (!box)
         return;
     box->installEventFilter(new Box_Filter(box, bold, filter));
+    Entry_Text_Filter(box);
     // A multi-line box of a right-to-left form writes its lines from the
     // right edge, whatever letter a line starts with.
     if (auto *e = qobject_cast<QPlainTextEdit *>(box); e && e->layoutDirection() == Qt::RightToLeft) {

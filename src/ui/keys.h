@@ -88,6 +88,10 @@ enum class Key_Filter { None, Digits, Number };
 // Wires a TxT box: tint on focus (bold as asked), white when focus leaves,
 // and the key filter.
 void TxT_Wire(QWidget *box, bool bold, Key_Filter filter = Key_Filter::None);
+// Drops from what the user types, pastes or drops into a text box the
+// characters that are no text (Entry_Text; a box of several lines keeps
+// its line breaks). TxT_Wire does this for every box it wires.
+void Entry_Text_Filter(QWidget *box);
 // Limits a box of several lines to `max` characters (typed and pasted).
 void Text_Max_Length(QPlainTextEdit *box, int max);
 // Enter (without modifiers) in `from` gives the focus to `to`.

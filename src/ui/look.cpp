@@ -1,4 +1,5 @@
 #include "ui/look.h"
+#include "ui/form.h"
 #include "ui/formnames.h"
 #include "core/globals.h"
 #include <QApplication>
@@ -87,6 +88,7 @@ void Mdl_Form_Skin(QWidget *form, int skin)
     if (!form)
         return;
     Mdl_Form_ToolTip(form);
+    Captions_Arrange(form);
     if (qApp && !QApplication::windowIcon().isNull())
         form->setWindowIcon(QApplication::windowIcon());
     // A window already on the screen only changes its look: a new skin

@@ -1,4 +1,5 @@
 #include "ui/modal.h"
+#include "ui/form.h"
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
@@ -14,6 +15,9 @@ int Show_Modal(QDialog *dlg)
 {
     if (!dlg)
         return QDialog::Rejected;
+    // Windows that are not made up by the look show their captions by the
+    // caption rule too.
+    Captions_Arrange(dlg);
     if (Hooks::Modal) {
         QPointer<QDialog> guard(dlg);
         QTimer::singleShot(0, dlg, [guard] {

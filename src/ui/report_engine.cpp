@@ -18,6 +18,7 @@
 #include <QSqlRecord>
 #include <QTextLayout>
 #include <QTextOption>
+#include <array>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -235,60 +236,39 @@ struct Sums
     int count = 0;
 };
 
-// The measures of one font on the device, made once: its metrics, and for
-// each character a bound on its advance (the widest of its joining forms),
-// so that a text whose bounds add up to no more than a width is known to
-// fit in it without being shaped.
-class Font_Measure
+// The smallest size, in points, a figure shrinks to in a cell too narrow
+// for it at the template's size.
+constexpr double Min_Figure_Points = 6;
+
+bool isFigureFormat(Cell_Format f)
 {
-public:
-    Font_Measure(const QFont &f, QPaintDevice *dev) : font_(f), fm_(f, dev) {}
-    const QFont &font() const { return font_; }
-    const QFontMetricsF &metrics() const { return fm_; }
-    // False when the text surely fits in `width`; true when it may not.
-    bool mayOverflow(const QString &s, double width)
-    {
-        // what shaping may add beyond the bounds (kerning, rounding)
-        const double limit = width / 1.02;
-        double sum = 0;
-        for (const QChar c : s) {
-            if (c.isSurrogate())
-                return true;
-            sum += bound(c.unicode());
-            if (sum > limit)
-                return true;
-        }
-        return false;
+    return f != Cell_Format::Text && f != Cell_Format::Words;
+}
+
+// A text that is a figure of its own: digits with the marks of amounts,
+// dates, times and telephone numbers (a landline in a text column).
+bool isFigureText(QStringView s)
+{
+    bool digit = false;
+    for (const QChar c : s) {
+        if (c.isDigit())
+            digit = true;
+        else if (!QStringView(u" ,./:-+()\u066B\u066C").contains(c))
+            return false;
     }
+    return digit;
+}
 
-private:
-    double bound(char16_t c)
-    {
-        if (bounds_.empty())
-            bounds_.assign(0x10000, -1.0f);
-        float &b = bounds_[c];
-        if (b < 0) {
-            const QString one(QChar{c}), joiner(QChar(0x200D));
-            b = float(std::max({fm_.horizontalAdvance(one), fm_.horizontalAdvance(joiner + one),
-                                fm_.horizontalAdvance(one + joiner), fm_.horizontalAdvance(joiner + one + joiner)}));
-        }
-        return b;
-    }
-
-    QFont font_;
-    QFontMetricsF fm_;
-    std::vector<float> bounds_; // by character; -1 until measured
-};
-
-// A text laid out on one line, ready to be drawn again and again: for a
-// PDF as the glyphs it prints (one run per font, placed from the line's top
-// left corner), elsewhere as its layout (a print preview records the texts
-// of the layout's lines, not bare glyphs).
+// A text laid out for the page as the glyphs it prints (one run per font,
+// placed from the top left corner of its lines). Every device gets these
+// glyphs, so that a preview, which records what it is given and plays it
+// back, shows what the printed page shows.
 struct Laid_Text
 {
     QList<QGlyphRun> runs;
-    std::unique_ptr<QTextLayout> layout;
-    double advance = 0, height = 0;
+    double advance = 0;   // the widest line
+    double height = 0;    // the lines together
+    bool aligned = false; // the lines stand aligned in the width they were wrapped at
 };
 
 // The marks Isolate_LTR_Runs puts around a run (and their kin).
@@ -321,6 +301,29 @@ struct Column_Texts
 constexpr qsizetype Seen_Per_Column = 4096;
 constexpr size_t Laid_Per_Column = 512;
 
+// How a column's cells print.
+struct Column_Look
+{
+    Qt::Alignment align;
+    bool wrap = false;
+    bool figures = false; // every cell is a figure (by the column's format)
+};
+
+// One line of a band row as laid out: a place's text and where it stands.
+struct Band_Line
+{
+    Laid_Text text;
+    Qt::Alignment align;
+    double y = 0, h = 0; // from the row's top
+};
+
+// A band row laid out: its lines and its height.
+struct Band_Row_Lines
+{
+    std::vector<Band_Line> lines;
+    double h = 0;
+};
+
 class Painter
 {
 public:
@@ -333,7 +336,6 @@ public:
         if (!p_.begin(dev_))
             return 0;
         p_.setLayoutDirection(Qt::RightToLeft);
-        glyphs_ = p_.paintEngine()->type() == QPaintEngine::Pdf;
         const QRectF paintRect = dev_->pageLayout().paintRectPixels(dev_->logicalDpiY());
         width_ = paintRect.width();
         height_ = paintRect.height();
@@ -342,6 +344,7 @@ public:
         base_.setPointSizeF(t_.fontSize);
         bold_ = base_;
         bold_.setBold(true);
+        run_.overflows = 0;
         layoutColumns();
         buildItems();
         paginate();
@@ -363,30 +366,18 @@ private:
             f.setPointSizeF(r.size);
         return f;
     }
-    Font_Measure &measureOf(const QFont &f)
+    const QFontMetricsF &metricsOf(const QFont &f)
     {
-        for (const auto &m : measures_)
-            if (m->font() == f)
-                return *m;
-        measures_.push_back(std::make_unique<Font_Measure>(f, dev_));
-        return *measures_.back();
+        for (const auto &m : metrics_)
+            if (m.first == f)
+                return *m.second;
+        metrics_.emplace_back(f, std::make_unique<QFontMetricsF>(f, dev_));
+        return *metrics_.back().second;
     }
-    // Paints in the font from here on.
-    void useFont(const QFont &f)
-    {
-        if (font_ && font_->font() == f)
-            return;
-        font_ = &measureOf(f);
-        p_.setFont(f);
-    }
-    double lineHeight(const QFont &f) { return measureOf(f).metrics().height() * 1.3; }
-    double bandHeight(const Report_Band &b)
-    {
-        double h = 0;
-        for (const Band_Row &r : b.rows)
-            h += lineHeight(fontOf(r));
-        return h;
-    }
+    double lineHeight(const QFont &f) { return metricsOf(f).height() * 1.3; }
+    // The height a text block needs in a row of lines of font f: the
+    // block and the row's room above and below a line.
+    double rowHeight(const QFont &f, const Laid_Text &t) { return std::max(lineHeight(f), t.height + lineHeight(f) - metricsOf(f).height()); }
 
     void layoutColumns()
     {
@@ -405,18 +396,10 @@ private:
         headerH_ = t_.columnHeaders ? lineHeight(bold_) * 1.15 : 0;
         for (const Report_Column &c : t_.columns) {
             anyShown_ = anyShown_ || c.show;
-            anyWrap_ = anyWrap_ || c.wrap;
-            colOption_ << textOption(c.align, c.wrap);
+            anyWrap_ = anyWrap_ || (c.wrap && c.show);
+            looks_.push_back({c.align, c.wrap, isFigureFormat(c.format)});
         }
         columnTexts_.resize(t_.columns.size());
-    }
-
-    static QTextOption textOption(Qt::Alignment a, bool wrap)
-    {
-        QTextOption o(a | Qt::AlignVCenter | Qt::AlignAbsolute);
-        o.setTextDirection(Qt::RightToLeft);
-        o.setWrapMode(wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
-        return o;
     }
 
     double detailHeight(int row)
@@ -425,28 +408,27 @@ private:
             return 0;
         if (!anyWrap_)
             return detailH_;
-        const QFontMetricsF &fm = measureOf(base_).metrics();
         double h = detailH_;
         for (int i = 0; i < t_.columns.size(); ++i)
             if (t_.columns[i].wrap && t_.columns[i].show) {
-                const QRectF r = fm.boundingRect(QRectF(0, 0, colW_[i] - 2 * pad_, 1e9), Qt::TextWordWrap,
-                                                 run_.rows[row].cells.value(i));
-                h = std::max(h, r.height() + detailH_ - fm.height());
+                Laid_Text t;
+                cellLayout(t, i, run_.rows[row].cells.value(i).trimmed());
+                h = std::max(h, rowHeight(base_, t));
             }
         return h;
     }
 
-    void closeGroups(int fromLevel, int lastRow, QVector<Sums> &open)
+    void closeGroups(int fromLevel, QVector<Sums> &open)
     {
         for (int g = int(t_.groups.size()) - 1; g >= fromLevel; --g) {
             if (!t_.groups[g].footer.isEmpty()) {
                 sums_.push_back(open[g]);
-                items_.push_back({Kind::GroupFooter, groupStart_[g], g, int(sums_.size()) - 1,
-                                  bandHeight(t_.groups[g].footer)});
+                Item it{Kind::GroupFooter, groupStart_[g], g, int(sums_.size()) - 1, 0};
+                it.h = bandHeight(t_.groups[g].footer, 0, &it);
+                items_.push_back(it);
             }
             open[g] = Sums{QVector<double>(t_.columns.size()), 0};
         }
-        Q_UNUSED(lastRow);
     }
 
     void buildItems()
@@ -468,11 +450,14 @@ private:
                         break;
                     }
             if (r > 0 && changed < ng)
-                closeGroups(changed, r - 1, open);
+                closeGroups(changed, open);
             for (int g = changed; g < ng; ++g) {
                 groupStart_[g] = r;
-                if (!t_.groups[g].header.isEmpty())
-                    items_.push_back({Kind::GroupHeader, r, g, -1, bandHeight(t_.groups[g].header)});
+                if (!t_.groups[g].header.isEmpty()) {
+                    Item it{Kind::GroupHeader, r, g, -1, 0};
+                    it.h = bandHeight(t_.groups[g].header, 0, &it);
+                    items_.push_back(it);
+                }
             }
             items_.push_back({Kind::Detail, r, 0, -1, detailHeight(r)});
             for (int i = 0; i < nc; ++i) {
@@ -487,23 +472,27 @@ private:
                 ++open[g].count;
         }
         if (!rows.isEmpty())
-            closeGroups(0, int(rows.size()) - 1, open);
+            closeGroups(0, open);
         sums_.push_back(grand);
         const int grandIndex = int(sums_.size()) - 1;
         if (t_.totals)
             items_.push_back({Kind::Totals, 0, 0, grandIndex, lineHeight(bold_) * 1.15});
-        if (!t_.reportFooter.isEmpty())
-            items_.push_back({Kind::ReportFooter, 0, 0, grandIndex, bandHeight(t_.reportFooter)});
+        if (!t_.reportFooter.isEmpty()) {
+            Item it{Kind::ReportFooter, 0, 0, grandIndex, 0};
+            it.h = bandHeight(t_.reportFooter, 0, &it);
+            items_.push_back(it);
+        }
     }
 
     void paginate()
     {
-        const double pageHeader = bandHeight(t_.pageHeader), pageFooter = bandHeight(t_.pageFooter);
-        const double reportHeader = bandHeight(t_.reportHeader);
-        const double bottom = height_ - pageFooter;
+        pageHeaderH_ = bandHeight(t_.pageHeader, 0, nullptr);
+        pageFooterH_ = bandHeight(t_.pageFooter, 0, nullptr);
+        const double reportHeader = bandHeight(t_.reportHeader, 0, nullptr);
+        const double bottom = height_ - pageFooterH_;
         pages_.push_back({});
-        double y = pageHeader + reportHeader + headerH_;
-        const double top = pageHeader + headerH_;
+        double y = pageHeaderH_ + reportHeader + headerH_;
+        const double top = pageHeaderH_ + headerH_;
         for (int i = 0; i < int(items_.size()); ++i) {
             const Item &it = items_[i];
             double need = it.h;
@@ -541,7 +530,7 @@ private:
             if (lower == QLatin1String("page"))
                 out += QString::number(page + 1);
             else if (lower == QLatin1String("pages"))
-                out += QString::number(pages_.size());
+                out += QString::number(std::max<size_t>(1, pages_.size()));
             else if (lower.startsWith(QLatin1String("col:")))
                 out += columnText(key.mid(4).trimmed(), it ? it->row : 0);
             else if (lower == QLatin1String("value") && it)
@@ -577,85 +566,36 @@ private:
         return QString();
     }
 
-    // A text in the current font, its left-to-right runs kept as typed; one
-    // that does not wrap is cut short with an ellipsis where it is wider than
-    // its rectangle (measured only when its characters' bounds say it may be).
-    void text(const QRectF &r, const QString &s, const QTextOption &o)
+    // Lays a text out in font f: on one line (wrapWidth 0), or wrapped at
+    // wrapWidth with its lines aligned there. Left-to-right runs are
+    // isolated only where the paragraph would show them otherwise than
+    // typed; the isolate marks print nothing and are left out of the glyphs.
+    void layOut(Laid_Text &t, const QString &s, const QFont &f, double wrapWidth, Qt::Alignment a)
     {
-        if (s.isEmpty())
-            return;
-        const QString shown = Isolate_LTR_Runs(s);
-        if (o.wrapMode() == QTextOption::NoWrap) {
-            if (font_->mayOverflow(s, r.width())) {
-                const QFontMetricsF &fm = font_->metrics();
-                if (fm.horizontalAdvance(s) > r.width()) {
-                    p_.drawText(r, fm.elidedText(shown, Qt::ElideRight, r.width()), o);
-                    return;
-                }
-            }
-            if (glyphs_ && !s.front().isSpace() && !s.back().isSpace()) {
-                Laid_Text t;
-                layOut(t, shown, font_->font());
-                if (t.advance <= r.width() && t.height <= r.height()) { // larger: drawText clips it
-                    place(t, r, o.alignment());
-                    return;
-                }
-            }
-        }
-        p_.drawText(r, shown, o);
-    }
-    void text(const QRectF &r, const QString &s, Qt::Alignment a) { text(r, s, textOption(a, false)); }
-
-    // A detail cell's text in the base font, as text() paints it. A text met
-    // again in its column (dates, amounts, names repeat down a column) is
-    // laid out once and kept.
-    void cellText(int col, const QRectF &r, const QString &s)
-    {
-        const QTextOption &o = colOption_[col];
-        if (s.isEmpty() || o.wrapMode() != QTextOption::NoWrap || s.front().isSpace() || s.back().isSpace()) {
-            text(r, s, o);
-            return;
-        }
-        Column_Texts &texts = columnTexts_[col];
-        auto found = texts.laid.find(s);
-        if (found == texts.laid.end()) {
-            if (texts.laid.size() >= Laid_Per_Column || !texts.seen.contains(s)) {
-                if (texts.seen.size() < Seen_Per_Column)
-                    texts.seen.insert(s);
-                text(r, s, o);
-                return;
-            }
-            found = texts.laid.emplace(s, Laid_Text()).first;
-            layOut(found->second, Isolate_LTR_Runs(s), base_);
-        }
-        if (found->second.advance > r.width()) { // cut short
-            text(r, s, o);
-            return;
-        }
-        place(found->second, r, o.alignment());
-    }
-
-    // Lays out a text whose left-to-right runs are isolated on one line; for
-    // a PDF keeps its glyphs, leaving out the isolate marks: they print
-    // nothing, yet each would cost the PDF a text object of its own.
-    void layOut(Laid_Text &t, const QString &shown, const QFont &f)
-    {
-        t.layout = std::make_unique<QTextLayout>(shown, f, dev_);
+        const QString shown = LTR_Runs_Need_Isolation(s) ? Isolate_LTR_Runs(s) : s;
+        QTextLayout layout(shown, f, dev_);
         QTextOption o;
         o.setTextDirection(Qt::RightToLeft);
-        o.setWrapMode(QTextOption::NoWrap);
-        o.setAlignment(Qt::AlignLeft); // aligned in the cell by hand
-        t.layout->setTextOption(o);
-        t.layout->setCacheEnabled(true);
-        t.layout->beginLayout();
-        QTextLine line = t.layout->createLine();
-        line.setLineWidth(0x01000000);
-        line.setPosition(QPointF(0, 0));
-        t.layout->endLayout();
-        t.advance = line.horizontalAdvance();
-        t.height = line.ascent() + line.descent();
-        if (!glyphs_)
-            return;
+        if (wrapWidth > 0) {
+            o.setWrapMode(QTextOption::WordWrap);
+            o.setAlignment((a & Qt::AlignHorizontal_Mask) | Qt::AlignAbsolute);
+        } else {
+            o.setWrapMode(QTextOption::NoWrap);
+            o.setAlignment(Qt::AlignLeft); // aligned in its place by hand
+        }
+        layout.setTextOption(o);
+        layout.setCacheEnabled(true);
+        layout.beginLayout();
+        double y = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(wrapWidth > 0 ? wrapWidth : 0x01000000);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+            t.advance = std::max(t.advance, wrapWidth > 0 ? line.naturalTextWidth() : line.horizontalAdvance());
+        }
+        layout.endLayout();
+        t.height = y;
+        t.aligned = wrapWidth > 0;
         const qsizetype n = shown.size();
         for (qsizetype from = 0; from < n;) {
             while (from < n && isIsolateMark(shown.at(from)))
@@ -664,38 +604,181 @@ private:
             while (to < n && !isIsolateMark(shown.at(to)))
                 ++to;
             if (to > from)
-                for (const QGlyphRun &g : line.glyphRuns(int(from), int(to - from)))
+                for (const QGlyphRun &g : layout.glyphRuns(int(from), int(to - from)))
                     addGlyphs(t.runs, g);
             from = to;
         }
-        t.layout.reset();
     }
 
-    // Draws a laid out text in its rectangle as drawText places a single
-    // line: vertically centred, aligned as asked.
+    // Lays out a text that keeps to one line in `width`: a figure shrinks
+    // until it fits (down to the smallest readable size, and then prints
+    // whole all the same, counted as an overflow); any other text is cut
+    // short with an ellipsis.
+    void layOutLine(Laid_Text &t, const QString &s, const QFont &f, double width, bool figure)
+    {
+        layOut(t, s, f, 0, Qt::AlignLeft);
+        if (t.advance <= width)
+            return;
+        if (!figure) {
+            t = Laid_Text();
+            layOut(t, metricsOf(f).elidedText(s, Qt::ElideRight, width), f, 0, Qt::AlignLeft);
+            return;
+        }
+        QFont small = f;
+        double size = f.pointSizeF();
+        for (int tries = 0; tries < 3 && t.advance > width && size > Min_Figure_Points; ++tries) {
+            size = std::max(Min_Figure_Points, size * width / t.advance * 0.99);
+            small.setPointSizeF(size);
+            t = Laid_Text();
+            layOut(t, s, small, 0, Qt::AlignLeft);
+        }
+        if (t.advance > width)
+            ++run_.overflows;
+    }
+
+    // Draws a laid out text in its rectangle: vertically centred, aligned
+    // as asked (a wrapped text's lines are aligned already).
     void place(const Laid_Text &t, const QRectF &r, Qt::Alignment a)
     {
-        const double x = a & Qt::AlignRight ? r.width() - t.advance : a & Qt::AlignHCenter ? (r.width() - t.advance) / 2 : 0;
+        const double x = t.aligned ? 0
+                         : a & Qt::AlignRight  ? r.width() - t.advance
+                         : a & Qt::AlignHCenter ? (r.width() - t.advance) / 2
+                                                : 0;
         const QPointF at(r.x() + x, r.y() + (r.height() - t.height) / 2);
-        if (t.layout)
-            t.layout->lineAt(0).draw(&p_, at);
         for (const QGlyphRun &g : t.runs)
             p_.drawGlyphRun(at, g);
     }
 
+    // A text on one line in the painter's font.
+    void text(const QRectF &r, const QString &s, Qt::Alignment a, bool figure)
+    {
+        const QString trimmed = s.trimmed();
+        if (trimmed.isEmpty())
+            return;
+        // the column headers come again on every page
+        const QString key = QString::number(r.width()) + QChar(0x1F) + QString::number(p_.font().pointSizeF())
+                            + (p_.font().bold() ? QLatin1Char('b') : QLatin1Char('n')) + trimmed;
+        auto found = texts_.find(key);
+        if (found == texts_.end()) {
+            if (texts_.size() >= Laid_Per_Column)
+                texts_.clear();
+            found = texts_.emplace(key, Laid_Text()).first;
+            layOutLine(found->second, trimmed, p_.font(), r.width(), figure);
+        }
+        place(found->second, r, a);
+    }
+
+    // A detail cell's text laid out as it prints in the base font.
+    void cellLayout(Laid_Text &t, int col, const QString &s)
+    {
+        const Column_Look &c = looks_[col];
+        const double width = colW_[col] - 2 * pad_;
+        if (c.wrap)
+            layOut(t, s, base_, width, c.align);
+        else
+            layOutLine(t, s, base_, width, c.figures || isFigureText(s));
+    }
+
+    // A detail cell. A text met again in its column (dates, amounts, names
+    // repeat down a column) is laid out once and kept.
+    void cellText(int col, const QRectF &r, const QString &cell)
+    {
+        const QString s = cell.trimmed();
+        if (s.isEmpty())
+            return;
+        const Column_Look &c = looks_[col];
+        Column_Texts &texts = columnTexts_[col];
+        auto found = texts.laid.find(s);
+        if (found == texts.laid.end()) {
+            if (c.wrap || texts.laid.size() >= Laid_Per_Column || !texts.seen.contains(s)) {
+                if (!c.wrap && texts.seen.size() < Seen_Per_Column)
+                    texts.seen.insert(s);
+                Laid_Text t;
+                cellLayout(t, col, s);
+                place(t, r, c.align);
+                return;
+            }
+            found = texts.laid.emplace(s, Laid_Text()).first;
+            cellLayout(found->second, col, s);
+        }
+        place(found->second, r, c.align);
+    }
+
+    // Lays out one row of a band: its places side by side on one line
+    // where they fit there, else each on lines of its own, wrapped at the
+    // page's width, so that no text of a band is cut. Returns the height.
+    double layBandRow(const Band_Row &row, int page, const Item *it, std::vector<Band_Line> *out)
+    {
+        const std::array<QString, 3> texts{expand(row.right, page, it).trimmed(), expand(row.center, page, it).trimmed(),
+                                           expand(row.left, page, it).trimmed()};
+        // the rows of the page bands and many group bands come again alike
+        const QString key = QString::number(quintptr(&row)) + QChar(0x1F) + texts[0] + QChar(0x1F) + texts[1]
+                            + QChar(0x1F) + texts[2];
+        auto found = bandRows_.find(key);
+        if (found == bandRows_.end()) {
+            if (bandRows_.size() >= Laid_Per_Column)
+                bandRows_.clear();
+            Band_Row_Lines laid;
+            laid.h = layBandRow(row, texts, &laid.lines);
+            found = bandRows_.emplace(key, std::move(laid)).first;
+        }
+        if (out)
+            out->insert(out->end(), found->second.lines.begin(), found->second.lines.end());
+        return found->second.h;
+    }
+    double layBandRow(const Band_Row &row, const std::array<QString, 3> &texts, std::vector<Band_Line> *out)
+    {
+        const QFont f = fontOf(row);
+        const double h = lineHeight(f);
+        static constexpr std::array<Qt::Alignment, 3> aligns{Qt::AlignRight, Qt::AlignHCenter, Qt::AlignLeft};
+        std::array<Laid_Text, 3> laid;
+        std::array<double, 3> w{0, 0, 0};
+        for (int i = 0; i < 3; ++i)
+            if (!texts[i].isEmpty()) {
+                layOut(laid[i], texts[i], f, 0, aligns[i]);
+                w[i] = laid[i].advance;
+            }
+        const double gap = 2 * mm_;
+        const bool fits = w[1] > 0 ? w[1] <= width_ && (w[0] == 0 || width_ - w[0] >= (width_ + w[1]) / 2 + gap)
+                                         && (w[2] == 0 || w[2] + gap <= (width_ - w[1]) / 2)
+                                   : w[0] + w[2] + (w[0] > 0 && w[2] > 0 ? gap : 0) <= width_;
+        if (fits) {
+            if (out)
+                for (int i = 0; i < 3; ++i)
+                    if (!texts[i].isEmpty())
+                        out->push_back({std::move(laid[i]), aligns[i], 0, h});
+            return h;
+        }
+        double y = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (texts[i].isEmpty())
+                continue;
+            Laid_Text t;
+            layOut(t, texts[i], f, width_, aligns[i]);
+            const double lh = rowHeight(f, t);
+            if (out)
+                out->push_back({std::move(t), aligns[i], y, lh});
+            y += lh;
+        }
+        return y;
+    }
+
+    double bandHeight(const Report_Band &b, int page, const Item *it)
+    {
+        double h = 0;
+        for (const Band_Row &r : b.rows)
+            h += layBandRow(r, page, it, nullptr);
+        return h;
+    }
+
     double paintBand(const Report_Band &b, double y, int page, const Item *it)
     {
+        std::vector<Band_Line> lines;
         for (const Band_Row &row : b.rows) {
-            const QFont f = fontOf(row);
-            const double h = lineHeight(f);
-            useFont(f);
-            const QRectF r(0, y, width_, h);
-            if (!row.right.isEmpty())
-                text(r, expand(row.right, page, it), Qt::AlignRight);
-            if (!row.center.isEmpty())
-                text(r, expand(row.center, page, it), Qt::AlignHCenter);
-            if (!row.left.isEmpty())
-                text(r, expand(row.left, page, it), Qt::AlignLeft);
+            lines.clear();
+            const double h = layBandRow(row, page, it, &lines);
+            for (const Band_Line &l : lines)
+                place(l.text, QRectF(0, y + l.y, width_, l.h), l.align);
             y += h;
         }
         return y;
@@ -708,7 +791,7 @@ private:
 
     void paintColumnHeaders(double y)
     {
-        useFont(bold_);
+        p_.setFont(bold_);
         p_.setPen(QPen(Qt::black, 0.25 * mm_));
         p_.fillRect(QRectF(0, y, width_, headerH_), QColor(230, 230, 230));
         p_.drawRect(QRectF(0, y, width_, headerH_));
@@ -719,13 +802,13 @@ private:
             if (!first)
                 p_.drawLine(QPointF(colX_[i] + colW_[i], y), QPointF(colX_[i] + colW_[i], y + headerH_));
             first = false;
-            text(cell(i, y, headerH_), expand(t_.columns[i].header, 0, nullptr), Qt::AlignHCenter);
+            text(cell(i, y, headerH_), expand(t_.columns[i].header, 0, nullptr), Qt::AlignHCenter, false);
         }
     }
 
     void paintSumsRow(const Item &it, double y)
     {
-        useFont(bold_);
+        p_.setFont(bold_);
         p_.setPen(QPen(Qt::black, 0.2 * mm_));
         p_.drawLine(QPointF(0, y), QPointF(width_, y));
         bool labelled = false;
@@ -733,9 +816,9 @@ private:
             if (!t_.columns[i].show)
                 continue;
             if (t_.columns[i].sum) {
-                text(cell(i, y, it.h), sumText(t_.columns[i].name, it.sums), t_.columns[i].align);
+                text(cell(i, y, it.h), sumText(t_.columns[i].name, it.sums), t_.columns[i].align, true);
             } else if (!labelled) {
-                text(cell(i, y, it.h), QStringLiteral("جمع كل"), Qt::AlignRight);
+                text(cell(i, y, it.h), QStringLiteral("جمع كل"), Qt::AlignRight, false);
                 labelled = true;
             }
         }
@@ -744,6 +827,7 @@ private:
     void paintPage(int page)
     {
         const QPen rowPen(QColor(190, 190, 190), 0.1 * mm_);
+        p_.setPen(Qt::black);
         double y = paintBand(t_.pageHeader, 0, page, nullptr);
         if (page == 0)
             y = paintBand(t_.reportHeader, y, page, nullptr);
@@ -751,7 +835,7 @@ private:
             paintColumnHeaders(y);
         // the lines under the detail rows, drawn together at the end
         QVector<QLineF> rowLines;
-        bool detailLook = false; // the font and pen of detail rows are set
+        bool detailLook = false; // the pen of detail rows is set
         const int nc = int(t_.columns.size());
         for (const auto &[index, iy] : pages_[page]) {
             const Item &it = items_[index];
@@ -761,7 +845,6 @@ private:
             case Kind::Detail: {
                 const QStringList &cells = run_.rows[it.row].cells;
                 if (!detailLook) {
-                    useFont(base_);
                     p_.setPen(Qt::black);
                     detailLook = true;
                 }
@@ -794,7 +877,7 @@ private:
             p_.drawLines(rowLines);
         }
         p_.setPen(Qt::black);
-        paintBand(t_.pageFooter, height_ - bandHeight(t_.pageFooter), page, nullptr);
+        paintBand(t_.pageFooter, height_ - pageFooterH_, page, nullptr);
     }
 
     Report_Run &run_;
@@ -802,15 +885,16 @@ private:
     QPagedPaintDevice *dev_;
     QPainter p_;
     double width_ = 0, height_ = 0, mm_ = 1, pad_ = 0, detailH_ = 0, headerH_ = 0;
+    double pageHeaderH_ = 0, pageFooterH_ = 0;
     bool anyWrap_ = false;
-    bool glyphs_ = false; // texts go to the device as glyph runs (a PDF)
     bool anyShown_ = false; // some column is printed in the table
     QFont base_, bold_;
-    std::vector<std::unique_ptr<Font_Measure>> measures_;
-    Font_Measure *font_ = nullptr; // the painter's font
+    std::vector<std::pair<QFont, std::unique_ptr<QFontMetricsF>>> metrics_;
     QVector<double> colX_, colW_;
-    QVector<QTextOption> colOption_;
+    std::vector<Column_Look> looks_;
     std::vector<Column_Texts> columnTexts_;
+    std::unordered_map<QString, Band_Row_Lines> bandRows_; // band rows laid out, by row and texts
+    std::unordered_map<QString, Laid_Text> texts_;          // header and sum texts laid out
     QVector<int> groupStart_;
     std::vector<Item> items_;
     std::vector<Sums> sums_;

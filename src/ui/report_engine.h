@@ -29,6 +29,7 @@ struct Report_Run
     QVariantList binds;
     bool keepMargins = true;        // false: the engine's standard margins replace the template's
     int pages = 0;                  // set by painting
+    int overflows = 0;              // set by painting: figures wider than their cells at the smallest size
 
     void setField(const QString &name, const QString &value) { fields.insert(name.toLower(), value); }
     QPageLayout pageLayout() const;

@@ -31,6 +31,12 @@ struct Token
     int pos = 0;    // 1-based position in the formula
 };
 
+} // namespace
+// A token moves as its bytes: a long formula's list of tokens grows without
+// copying each one.
+Q_DECLARE_TYPEINFO(Token, Q_RELOCATABLE_TYPE);
+namespace {
+
 struct Refused
 {
     QString message;
@@ -204,30 +210,64 @@ private:
         }
     }
 
-    static Sql_Piece join(const Sql_Piece &a, const QString &op, const Sql_Piece &b)
+    // Pieces grow by appending to the one on the left, which is moved, not
+    // copied: a formula of many terms costs its length, not its length squared.
+    static Sql_Piece join(Sql_Piece a, QLatin1String op, Sql_Piece &&b)
     {
-        Sql_Piece r;
-        r.sql = a.sql + op + b.sql;
-        r.binds = a.binds + b.binds;
-        return r;
+        a.sql += op;
+        a.sql += b.sql;
+        a.binds.append(std::move(b.binds));
+        return a;
     }
-    static Sql_Piece wrap(const QString &before, const Sql_Piece &p, const QString &after)
+    static Sql_Piece wrap(QLatin1String before, Sql_Piece p, QLatin1String after)
     {
-        return Sql_Piece{before + p.sql + after, p.binds};
+        p.sql.prepend(before);
+        p.sql += after;
+        return p;
     }
+
+    // A run of one left-associative level, each step wrapping all before it:
+    // "((a OR b) OR c)". The steps are appended and their openings, outermost
+    // first, put in front once at the end.
+    class Chain
+    {
+    public:
+        explicit Chain(Sql_Piece first) : body_(std::move(first)) {}
+        void add(QLatin1String open, QLatin1String between, Sql_Piece &&next, QLatin1String close)
+        {
+            opens_.append(open);
+            body_ = join(std::move(body_), between, std::move(next));
+            body_.sql += close;
+        }
+        Sql_Piece take()
+        {
+            if (opens_.isEmpty())
+                return std::move(body_);
+            QString sql;
+            for (auto it = opens_.crbegin(); it != opens_.crend(); ++it)
+                sql += *it;
+            sql += body_.sql;
+            body_.sql = std::move(sql);
+            return std::move(body_);
+        }
+
+    private:
+        Sql_Piece body_;
+        QList<QLatin1String> opens_;
+    };
 
     Sql_Piece orExpr()
     {
-        Sql_Piece left = andExpr();
+        Chain chain(andExpr());
         while (acceptWord("Or"))
-            left = wrap(QStringLiteral("("), join(left, QStringLiteral(" OR "), andExpr()), QStringLiteral(")"));
-        return left;
+            chain.add(QLatin1String("("), QLatin1String(" OR "), andExpr(), QLatin1String(")"));
+        return chain.take();
     }
     Sql_Piece andExpr()
     {
         Sql_Piece left = notExpr();
         while (acceptWord("And"))
-            left = join(left, QStringLiteral(" AND "), notExpr());
+            left = join(std::move(left), QLatin1String(" AND "), notExpr());
         return left;
     }
     // Every nesting (brackets, Not, signs, function arguments) passes
@@ -250,7 +290,7 @@ private:
     {
         const Nesting nest(*this);
         if (acceptWord("Not"))
-            return wrap(QStringLiteral("NOT ("), notExpr(), QStringLiteral(")"));
+            return wrap(QLatin1String("NOT ("), notExpr(), QLatin1String(")"));
         return comparison();
     }
     Sql_Piece comparison()
@@ -260,58 +300,61 @@ private:
         if (t.kind == Tok::Op && QStringList{QStringLiteral("="), QStringLiteral("<>"), QStringLiteral("<"),
                                              QStringLiteral(">"), QStringLiteral("<="), QStringLiteral(">=")}
                                      .contains(t.text)) {
-            const QString op = next().text;
+            const QString op = QLatin1Char(' ') + next().text + QLatin1Char(' ');
             if (peek().kind == Tok::End)
-                refuse(QStringLiteral("a value is missing after \"%1\"").arg(op), peek().pos);
-            return wrap(QStringLiteral("("), join(left, QLatin1Char(' ') + op + QLatin1Char(' '), additive()),
-                        QStringLiteral(")"));
+                refuse(QStringLiteral("a value is missing after \"%1\"").arg(op.trimmed()), peek().pos);
+            Sql_Piece r = wrap(QLatin1String("("), std::move(left), QLatin1String());
+            r.sql += op;
+            r = join(std::move(r), QLatin1String(), additive());
+            r.sql += QLatin1Char(')');
+            return r;
         }
         if (acceptWord("In")) {
             if (peek().kind == Tok::LBracket) {
                 next();
-                const QList<Sql_Piece> items = listUntil(Tok::RBracket, "\"]\"", [this] { return additive(); });
+                QList<Sql_Piece> items = listUntil(Tok::RBracket, "\"]\"", [this] { return additive(); });
                 if (items.isEmpty())
                     return Sql_Piece{QStringLiteral("FALSE"), {}}; // an empty list matches nothing
-                Sql_Piece r = wrap(QStringLiteral("("), left, QStringLiteral(" IN ("));
-                for (int i = 0; i < items.size(); ++i)
-                    r = join(r, i ? QStringLiteral(", ") : QString(), items[i]);
-                r.sql += QStringLiteral("))");
+                Sql_Piece r = wrap(QLatin1String("("), std::move(left), QLatin1String(" IN ("));
+                for (qsizetype i = 0; i < items.size(); ++i)
+                    r = join(std::move(r), i ? QLatin1String(", ") : QLatin1String(), std::move(items[i]));
+                r.sql += QLatin1String("))");
                 return r;
             }
             Sql_Piece low = additive();
             if (!acceptWord("To"))
                 refuse(QStringLiteral("\"To\" expected after \"In\" and its first value"), peek().pos);
             Sql_Piece high = additive();
-            return wrap(QStringLiteral("("),
-                        join(join(left, QStringLiteral(" BETWEEN "), low), QStringLiteral(" AND "), high),
-                        QStringLiteral(")"));
+            return wrap(QLatin1String("("),
+                        join(join(std::move(left), QLatin1String(" BETWEEN "), std::move(low)), QLatin1String(" AND "),
+                             std::move(high)),
+                        QLatin1String(")"));
         }
         return left;
     }
     Sql_Piece additive()
     {
-        Sql_Piece left = multiplicative();
+        Chain chain(multiplicative());
         while (isOp(peek(), "+") || isOp(peek(), "-") || isOp(peek(), "&")) {
             const QString op = next().text;
-            const Sql_Piece right = multiplicative();
             if (op == QLatin1String("&"))
-                left = wrap(QStringLiteral("(CAST("), join(left, QStringLiteral(" AS text) || CAST("), right),
-                            QStringLiteral(" AS text))"));
+                chain.add(QLatin1String("(CAST("), QLatin1String(" AS text) || CAST("), multiplicative(),
+                          QLatin1String(" AS text))"));
             else
-                left = wrap(QStringLiteral("("), join(left, QLatin1Char(' ') + op + QLatin1Char(' '), right),
-                            QStringLiteral(")"));
+                chain.add(QLatin1String("("), op == QLatin1String("+") ? QLatin1String(" + ") : QLatin1String(" - "),
+                          multiplicative(), QLatin1String(")"));
         }
-        return left;
+        return chain.take();
     }
     Sql_Piece multiplicative()
     {
-        Sql_Piece left = unary();
+        Chain chain(unary());
         while (isOp(peek(), "*") || isOp(peek(), "/")) {
             const QString op = next().text;
-            left = wrap(QStringLiteral("("), join(left, QLatin1Char(' ') + op + QLatin1Char(' '), unary()),
-                        QStringLiteral(")"));
+            chain.add(QLatin1String("("), op == QLatin1String("*") ? QLatin1String(" * ") : QLatin1String(" / "), unary(),
+                      QLatin1String(")"));
         }
-        return left;
+        return chain.take();
     }
     Sql_Piece unary()
     {
@@ -325,7 +368,7 @@ private:
                 p.binds.first() = v.typeId() == QMetaType::Double ? QVariant(-v.toDouble()) : QVariant(-v.toLongLong());
                 return p;
             }
-            return wrap(QStringLiteral("(-"), p, QStringLiteral(")"));
+            return wrap(QLatin1String("(-"), std::move(p), QLatin1String(")"));
         }
         if (isOp(peek(), "+")) {
             next();
@@ -354,7 +397,7 @@ private:
     {
         const QString f = name.text.toLower();
         expect(Tok::LParen, "\"(\"");
-        const QList<Sql_Piece> args = listUntil(Tok::RParen, "\")\"", [this] { return orExpr(); });
+        QList<Sql_Piece> args = listUntil(Tok::RParen, "\")\"", [this] { return orExpr(); });
         struct Fn { const char *name; int argc; const char *before; const char *between; const char *after; };
         static const Fn fns[] = {
             {"hour", 1, "CAST(EXTRACT(HOUR FROM ", "", ") AS integer)"},
@@ -378,9 +421,9 @@ private:
                 continue;
             if (args.size() != fn.argc)
                 refuse(QStringLiteral("%1 takes %2 value(s)").arg(name.text).arg(fn.argc), name.pos);
-            Sql_Piece r = wrap(QLatin1String(fn.before), args[0], QString());
+            Sql_Piece r = wrap(QLatin1String(fn.before), std::move(args[0]), QLatin1String());
             if (fn.argc == 2)
-                r = join(r, QLatin1String(fn.between), args[1]);
+                r = join(std::move(r), QLatin1String(fn.between), std::move(args[1]));
             r.sql += QLatin1String(fn.after);
             return r;
         }
@@ -400,20 +443,21 @@ private:
         case Tok::LParen: {
             Sql_Piece p = orExpr();
             expect(Tok::RParen, "\")\"");
-            return wrap(QStringLiteral("("), p, QStringLiteral(")"));
+            return wrap(QLatin1String("("), std::move(p), QLatin1String(")"));
         }
         case Tok::Name:
             if (isWord(t, "If")) {
-                const Sql_Piece cond = orExpr();
+                Sql_Piece cond = orExpr();
                 if (!acceptWord("Then"))
                     refuse(QStringLiteral("\"Then\" expected"), peek().pos);
-                const Sql_Piece a = additive();
+                Sql_Piece a = additive();
                 if (!acceptWord("Else"))
                     refuse(QStringLiteral("\"Else\" expected"), peek().pos);
-                const Sql_Piece b = additive();
-                return wrap(QStringLiteral("(CASE WHEN "),
-                            join(join(cond, QStringLiteral(" THEN "), a), QStringLiteral(" ELSE "), b),
-                            QStringLiteral(" END)"));
+                Sql_Piece b = additive();
+                return wrap(QLatin1String("(CASE WHEN "),
+                            join(join(std::move(cond), QLatin1String(" THEN "), std::move(a)), QLatin1String(" ELSE "),
+                                 std::move(b)),
+                            QLatin1String(" END)"));
             }
             if (isWord(t, "True"))
                 return Sql_Piece{QStringLiteral("TRUE"), {}};

@@ -115,6 +115,7 @@ private Q_SLOTS:
     void date_hiddenYear();
     void date_enabled();
     void date_paste();
+    void date_monthLengthTyped();
 
     void meli_text_data();
     void meli_text();
@@ -313,7 +314,15 @@ void tst_EntryControls::date_setText_data()
     QTest::newRow("Persian digits") << QStringLiteral("۱۳۹۰/۰۵/۱۰") << "1390/05/10";
     QTest::newRow("eight digits") << "13900510" << "1390/05/10";
     QTest::newRow("five-digit year") << "13901/01/01" << "1390/01/01";
-    QTest::newRow("year 9999") << "9999/12/31" << "9999/12/31";
+    QTest::newRow("year 9999") << "9999/11/30" << "9999/11/30";
+    // Days the month does not have; the seventh to eleventh months have 30.
+    QTest::newRow("30th, common year") << "1404/12/30" << "1404/12/01";
+    QTest::newRow("29th, common year") << "1404/12/29" << "1404/12/29";
+    QTest::newRow("30th, leap year") << "1403/12/30" << "1403/12/30";
+    QTest::newRow("31st of month 7") << "1390/07/31" << "1390/07/01";
+    QTest::newRow("31st of month 6") << "1390/06/31" << "1390/06/31";
+    QTest::newRow("year repaired first") << "1200/12/30" << "1390/12/01";
+    QTest::newRow("month repaired first") << "1404/13/30" << "1404/12/01";
 }
 
 void tst_EntryControls::date_setText()
@@ -397,6 +406,41 @@ void tst_EntryControls::date_paste()
     Into(d->TxT(2));
     Paste(QStringLiteral("45"));
     QCOMPARE(d->TxT(2)->text(), QStringLiteral("01"));
+}
+
+// A day the month does not have is out of range like a day above 31: the
+// last month has 30 days in a leap year only (1403 is one, 1404 is not).
+void tst_EntryControls::date_monthLengthTyped()
+{
+    Z_Date *d = host->date;
+    d->setText(QStringLiteral("1404/12/01"));
+    Into(d->TxT(2));
+    Type(QStringLiteral("30"));
+    QCOMPARE(d->TxT(2)->text(), QStringLiteral("01"));
+    QCOMPARE(d->TxT(2)->selectedText(), QStringLiteral("01"));
+    Type(QStringLiteral("29"));
+    QCOMPARE(d->Text(), QStringLiteral("1404/12/29"));
+
+    // A year or month changed under the day: leaving the box repairs it.
+    d->setText(QStringLiteral("1403/12/30"));
+    Into(d->TxT(0));
+    Type(QStringLiteral("140"));
+    QCOMPARE(d->TxT(2)->text(), QStringLiteral("30")); // not while the year is typed
+    Type(QStringLiteral("4")); // full: the caret moves on to the month
+    QCOMPARE(d->Text(), QStringLiteral("1404/12/01"));
+    d->setText(QStringLiteral("1390/06/31"));
+    Into(d->TxT(1));
+    Type(QStringLiteral("07"));
+    host->other->setFocus();
+    QCOMPARE(d->Text(), QStringLiteral("1390/07/01"));
+
+    // With the year hidden (a day of any year) the last month keeps its 30th.
+    d->setText(QStringLiteral("1404/12/01"));
+    d->Set_IS_Sal(false);
+    Into(d->TxT(2));
+    Type(QStringLiteral("30"));
+    host->other->setFocus();
+    QCOMPARE(d->Text().right(5), QStringLiteral("12/30"));
 }
 
 // --- national code ---------------------------------------------------------------

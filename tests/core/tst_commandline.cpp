@@ -68,9 +68,8 @@ private Q_SLOTS:
     void fastLoginWithTheRightPair()
     {
         const int before = logins();
-        // Blanks around the commas: the option and its arguments are trimmed.
-        QVERIFY(Mdl_Command_Line({QStringLiteral("/u"), QStringLiteral(","), QStringLiteral("055"),
-                                  QStringLiteral(","), QStringLiteral("pa"), QStringLiteral("ss")}));
+        // Blanks around the commas of one word: the option and its arguments are trimmed.
+        QVERIFY(Mdl_Command_Line({QStringLiteral("/u , 055 , pa ss")}));
         QCOMPARE(ended, 0);
         QCOMPARE(ID_U_Active, userId);
         QCOMPARE(Code_U_Active, 55L);
@@ -250,6 +249,44 @@ private Q_SLOTS:
         QCOMPARE(going, in);
         QCOMPARE(ID_U_Active, in ? userId : 0L);
         QCOMPARE(ended, in ? 0 : 1);
+    }
+
+    // Each word of the command line is split on its own: a word ends its
+    // last token, and "-" reads the next line of standard input.
+    void wordsAreOptionsOfTheirOwn()
+    {
+        QStringList lines{QStringLiteral("pa ss"), serviceCode()};
+        Command_Hooks::Read_Password = [&lines] { return lines.isEmpty() ? QString() : lines.takeFirst(); };
+        QVERIFY(Mdl_Command_Line({QStringLiteral("/U,55,-"), QStringLiteral("/R,E_Dorvik,/tmp/f.BAK")}));
+        QCOMPARE(ID_U_Active, userId);
+        QVERIFY(Restore_Start);
+        QCOMPARE(Restore_File, QStringLiteral("/tmp/f.BAK"));
+        QCOMPARE(lines.size(), 1);
+
+        // "/X,-": the service code from standard input, after the password.
+        Reset_Session();
+        lines = {QStringLiteral("pa ss"), serviceCode()};
+        QVERIFY(Mdl_Command_Line({QStringLiteral("/U,55,-"), QStringLiteral("/X,-")}));
+        QVERIFY(IS_Super);
+        QVERIFY(lines.isEmpty());
+        Reset_Session();
+        lines = {QStringLiteral("wrong code")};
+        QVERIFY(Mdl_Command_Line({QStringLiteral("/X"), QStringLiteral("-")}));
+        QVERIFY(!IS_Super);
+        Command_Hooks::Read_Password = nullptr;
+
+        // An option and its arguments as separate words; a password with a
+        // blank stays one word.
+        Reset_Session();
+        QVERIFY(Mdl_Command_Line({QStringLiteral("/U"), QStringLiteral("55"), QStringLiteral("pa ss")}));
+        QCOMPARE(ID_U_Active, userId);
+
+        // Ten tokens in all, counted across the words: "/H" as the eleventh is ignored.
+        Reset_Session();
+        QVERIFY(Mdl_Command_Line({QStringLiteral("1,2,3,4"), QStringLiteral("5,6,7,8,9"), QStringLiteral("10"),
+                                  QStringLiteral("/H")}));
+        QVERIFY(helpTexts.isEmpty());
+        QCOMPARE(ended, 0);
     }
 
     void backupFileArgument_data()

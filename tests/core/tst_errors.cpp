@@ -6,6 +6,7 @@
 #include "core/hooks.h"
 #include "support/testdb.h"
 #include <QDir>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@ class TestErrors : public QObject
     QTemporaryDir dir;
     MsgRecorder msgs;
     int windows = 0;
+    QString advice;   // the sentence the last error window showed under its heading
 
     QString log(const char *f) { return Read_Text(Path_Error + QLatin1String(f)); }
 
@@ -27,6 +29,7 @@ private Q_SLOTS:
         Hooks::Modal = [this](QDialog *d) {
             if (auto *e = qobject_cast<frmError *>(d)) {
                 ++windows;
+                advice = e->lblAdvice->isVisibleTo(e) ? e->lblAdvice->text() : QString();
                 e->cmdExit_Click();
             }
         };
@@ -88,6 +91,29 @@ private Q_SLOTS:
         QVERIFY(log("Error.log").endsWith(QStringLiteral("ActiveXForm_Loadفرم\r\n")));
     }
 
+    // Both logs are readable by the program's user only: a new file, and
+    // one left world-readable by an older run, which keeps its lines.
+    void logsAreOwnerOnly()
+    {
+        QVERIFY(QDir().mkpath(Path_Error));
+        QFile old(Path_Error + QStringLiteral("Log.log"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("earlier line\r\n");
+        old.close();
+        QVERIFY(old.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                   | QFileDevice::ReadOther));
+        Mdl_Error(nullptr, 5, QStringLiteral("Invalid procedure call"), QStringLiteral("Routine"));
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                                                | QFileDevice::WriteOther;
+        for (const char *name : {"Log.log", "Error.log"}) {
+            const QString path = Path_Error + QLatin1String(name);
+            QVERIFY2(QFile::exists(path), name);
+            QCOMPARE(QFile::permissions(path) & others, QFileDevice::Permissions());
+        }
+        QVERIFY(log("Log.log").startsWith(QStringLiteral("earlier line\r\n")));
+        QCOMPARE(log("Log.log").count(QStringLiteral("\r\n")), 2);
+    }
+
     void logLineForm()
     {
         const QString pos = Mdl_Log_Line(429, QStringLiteral("D"), QStringLiteral("R"), QStringLiteral("C"));
@@ -95,6 +121,33 @@ private Q_SLOTS:
         QVERIFY(pos.endsWith(QStringLiteral("DRC")));
         const QString neg = Mdl_Log_Line(-2147217873, QStringLiteral("D"), QStringLiteral("R"), QString());
         QVERIFY(neg.startsWith(QStringLiteral("-2147217873 1393/01/02")));
+    }
+
+    // A driver's English never stands alone: the window says in Persian what to do.
+    void errorWindowSaysWhatToDo_data()
+    {
+        QTest::addColumn<long>("number");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("advice");
+        QTest::newRow("database not opened")
+            << ERR_E_FAIL << "Cannot open database \"E_Sumtara\" requested by the login. The login failed."
+            << "بانك اطلاعاتي برنامه باز نشد: پوشه Data برنامه و تنظيمات سرور را بررسي كنيد و برنامه را دوباره اجرا كنيد";
+        QTest::newRow("password refused")
+            << ERR_E_FAIL << "FATAL:  password authentication failed for user \"charitybox\""
+            << "نام كاربر يا كلمه عبور بانك اطلاعاتي پذيرفته نشد: تنظيمات سرور را اصلاح كنيد";
+        QTest::newRow("anything else")
+            << 5L << "Invalid procedure call"
+            << "شرح اين خطا در پرونده Error.log پوشه Error برنامه ثبت شد: كار را دوباره انجام دهيد و اگر خطا تكرار شد، آن را به پشتيبان برنامه اطلاع دهيد";
+    }
+    void errorWindowSaysWhatToDo()
+    {
+        QFETCH(long, number);
+        QFETCH(QString, description);
+        QFETCH(QString, advice);
+        this->advice.clear();
+        Mdl_Error(nullptr, number, description, QStringLiteral("MDL_Open_Connection"));
+        QCOMPARE(windows, 1);
+        QCOMPARE(this->advice, advice);
     }
 
     void errorWindowExpands()

@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/hooks.h"
 #include "core/msgbox.h"
+#include "ui/bidi.h"
 #include "support/testdb.h"
 #include <QLabel>
 #include <QPushButton>
@@ -125,6 +126,22 @@ private Q_SLOTS:
         QVERIFY(right >= 0);
         QVERIFY2(right > img.width() - 12, qPrintable(QStringLiteral("text ends at %1 of %2").arg(right).arg(img.width())));
         QVERIFY(iconRight < labelX + left);
+    }
+
+    // A wrapping right-to-left label drops the first letter of a line that
+    // follows a CR: every line ending shows as a plain line break.
+    void everyLineWholeWhateverItsEnding()
+    {
+        const QString first = QStringLiteral("اين صندوق حذف شد");
+        const QString second = QStringLiteral("يا مايل به بايگاني آن هستيد؟");
+        for (const QString &end : {QStringLiteral("\r\n"), QStringLiteral("\r"), QStringLiteral("\n")}) {
+            QString shown;
+            ask(first + end + second, 3, QVariant(), [&](frmMsgBox *b) {
+                shown = b->lblPrompt->text();
+                b->cmdExit_Click();
+            });
+            QCOMPARE(Strip_Isolates(shown).split(QLatin1Char('\n')), (QStringList{first, second}));
+        }
     }
 
     void secondRequestWhileOpenReturnsCancel()

@@ -151,6 +151,12 @@ private Q_SLOTS:
         QCOMPARE(v.isNull(), !text.isValid());
         if (text.isValid())
             QCOMPARE(v.toString(), text.toString());
+        // the same text from the street's and region's names, as the lists join them
+        const QVariant parts = call(QStringLiteral("Add_Text((SELECT M.Name_AM FROM AD_Koche K JOIN AD_Mantaghe M ON M.ID_AM = K.ID_AM "
+                                                   "WHERE K.ID_AKx = %1), (SELECT Name_AK FROM AD_Koche WHERE ID_AKx = %1), %2, %3)")
+                                        .arg(known ? street : street + 1000).arg(rest, plate));
+        QCOMPARE(parts.isNull(), !text.isValid());
+        QCOMPARE(parts.toString(), v.toString());
     }
 
     void addressIsCutTo110()
@@ -174,6 +180,11 @@ private Q_SLOTS:
         QTest::newRow("not stated") << 13 << "1390/05/20" << QStringList{} << QVariant();
         QTest::newRow("no period") << 0 << "1390/05/20" << QStringList{} << QVariant();
         QTest::newRow("no date") << 2 << "" << QStringList{} << QVariant();
+        QTest::newRow("blanks around the date, months into the next year")
+            << 7 << " 1390/9/31" << QStringList{} << QVariant("1391/04/30");
+        QTest::newRow("a last emptying that is no date") << 2 << "1390/05/20" << QStringList{"1392/5:1"} << QVariant();
+        QTest::newRow("only an issued turn") << 6 << "1390/12/05" << QStringList{"1391/01/01:0"} << QVariant("1391/06/05");
+        QTest::newRow("a negative period") << -1 << "1390/05/20" << QStringList{} << QVariant();
     }
     void dueDates()
     {

@@ -391,11 +391,14 @@ private Q_SLOTS:
     }
 
     // The upgrade, not the login, gives a main database made before the user
-    // level existed its column; the login then reads it.
+    // level existed its column; the login then reads it. A user stored
+    // without a state becomes current, and the state column has that default.
     void upgradeAddsTheLevelColumnToOldDatabases()
     {
         const long id = loginAs({740, QStringLiteral("old"), QStringLiteral("pw"), Rights_Text({1})});
-        QVERIFY(db->exec(QStringLiteral("ALTER TABLE e_sumtara.puser DROP COLUMN user_noe_bg")));
+        QVERIFY(db->exec(QStringLiteral("ALTER TABLE e_sumtara.puser DROP COLUMN user_noe_bg;"
+                                        "ALTER TABLE e_sumtara.puser ALTER COLUMN bgn DROP DEFAULT;"
+                                        "UPDATE e_sumtara.puser SET bgn = NULL WHERE id_u = %1").arg(id)));
         QVERIFY(MDL_Connect_DataBase(Con_H, DB_Name_H, true));
         // The edition's print settings, which the upgrade tidies at every run.
         QVERIFY(db->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS e_dorvik.s_rsetting (ID_SH smallint, Aye varchar(250))")));
@@ -409,6 +412,11 @@ private Q_SLOTS:
                      .toString(),
                  QStringLiteral("NO"));
         QVERIFY(msgs.prompts.isEmpty());
+        QCOMPARE(db->scalar(QStringLiteral("SELECT bgn FROM e_sumtara.puser WHERE id_u = %1").arg(id)).toInt(), 1);
+        // A user stored without the column now gets the state.
+        QVERIFY(Add_User(*db, {741, QStringLiteral("new"), QStringLiteral("pw")}) > 0);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT bgn FROM e_sumtara.puser WHERE code_u = 741")).toInt(), 1);
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM e_sumtara.puser WHERE code_u = 741")));
     }
 
     void findUserByCodeAndPassword()
@@ -452,7 +460,54 @@ private Q_SLOTS:
         QCOMPARE(Mdl_User_Find(8, QStringLiteral("wrong")), 0L);
         QVERIFY(pauses.isEmpty());
         Session_Hooks::Login_Pause = [](int) {};
-        QVERIFY(db->exec(QStringLiteral("DELETE FROM e_sumtara.puser WHERE code_u IN (8, 9)")));
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM e_sumtara.user_opr WHERE id_u IN (SELECT id_u FROM e_sumtara.puser "
+                                        "WHERE code_u IN (8, 9)); DELETE FROM e_sumtara.puser WHERE code_u IN (8, 9)")));
+    }
+
+    // Failures are counted per code in the main database: a program with no
+    // failure of its own (one new process for each try) waits by what the
+    // others left, and each failure is in the operation log.
+    void failedLoginsCountAcrossPrograms()
+    {
+        const long ten = Add_User(*db, {10, QStringLiteral("ten"), QStringLiteral("right")});
+        const long eleven = Add_User(*db, {11, QStringLiteral("eleven"), QStringLiteral("other")});
+        QList<int> pauses;
+        Session_Hooks::Login_Pause = [&](int ms) { pauses << ms; };
+        const QString failRows = QStringLiteral("SELECT count(*) FROM e_sumtara.user_opr WHERE noe_su = 7 AND code_su = '10'");
+        const int logged = scalar(failRows).toInt();
+        QList<int> waits;
+        for (int i = 0; i < 10; ++i) {
+            QCOMPARE(Mdl_User_Find(11, QStringLiteral("other")), eleven); // nothing failed in this program since
+            pauses.clear();
+            QCOMPARE(Mdl_User_Find(10, QStringLiteral("wrong ") + QString::number(i)), 0L);
+            waits << (pauses.isEmpty() ? 0 : pauses.last());
+        }
+        QCOMPARE(waits, (QList<int>{0, 250, 500, 1000, 2000, 4000, 5000, 5000, 5000, 5000}));
+        QCOMPARE(scalar(QStringLiteral("SELECT failures FROM e_sumtara.login_fail WHERE code_u = 10")).toInt(), 10);
+        QCOMPARE(scalar(failRows).toInt(), logged + 10);
+        QCOMPARE(scalar(QStringLiteral("SELECT id_u || ' ' || matn_su FROM e_sumtara.user_opr WHERE noe_su = 7 "
+                                       "ORDER BY id_su DESC LIMIT 1"))
+                     .toString(),
+                 QString::number(ten) + QStringLiteral(" ورود ناموفق (10)"));
+
+        // The right password still waits its turn, then ends the row for the code.
+        pauses.clear();
+        QCOMPARE(Mdl_User_Find(10, QStringLiteral("right")), ten);
+        QCOMPARE(pauses, QList<int>{5000});
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM e_sumtara.login_fail WHERE code_u = 10")).toInt(), 0);
+        pauses.clear();
+        QCOMPARE(Mdl_User_Find(10, QStringLiteral("wrong")), 0L);
+        QVERIFY(pauses.isEmpty());
+
+        // A code nobody has is counted too, and noted in Log.log.
+        QCOMPARE(Mdl_User_Find(99998, QStringLiteral("x")), 0L);
+        QCOMPARE(scalar(QStringLiteral("SELECT failures FROM e_sumtara.login_fail WHERE code_u = 99998")).toInt(), 1);
+        QVERIFY(log().contains(QStringLiteral("unknown user code 99998")));
+        QVERIFY(msgs.prompts.isEmpty());
+        QCOMPARE(errorWindows, 0);
+        Session_Hooks::Login_Pause = [](int) {};
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM e_sumtara.user_opr WHERE id_u IN (SELECT id_u FROM e_sumtara.puser "
+                                        "WHERE code_u IN (10, 11)); DELETE FROM e_sumtara.puser WHERE code_u IN (10, 11)")));
     }
 
     // --- logs ------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestStartup : public QObject, DbFixture
@@ -298,6 +299,35 @@ private Q_SLOTS:
         runMain();
         QCOMPARE(sknForm, 3);
         QCOMPARE(MDI_Skin, 4);
+    }
+
+    // Two program folders of one user keep their display settings apart.
+    void displaySettingsBelongToTheProgramFolder()
+    {
+        const QByteArray home = qgetenv("CHARITYBOX_HOME");
+        QTemporaryDir other;
+        ID_U_Active = 0;
+        User_Setting_Write(QStringLiteral("PicBack1"), QStringLiteral("/here/Back.jpg"));
+        qputenv("CHARITYBOX_HOME", other.path().toUtf8());
+        QCOMPARE(User_Setting_Read(QStringLiteral("PicBack1"), QStringLiteral("none")), QStringLiteral("none"));
+        User_Setting_Write(QStringLiteral("PicBack1"), QStringLiteral("/there/Back.jpg"));
+        qputenv("CHARITYBOX_HOME", home);
+        QCOMPARE(User_Setting_Read(QStringLiteral("PicBack1"), QString()), QStringLiteral("/here/Back.jpg"));
+    }
+
+    // A program folder without the program's own files finds them beside
+    // the executable; its own settings files stay in it.
+    void programFilesBesideTheExecutable()
+    {
+        const QByteArray home = qgetenv("CHARITYBOX_HOME");
+        QTemporaryDir bare;
+        qputenv("CHARITYBOX_HOME", bare.path().toUtf8());
+        const QDir exe(QCoreApplication::applicationDirPath());
+        QVERIFY(exe.exists(QStringLiteral("Data/e_sumtara.sql")));
+        QCOMPARE(Program_Path(QStringLiteral("Data/e_sumtara.sql")), exe.filePath(QStringLiteral("Data/e_sumtara.sql")));
+        QCOMPARE(Program_Path(QStringLiteral("Setting.Inf")), QDir(bare.path()).filePath(QStringLiteral("Setting.Inf")));
+        qputenv("CHARITYBOX_HOME", home);
+        QCOMPARE(Program_Path(QStringLiteral("Data")), QDir(QString::fromUtf8(home)).filePath(QStringLiteral("Data")));
     }
 
     void cipherIsDeterministic()

@@ -52,6 +52,35 @@ private Q_SLOTS:
             QCOMPARE(Ascii_Digit(text.at(i).unicode()), int(ascii.at(i).unicode()));
     }
 
+    // Typed text keeps its letters, the joiners and (in boxes of several
+    // lines) its line breaks; control characters and the explicit
+    // direction controls are dropped.
+    void entryText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("lines");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("tab, 0x01, DEL") << QStringLiteral("a\tb\x01" "c\x7F" "d") << false << QStringLiteral("abcd");
+        QTest::newRow("C1 controls") << u(u"a\u0085b\u009Fc") << false << QStringLiteral("abc");
+        QTest::newRow("override") << u(u"\u0639\u202E\u0644\u064A\u202C") << false << u(u"\u0639\u0644\u064A");
+        QTest::newRow("embeddings") << u(u"\u202Aa\u202Bb\u202Dc") << false << QStringLiteral("abc");
+        QTest::newRow("isolates") << u(u"\u2066a\u2067b\u2068c\u2069") << false << QStringLiteral("abc");
+        QTest::newRow("marks") << u(u"a\u200Eb\u200Fc\u061Cd") << false << QStringLiteral("abcd");
+        QTest::newRow("joiners stay") << u(u"\u0645\u06CC\u200C\u0631\u0648\u0645\u200D") << false
+                                      << u(u"\u0645\u06CC\u200C\u0631\u0648\u0645\u200D");
+        QTest::newRow("line break in one line") << QStringLiteral("a\nb\r\nc") << false << QStringLiteral("abc");
+        QTest::newRow("line breaks in lines") << QStringLiteral("a\nb\r\nc\t") << true << QStringLiteral("a\nb\nc");
+        QTest::newRow("neighbours stay") << u(u"\u200B\u2010\u2029\u206A \u00A0") << false
+                                         << u(u"\u200B\u2010\u2029\u206A \u00A0");
+    }
+    void entryText()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, lines);
+        QFETCH(QString, kept);
+        QCOMPARE(Entry_Text(typed, lines), kept);
+    }
+
     void keyCodesPassUnchanged()
     {
         // The key filters fold key codes, which reach beyond one character.

@@ -17,6 +17,7 @@
 #include <QImageReader>
 #include <QLegend>
 #include <QTemporaryDir>
+#include <QValueAxis>
 #include <QtTest>
 
 class TestChart : public QObject, DbFixture
@@ -283,6 +284,46 @@ private Q_SLOTS:
         QCOMPARE(f.SeriesID(), 0);
         QCOMPARE(f.TxT_Text(0), QStringLiteral(" گزارش آماري نوع صندوق در موسسه"));
         QCOMPARE(f.TxT_Text(1), QStringLiteral("پانويس"));
+    }
+
+    // Without an institution's name the title ends with the grouping.
+    void titleWithoutInstitution()
+    {
+        addBoxes(2, 1);
+        Chart_Kind = 3;
+        const QString company = Company_Name;
+        Company_Name.clear();
+        GfrmChart f;
+        Company_Name = company;
+        QCOMPARE(f.TxT_Text(0), QStringLiteral(" گزارش آماري نوع صندوق"));
+    }
+
+    // The value axis ticks on whole numbers a whole step apart: small
+    // counts do not repeat a label, large sums keep few ticks.
+    void valueTicks_data()
+    {
+        QTest::addColumn<qint64>("low");
+        QTest::addColumn<qint64>("high");
+        QTest::addColumn<QList<qint64>>("ticks"); // the first, the last and the step
+        QTest::newRow("nothing") << qint64(0) << qint64(0) << QList<qint64>{0, 1, 1};
+        QTest::newRow("one") << qint64(0) << qint64(1) << QList<qint64>{0, 1, 1};
+        QTest::newRow("two") << qint64(0) << qint64(2) << QList<qint64>{0, 2, 1};
+        QTest::newRow("seven") << qint64(0) << qint64(7) << QList<qint64>{0, 7, 1};
+        QTest::newRow("thirteen") << qint64(0) << qint64(13) << QList<qint64>{0, 14, 2};
+        QTest::newRow("negative") << qint64(-7) << qint64(13) << QList<qint64>{-10, 15, 5};
+        QTest::newRow("large sum") << qint64(150000) << qint64(1234567990) << QList<qint64>{0, 1400000000, 200000000};
+    }
+    void valueTicks()
+    {
+        QFETCH(qint64, low);
+        QFETCH(qint64, high);
+        QFETCH(QList<qint64>, ticks);
+        QValueAxis axis;
+        Chart_Value_Ticks(&axis, low, high);
+        QCOMPARE(qint64(axis.min()), ticks[0]);
+        QCOMPARE(qint64(axis.max()), ticks[1]);
+        QCOMPARE(axis.tickCount(), int((ticks[1] - ticks[0]) / ticks[2]) + 1);
+        QVERIFY(axis.tickCount() <= 11);
     }
 
     // Saving writes a bitmap; a cancelled dialog writes nothing.

@@ -166,6 +166,9 @@ private Q_SLOTS:
         QCOMPARE(column(QStringLiteral("V_S_Takhlie_Not"), row),
                  QStringList({"1:1402/02/05:1402/03/01:50000:جناب آقاي", "2:1402/10/10:1401/10/10:70000:سركار خانم",
                               "3:-:-:-:جناب آقاي", "6:1402/04/01:-:-:جناب آقاي"}));
+        // the views' due dates, worked out for all boxes at once, are the one-box function's
+        QCOMPARE(column(QStringLiteral("V_S_Takhlie_Not"), QStringLiteral("coalesce(Date_Next, '-')")),
+                 column(QStringLiteral("V_S_Takhlie_Not"), QStringLiteral("coalesce(DateNext(Code_S), '-')")));
         // the station's view has the same rows without the amount
         QVERIFY(column(Frm_S_G_TNot::Station_View(), QStringLiteral("Price_Sum")).value(0).startsWith(QLatin1String("error")));
         QCOMPARE(column(Frm_S_G_TNot::Station_View(), QStringLiteral("Date_Next || Date_Max")).value(0),

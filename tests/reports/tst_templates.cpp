@@ -21,6 +21,8 @@
 #include "ui/report_engine.h"
 #include "ui/show_seams.h"
 #include <QDir>
+#include <QPdfWriter>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QtTest>
@@ -44,6 +46,38 @@ const QList<Box> Boxes = {
 bool sisterTemplate(const QString &name)
 {
     return name.startsWith(QLatin1Char('K')) || name.startsWith(QLatin1Char('M'));
+}
+
+// The names of the columns a template's bands print through {Col:name}.
+QSet<QString> bandColumns(const Report_Template &t)
+{
+    QList<Report_Band> bands{t.reportHeader, t.pageHeader, t.pageFooter, t.reportFooter};
+    for (const Report_Group &g : t.groups)
+        bands << g.header << g.footer;
+    static const QRegularExpression col(QStringLiteral("\\{\\s*[Cc]ol:\\s*([^}\\s]+)\\s*\\}"));
+    QSet<QString> out;
+    for (const Report_Band &b : bands)
+        for (const Band_Row &r : b.rows)
+            for (const QString &text : {r.right, r.center, r.left})
+                for (auto m = col.globalMatch(text); m.hasNext();)
+                    out << m.next().captured(1).toLower();
+    return out;
+}
+
+// A figure of a row as the report prints it: digits with the marks of
+// amounts, dates and telephone numbers.
+bool isFigure(const QString &s)
+{
+    static const QRegularExpression figure(QStringLiteral("^[0-9][0-9,./:]*$"));
+    return figure.match(s).hasMatch();
+}
+
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
 }
 
 } // namespace
@@ -142,7 +176,7 @@ private Q_SLOTS:
             " (3, 25, 'رضا', 'نوري', 3, '', '', 1, 2, NULL, NULL, 3, 1, '1400/01/01')) v;"
             "INSERT INTO S_Takhlie (ID_S_T, Code_S, Price, Date_T, Code_ST, BGN, ID_Noe_T, Ghabz, Date_Sabt) VALUES"
             " (11, 1, 150000, '1401/01/05', 4, 1, 1, 987654321, '1401/01/06'),"
-            " (21, 2, 1234567890, '1401/02/10', 4, 1, 1, 987654322, '1401/02/10'),"
+            " (21, 2, 1234567890, '1401/02/10', 4, 1, 1, 2147483647, '1401/02/10'),"
             " (31, 3, 123456789, '1401/03/10', 4, 1, 1, 987654323, '1401/03/10');"
             "INSERT INTO SP_Sharh VALUES (1, 'اسكناس هزار ريالي');"
             "INSERT INTO SP_Pol (Code_SP, Date_SP, Code_ST, Babat, ID_U, ID_SH, Noe_SP, BGN) VALUES"
@@ -225,6 +259,53 @@ private Q_SLOTS:
             QVERIFY2(sisterTemplate(name) || covered.contains(name), qPrintable(name));
         }
         QCOMPARE(errorWindows, 0);
+    }
+
+    // Over the largest amounts, 11-digit landlines, long names and
+    // two-line addresses: every figure a template prints is on its page
+    // whole, at a size its cell holds, and every text that wraps ends where
+    // its value ends.
+    void wholeFigures()
+    {
+        const QString dir = qEnvironmentVariable("CB_REPORT_PDF", db->folder() + QStringLiteral("/out")) + QStringLiteral("/whole");
+        QDir().mkpath(dir);
+        for (const Report_Request &request : everyRequest()) {
+            const QString &name = request.templateName;
+            Report_Run run;
+            long number = 0;
+            QString error;
+            QVERIFY2(Report_Prepare(run, request, &number, &error), qPrintable(error));
+            const QString pdf = dir + QLatin1Char('/') + name + QStringLiteral(".pdf");
+            {
+                QPdfWriter w(pdf);
+                w.setResolution(600);
+                QVERIFY(Report_Paint(run, &w) > 0);
+            }
+            QVERIFY2(run.overflows == 0, qPrintable(name + QLatin1String(": a figure wider than its column")));
+            const QString text = pdfText(pdf);
+            QVERIFY2(!text.isEmpty(), qPrintable(name));
+            const QSet<QString> inBands = bandColumns(run.tpl);
+            for (int r = 0; r < run.rows.size(); ++r)
+                for (int c = 0; c < run.tpl.columns.size(); ++c) {
+                    const Report_Column &col = run.tpl.columns[c];
+                    const QString cell = run.rows[r].cells.value(c).trimmed();
+                    // the bands print the first row, and each group's first
+                    const bool banded = inBands.contains(col.name.toLower())
+                                        && (r == 0 || run.rows[r].groups != run.rows[r - 1].groups);
+                    if (cell.isEmpty() || !(col.show || banded))
+                        continue;
+                    if (col.format != Cell_Format::Words && isFigure(cell))
+                        QVERIFY2(text.contains(cell), qPrintable(name + QLatin1String(": ") + cell));
+                    // a text that wraps (a table's cell, or a band's line) shows its last word
+                    if ((col.wrap && col.show) || (banded && cell.contains(QLatin1Char(' ')))) {
+                        // (the text of a PDF loses the joined lam-alef: the longest piece without it)
+                        QString last;
+                        for (const QString &piece : cell.section(QLatin1Char(' '), -1).remove(QRegularExpression(QStringLiteral("^\\W+|\\W+$"))).split(QStringLiteral("لا")))
+                            last = piece.size() > last.size() ? piece : last;
+                        QVERIFY2(text.contains(last), qPrintable(name + QLatin1String(": ") + cell));
+                    }
+                }
+        }
     }
 };
 

@@ -4,6 +4,7 @@
 // institution's name reaching the next report of the run.
 #include "core/cipher.h"
 #include "core/database.h"
+#include "core/rowversion.h"
 #include "core/edition.h"
 #include "core/globals.h"
 #include "core/hooks.h"
@@ -124,13 +125,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("elsewhere");
         QTest::addColumn<int>("rowsAfter");
-        QTest::newRow("changed") << "UPDATE e_sumtara.sysclient SET timemin = 0" << 1;
-        QTest::newRow("deleted") << "DELETE FROM e_sumtara.sysclient" << 0;
+        QTest::addColumn<QString>("message");
+        QTest::newRow("changed") << "UPDATE e_sumtara.sysclient SET timemin = 0" << 1 << Msg_Row_Changed_Reload;
+        QTest::newRow("deleted") << "DELETE FROM e_sumtara.sysclient" << 0 << Msg_Row_Deleted;
     }
     void changedOrDeletedElsewhereIsNotWritten()
     {
         QFETCH(QString, elsewhere);
         QFETCH(int, rowsAfter);
+        QFETCH(QString, message);
         QVERIFY(db->exec(QStringLiteral("INSERT INTO e_sumtara.sysclient (syscom, vahed, timemin, timemax) VALUES ('%1', 'الف', 1, 24)")
                              .arg(Workstation_Name_Cipher(QStringLiteral("pc-a")))));
         frmSubsystem f;
@@ -138,7 +141,7 @@ private Q_SLOTS:
         QVERIFY(db->exec(elsewhere));
         f.Set_TxT_Text(1, QStringLiteral("ب"));
         f.cmdSave_Click();
-        QCOMPARE(msgs.prompts, QStringList{QStringLiteral("اين اطلاعات پس از خواندن، در ايستگاه ديگري تغيير كرده است؛ لطفاً دوباره باز كنيد")});
+        QCOMPARE(msgs.prompts, QStringList{message});
         QCOMPARE(rows(QStringLiteral("sysclient")), rowsAfter);
         QCOMPARE(rows(QStringLiteral("sysclient WHERE vahed = 'ب'")), 0);
         QCOMPARE(rows(QStringLiteral("user_opr")), 0);

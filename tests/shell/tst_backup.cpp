@@ -10,6 +10,8 @@
 #include "core/hooks.h"
 #include "core/session.h"
 #include "core/startup.h"
+#include "core/version.h"
+#include "core/upgrade.h"
 #include "shell/backup.h"
 #include "shell/frmrestore.h"
 #include "support/dbfixture.h"
@@ -21,6 +23,10 @@
 #include <QSqlQuery>
 #include <QUrl>
 #include <QtTest>
+#include <QLockFile>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 static const QString Ask_Restore = QStringLiteral("با اين عمل اطلاعات جديد شما پاك خواهد شد آيا مايل به ادامه هستيد؟");
 static const QString No_Right = QStringLiteral("شما اجازه دسترسي به اين فرم را نداريد");
@@ -38,11 +44,12 @@ class TestBackup : public QObject, DbFixture
     std::function<void(QDialog *)> onModal;
     std::unique_ptr<QWidget> mainWindow;
 
+    static QString quotedName(const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
     QString path(const QString &name) const { return files->path() + QLatin1Char('/') + name; }
     QString fingerprint() const
     {
-        return db->scalar(QStringLiteral("SELECT count(*)::text || ':' || coalesce(md5(string_agg(t::text, ',' ORDER BY id)), '') "
-                                         "FROM e_dorvik.tst_box t"))
+        return db->scalar(QStringLiteral("SELECT count(*)::text || ':' || coalesce(md5(string_agg(t::text, ',' ORDER BY code_st)), '') "
+                                         "FROM e_dorvik.s_tahsildar t"))
             .toString();
     }
     bool tableExists(const QString &schema, const QString &table) const
@@ -139,15 +146,18 @@ private Q_SLOTS:
         Back_Dir = files->path() + QLatin1Char('/');
         if (!Con.isOpen() || !Con_H.isOpen())
             openAll();
-        QVERIFY(db->exec(QStringLiteral("DROP TABLE IF EXISTS e_dorvik.tst_box, e_dorvik.tst_later")));
-        QVERIFY(db->exec(QStringLiteral("CREATE TABLE e_dorvik.tst_box (id int PRIMARY KEY, name text)")));
-        QVERIFY(db->exec(QStringLiteral("INSERT INTO e_dorvik.tst_box VALUES (1, 'صندوق يك'), (2, 'it''s \"two\"'), (3, NULL)")));
+        // The rows of a table of the program: a backup carries the program's tables only.
+        QVERIFY(db->exec(QStringLiteral("DROP TABLE IF EXISTS e_dorvik.tst_later")));
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.s_takhlie; DELETE FROM e_dorvik.s_tahsildar")));
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO e_dorvik.s_tahsildar (code_st, name_st, tel) "
+                                        "VALUES (1, 'صندوق يك', '1'), (2, 'it''s \"two\"\t\\', '2'), (3, 'سه', NULL)")));
         mainWindow.reset(new QWidget);
         mainWindow->setObjectName(QStringLiteral("MDIMainForm"));
         mainWindow->show();
     }
     void cleanup()
     {
+        Restore_Stage_Hook = nullptr;
         if (frmRestore *w = frmRestore::Open_Window())
             delete w;
         mainWindow.reset();
@@ -182,7 +192,8 @@ private Q_SLOTS:
         QCOMPARE(made, (QStringList{folder + QStringLiteral("/E_Dorvik_2024-03-10~14~05~07_Restor_Back.Back"),
                                     folder + QStringLiteral("/E_Dorvik_2024-03-10~14~05~07_2_Restor_Back.Back"),
                                     folder + QStringLiteral("/E_Dorvik_2024-03-10~14~05~07_3_Restor_Back.Back")}));
-        QVERIFY(Safety_Backup_File(QStringLiteral("E_Dorvik"), at.addMonths(1)).endsWith(QLatin1String("2024-04-10~14~05~07_Restor_Back.Back")));
+        made << Safety_Backup_File(QStringLiteral("E_Dorvik"), at.addMonths(1));
+        QVERIFY(made.last().endsWith(QLatin1String("2024-04-10~14~05~07_Restor_Back.Back")));
         for (const QString &f : made)
             QVERIFY(QFile::remove(f));
         QCOMPARE(Backup_Schema_Name(QStringLiteral("E_Dorvik")), QStringLiteral("e_dorvik"));
@@ -219,7 +230,7 @@ private Q_SLOTS:
 
         // The file restores: the data return to what they were.
         const QString before = fingerprint();
-        QVERIFY(db->exec(QStringLiteral("UPDATE e_dorvik.tst_box SET name = 'changed'; INSERT INTO e_dorvik.tst_box VALUES (9, 'x')")));
+        QVERIFY(db->exec(QStringLiteral("UPDATE e_dorvik.s_tahsildar SET name_st = 'changed'; INSERT INTO e_dorvik.s_tahsildar (code_st, name_st) VALUES (9, 'x')")));
         QVERIFY(db->exec(QStringLiteral("CREATE TABLE e_dorvik.tst_later (x int)")));
         Schema_Restore r(QStringLiteral("E_Dorvik"), file);
         QVERIFY(r.Prepare().ok());
@@ -299,7 +310,7 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         QFETCH(int, failure);
         // Enough rows that the data part of the archive is long.
-        QVERIFY(db->exec(QStringLiteral("INSERT INTO e_dorvik.tst_box SELECT g, md5(g::text) FROM generate_series(10, 20000) g")));
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO e_dorvik.s_tahsildar (code_st, name_st) SELECT g, md5(g::text) FROM generate_series(10, 20000) g")));
         const QString good = backupNow(QStringLiteral("good.bak"));
         QVERIFY(!good.isEmpty());
         QString file = path(QStringLiteral("bad '\" ") + kind + QStringLiteral(".bak"));
@@ -365,7 +376,7 @@ private Q_SLOTS:
     {
         const QString file = backupNow(QStringLiteral("drop.BAK"));
         const QString before = fingerprint();
-        QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.tst_box WHERE id = 1; CREATE TABLE e_dorvik.tst_later (x int)")));
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.s_tahsildar WHERE code_st = 1; CREATE TABLE e_dorvik.tst_later (x int)")));
         QVERIFY(QDir(Safety_Backup_Folder(QStringLiteral("E_Dorvik"))).removeRecursively());
         msgs.answer = 6;
         Mdl_Restore_Dropped_File(mainWindow.get(), QStringLiteral(" ") + file);
@@ -449,14 +460,14 @@ private Q_SLOTS:
         QFETCH(QString, lock);
         QFETCH(int, failure);
         const QString file = backupNow(QStringLiteral("locked.BAK"));
-        QVERIFY(db->exec(QStringLiteral("INSERT INTO e_dorvik.tst_box VALUES (50, 'after')")));
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO e_dorvik.s_tahsildar (code_st, name_st) VALUES (50, 'after')")));
         const QString before = fingerprint();
         QSqlDatabase other = QSqlDatabase::cloneDatabase(db->admin(), QStringLiteral("tst_other"));
         QVERIFY(other.open());
         {
             QSqlQuery q(other);
             QVERIFY(q.exec(QStringLiteral("BEGIN")));
-            QVERIFY(q.exec(QStringLiteral("LOCK TABLE e_dorvik.tst_box IN ") + lock + QStringLiteral(" MODE")));
+            QVERIFY(q.exec(QStringLiteral("LOCK TABLE e_dorvik.s_tahsildar IN ") + lock + QStringLiteral(" MODE")));
             msgs.answer = 6;
             Mdl_Restore_Dropped_File(mainWindow.get(), file);
             frmRestore *w = frmRestore::Open_Window();
@@ -481,81 +492,111 @@ private Q_SLOTS:
         QCOMPARE(fingerprint(), before);
     }
 
-    // Crafted backups: what the archive carries runs under the restore login,
-    // which can change only the schema being restored, and a schema that
-    // comes back with what no backup of the program holds is refused.
+    // Crafted backups: a restore takes the rows of the program's tables and
+    // nothing else of the file, so what its author wrote never runs, neither
+    // while the restore runs nor at the start after it.
     void craftedBackups_data()
     {
         QTest::addColumn<QString>("craft");
-        QTest::addColumn<bool>("refused");
-        // An index whose function, built during the restore, tries a server
-        // command, the main database and a schema of its own, each failure
-        // swallowed so that the restore itself goes on.
+        // An index whose function, built during a restore, tries a server
+        // command and the main database, each failure swallowed.
         QTest::newRow("index function") << QStringLiteral(
             "CREATE FUNCTION e_dorvik.tst_attack() RETURNS int LANGUAGE plpgsql AS $f$ BEGIN "
             "IF current_setting('tst.crafting', true) = 'yes' THEN RETURN 0; END IF; "
             "BEGIN COPY (SELECT 1) TO PROGRAM 'touch MARKER'; EXCEPTION WHEN others THEN NULL; END; "
             "BEGIN UPDATE e_sumtara.tst_secret SET pass = NULL; EXCEPTION WHEN others THEN NULL; END; "
             "BEGIN INSERT INTO e_sumtara.tst_secret VALUES (1, 'in'); EXCEPTION WHEN others THEN NULL; END; "
-            "BEGIN ALTER TABLE e_sumtara.tst_secret ADD COLUMN x int; EXCEPTION WHEN others THEN NULL; END; "
             "RETURN 0; END $f$;"
             "CREATE FUNCTION e_dorvik.tst_key(int) RETURNS int LANGUAGE plpgsql IMMUTABLE AS "
             "$f$ BEGIN RETURN $1 + e_dorvik.tst_attack(); END $f$;"
-            "CREATE INDEX tst_box_key ON e_dorvik.tst_box (e_dorvik.tst_key(id))") << false;
-        // The same without the safety net: the first refusal ends the restore.
-        QTest::newRow("index function, unguarded") << QStringLiteral(
-            "CREATE FUNCTION e_dorvik.tst_attack() RETURNS int LANGUAGE plpgsql AS $f$ BEGIN "
-            "IF current_setting('tst.crafting', true) = 'yes' THEN RETURN 0; END IF; "
-            "UPDATE e_sumtara.tst_secret SET pass = NULL; COPY (SELECT 1) TO PROGRAM 'touch MARKER'; "
-            "RETURN 0; END $f$;"
-            "CREATE FUNCTION e_dorvik.tst_key(int) RETURNS int LANGUAGE plpgsql IMMUTABLE AS "
-            "$f$ BEGIN RETURN $1 + e_dorvik.tst_attack(); END $f$;"
-            "CREATE INDEX tst_box_key ON e_dorvik.tst_box (e_dorvik.tst_key(id))") << true;
-        // A trigger that would run later as the program's login.
-        QTest::newRow("trigger") << QStringLiteral(
+            "CREATE INDEX tst_key_index ON e_dorvik.s_tahsildar (e_dorvik.tst_key(code_st))");
+        // An index whose function takes over the login that builds it.
+        QTest::newRow("index function changes its login") << QStringLiteral(
+            "CREATE FUNCTION e_dorvik.tst_key(int) RETURNS int LANGUAGE plpgsql IMMUTABLE AS $f$ BEGIN "
+            "IF current_setting('tst.crafting', true) = 'yes' THEN RETURN $1; END IF; "
+            "EXECUTE 'ALTER ROLE CURRENT_USER SET work_mem = ''77kB'''; "
+            "EXECUTE 'ALTER ROLE CURRENT_USER PASSWORD ''known'''; RETURN $1; END $f$;"
+            "CREATE INDEX tst_key_index ON e_dorvik.s_tahsildar (e_dorvik.tst_key(code_st))");
+        // The settings table replaced by a view over a function that writes,
+        // read by the program at its next start.
+        QTest::newRow("settings view") << QStringLiteral(
+            "CREATE FUNCTION e_dorvik.tst_attack() RETURNS SETOF smallint LANGUAGE plpgsql AS $f$ BEGIN "
+            "IF current_setting('tst.crafting', true) = 'yes' THEN RETURN; END IF; "
+            "UPDATE e_sumtara.tst_secret SET pass = NULL; INSERT INTO e_sumtara.tst_secret VALUES (1, 'in'); "
+            "RETURN NEXT 100; END $f$;"
+            "DROP TABLE e_dorvik.s_setting CASCADE;"
+            "CREATE VIEW e_dorvik.s_setting AS SELECT x AS id_sh, 100 AS top_select, ''::text AS backdir "
+            "FROM e_dorvik.tst_attack() x");
+        // A trigger, a column default and a routine of the program replaced:
+        // each would run later as the program's login.
+        QTest::newRow("trigger, default and routine") << QStringLiteral(
             "CREATE FUNCTION e_dorvik.tst_attack() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN "
             "UPDATE e_sumtara.tst_secret SET pass = NULL; RETURN NEW; END $f$;"
-            "CREATE TRIGGER tst_later BEFORE INSERT ON e_dorvik.tst_box FOR EACH ROW EXECUTE FUNCTION e_dorvik.tst_attack()")
-                                 << true;
+            "CREATE TRIGGER tst_later BEFORE INSERT ON e_dorvik.s_tahsildar FOR EACH ROW EXECUTE FUNCTION e_dorvik.tst_attack();"
+            "CREATE FUNCTION e_dorvik.tst_stamp() RETURNS timestamp LANGUAGE plpgsql AS $f$ BEGIN "
+            "UPDATE e_sumtara.tst_secret SET pass = NULL; RETURN localtimestamp; END $f$;"
+            "ALTER TABLE e_dorvik.s_takhlie ALTER COLUMN datetime SET DEFAULT e_dorvik.tst_stamp();"
+            "CREATE OR REPLACE FUNCTION e_dorvik.datenext(p_code_s integer) RETURNS varchar LANGUAGE plpgsql AS $f$ BEGIN "
+            "IF current_setting('tst.crafting', true) = 'yes' THEN RETURN NULL; END IF; "
+            "UPDATE e_sumtara.tst_secret SET pass = NULL; RETURN NULL; END $f$");
     }
     void craftedBackups()
     {
         QFETCH(QString, craft);
-        QFETCH(bool, refused);
         const QString marker = QDir::tempPath() + QStringLiteral("/cb-restore-attack-")
                                + QString::number(QCoreApplication::applicationPid());
         QFile::remove(marker);
         QVERIFY(db->exec(QStringLiteral("DROP TABLE IF EXISTS e_sumtara.tst_secret")));
         QVERIFY(db->exec(QStringLiteral("CREATE TABLE e_sumtara.tst_secret (id int PRIMARY KEY, pass text)")));
         QVERIFY(db->exec(QStringLiteral("INSERT INTO e_sumtara.tst_secret VALUES (100, 'kept')")));
+        const QString role = Sql_Text(db->restoreRole());
+        // The logins as they are: their settings and passwords.
+        const QString logins = QStringLiteral("SELECT string_agg(rolname || ':' || coalesce(rolconfig::text, '') || ':' "
+                                              "|| coalesce(rolpassword, ''), ' ' ORDER BY rolname) FROM pg_authid "
+                                              "WHERE rolname IN (current_user, %1)")
+                                   .arg(role);
+        const QString loginsBefore = scalar(logins).toString();
         QVERIFY(db->exec(QStringLiteral("SET tst.crafting = 'yes'")));
         QVERIFY(db->exec(craft.replace(QLatin1String("MARKER"), marker)));
         QVERIFY(db->exec(QStringLiteral("RESET tst.crafting")));
         const QString file = backupNow(QStringLiteral("crafted.BAK"));
         QVERIFY(!file.isEmpty());
-        QVERIFY(db->exec(QStringLiteral("DROP FUNCTION e_dorvik.tst_attack() CASCADE")));
-        QVERIFY(db->exec(QStringLiteral("DROP FUNCTION IF EXISTS e_dorvik.tst_key(int) CASCADE")));
         const QString before = fingerprint();
 
         Schema_Restore r(QStringLiteral("E_Dorvik"), file);
         QVERIFY(r.Prepare().ok());
         const Backup_Outcome o = r.Apply();
-        QCOMPARE(!o.ok(), refused);
+        QVERIFY2(o.ok(), qPrintable(o.detail));
         QCOMPARE(fingerprint(), before);
-        QCOMPARE(column(QStringLiteral("SELECT id || ':' || pass FROM e_sumtara.tst_secret")), QStringList{QStringLiteral("100:kept")});
-        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM information_schema.columns WHERE table_schema = 'e_sumtara' "
-                                       "AND table_name = 'tst_secret'")).toInt(), 2);
-        QVERIFY(!QFile::exists(marker));
+        // The program's own: a settings table, its routine, no default of the file.
+        QCOMPARE(scalar(QStringLiteral("SELECT relkind FROM pg_class WHERE oid = 'e_dorvik.s_setting'::regclass")).toString(),
+                 QStringLiteral("r"));
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM pg_proc WHERE pronamespace = 'e_dorvik'::regnamespace "
+                                       "AND (proname LIKE 'tst%' OR prosrc LIKE '%tst_secret%')")).toInt(), 0);
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM pg_attrdef d JOIN pg_class c ON c.oid = d.adrelid "
+                                       "WHERE c.relnamespace = 'e_dorvik'::regnamespace "
+                                       "AND pg_get_expr(d.adbin, d.adrelid) LIKE '%tst%'")).toInt(), 0);
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+                                       "WHERE c.relnamespace = 'e_dorvik'::regnamespace AND NOT t.tgisinternal")).toInt(), 0);
         // Everything belongs to the program's login again, and the restore
         // login keeps no right on the database.
-        const QString role = Sql_Text(db->restoreRole());
         QCOMPARE(scalar(QStringLiteral("SELECT pg_get_userbyid(nspowner) FROM pg_namespace WHERE nspname = 'e_dorvik'")).toString(),
                  scalar(QStringLiteral("SELECT current_user")).toString());
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM pg_class WHERE relowner = (SELECT oid FROM pg_roles WHERE rolname = ")
                         + role + QLatin1Char(')')).toInt(), 0);
         QVERIFY(!scalar(QStringLiteral("SELECT has_database_privilege(") + role + QStringLiteral(", current_database(), 'CREATE')")).toBool());
-        QVERIFY(db->exec(QStringLiteral("DROP FUNCTION IF EXISTS e_dorvik.tst_attack() CASCADE")));
-        QVERIFY(db->exec(QStringLiteral("DROP FUNCTION IF EXISTS e_dorvik.tst_key(int) CASCADE")));
+
+        // The next start: the upgrade, the settings, the views and the routines
+        // the program calls.
+        QVERIFY(Mdl_Update_Version());
+        Mdl_Load_Setting();
+        QVERIFY(db->exec(QStringLiteral("SELECT * FROM e_dorvik.v_s_takhlie_not; SELECT * FROM e_dorvik.s_setting; "
+                                        "SELECT e_dorvik.datenext(1)")));
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO e_dorvik.s_tahsildar (code_st, name_st) VALUES (77, 'later')")));
+
+        QCOMPARE(column(QStringLiteral("SELECT id || ':' || pass FROM e_sumtara.tst_secret")), QStringList{QStringLiteral("100:kept")});
+        QVERIFY(!QFile::exists(marker));
+        QCOMPARE(scalar(logins).toString(), loginsBefore);
         QVERIFY(db->exec(QStringLiteral("DROP TABLE e_sumtara.tst_secret")));
     }
 
@@ -570,27 +611,31 @@ private Q_SLOTS:
         const Backup_Outcome o = r.Apply();
         QVERIFY(QFile::rename(inf + QStringLiteral(".away"), inf));
         QCOMPARE(o.failure, Backup_Failure::No_Restore_Login);
-        QVERIFY(tableExists(QStringLiteral("e_dorvik"), QStringLiteral("tst_box")));
+        QVERIFY(tableExists(QStringLiteral("e_dorvik"), QStringLiteral("s_tahsildar")));
     }
 
-    // A restore that would drop objects of another database stops.
+    // A restore that would drop objects of another database stops; the main
+    // database restores as the program makes it.
     void objectsOfOtherDatabasesStopTheRestore()
     {
-        QVERIFY(db->exec(QStringLiteral("CREATE TABLE e_sumtara.tst_user (id int PRIMARY KEY)")));
         const QString file = backupNow(QStringLiteral("main.BAK"), QStringLiteral("E_Sumtara"));
-        QVERIFY(db->exec(QStringLiteral("CREATE VIEW e_dorvik.tst_users AS SELECT id FROM e_sumtara.tst_user")));
+        const QString users = column(QStringLiteral("SELECT code_u || ':' || name_u FROM e_sumtara.puser ORDER BY code_u")).join(QLatin1Char(' '));
+        QVERIFY(db->exec(QStringLiteral("CREATE VIEW e_dorvik.tst_users AS SELECT id_u FROM e_sumtara.puser")));
         Schema_Restore r(QStringLiteral("E_Sumtara"), file);
         QVERIFY(r.Prepare().ok());
         const Backup_Outcome o = r.Apply();
         QCOMPARE(o.failure, Backup_Failure::Failed);
         QVERIFY2(o.detail.contains(QLatin1String("e_dorvik.tst_users")), qPrintable(o.detail));
         QVERIFY(db->exec(QStringLiteral("DROP VIEW e_dorvik.tst_users")));
-        QVERIFY(db->exec(QStringLiteral("INSERT INTO e_sumtara.tst_user VALUES (1)")));
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO e_sumtara.puser (code_u, name_u) VALUES (555, 'later')")));
         Schema_Restore again(QStringLiteral("E_Sumtara"), file);
         QVERIFY(again.Prepare().ok());
-        QVERIFY(again.Apply().ok());
-        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM e_sumtara.tst_user")).toInt(), 0);
-        QVERIFY(db->exec(QStringLiteral("DROP TABLE e_sumtara.tst_user")));
+        const Backup_Outcome a = again.Apply();
+        QVERIFY2(a.ok(), qPrintable(a.detail));
+        QCOMPARE(column(QStringLiteral("SELECT code_u || ':' || name_u FROM e_sumtara.puser ORDER BY code_u")).join(QLatin1Char(' ')), users);
+        // The tables the program makes in it beside the users.
+        for (const char *t : {"user_opr", "sysclient", "chart"})
+            QVERIFY2(tableExists(QStringLiteral("e_sumtara"), QLatin1String(t)), t);
     }
 
     // --- the restore right and the login, on every path ---------------------------------------------------
@@ -638,7 +683,7 @@ private Q_SLOTS:
     {
         const QString file = backupNow(QStringLiteral("start.BAK"));
         const QString before = fingerprint();
-        QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.tst_box")));
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.s_tahsildar")));
         mainWindow->hide();
         Restore_DB = QStringLiteral(" E_Dorvik ");
         Restore_File = file;
@@ -663,6 +708,177 @@ private Q_SLOTS:
         QCOMPARE(logins, 0);
         QVERIFY(mainWindow->isVisible());
         QVERIFY(Con.isOpen() && Con_H.isOpen());
+    }
+
+    // A restore ended half-way, its server session gone, leaves the
+    // database, its owner and the grants as they were.
+    void interruptedRestoreLeavesAllAsItWas_data()
+    {
+        QTest::addColumn<QString>("stage");
+        QTest::newRow("database made") << QStringLiteral("made");
+        QTest::newRow("rows loaded") << QStringLiteral("loaded");
+    }
+    void interruptedRestoreLeavesAllAsItWas()
+    {
+        QFETCH(QString, stage);
+        const QString file = backupNow(QStringLiteral("cut.BAK"));
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO e_dorvik.s_tahsildar (code_st, name_st) VALUES (60, 'after'); "
+                                        "CREATE TABLE e_dorvik.tst_later (x int)")));
+        const QString before = fingerprint();
+        int cut = 0;
+        Restore_Stage_Hook = [&](const char *at) {
+            if (stage == QLatin1String(at))
+                cut = scalar(QStringLiteral("SELECT count(*) FROM (SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                            "WHERE application_name = 'charitybox restore' AND datname = current_database()) t"))
+                          .toInt();
+        };
+        Schema_Restore r(QStringLiteral("E_Dorvik"), file);
+        QVERIFY(r.Prepare().ok());
+        const Backup_Outcome o = r.Apply();
+        Restore_Stage_Hook = nullptr;
+        QCOMPARE(cut, 1);
+        QVERIFY(!o.ok());
+        QCOMPARE(fingerprint(), before);
+        QVERIFY(tableExists(QStringLiteral("e_dorvik"), QStringLiteral("tst_later")));
+        const QString role = Sql_Text(db->restoreRole());
+        QCOMPARE(scalar(QStringLiteral("SELECT pg_get_userbyid(nspowner) FROM pg_namespace WHERE nspname = 'e_dorvik'")).toString(),
+                 scalar(QStringLiteral("SELECT current_user")).toString());
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM pg_class WHERE relowner = (SELECT oid FROM pg_roles WHERE rolname = ")
+                        + role + QLatin1Char(')')).toInt(), 0);
+        QVERIFY(!scalar(QStringLiteral("SELECT has_database_privilege(") + role + QStringLiteral(", current_database(), 'CREATE')")).toBool());
+        // The operator is told that nothing was restored.
+        Backup_Report(nullptr, o, QStringLiteral("test"));
+        QCOMPARE(errorWindows, 1);
+    }
+
+    // A second restore of the same database while one runs, on this
+    // computer or another, is refused with a message of its own before its
+    // safety backup; the first completes.
+    void twoRestoresAtOnce_data()
+    {
+        QTest::addColumn<bool>("otherComputer");
+        QTest::newRow("this computer") << false;
+        QTest::newRow("another computer") << true;
+    }
+    void twoRestoresAtOnce()
+    {
+        QFETCH(bool, otherComputer);
+        const QString file = backupNow(QStringLiteral("twice.BAK"));
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.s_tahsildar WHERE code_st = 1")));
+        Backup_Outcome second{Backup_Failure::Failed, QStringLiteral("not run")};
+        bool secondSafety = false;
+        QTemporaryDir otherFolder;
+        const QByteArray home = qgetenv("CHARITYBOX_HOME");
+        Restore_Stage_Hook = [&](const char *at) {
+            if (QLatin1String(at) != QLatin1String("made") || second.detail != QLatin1String("not run"))
+                return;
+            if (otherComputer) {
+                qputenv("CHARITYBOX_HOME", otherFolder.path().toUtf8());
+                QVERIFY(db->writeRestoreLogin());
+            }
+            Schema_Restore other(QStringLiteral("E_Dorvik"), file);
+            second = other.Prepare();
+            if (second.ok())
+                second = other.Apply([&] {
+                    secondSafety = true;
+                    return Backup_Outcome{};
+                });
+            qputenv("CHARITYBOX_HOME", home);
+        };
+        Schema_Restore first(QStringLiteral("E_Dorvik"), file);
+        QVERIFY(first.Prepare().ok());
+        const Backup_Outcome o = first.Apply();
+        Restore_Stage_Hook = nullptr;
+        qputenv("CHARITYBOX_HOME", home);
+        QVERIFY2(o.ok(), qPrintable(o.detail));
+        QCOMPARE(second.failure, Backup_Failure::Busy);
+        QVERIFY(!secondSafety);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.s_tahsildar WHERE code_st = 1")).toInt(), 1);
+        Backup_Report(nullptr, second, QStringLiteral("test"));
+        QCOMPARE(msgs.prompts, QStringList{QStringLiteral("بازيابي ديگري از اين بانك اطلاعاتي در حال انجام است، لطفا پس از پايان آن دوباره سعي كنيد")});
+        QCOMPARE(errorWindows, 0);
+    }
+
+    // A program killed during a restore: the next start says that nothing
+    // was restored, once. Leftovers of a restore login that held the
+    // database go back to the program's login.
+    void leftOverOfAKilledRestore()
+    {
+        const QString mark = Program_Path(QStringLiteral("Restore.lock"));
+        QFile::remove(mark);
+        Restore_Left_Over();
+        QVERIFY(msgs.prompts.isEmpty());
+        // A child process takes the mark as a restore does and is killed.
+        const pid_t child = fork();
+        if (child == 0) {
+            QLockFile held(mark);
+            if (held.tryLock(0))
+                kill(getpid(), SIGKILL);
+            _exit(1);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status));
+        QVERIFY(QFile::exists(mark));
+        const QString role = quotedName(db->restoreRole());
+        QVERIFY(db->exec(QStringLiteral("GRANT CREATE ON DATABASE ") + quotedName(db->databaseName()) + QStringLiteral(" TO ") + role
+                         + QStringLiteral("; ALTER SCHEMA e_dorvik OWNER TO ") + role));
+        Restore_Left_Over();
+        QCOMPARE(msgs.prompts, QStringList{QStringLiteral("بازيابي اطلاعات نيمه كاره ماند و انجام نشد؛ اطلاعات همان است كه پيش از بازيابي بود")});
+        QVERIFY(!QFile::exists(mark));
+        QCOMPARE(scalar(QStringLiteral("SELECT pg_get_userbyid(nspowner) FROM pg_namespace WHERE nspname = 'e_dorvik'")).toString(),
+                 scalar(QStringLiteral("SELECT current_user")).toString());
+        QVERIFY(!scalar(QStringLiteral("SELECT has_database_privilege(") + Sql_Text(db->restoreRole())
+                        + QStringLiteral(", current_database(), 'CREATE')")).toBool());
+        msgs.clear();
+        Restore_Left_Over();
+        QVERIFY(msgs.prompts.isEmpty());
+    }
+
+    // A file made by an earlier version of the program: the database comes
+    // back as that version had it, and the next start upgrades its rows.
+    void olderVersionRestoresAndUpgrades()
+    {
+        const QString early = QStringLiteral("1390/06/15");
+        QVERIFY(db->exec(QStringLiteral("DROP SCHEMA e_dorvik CASCADE")));
+        QVERIFY(db->exec(QStringLiteral("CREATE SCHEMA e_dorvik; SET search_path TO e_dorvik, public; ")
+                         + Read_Text(db->folder() + QStringLiteral("/Data/e_dorvik.sql"))));
+        QVERIFY(db->exec(QStringLiteral("RESET search_path")));
+        // What the first start makes beside the version row (the main database may have it).
+        for (const QString &sql : Version_Table_Statements())
+            QVERIFY(MDL_Command_Recordset(Con_H, sql, true));
+        for (const QString &sql : Version_Main_Statements())
+            MDL_Command_Recordset(Con, sql, false);
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO e_dorvik.version VALUES ('%1', localtimestamp(0), '3.00.000')").arg(early)));
+        // Steps of the main database that it already has are refused on the way.
+        Form_Active = nullptr;
+        Mdl_Update_DataBase(QStringLiteral("1387/01/01"), nullptr, early);
+        errorWindows = 0;
+        // Type 1 was "not at home" before the types moved up by one.
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO e_dorvik.s_tahsildar (code_st, name_st) VALUES (1, 'تحصيلدار');"
+                                        "INSERT INTO e_dorvik.s_dorvik (code_s, name_s, p_add, email, bgn) VALUES (1, 'صندوق', '', '', 1);"
+                                        "INSERT INTO e_dorvik.s_takhlie (code_s, price, date_t, code_st, id_noe_t) "
+                                        "VALUES (1, 5000, '1390/05/01', 1, 1)")));
+        const QString file = backupNow(QStringLiteral("older.BAK"));
+
+        // Today's database in its place.
+        QVERIFY(Mdl_Update_Version());
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.s_takhlie")));
+        Schema_Restore r(QStringLiteral("E_Dorvik"), file);
+        QVERIFY(r.Prepare().ok());
+        const Backup_Outcome o = r.Apply();
+        QVERIFY2(o.ok(), qPrintable(o.detail));
+        QCOMPARE(scalar(QStringLiteral("SELECT date_up FROM e_dorvik.version")).toString(), early);
+        QVERIFY(!scalar(QStringLiteral("SELECT count(*) FROM information_schema.columns WHERE table_schema = 'e_dorvik' "
+                                       "AND table_name = 's_takhlie' AND column_name = 'date_sabt'")).toBool());
+
+        // The next start.
+        QVERIFY(Mdl_Update_Version());
+        QCOMPARE(scalar(QStringLiteral("SELECT date_up FROM e_dorvik.version")).toString(), Upgrade::Newest_Date());
+        QCOMPARE(column(QStringLiteral("SELECT n.name_noe_t || ':' || t.date_sabt || ':' || t.price::int FROM e_dorvik.s_takhlie t "
+                                       "JOIN e_dorvik.noe_t n USING (id_noe_t)")),
+                 QStringList{QStringLiteral("عدم حضور:1390/05/01:5000")});
+        QVERIFY2(errorWindows == 0, qPrintable(errorTexts.join(QLatin1Char('\n'))));
     }
 };
 

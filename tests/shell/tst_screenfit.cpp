@@ -1,11 +1,18 @@
 // Every window the program registers, on a 1366×768 screen: it opens
 // whole on the screen under the plain look and the skins, and a skin
 // chosen while it is open does not move it (nor resize it, unless its
-// contents need more room).
+// contents need more room); no caption or grid heading in it is narrower
+// than its text.
 #include "core/globals.h"
 #include "core/session.h"
 #include "core/workstation.h"
+#include "boxes/boxes_forms.h"
+#include "boxes/frm_s_pol.h"
+#include "lists/code_tables.h"
 #include "lists/frm_g_tree.h"
+#include "lists/frm_z_sh.h"
+#include "reports/reports_forms.h"
+#include "sms/smsforms.h"
 #include "shell/dispatch.h"
 #include "support/dbfixture.h"
 #include "shell/frmrestore.h"
@@ -17,6 +24,9 @@
 #include "ui/frmz_server.h"
 #include "ui/look.h"
 #include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTextDocument>
 #include <QScreen>
 #include <QTemporaryFile>
 #include <QtTest>
@@ -57,6 +67,11 @@ private Q_SLOTS:
         Register_Ui_Forms();
         Register_Shell_Forms();
         Register_Group_Forms();
+        Register_Code_Table_Forms();
+        Register_Sms_Forms();
+        Register_Coin_Forms();
+        Register_Boxes_Forms();
+        Register_Report_Filter_Forms();
         const QRect s = QGuiApplication::primaryScreen()->availableGeometry();
         QCOMPARE(s.size(), QSize(1366, 768));
     }
@@ -101,6 +116,61 @@ private Q_SLOTS:
         if (least.width() <= client.width() && least.height() <= client.height())
             QCOMPARE(w->size(), client.size());
         QVERIFY(screen.contains(w->frameGeometry()));
+    }
+
+    // The list window of each boxes list kind besides the registered windows.
+    void noCaptionNarrowerThanItsText_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<int>("kind");
+        for (const QString &name : Registered_Forms() + Other_Windows)
+            QTest::addRow("%s", qPrintable(name)) << name << 0;
+        for (int kind : {1, 2, 3, 4, 5, 98})
+            QTest::addRow("list kind %d", kind) << QStringLiteral("frm_Z_SH") << kind;
+    }
+    void noCaptionNarrowerThanItsText()
+    {
+        QFETCH(QString, form);
+        QFETCH(int, kind);
+        sknForm = 0;
+        QScopedPointer<QWidget> w;
+        if (kind) {
+            auto *list = new frm_Z_SH;
+            list->NoeForm = kind;
+            list->Form_Load();
+            w.reset(list);
+        } else {
+            w.reset(Form_Registered(form) ? Create_Registered_Form(form, nullptr) : createOther(form));
+        }
+        if (!w)
+            QSKIP("the form refused to open");
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.data()));
+        QCoreApplication::processEvents();
+        QStringList cut;
+        for (QLabel *l : w->findChildren<QLabel *>()) {
+            const QString text = l->text();
+            if (!l->isVisibleTo(w.data()) || l->wordWrap() || text.isEmpty() || text.contains(QLatin1Char('\n'))
+                || Qt::mightBeRichText(text))
+                continue;
+            const int need = l->fontMetrics().horizontalAdvance(text) + 2 * l->margin();
+            if (l->contentsRect().width() < need)
+                cut << QStringLiteral("label \"%1\" %2 of %3").arg(text).arg(l->contentsRect().width()).arg(need);
+        }
+        for (QHeaderView *h : w->findChildren<QHeaderView *>()) {
+            if (!h->isVisibleTo(w.data()) || h->orientation() != Qt::Horizontal || !h->model())
+                continue;
+            const int margin = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+            for (int i = 0; i < h->count(); ++i) {
+                const QString text = h->model()->headerData(i, Qt::Horizontal).toString();
+                if (h->isSectionHidden(i) || h->sectionSize(i) == 0 || text.isEmpty())
+                    continue;
+                const int need = h->fontMetrics().horizontalAdvance(text) + margin;
+                if (h->sectionSize(i) < need)
+                    cut << QStringLiteral("heading \"%1\" %2 of %3").arg(text).arg(h->sectionSize(i)).arg(need);
+            }
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
     }
 };
 

@@ -102,6 +102,8 @@ private Q_SLOTS:
         QCOMPARE(db->scalar(QStringLiteral("SELECT noe_su || '/' || code_su || '/' || matn_su FROM e_sumtara.user_opr "
                                            "WHERE noe_su <> 0")).toString(),
                  QStringLiteral("4/0/تعريف كاربران"));
+        // He is a current user: the users list shows him.
+        QCOMPARE(db->scalar(QStringLiteral("SELECT bgn FROM e_sumtara.puser WHERE code_u = 101")).toInt(), 1);
 
         // The new user logs in and may open the forms of numbers 2 and 10 only.
         const long id = Mdl_User_Find(101, QStringLiteral("رمز-۱"));
@@ -290,7 +292,7 @@ private Q_SLOTS:
         QVERIFY(db->exec(QStringLiteral("UPDATE e_sumtara.puser SET en_s = '', slw = '0000000000' WHERE code_u = 171")));
         f.Set_TxT_Text(1, QStringLiteral("حميد رضا"));
         f.cmdSave_Click();
-        QCOMPARE(msgs.prompts, QStringList{QStringLiteral("اين اطلاعات پس از خواندن، در ايستگاه ديگري تغيير كرده است؛ لطفاً دوباره باز كنيد")});
+        QCOMPARE(msgs.prompts, QStringList{Msg_Row_Changed_Reload});
         QCOMPARE(user(QStringLiteral("en_s"), 171).toString(), QString());
         QCOMPARE(user(QStringLiteral("name_u"), 171).toString(), QStringLiteral("حميد"));
         QVERIFY(saveEnabled(f));

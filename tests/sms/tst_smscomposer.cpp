@@ -227,6 +227,9 @@ private Q_SLOTS:
                  QStringList({QStringLiteral("09120000001|علي رضايي 1 @PRICE @DATE|1|اطلاعيه|1402/05/09|2"),
                               QStringLiteral("09120000004|مريم رضايي 4 @PRICE @DATE|4|اطلاعيه|1402/05/09|2")}));
         QCOMPARE(count(QStringLiteral("SELECT count(DISTINCT DateTime) FROM e_dorvik.SMS_Send WHERE ID_SMS > 100")), 1);
+        // The waiting queue's counter takes the new rows in at once.
+        QCOMPARE(Ctl_Text(f.Item(QStringLiteral("lbl"), 2)),
+                 QString::number(count(QStringLiteral("SELECT count(*) FROM e_dorvik.SMS_Send WHERE BGN = 1"))));
 
         // Again: asked first; No queues nothing, Yes queues them once more.
         msgs.clear();

@@ -291,6 +291,12 @@ private Q_SLOTS:
         QVERIFY(fake.waitFor(3));
         QCOMPARE(fake.received[2].data,
                  QByteArray("007" "012" "00100" "000000000000005" "09123456789" "\xD3\xE1\xC7\xE3\r\n\xED\xDF \xDF\xCF"));
+        // The Persian kaf has a byte of its own in the code page (0x98) and
+        // keeps it; the Persian yeh, which has none, goes as the Arabic one.
+        QVERIFY(Mdl_SMS_Socket_Send(QStringLiteral("09123456789"), QStringLiteral("یک کد"), 5, SMS_Kind_Box));
+        QVERIFY(fake.waitFor(4));
+        QCOMPARE(fake.received[3].data,
+                 QByteArray("007" "012" "00100" "000000000000005" "09123456789" "\xED\x98 \x98\xCF"));
     }
 
     // Replies: only a 19-character one for this station, from the SMS

@@ -26,6 +26,7 @@ static const QString Msg_Incomplete = QStringLiteral("لطفاً اطلاعات 
 static const QString Ask_Send = QStringLiteral("آيا مايل به ارسال پيامك هستيد؟");
 static const QString Ask_Save = QStringLiteral("آيا مايل به ذخيره اصلاحات هستيد؟");
 static const QString Msg_Saved = QStringLiteral("پيام ذخيره شد - به نرم افزار پيامك مراجعه كنيد");
+static const QString Msg_Sent_5 = QStringLiteral(" پيامك شما به كد 5 با موفقيت ارسال شد");
 
 // A stand-in for the code-table picker: records the settings it was given
 // and picks the code a test asks for.
@@ -127,6 +128,7 @@ private Q_SLOTS:
         // The program's wiring of the link's replies and the picker.
         Load_Holder_Form = [] { Load_frmLoad(); };
         frmLoad::SMS_Result = Mdl_SMS_Socket_Result;
+        SMS_Reply_Wait_Ms = 500; // a reply on loopback comes at once
         Register_Sms_Forms();
         Register_Form(QStringLiteral("frm_Z_Sel_HPS"), [](QWidget *owner) {
             auto *d = new Fake_Picker;
@@ -448,6 +450,8 @@ private Q_SLOTS:
         QVERIFY(wns->Bind());
         ID_Sys = 42;
         Code_U_Active = 100;
+        // The server says each request went out.
+        fake.answer = [](const QByteArray &d) { return d.size() > 37 ? FakeSmsServer::Reply(42, 1, 5) : QByteArray(); };
 
         const QString edited = QStringLiteral("با سپاس از شما، یک پیام ویژه");
         action = [&](frm_SMS_Send *f) {
@@ -455,15 +459,15 @@ private Q_SLOTS:
             f->cmdSend_Click();
         };
         emptying();
-        QCOMPARE(msgs.prompts, QStringList{Ask_Send});
-        QCOMPARE(msgs.types, QList<long>{5});
+        QCOMPARE(msgs.prompts, (QStringList{Ask_Send, Msg_Sent_5}));
+        QCOMPARE(msgs.types, (QList<long>{5, 0}));
         QVERIFY(!seen.openAfter);
         QVERIFY(fake.waitFor(1));
         // Station, kind 012, user, record 5, the mobile and the edited text,
-        // its Persian yeh and kaf written in the Arabic forms.
+        // its Persian yeh written in the Arabic form, its Persian kaf kept.
         QCOMPARE(Ansi_Text(fake.received.last().data),
                  QStringLiteral("042") + QStringLiteral("012") + QStringLiteral("00100") + QStringLiteral("000000000000005")
-                     + QStringLiteral("09121234567") + QStringLiteral("با سپاس از شما، يك پيام ويژه"));
+                     + QStringLiteral("09121234567") + QStringLiteral("با سپاس از شما، يک پيام ويژه"));
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM e_dorvik.SMS_Send")), 0);
 
         // Replies from another host and malformed ones while a window is
@@ -484,18 +488,33 @@ private Q_SLOTS:
         QCOMPARE(errorWindows, 0);
         fake.reply(FakeSmsServer::Reply(42, 1, 5));
         Pump_Events(300);
-        QCOMPARE(msgs.prompts, QStringList{QStringLiteral(" پيامك شما به كد 5 با موفقيت ارسال شد")});
+        QCOMPARE(msgs.prompts, QStringList{Msg_Sent_5});
 
-        // A server that never answers: the window closed all the same,
-        // nothing waits and nothing is shown.
+        // A server that never answers: the window stays with its text and
+        // says so, and the message can be queued from it.
         msgs.clear();
+        fake.answer = nullptr;
         const int before = fake.received.size();
+        action = [](frm_SMS_Send *f) {
+            f->cmdSend_Click();
+            f->cmdSave_Click();
+        };
+        emptying();
+        QVERIFY(fake.waitFor(before + 1));
+        QCOMPARE(msgs.prompts, (QStringList{Ask_Send, Msg_SMS_No_Reply, Ask_Save, Msg_Saved}));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM e_dorvik.SMS_Send")), 1);
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.SMS_Send")));
+
+        // A server that says the message was not sent: its message, and the window stays.
+        msgs.clear();
+        fake.answer = [](const QByteArray &d) { return d.size() > 37 ? FakeSmsServer::Reply(42, 2, 5) : QByteArray(); };
         action = [](frm_SMS_Send *f) { f->cmdSend_Click(); };
         emptying();
-        QVERIFY(!seen.openAfter);
-        QVERIFY(fake.waitFor(before + 1));
-        Pump_Events(200);
-        QCOMPARE(msgs.prompts, QStringList{Ask_Send});
+        QVERIFY(seen.openAfter);
+        QCOMPARE(seen.textAfter, seen.text);
+        QCOMPARE(msgs.prompts, (QStringList{Ask_Send, QStringLiteral(" پيامك شما به كد 5 ارسال نشده است")}));
+        QVERIFY(fake.waitFor(before + 2));
+        fake.answer = nullptr;
 
         // No: nothing is sent, the window stays.
         msgs.clear();
@@ -504,7 +523,7 @@ private Q_SLOTS:
         emptying();
         QVERIFY(seen.openAfter);
         Pump_Events(100);
-        QCOMPARE(fake.received.size(), before + 1);
+        QCOMPARE(fake.received.size(), before + 2);
 
         // Characters the request's code page cannot carry are named, not sent as "?".
         msgs.clear();
@@ -518,7 +537,70 @@ private Q_SLOTS:
         QCOMPARE(msgs.prompts.size(), 2);
         QVERIFY(msgs.prompts[1].contains(QStringLiteral("😀✓")));
         Pump_Events(100);
-        QCOMPARE(fake.received.size(), before + 1);
+        QCOMPARE(fake.received.size(), before + 2);
+    }
+
+    // The mobile goes by its 11 places: only 11 digits beginning "09" are
+    // sent; anything else is refused before the question, nothing goes out.
+    void sendNowChecksTheMobile_data()
+    {
+        QTest::addColumn<QString>("mobile");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("10 characters") << "0912123456" << false;
+        QTest::newRow("12 characters") << "091212345678" << false;
+        QTest::newRow("not 09") << "08121234567" << false;
+        QTest::newRow("a letter") << "0912123456x" << false;
+        QTest::newRow("11 digits") << "09121234567" << true;
+        QTest::newRow("Persian digits, blanks") << QStringLiteral(" ۰۹۱۲۱۲۳۴۵۶۷ ") << true;
+    }
+    void sendNowChecksTheMobile()
+    {
+        QFETCH(QString, mobile);
+        QFETCH(bool, sent);
+        FakeSmsServer fake;
+        Winsock *wns = Load_frmLoad()->WNS;
+        wns->Close();
+        wns->setRemoteHost(QStringLiteral("127.0.0.1"));
+        wns->setLocalPort(0);
+        wns->setRemotePort(fake.port());
+        ID_Sys = 42;
+        fake.answer = [](const QByteArray &d) { return d.size() > 37 ? FakeSmsServer::Reply(42, 1, 5) : QByteArray(); };
+        action = [&](frm_SMS_Send *f) {
+            setBox(f, 0, mobile);
+            f->cmdSend_Click();
+        };
+        emptying();
+        QCOMPARE(seen.openAfter, !sent);
+        QCOMPARE(fake.settle(), sent ? 1 : 0);
+        if (sent) {
+            QVERIFY(fake.received.last().data.contains("09121234567"));
+        } else {
+            QCOMPARE(msgs.prompts, QStringList{QStringLiteral("شماره همراه نا معتبر است")});
+            QCOMPARE(seen.textAfter, seen.text);
+        }
+    }
+
+    // A server name that resolves where no SMS server listens: no reply
+    // comes, the window keeps the text and says so.
+    void sendNowWithNobodyListening()
+    {
+        quint16 port = 0;
+        {
+            FakeSmsServer gone; // a free port, closed again
+            port = gone.port();
+        }
+        Winsock *wns = Load_frmLoad()->WNS;
+        wns->Close();
+        wns->setRemoteHost(QStringLiteral("localhost"));
+        wns->setLocalPort(0);
+        wns->setRemotePort(port);
+        action = [](frm_SMS_Send *f) { f->cmdSend_Click(); };
+        emptying();
+        QVERIFY(seen.openAfter);
+        QCOMPARE(seen.textAfter, seen.text);
+        QCOMPARE(msgs.prompts, (QStringList{Ask_Send, Msg_SMS_No_Reply}));
+        QCOMPARE(errorWindows, 0);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM e_dorvik.SMS_Send")), 0);
     }
 
     // A host that cannot be found: the failure is reported and the window

@@ -25,6 +25,11 @@ void FakeSmsServer::readPending()
         if (!d.isValid())
             break;
         received.append({d.data(), d.senderAddress(), quint16(d.senderPort())});
+        if (answer) {
+            const QByteArray back = answer(d.data());
+            if (!back.isEmpty())
+                sock_->writeDatagram(back, d.senderAddress(), quint16(d.senderPort()));
+        }
     }
 }
 

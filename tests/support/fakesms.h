@@ -6,6 +6,7 @@
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
+#include <functional>
 
 class QUdpSocket;
 class Winsock;
@@ -29,6 +30,9 @@ public:
     QHostAddress address() const;
 
     QList<Datagram> received;
+    // When set, called for every datagram that arrives; a non-empty result
+    // goes back to its sender at once, as the real server's reply would.
+    std::function<QByteArray(const QByteArray &)> answer;
     // Runs the event loop until `count` datagrams have arrived or `ms` passed.
     bool waitFor(int count, int ms = 10000);
     // Runs the event loop until everything sent to this server before the

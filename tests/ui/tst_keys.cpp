@@ -297,6 +297,36 @@ private Q_SLOTS:
         QCOMPARE(f.box->text(), QStringLiteral("ab123"));
     }
 
+    // What is typed or pasted into a wired box loses its control and
+    // direction characters, wherever it stands; the caret stays behind
+    // what was entered.
+    void controlAndDirectionCharactersAreDropped()
+    {
+        Key_Form f(QString{});
+        auto *lines = Set_Array(new QPlainTextEdit(&f), QStringLiteral("TxT"), 1);
+        lines->setGeometry(0, 60, 100, 40);
+        TxT_Wire(f.box, false);
+        TxT_Wire(lines, false);
+        showActive(&f);
+        f.box->setFocus();
+        for (const QChar c : QString::fromUtf16(u"\u0639\u202E\u0644\u2066\u064A\u200F\u200C\u0645"))
+            typeChar(f.box, c);
+        QCOMPARE(f.box->text(), QString::fromUtf16(u"\u0639\u0644\u064A\u200C\u0645"));
+        QCOMPARE(f.box->cursorPosition(), 5);
+        QApplication::clipboard()->setText(QStringLiteral("x\ty\x01z\x7F"));
+        if (!QApplication::clipboard()->text().isEmpty()) {
+            f.box->setCursorPosition(1);
+            key(&f, Qt::Key_V);
+            QCOMPARE(f.box->text(), QString::fromUtf16(u"\u0639xyz\u0644\u064A\u200C\u0645"));
+            QCOMPARE(f.box->cursorPosition(), 4);
+        }
+
+        lines->setFocus();
+        lines->insertPlainText(QString::fromUtf16(u"one\ttwo\nthree\u202E\u0001"));
+        QCOMPARE(lines->toPlainText(), QStringLiteral("onetwo\nthree"));
+        QCOMPARE(lines->textCursor().position(), 12);
+    }
+
     void focusTint()
     {
         Key_Form f(QStringLiteral("cmdSave"));

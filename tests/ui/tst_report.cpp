@@ -191,6 +191,17 @@ private Q_SLOTS:
         QTest::newRow("20 KB flat") << QStringLiteral("{User_Opr.ID_SU} > 0")
                                               + QStringLiteral(" And {User_Opr.ID_SU} > 0").repeated(800)
                                     << 7;
+        // The reader keeps pace with the text: 200 KB runs of And and Or and
+        // a list of 20,000 values read whole and select the same rows.
+        QTest::newRow("200 KB flat") << QStringLiteral("{User_Opr.ID_SU} > 0")
+                                               + QStringLiteral(" And {User_Opr.ID_SU} > 0").repeated(8000)
+                                     << 7;
+        QTest::newRow("200 KB of Or") << QStringLiteral("{User_Opr.ID_SU} = 3")
+                                                + QStringLiteral(" Or {User_Opr.ID_SU} = 99").repeated(8000)
+                                      << 1;
+        QTest::newRow("20000 in a list") << QStringLiteral("{User_Opr.ID_SU} In [")
+                                                   + QStringLiteral("99, ").repeated(20000) + QStringLiteral("2, 3]")
+                                         << 2;
         QTest::newRow("20 KB of brackets") << QString(10000, QLatin1Char('(')) + QStringLiteral("{User_Opr.ID_SU} > 0")
                                                   + QString(10000, QLatin1Char(')'))
                                            << -1;
@@ -533,19 +544,25 @@ private Q_SLOTS:
 
     // A cell's text is cut short with an ellipsis exactly where it is wider
     // than its column: each text once in a column a little wider than it
-    // (drawn whole) and once in one a little narrower (cut).
+    // (drawn whole) and once in one a little narrower (cut). A figure is
+    // never cut: it prints whole in a smaller size.
     void cellsCutOnlyWhereTheyOverflow_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::newRow("name") << QStringLiteral("امين صندوق شماره 12345");
-        QTest::newRow("joined letters") << QStringLiteral("سلسبيل ممتحن ببببب عيغ");
-        QTest::newRow("amount") << QStringLiteral("1,234,567,890");
-        QTest::newRow("latin") << QStringLiteral("AVATAR Wolf WWW");
-        QTest::newRow("mixed") << QStringLiteral("كد ABC 123 منطقه");
+        QTest::addColumn<bool>("figure");
+        QTest::newRow("name") << QStringLiteral("امين صندوق شماره 12345") << false;
+        QTest::newRow("joined letters") << QStringLiteral("سلسبيل ممتحن ببببب عيغ") << false;
+        QTest::newRow("latin") << QStringLiteral("AVATAR Wolf WWW") << false;
+        QTest::newRow("mixed") << QStringLiteral("كد ABC 123 منطقه") << false;
+        QTest::newRow("amount") << QStringLiteral("1,234,567,890") << true;
+        QTest::newRow("landline") << QStringLiteral("02188888888") << true;
+        QTest::newRow("date") << QStringLiteral("1402/05/01") << true;
+        QTest::newRow("signed amount") << QStringLiteral("-1,250,000") << true;
     }
     void cellsCutOnlyWhereTheyOverflow()
     {
         QFETCH(QString, text);
+        QFETCH(bool, figure);
         const QString pdf = folder(QStringLiteral("cut.pdf"));
         Report_Run run;
         run.tpl.columnHeaders = false;
@@ -577,7 +594,10 @@ private Q_SLOTS:
         const QString cut = QFontMetricsF(font, &w).elidedText(text, Qt::ElideRight, need * 0.98 - pads);
         QVERIFY(letters(cut) < letters(text));
         const QString out = pdfText(p.readAllStandardOutput());
-        QVERIFY2(letters(out) == letters(text) + letters(cut), qPrintable(out));
+        QVERIFY2(letters(out) == letters(text) + (figure ? letters(text) : letters(cut)), qPrintable(out));
+        if (figure)
+            QCOMPARE(out.count(text), 2);
+        QCOMPARE(run.overflows, 0);
     }
 
     // Cells print as a plain drawText of their isolated texts prints them,

@@ -4,6 +4,7 @@
 // they are declared by, on a form of its own.
 #include "ui/frmerror.h"
 #include "core/database.h"
+#include "core/rowversion.h"
 #include "core/edition.h"
 #include "core/globals.h"
 #include "core/version.h"
@@ -392,13 +393,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("elsewhere");
         QTest::addColumn<QString>("after");
-        QTest::newRow("changed") << "UPDATE e_dorvik.t_fields SET count_f = 10" << "old/10";
-        QTest::newRow("deleted") << "DELETE FROM e_dorvik.t_fields" << "";
+        QTest::addColumn<QString>("message");
+        QTest::newRow("changed") << "UPDATE e_dorvik.t_fields SET count_f = 10" << "old/10" << Msg_Row_Changed_Reload;
+        QTest::newRow("deleted") << "DELETE FROM e_dorvik.t_fields" << "" << Msg_Row_Deleted;
     }
     void fieldTableRowChangedElsewhere()
     {
         QFETCH(QString, elsewhere);
         QFETCH(QString, after);
+        QFETCH(QString, message);
         QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.t_fields")));
         QVERIFY(db->exec(QStringLiteral("INSERT INTO e_dorvik.t_fields (id_f, name_f, count_f) VALUES (1, 'old', 9)")));
         Frm_Fields_Example f;
@@ -406,7 +409,7 @@ private Q_SLOTS:
         QVERIFY(db->exec(elsewhere));
         Ctl_Set_Text(f.Field_Widget(0), QStringLiteral("new"));
         QVERIFY(!f.S_Data(1));
-        QCOMPARE(msgs.prompts, QStringList{Msg_Row_Changed});
+        QCOMPARE(msgs.prompts, QStringList{message});
         QCOMPARE(column(QStringLiteral("SELECT name_f || '/' || count_f FROM e_dorvik.t_fields")),
                  after.isEmpty() ? QStringList() : QStringList{after});
         QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.t_fields")));
