@@ -209,6 +209,18 @@ inline QStringList Bench_Shape_Arg(int argc, char **argv, int i)
     return a == QLatin1String("both") ? Bench_Shapes() : QStringList{a};
 }
 
+// Runs `run(shape)` on each shape named by argument 3 (after the counts of
+// boxes and emptyings), each under its own heading; non-zero when one failed.
+template<typename Run> int Bench_Each_Shape(int argc, char **argv, Run run)
+{
+    int failed = 0;
+    for (const QString &shape : Bench_Shape_Arg(argc, argv, 3)) {
+        std::printf("== %s data set\n", qPrintable(shape));
+        failed |= run(shape);
+    }
+    return failed;
+}
+
 // The database of a benchmark: made, connected, upgraded and filled with
 // `boxes` boxes and `emptyings` emptyings of the given shape. Message
 // boxes answer `answer`; error windows are closed and counted.

@@ -119,10 +119,5 @@ int main(int argc, char **argv)
 {
     Bench_Platform();
     QApplication app(argc, argv);
-    int failed = 0;
-    for (const QString &shape : Bench_Shape_Arg(argc, argv, 3)) {
-        std::printf("== %s data set\n", qPrintable(shape));
-        failed |= Run(argc, argv, shape);
-    }
-    return failed;
+    return Bench_Each_Shape(argc, argv, [&](const QString &shape) { return Run(argc, argv, shape); });
 }

@@ -138,10 +138,7 @@ int main(int argc, char **argv)
 {
     Bench_Platform();
     QApplication app(argc, argv);
-    int failed = 0;
-    for (const QString &shape : Bench_Shape_Arg(argc, argv, 3)) {
-        std::printf("== %s data set\n", qPrintable(shape));
-        failed |= Run(Bench_Arg(argc, argv, 1, "100000"), Bench_Arg(argc, argv, 2, "5000000"), shape);
-    }
-    return failed;
+    return Bench_Each_Shape(argc, argv, [&](const QString &shape) {
+        return Run(Bench_Arg(argc, argv, 1, "100000"), Bench_Arg(argc, argv, 2, "5000000"), shape);
+    });
 }

@@ -3,6 +3,7 @@
 #include "boxes/frm_s_changhe.h"
 #include "controls/zgrid.h"
 #include "core/database.h"
+#include "core/edition.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/session.h"
@@ -37,7 +38,7 @@ const QString Drop_List_Sql = QStringLiteral("DROP TABLE IF EXISTS pg_temp.TMP_T
 const QString Grid_Sql = QStringLiteral(
     "Select TT.ID_S_T, Name_Noe_T as \"عمليات\", ST.Date_T AS \"تاريخ\", Name_ST AS \"نام تحصيلدار\", "
     "Ghabz as \"شماره قبض\", Price AS \"مبلغ\", Name_S_M as \"مسير\", "
-    "CAST(Modat AS varchar) || 'ماهه' as \"مدت\", Name_S || ' ' || Fame_S AS \"نام امين صندوق\", "
+    PERIOD_TEXT_SQL("Modat") " as \"مدت\", Name_S || ' ' || Fame_S AS \"نام امين صندوق\", "
     "S.Code_S AS \"كد صندوق\", TT.ID_S_T AS \"كد\", 0 AS \"رديف\" "
     " FROM pg_temp.TMP_TKH as TT "
     " Inner Join S_Takhlie ST On TT.ID_S_T = ST.ID_S_T "

@@ -10,6 +10,7 @@
 #include "controls/zgrid.h"
 #include "controls/zgridgroup.h"
 #include "core/database.h"
+#include "core/edition.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/session.h"
@@ -126,7 +127,7 @@ QString Issue_Sql()
 
 const QString Collect_Sql = QStringLiteral(
     "Select ID_S_T, Name_Noe_T as \"عمليات\", ST.Date_T AS \"تاريخ\", Name_ST AS \"نام تحصيلدار\","
-    " Ghabz as \"شماره قبض\", Price AS \"مبلغ\", Name_S_M as \"مسير\", CAST(Modat AS varchar) || 'ماهه' as \"مدت\","
+    " Ghabz as \"شماره قبض\", Price AS \"مبلغ\", Name_S_M as \"مسير\", " PERIOD_TEXT_SQL("Modat") " as \"مدت\","
     " Name_S || ' ' || Fame_S AS \"نام امين صندوق\", S.Code_S AS \"كد صندوق\", ID_S_T AS \"كد\","
     " true as \"انتخاب\", 0 AS \"رديف\" FROM S_Takhlie as ST "
     " Inner Join Noe_T On Noe_T.ID_Noe_T = ST.ID_Noe_T "
@@ -391,8 +392,11 @@ void frm_S_Pr::Fill(const List_Def &look, const QString &sql, const QVariantList
     // a data row is current whenever there is one
     if (Data_Rows() > 0)
         msh_->SetRow(std::clamp(current, 1, Data_Rows()));
-    tickAll_->setChecked(true);
-    Selected_Codes();
+    tickAll_->setChecked(tickOnFill_);
+    if (tickOnFill_)
+        Selected_Codes();
+    else
+        Check1_Click();
 }
 
 void frm_S_Pr::Lay_Columns()
@@ -499,6 +503,10 @@ bool frm_S_Pr::Mdl_Save_Hoghogh(const QString &codes)
     issued_ = done.turns;
     if (!issued_.isEmpty())
         Print_Turns(issued_);
+    // The boxes left after a batch were not chosen for it: from now on the
+    // list comes back with nothing ticked, so that pressing "ذخيره" again
+    // cannot issue turns for every remaining box.
+    tickOnFill_ = false;
     SMA();
     return true;
 }

@@ -112,6 +112,8 @@ private:
     bool issue_ = false;
     Sql_Cond find_;             // the search clause every refill appends
     QList<qint64> issued_;
+    // Whether a fill ticks every row; off once turns were issued here.
+    bool tickOnFill_ = true;
     zGridGroup *group_ = nullptr;
     zGrid *msh_ = nullptr;
     QComboBox *findField_ = nullptr;

@@ -126,8 +126,7 @@ Turns_Issued Turns_Issue(const QList<qint64> &boxes, const Turn_Batch &batch, co
 
 QString Turns_Delete_Question(const QList<qint64> &turns)
 {
-    return QStringLiteral("آيا مايل به حذف ") + QString::number(turns.size()) + QStringLiteral(" تخليه به شماره ")
-           + Named(turns) + QStringLiteral(" هستيد؟");
+    return QStringLiteral("آيا مايل به حذف تخليه شماره ") + Named(turns) + QStringLiteral(" هستيد؟");
 }
 
 Turns_Deleted Turns_Delete(const QList<qint64> &turns, const QString &caption)

@@ -194,6 +194,11 @@ List_Def researchers()
     // no message kind belongs to a researcher: no SMS button
     d.buttons = {hide("cmdSMS")};
     d.record = stateRegister("M_Mohaghegh", "Code_MH", "محقق كد ", "Name_MH", "BGN = 1");
+    d.record.deleteRefusal = usedBy({{"M_Tahghigh", "Code_MH", "تحقيقات پرونده"},
+                                     {"M_Etebar", "Code_MH", "اعتبار تخصيصي"},
+                                     {"M_Darkhast", "Code_MH", "درخواست"},
+                                     {"MP_Paziresh", "Code_MH", "پذيرش"},
+                                     {"MP_Tahghigh", "Code_MH", "تحقيقات اوليه"}});
     d.record.deleteItem.clear();
     d.record.deleteItemColumn = 3;
     return d;
@@ -221,7 +226,7 @@ List_Def researchRecords()
                 text(HEAD_NAME, "نام مددجو"),
                 text("Tahghigh", "توضيحات")};
     d.buttons = {hide("cmdBGN")};
-    d.record = deleting("M_Tahghigh", "Code_MG", "تحقيق شماره ");
+    d.record = deleting("M_Tahghigh", "Code_MG", " تحقيقات شماره ");
     return d;
 }
 
@@ -337,7 +342,7 @@ List_Def cashAid()
                 text("Name_M_SetN", "حساب"),
                 text("Matn", "توضيحات")};
     d.buttons = {show("cmdPrint")};
-    d.record = deleting("B_Naghd", "Code_N", "كمك نقدي رسيد شماره ");
+    d.record = deleting("B_Naghd", "Code_N", " رسيد نقدي شماره ");
     d.print = printing({QStringLiteral("M_R_Naghd")}, "پرداخت كمك نقدي به مددجويان", "{B_Naghd.Code_N} =",
                        "Select 1 From B_Naghd Where Code_N = ?");
     return d;
@@ -424,7 +429,6 @@ List_Def baskets()
 }
 
 // The print-template chooser without its caption.
-void chooserOnly(frm_Z_SH *w, bool) { w->lblPrint->hide(); }
 
 List_Def requests()
 {
@@ -456,7 +460,7 @@ List_Def requests()
     d.print = printing({QStringLiteral("M_Darkhast_R1"), QStringLiteral("M_Darkhast_R2"), QStringLiteral("M_Darkhast_R3")},
                        "درخواستها و مصوبات مددجويان", "{M_Darkhast.Code_ED} = ", "Select 1 From M_Darkhast Where Code_ED = ?");
     d.extraButtons = {research(6, List_Extra_Def::Requery::Always)};
-    d.extra = chooserOnly;
+    d.printLabel = false;
     return d;
 }
 
@@ -481,10 +485,10 @@ List_Def distributions()
                 text("Matn", "توضيحات")};
     d.buttons = {hide("cmdEdit"), show("cmdPrint")};
     d.printTemplates = {QStringLiteral("فرم نمونه 1"), QStringLiteral("فرم نمونه 2")};
-    d.record = deleting("A_Tozie", "Code_TZ", "زمانبندي شماره ");
+    d.record = deleting("A_Tozie", "Code_TZ", " رسيد شماره ");
     d.print = printing({QStringLiteral("M_Tozie1"), QStringLiteral("M_Tozie2")}, "زمان بندي مراجعه مددجويان",
                        "{A_Tozie.Code_TZ} = ", "Select 1 From A_Tozie Where Code_TZ = ?");
-    d.extra = chooserOnly;
+    d.printLabel = false;
     return d;
 }
 

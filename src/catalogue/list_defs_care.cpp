@@ -50,6 +50,7 @@ List_Def doctors()
     // no message kind belongs to a doctor: no SMS button
     d.buttons = {hide("cmdSMS")};
     d.record = stateRegister("D_Doctor", "Code_D", "پزشك كد ", "Name_Do", "BGN = 1");
+    d.record.deleteRefusal = usedBy({{"D_Moarefi", "Code_D", "معرفي به پزشك"}});
     d.record.deleteItem.clear();
     d.record.deleteItemColumn = 6;
     return d;
@@ -74,6 +75,7 @@ List_Def institutions()
     // no message kind belongs to an institution: no SMS button
     d.buttons = {hide("cmdSMS")};
     d.record = deleting("M_Moasese", "Code_MM", "");
+    d.record.deleteRefusal = usedBy({{"M_Moarefi", "Code_MM", "معرفي به نهاد"}});
     d.record.deleteItemColumn = 6;
     return d;
 }
@@ -95,7 +97,7 @@ List_Def doctorLetters()
                 text("Name_MD", "نام بيمار"),   text("Tashkhis", "تشخيص اوليه"), text("Name_DD", "نام پزشك"),
                 text("Name_D_Takhasos", "تخصص"), number("Price", "ارزش ريالي")};
     d.buttons = {show("cmdPrint")};
-    d.record = deleting("D_Moarefi", "Code_DM", "معرفي نامه شماره ");
+    d.record = deleting("D_Moarefi", "Code_DM", " معرفي شماره ");
     // the patient's name as the letter's text, a value like any other
     d.print = printing({QStringLiteral("M_D_Chap")}, "معرفي نامه به پزشكان", "{D_Moarefi.Code_DM} =",
                        "Select 1 From D_Moarefi Where Code_DM = ?");
@@ -122,7 +124,7 @@ List_Def institutionReferrals()
                 text("Name_Afrad(Mr.Code_AM)", "نام مددجو"), text("M.Name_MM", "نام نهاد"), text("Mr.Matn", "توضيحات"),
                 number("Mr.Price", "ارزش ريالي")};
     d.buttons = {show("cmdPrint")};
-    d.record = deleting("M_Moarefi", "Code_MR", "معرفي نامه شماره ");
+    d.record = deleting("M_Moarefi", "Code_MR", " معرفي شماره ");
     d.print = printing({QStringLiteral("M_M_Chap")}, "معرفي نامه به نهادها و سازمانها", "{M_Moarefi.Code_MR} =",
                        "Select 1 From M_Moarefi Where Code_MR = ?");
     d.print.matnColumn = 4;
@@ -202,6 +204,7 @@ List_Def sponsors()
                 text("Mobile", "همراه"),       text("Get_Add(ID_AKx, P_ADD)", "آدرس"), text("Matn", "توضيحات")};
     d.buttons = {show("cmdSMS")};
     d.record = deleting("M_Hami", "Code_MH", "");
+    d.record.deleteRefusal = usedBy({{"M_Hami_E", "Code_MH", "ايتام تحت پوشش"}});
     d.record.deleteItemColumn = 8;
     d.smsKind = 14; // the SMS server's kind of an orphan sponsor
     d.sms = sponsorMobile(0);
@@ -226,7 +229,9 @@ List_Def sponsorLinks()
                 number("Price", "مبلغ تعهد"),         number("M_Hami_E.Code_M", "پرونده مددجو"),
                 text(MEMBER_NAME, "نام يتيم"),         text("M_Hami_E.Matn", "توضيحات")};
     d.buttons = {hide("cmdBGN"), show("cmdSMS")};
-    d.record = deleting("M_Hami_E", "Code_MHE", "ارتباط شماره ");
+    d.record = deleting("M_Hami_E", "Code_MHE", "");
+    d.record.deleteRefusal = usedBy({{"M_Hami_D", "Code_MHE", "پرداخت حامي"}});
+    d.record.deleteItemColumn = 6;
     d.smsKind = 14;
     d.sms = sponsorMobile(6);
     return d;
@@ -253,7 +258,8 @@ List_Def sponsorPayments()
                 text(MEMBER_NAME, "نام يتيم"),            number("M_Hami_E.Price", "مبلغ تعهد"),
                 number("M_Hami_D.Price_D", "مبلغ پرداختي"), text("M_Hami_D.Matn", "توضيحات")};
     d.buttons = {hide("cmdBGN"), show("cmdSMS")};
-    d.record = deleting("M_Hami_D", "Code_MHD", "پرداخت شماره ");
+    d.record = deleting("M_Hami_D", "Code_MHD", "");
+    d.record.deleteItemColumn = 6;
     // the button is offered; no mobile is found for a payment
     d.sms.mobileOf = [](double) { return QString(); };
     return d;
@@ -279,14 +285,14 @@ List_Def admissions()
                 text("Matn_MP", "توضيحات"),         text("BGM", "وضعيت")};
     d.buttons = {{QStringLiteral("cmdDiabet"), true, QStringLiteral("تحقيقات اوليه")}, show("cmdPrint")};
     d.record = deleting("MP_Paziresh", "Code_MP", "پذيرش شماره ");
+    d.record.deleteRefusal = usedBy({{"MP_Tahghigh", "Code_MP", "تحقيقات اوليه"}});
     d.print = printing({QStringLiteral("MP_Kardex")}, "كارتكس مشخصات مددجويان", "{MP_Paziresh.Code_MP} =",
                        "Select 1 From MP_Paziresh Where Code_MP = ?");
-    // the chosen admission's initial research, then the admissions again
+    // the initial research of every admission, then the admissions again
     List_Extra_Def research;
     research.button = QStringLiteral("cmdDiabet");
     research.needsRow = true;
     research.list = 71;
-    research.listFilter = QStringLiteral(" AND MP_Tahghigh.Code_MP = ");
     research.requery = List_Extra_Def::Requery::Always;
     d.extraButtons = {research};
     return d;
@@ -332,7 +338,7 @@ List_Def pensionDeductions()
                 number("M_HG_Kasr.Code_M", "كد پرونده"), text(MEMBER_NAME, "نام مددجو"),
                 text("M_HG_Kasr.Matn", "توضيحات"),    text("M_HG_Kasr.IS_Block", "بلوكه")};
     d.buttons = {hide("cmdBGN")};
-    d.record = deleting("M_HG_Kasr", "Code_HGK", "كسر و اضافه شماره ");
+    d.record = deleting("M_HG_Kasr", "Code_HGK", " رسيد شماره ");
     return d;
 }
 

@@ -71,7 +71,7 @@ List_Def receiptBooks()
     // out stays (also when they were handed out since the question)
     d.record = deleting("Delete from K_D_Ghabz Where ID_K_D_Ghabz = ? AND NOT EXISTS (SELECT 1 FROM K_Ghabz "
                         "WHERE K_Ghabz.ID_K_D_Ghabz = K_D_Ghabz.ID_K_D_Ghabz AND K_Ghabz.BGN <> 1)",
-                        "دسته قبض شماره ");
+                        "قبض شماره ");
     d.record.deleteRefusal = [](long long k) {
         const QVariant used = MDL_Find_Data(
             Con_H, QStringLiteral("Select count(*) from K_Ghabz Where ID_K_D_Ghabz = ? AND BGN <> 1"), {k});
@@ -100,10 +100,12 @@ List_Def receiptsHandedOver()
     d.search = {number("G.SN", "شماره سريال"), text("T.Name_KT", "نام تحصيلدار"), text("G.Date_T", "تاريخ تحويل"),
                 text("N.Name_K_NG", "نوع قبض"),  text("D.Name_K_D_Ghabz", "عنوان قبض"), text("G.Matn_T", "توضيحات")};
     d.buttons = {hide("cmdPrint"), hide("cmdNew"), {QStringLiteral("cmdEdit"), true, QStringLiteral("تسويه")}};
-    // back to its book, unless it has moved on since it was listed
+    // back to its book, unless it has moved on since it was listed; no
+    // question beyond the warning
     d.record = deleting("Update K_Ghabz Set Code_KT = null, Date_T = null, Matn_T = null, BGN = 1 "
                         "Where ID_Ghabz = ? AND BGN = 2",
-                        "تحويل قبض كد ");
+                        "");
+    d.record.askItem = false;
     return d;
 }
 
@@ -133,7 +135,10 @@ List_Def receiptsSettled()
     d.record = deleting("Update K_Ghabz Set ID_K_SetN = Null, Price = null, Date_S = null, Matn_S = null, BGN = 2 "
                         "Where ID_Ghabz = ? AND BGN = 5 AND NOT EXISTS (SELECT 1 FROM B_Naghd "
                         "WHERE B_Naghd.ID_Ghabz = K_Ghabz.ID_Ghabz)",
-                        "تسويه قبض كد ");
+                        "");
+    // The question whether a cash document stands on the settlement is
+    // answered by the refusal below, so none is asked beyond the warning.
+    d.record.askItem = false;
     d.record.deleteRefusal = [](long long k) {
         const QVariant doc = MDL_Find_Data(Con_H, QStringLiteral("Select min(Code_N) from B_Naghd Where ID_Ghabz = ?"), {k});
         if (doc.isNull() || doc.toString().isEmpty())
@@ -173,8 +178,8 @@ List_Def cashDonations()
     d.buttons = {show("cmdPrint"), hide("cmdSMS")};
     d.print = printing({QStringLiteral("K_R_Naghd")}, "دريافت كمك نقدي از خيرين", "{B_Naghd.Code_N} = ",
                        "Select 1 From B_Naghd Where Code_N = ?");
-    d.record = deleting("Delete from B_Naghd Where Code_N = ?", "كمك نقدي رسيد شماره ");
-    d.record.deleteRefusal = levelRefusal("B_Naghd", "Code_N");
+    d.record = deleting("Delete from B_Naghd Where Code_N = ?", " رسيد نقدي شماره ");
+    d.record.levelSql = levelOf("B_Naghd", "Code_N");
     return d;
 }
 
@@ -240,7 +245,7 @@ List_Def cheques()
     d.print = printing({QStringLiteral("K_R_Check")}, "رسيد دريافت چك", "{K_Check.Code_Ch} =",
                        "Select 1 From K_Check Where Code_Ch = ?");
     d.record = deleting("Delete from K_Check Where Code_Ch = ?", " چك شماره ");
-    d.record.deleteRefusal = levelRefusal("K_Check", "Code_Ch");
+    d.record.levelSql = levelOf("K_Check", "Code_Ch");
     return d;
 }
 
@@ -271,7 +276,7 @@ List_Def goodsDonations()
     d.print = printing({QStringLiteral("K_Faktor"), QStringLiteral("K_Faktor1"), QStringLiteral("K_Faktor2")},
                        "قبض رسيد كالاهاي اهدايي", "{V_A_Faktor.Code_F} = ", "Select 1 From A_Faktor Where Code_F = ?");
     d.record = deleting("Delete from A_Faktor Where Code_F = ?", " حواله شماره ");
-    d.record.deleteRefusal = levelRefusal("A_Faktor", "Code_F");
+    d.record.levelSql = levelOf("A_Faktor", "Code_F");
     return d;
 }
 
@@ -329,7 +334,7 @@ List_Def pledges()
         d.extraButtons << x;
     }
     d.record = deleting("Delete from K_Bedehi Where Code_B = ?", " تعهد شماره ");
-    d.record.deleteRefusal = levelRefusal("K_Bedehi", "Code_B");
+    d.record.levelSql = levelOf("K_Bedehi", "Code_B");
     d.extra = pledgeColours;
     return d;
 }

@@ -2,6 +2,7 @@
 // cashiers (24) and collectors (44). Each entry is read by the list window;
 // see list_def.h for the marks of the query texts. The archive dialog of
 // these kinds archives the record (state 2); reactivation makes it current.
+#include "catalogue/sister_def_parts.h"
 #include "catalogue/sister_lists.h"
 #include "core/database.h"
 #include "core/paymentid.h"
@@ -67,6 +68,13 @@ List_Def donors()
                  QStringLiteral("كد شناسه بانك ملي"), true}};
     d.buttons = {{QStringLiteral("cmdSMS"), true, {}}};
     d.record = stateRecord("K_Nemar", "Code_K", 7, "Name_K || ' ' || Fame_K");
+    d.record.deleteRefusal = Sister_Parts::usedBy({{"B_Naghd", "Code_K", "كمك نقدي"},
+                                                   {"K_Check", "Code_K", "چك دريافتي"},
+                                                   {"A_Faktor", "Code_K", "كمك غيرنقدي"},
+                                                   {"K_Bedehi", "Code_K", "تعهد"},
+                                                   {"KH_Khadamat", "Code_K", "فاكتور خدمات"},
+                                                   {"KT_Khadamat", "Code_K", "سفارش خدمات"},
+                                                   {"BB_Sefaresh", "Code_K", "سفارش ذبح"}});
     d.smsKind = 10; // the SMS server's kind of a donor
     d.sms.mobileColumn = 2;
     return d;
@@ -113,6 +121,13 @@ List_Def participatingDonors()
                  QStringLiteral("كد شناسه بانك ملي"), true}};
     d.buttons = {{QStringLiteral("cmdSMS"), true, {}}};
     d.record = stateRecord("K_Nemar_M", "Code_KM", 8, "Name_KM || ' ' || Fame_KM");
+    d.record.deleteRefusal = Sister_Parts::usedBy({{"B_Naghd", "Code_KM", "كمك نقدي"},
+                                                   {"K_Check", "Code_KM", "چك دريافتي"},
+                                                   {"A_Faktor", "Code_KM", "كمك غيرنقدي"},
+                                                   {"K_Bedehi", "Code_KM", "تعهد"},
+                                                   {"KH_Khadamat", "Code_KM", "فاكتور خدمات"},
+                                                   {"KT_Khadamat", "Code_KM", "سفارش خدمات"},
+                                                   {"BB_Sefaresh", "Code_KM", "سفارش ذبح"}});
     d.smsKind = 11; // of a participating donor
     d.sms.mobileColumn = 6;
     return d;
@@ -135,6 +150,12 @@ List_Def cashiers()
     d.search = {number("Code_SN", "كد صندوقدار"), text("Name_SN || ' ' || Fame_SN", "نام صندوقدار"),
                 number("Code_H", "كد حسابداري"), number("Code_SFH", "سرفصل حسابداري")};
     d.record = stateRecord("B_Dorvik", "Code_SN", 3, "Name_SN || ' ' || Fame_SN");
+    d.record.deleteRefusal = Sister_Parts::usedBy({{"K_D_Ghabz", "Code_SN", "دسته قبض"},
+                                                   {"B_Naghd", "Code_SN", "كمك نقدي"},
+                                                   {"B_Tasvie", "Code_SN", "دريافت وجه از تحصيلدار"},
+                                                   {"KTH_Pardakht", "Code_SN", "پرداخت سفارش خدمات"},
+                                                   {"KT_Pardakht", "Code_SN", "پرداخت سفارش تاج گل"},
+                                                   {"BB_Pardakht", "Code_SN", "پرداخت سفارش ذبح"}});
     return d;
 }
 
@@ -155,6 +176,8 @@ List_Def collectors()
     // no message kind belongs to a collector: no SMS button
     d.buttons = {{QStringLiteral("cmdSMS"), false, {}}};
     d.record = stateRecord("K_Tahsildar", "Code_KT", 3, "Name_KT");
+    d.record.deleteRefusal = Sister_Parts::usedBy({{"K_Ghabz", "Code_KT", "قبض تحويلي"},
+                                                   {"B_Tasvie", "Code_KT", "دريافت وجه از تحصيلدار"}});
     return d;
 }
 

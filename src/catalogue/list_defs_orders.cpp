@@ -26,12 +26,8 @@ DbConn *sisterDb() { return db(); }
 // An order that has payments stays: its payments would lose their order.
 std::function<QString(long long)> paidRefusal(const char *payments, const char *orderColumn)
 {
-    const QString sql = QStringLiteral("Select count(*) from %1 Where %2 = ?").arg(QString::fromUtf8(payments), QString::fromUtf8(orderColumn));
-    return [sql](long long k) {
-        return MDL_Find_Data(Con_H, sql, {k}).toLongLong() > 0
-                   ? QStringLiteral("براي اين سفارش پرداخت ثبت شده است؛ ابتدا پرداختهاي آن را حذف كنيد")
-                   : QString();
-    };
+    return usedBy({{payments, orderColumn, "پرداخت"}},
+                  QStringLiteral("براي اين سفارش پرداخت ثبت شده است؛ ابتدا پرداختهاي آن را حذف كنيد"));
 }
 
 // The payments of one order while its payment button's window is open.
@@ -105,7 +101,7 @@ List_Def serviceInvoices()
     d.print = printing({QStringLiteral("KH_Faktor")}, "خدمات", "{KH_Khadamat.Code_KH} =",
                        "Select 1 From KH_Khadamat Where Code_KH = ?");
     d.record = deleting("Delete from KH_Khadamat Where Code_KH = ?", " خدمات شماره ");
-    d.record.deleteRefusal = levelRefusal("KH_Khadamat", "Code_KH");
+    d.record.levelSql = levelOf("KH_Khadamat", "Code_KH");
     return d;
 }
 
@@ -137,6 +133,7 @@ List_Def serviceOrders()
                 number("L.Amount", "مبلغ كل"),
                 number("L.Amount - COALESCE(P.Paid, 0)", "باقيمانده")};
     d.printTemplates = {QStringLiteral("فاكتور نمونه 1"), QStringLiteral("فاكتور نمونه 2"), QStringLiteral("فاكتور نمونه 3")};
+    d.printLabel = false;
     d.buttons = {hide("cmdBGN"), show("cmdPrint"), hide("cmdSMS"), show("cmdDiabet", "پرداخت")};
     d.print = printing({QStringLiteral("KTH_Faktor"), QStringLiteral("KTH_Faktor1"), QStringLiteral("KTH_Faktor2")}, "خدمات",
                        "{KT_Khadamat.Code_KTH} =", "Select 1 From KT_Khadamat Where Code_KTH = ?");
@@ -258,6 +255,9 @@ List_Def ceremonyPayments()
 // weight, or by the ordered weight while none is recorded.
 #define SHEEP_AMOUNT "CAST(BB.Price * CASE BB.Zebh_Vazn WHEN 0 THEN BB.Vazn ELSE BB.Zebh_Vazn END AS bigint)"
 #define SHEEP_LEFT SHEEP_AMOUNT " - COALESCE(P.Paid, 0)"
+// The list's balance: paid minus the pledged amount, below 0 while the
+// order is not fully paid.
+#define SHEEP_BALANCE "COALESCE(P.Paid, 0) - " SHEEP_AMOUNT
 
 const char *const Sheep_Mobile = "Select CASE WHEN BB.Code_K > 0 THEN K.Mobile ELSE KM.Mobile END From BB_Sefaresh BB"
                                  DONOR_JOIN("BB") "Where BB.Code_BB = ?";
@@ -288,6 +288,7 @@ void sheepCommon(List_Def &d)
     d.conn = sisterDb;
     d.windowWidth = 15000;
     d.printTemplates = {QStringLiteral("فرم نمونه 1"), QStringLiteral("فرم نمونه 2"), QStringLiteral("فرم نمونه 3")};
+    d.printLabel = false;
     d.print = sheepPrint();
     d.smsKind = 17; // the SMS server's kind of a sheep order
     d.sms.mobileSql = QString::fromUtf8(Sheep_Mobile);
@@ -300,7 +301,7 @@ List_Def sheepOrders()
     d.kind = 80;
     sheepCommon(d);
     d.sql = QStringLiteral(
-        "SELECT BB.Code_BB, " SHEEP_LEFT " AS \"باقيمانده (تعهد - پرداخت)\", " SHEEP_AMOUNT " AS \"مبلغ تعهد\", "
+        "SELECT BB.Code_BB, " SHEEP_BALANCE " AS \"باقيمانده\", " SHEEP_AMOUNT " AS \"مبلغ تعهد\", "
         "CASE BB.Zebh_Vazn WHEN 0 THEN BB.Vazn ELSE BB.Zebh_Vazn END AS \"وزن ذبح\", "
         "CASE WHEN BB.Zebh_Date IS NULL THEN 0 ELSE 1 END AS \"ذبح\", "
         "CASE WHEN BB.Tahvil_Date IS NULL THEN 0 ELSE 1 END AS \"تحويلي\", BB.Num_Zebh AS \"تعداد\", "
@@ -327,7 +328,7 @@ List_Def sheepOrders()
                 number("BB.Zebh_Vazn", "وزن ذبح"),
                 number(SHEEP_AMOUNT, "مبلغ كل"),
                 text("Name_BB_Noe", "نوع سفارش"),
-                number(SHEEP_LEFT, "باقيمانده")};
+                number(SHEEP_BALANCE, "باقيمانده")};
     d.buttons = {hide("cmdBGN"), show("cmdPrint"), show("cmdSMS"), show("cmdDiabet", "پرداخت"),
                  show("cmdTahghigh", "ذبح"), show("cmdPeyvast", "تحويل")};
     d.extraButtons = {paymentsOf(81, "Sel_Code_BB"),
@@ -395,7 +396,8 @@ List_Def slaughters()
     // the slaughter is undone, the order stays; unless it was undone elsewhere meanwhile
     d.record = deleting("Update BB_Sefaresh Set Zebh_Pelak = null, Zebh_Date = null, ID_BB_Ghasab = null, "
                         "Zebh_Vazn = null, Zebh_Matn = null Where Code_BB = ? AND Zebh_Date > ''",
-                        "فرم ذبح شماره ");
+                        "");
+    d.record.deleteQuestion = QStringLiteral("مايل به حذف فرم ذبح شماره ");
     return d;
 }
 
@@ -420,7 +422,8 @@ List_Def deliveries()
     d.record = deleting("Update BB_Sefaresh Set Tahvil_Name = null, Tahvil_Date = null, Tahvil_Vazn = null, "
                         "Tahvil_Matn = null, T_IS_Jigar = null, T_IS_Kale = null, T_IS_Ran = null, T_IS_Shaghe = null "
                         "Where Code_BB = ? AND Tahvil_Date > ''",
-                        "فرم تحويل شماره ");
+                        "");
+    d.record.deleteQuestion = QStringLiteral("مايل به حذف فرم تحويل شماره ");
     return d;
 }
 

@@ -6,6 +6,7 @@
 #include "core/database.h"
 #include "core/globals.h"
 #include "core/session.h"
+#include <QVector>
 #include <utility>
 
 namespace Sister_Parts {
@@ -85,13 +86,43 @@ inline List_Print_Def printing(QStringList templates, const char *title, const c
 }
 
 // A record with an access level is deleted only by a user whose level
-// reaches it.
-inline std::function<QString(long long)> levelRefusal(const char *table, const char *keyColumn)
+// reaches it: the statement that reads the level.
+inline QString levelOf(const char *table, const char *keyColumn)
 {
-    const QString sql = QStringLiteral("Select Noe_BG from %1 Where %2 = ?").arg(QString::fromUtf8(table), QString::fromUtf8(keyColumn));
-    return [sql](long long k) {
-        return MDL_Find_Data(Con_H, sql, {k}).toInt() > User_Level ? QStringLiteral("اين فرم توسط مديريت بسته شده است")
-                                                                     : QString();
+    return QStringLiteral("Select Noe_BG from %1 Where %2 = ?").arg(QString::fromUtf8(table), QString::fromUtf8(keyColumn));
+}
+
+// Rows of another table that name a record: the table, the column holding
+// the record's key, and what the rows are, as a refusal names them.
+struct Dependent
+{
+    const char *table;
+    const char *column;
+    const char *what;
+};
+
+// Refuses to delete a record while rows of other lists name it: those rows
+// would lose it, and the lists that join it would no longer show them. The
+// message names each kind of row with its count, unless `message` is given.
+inline std::function<QString(long long)> usedBy(QVector<Dependent> dependents, const QString &message = QString())
+{
+    return [dependents, message](long long k) {
+        QStringList found;
+        for (const Dependent &d : dependents) {
+            const qlonglong n =
+                MDL_Find_Data(Con_H, QStringLiteral("Select count(*) from %1 Where %2 = ?")
+                                         .arg(QString::fromUtf8(d.table), QString::fromUtf8(d.column)),
+                              {k})
+                    .toLongLong();
+            if (n > 0)
+                found << QString::fromUtf8(d.what) + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')');
+        }
+        if (found.isEmpty())
+            return QString();
+        if (!message.isEmpty())
+            return message;
+        return QStringLiteral("اين اطلاعات در ") + found.join(QStringLiteral("، "))
+               + QStringLiteral(" مورد استفاده قرار گرفته و قابل حذف نمي باشد");
     };
 }
 

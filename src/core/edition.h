@@ -15,6 +15,11 @@ inline bool IS_Code_S_BigInt = false;
 // The institution's name from the main database's Setting row.
 inline QString Company_Name;
 
+// The emptying period `col` (a box's Modat) as the windows show it:
+// "نامشخص" for 13 (not stated), else the number of months directly
+// followed by "ماهه". A macro, so that it joins the query literals.
+#define PERIOD_TEXT_SQL(col) "CASE " col " WHEN 13 THEN 'نامشخص' ELSE left(" col "::text, 5) || 'ماهه' END"
+
 // The host name written into ServerName of a new institution row.
 inline const QString Default_Company_Server = QStringLiteral("(Local)");
 

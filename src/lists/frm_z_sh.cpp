@@ -264,7 +264,7 @@ void frm_Z_SH::listProcedure(const Sql_Cond &filter, bool isRefresh)
     CheBox0->setVisible(d->archiveToggle);
     if (!d->printTemplates.isEmpty()) {
         Combox2->show();
-        lblPrint->show();
+        lblPrint->setVisible(d->printLabel);
         if (Combox2->count() == 0) {
             Combox2->addItems(d->printTemplates);
             Combox2->setCurrentIndex(0);

@@ -167,15 +167,16 @@ void frm_Z_SH_Find::rowVisible(int row, bool on)
     operatorRule(row);
 }
 
-// Row k + 2 shows with its join; the second join only after a first one.
-// A row hidden by an earlier join keeps its values.
+// Row k + 2 shows with its own join; the second join only after a first
+// one. The first join set back hides row 2 and the second join, while row 3
+// stays, and counts, with the join it was given.
 void frm_Z_SH_Find::joinRule(int join)
 {
     const bool first = Combox_And[0]->currentIndex() > 0;
     const bool second = Combox_And[1]->currentIndex() > 0;
     Combox_And[1]->setVisible(first);
     rowVisible(1, first);
-    rowVisible(2, first && second);
+    rowVisible(2, second);
     Q_UNUSED(join);
 }
 
@@ -222,15 +223,14 @@ Sql_Cond frm_Z_SH_Find::Row_Condition(int i) const
     return c;
 }
 
-// Rows take part while their join, and every join before it, is set: a row
-// hidden behind an unset join never counts.
+// A row takes part while its own join is set (the first row always).
 void frm_Z_SH_Find::cmdSelect_Click()
 {
     xForm_Find = {};
     Sql_Cond body;
     for (int i = 0; i < 3; ++i) {
         if (i > 0 && Combox_And[i - 1]->currentIndex() <= 0)
-            break;
+            continue;
         const Sql_Cond row = Row_Condition(i);
         if (row.text.isEmpty())
             continue;

@@ -40,6 +40,20 @@ void List_Set_Hand_Over(const QString &name, long long value)
 
 namespace {
 
+// A delete statement whose question was asked by the caller (or none is);
+// `affected` receives the rows it touched.
+bool runUnasked(DbConn &c, const QString &sql, const QVariantList &binds, int *affected)
+{
+    Recordset rs;
+    if (!MDL_Open_Recordset(rs, c, sql + QStringLiteral(" RETURNING 1"), 0, binds))
+        return false;
+    int n = 0;
+    for (; !rs.EOF_(); rs.MoveNext())
+        ++n;
+    *affected = n;
+    return true;
+}
+
 // Clears the flag of a running action when the action ends, however it ends.
 struct Acting
 {
@@ -134,6 +148,8 @@ void frm_Z_SH::cmdDelete_Click()
 bool frm_Z_SH::deleteRecord(const List_Def &d, long long key)
 {
     const List_Record_Def &r = d.record;
+    if (!r.levelSql.isEmpty() && !Mdl_Access_Level(MDL_Find_Data(*d.conn(), r.levelSql, {key}).toInt()))
+        return false;
     if (r.deleteRefusal) {
         const QString refusal = r.deleteRefusal(key);
         if (!refusal.isEmpty()) {
@@ -149,8 +165,16 @@ bool frm_Z_SH::deleteRecord(const List_Def &d, long long key)
     QVariantList binds{key};
     if (r.deleteBinds)
         binds += r.deleteBinds();
-    if (!MDL_Delete_Recordset(c, item, r.deleteSql, binds, &affected))
+    if (!r.deleteQuestion.isEmpty()) {
+        if (Mdl_MsgBox(r.deleteQuestion + QString::number(key) + QStringLiteral(" هستيد؟"), 2, QString()) != 6
+            || !runUnasked(c, r.deleteSql, binds, &affected))
+            return false;
+    } else if (!r.askItem) {
+        if (!runUnasked(c, r.deleteSql, binds, &affected))
+            return false;
+    } else if (!MDL_Delete_Recordset(c, item, r.deleteSql, binds, &affected)) {
         return false;
+    }
     if (affected == 0) {
         // gone at another workstation since the list was read: nothing to log
         tx.Rollback();

@@ -80,10 +80,19 @@ struct List_Record_Def
     QString archiveSql{};  // archives the record
     bool archiveBox = false; // the dialog asks a reason, a date and a description and moves the code
     QString activateSql{}; // makes an archived record current again
+    // Reads the level a user needs to delete the record (the key bound to
+    // its "?"); a lower user is refused by the access-level check.
+    QString levelSql{};
     // A refusal the database would not make: the message, or empty to go on.
     std::function<QString(long long key)> deleteRefusal{};
     std::function<QVariantList()> deleteBinds{}; // values bound after the key, read at the delete
     bool pickKeeps = false;                     // nothing is deleted while the window picks
+    // The confirmation of the delete: a question of the kind's own (an
+    // error box, untitled), followed by the key and " هستيد؟"; or, with
+    // askItem false and no question, none beyond the warning; else the
+    // question naming deleteItem.
+    QString deleteQuestion{};
+    bool askItem = true;
 
     // The archive dialog can save: the archive button is offered.
     bool canArchive() const { return archiveBox || !archiveSql.isEmpty(); }
@@ -159,6 +168,7 @@ struct List_Def
     QVector<List_Search_Def> search;
     QVector<List_Button_Def> buttons;
     QStringList printTemplates;  // items of the print-template chooser Combox(2); empty: hidden
+    bool printLabel = true;      // its caption lblPrint is shown beside it
     List_Record_Def record;
     int smsKind = 0;             // the SMS composer's kind for a message to the row's person; 0: none
     List_Print_Def print{};      // the print button's action

@@ -13,9 +13,7 @@ namespace {
 DbConn *edition() { return &Con_H; }
 DbConn *mainDb() { return &Con; }
 
-// The emptying period as the lists show it: "نامشخص" for 13 (not stated),
-// else the number directly followed by "ماهه".
-#define PERIOD "CASE Modat WHEN 13 THEN 'نامشخص' ELSE left(Modat::text, 5) || 'ماهه' END"
+#define PERIOD PERIOD_TEXT_SQL("Modat")
 
 const List_Col_Def hidden{};
 List_Col_Def col(double width) { return {width, {}, 0, false, -1}; }

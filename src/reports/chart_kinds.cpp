@@ -12,6 +12,7 @@
 // of groupings by the month or the year of the date X, or by age from it.
 #include "reports/chart_kinds.h"
 #include "core/database.h"
+#include "core/edition.h"
 #include "core/globals.h"
 #include <QMap>
 #include <algorithm>
@@ -19,8 +20,7 @@
 
 namespace {
 
-// The emptying period: 13 is "not stated", any other n reads "n months".
-const char *const Period = "CASE Modat WHEN 13 THEN 'نامشخص' ELSE left(Modat::text, 5) || 'ماهه' END";
+const char *const Period = PERIOD_TEXT_SQL("Modat");
 
 Chart_Grouping by(const char *caption, const char *group, const char *date = "")
 {
@@ -93,8 +93,7 @@ QList<Chart_Kind_Def> boxesKinds()
                                            "WHERE S_Dorvik.Code_S > -1 "),
                             QStringLiteral(" صندوق"), {},
                             {by("نوع صندوق", "Name_S_N"), by("محل صندوق", "Name_S_NM"),
-                             by("مدت تخليه", "CASE S_Dorvik.Modat WHEN 13 THEN 'نامشخص' "
-                                             "ELSE left(S_Dorvik.Modat::text, 5) || 'ماهه' END"),
+                             by("مدت تخليه", PERIOD_TEXT_SQL("S_Dorvik.Modat")),
                              by("منطقه", "Name_S_M"), by("تحصيلدار", "Name_ST"), by("خيابان", "Name_AM"),
                              by("تعداد تخليه", "left(C_Price::text, 5) || 'مرتبه'"), by("گروه", "G_Groh.Name_G"),
                              by("جذب كننده", "K_Jazb.Name_K_Jazb")}};

@@ -395,8 +395,17 @@ void Filter_Panel::Input_Accepted(int index, int k)
         Next_From(index, true);
 }
 
+void Filter_Panel::Set_Row_Exit(int index, QWidget *to)
+{
+    rowExits_.insert(index, to);
+}
+
 void Filter_Panel::Next_From(int index, bool fromInput)
 {
+    if (QWidget *to = fromInput ? rowExits_.value(index) : nullptr) {
+        Ctl_Focus(to);
+        return;
+    }
     const int at = int(chain_.indexOf(index));
     if (at >= 0 && at + 1 < chain_.size()) {
         Ctl_Focus(Check(chain_[at + 1]));

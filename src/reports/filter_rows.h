@@ -34,6 +34,7 @@
 // read (V_tmp_Dorvik, V_tmp_Pol...), so two stations never print each
 // other's selection.
 #pragma once
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -190,6 +191,9 @@ public:
     // Where the chain goes after the last row: from its check box, and from
     // its last input.
     void Set_Chain_End(QWidget *fromCheck, QWidget *fromInput);
+    // Where the chain goes from the last input of row `index`, in place of
+    // the next row's check box.
+    void Set_Row_Exit(int index, QWidget *to);
 
     // The values of a row as its clause takes them.
     QVariantList Values(const Filter_Row &row) const;
@@ -217,4 +221,5 @@ private:
     QList<int> chain_;
     QList<QGridLayout *> grids_;
     QWidget *endCheck_ = nullptr, *endInput_ = nullptr;
+    QHash<int, QWidget *> rowExits_;
 };

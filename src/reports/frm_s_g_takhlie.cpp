@@ -96,6 +96,9 @@ Frm_S_G_Takhlie::Frm_S_G_Takhlie(QWidget *parent) : Form_Base(parent)
     const Filter_Window w = Filter_Window_Build(this, panel_, Choice_Items(Sorts), Choice_Items(Layouts));
     sort_ = w.sort;
     layout_ = w.layout;
+    // the registration-date row goes on to the sort choice, past the
+    // custom field's row
+    panel_->Set_Row_Exit(6, sort_);
 
     // opening: the registration dates both start at the same day; the
     // custom field's caption, and its sort item

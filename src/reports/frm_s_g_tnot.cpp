@@ -140,10 +140,7 @@ Frm_S_G_TNot::Frm_S_G_TNot(QWidget *parent) : Form_Base(parent)
     panel_->Set_Chain_End(sort_, sort_);
     for (int i : {1, 2})
         panel_->Check(i)->installEventFilter(this);
-    if (auto *to = Array_As<Z_Date>(this, QStringLiteral("Z_Date"), 3)) {
-        disconnect(to, &Z_Date::KeyLost, panel_, nullptr);
-        connect(to, &Z_Date::KeyLost, this, [this] { Ctl_Focus(sort_); });
-    }
+    panel_->Set_Row_Exit(1, sort_);
     Enter_Focus(sort_, layout_);
     Enter_Focus(layout_, Button(QStringLiteral("cmdSelect")));
 

@@ -260,10 +260,14 @@ private Q_SLOTS:
 
     void pastedLettersReadTheLeadingNumber()
     {
+        QVERIFY(db->exec(QStringLiteral("UPDATE e_dorvik.s_dorvik SET modat = 13 WHERE code_s = 12")));
         frm_S_Barcode f;
         f.Entry()->setText(QStringLiteral("125xyz"));
         f.ADD_Ghabz();
         QCOMPARE(gridKeys(f), QStringList{QStringLiteral("125")});
+        // period 13 is "not stated"
+        QCOMPARE(f.Grid()->TextMatrix(1, 7), QStringLiteral("نامشخص"));
+        QVERIFY(db->exec(QStringLiteral("UPDATE e_dorvik.s_dorvik SET modat = 1 WHERE code_s = 12")));
         f.Entry()->setText(QStringLiteral("۱۲۴"));
         f.ADD_Ghabz();
         QCOMPARE(gridKeys(f), (QStringList{QStringLiteral("124"), QStringLiteral("125")}));

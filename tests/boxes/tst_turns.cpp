@@ -377,6 +377,42 @@ private Q_SLOTS:
         QCOMPARE(errorWindows, 0);
     }
 
+    // After a batch the boxes left were never chosen: they come back
+    // unticked, and "ذخيره" again issues nothing until the user ticks.
+    void issuingTwiceIssuesOnlyWhatIsTicked()
+    {
+        auto f = window(true);
+        f->Collector()->set_z_ID(4);
+        f->Type()->set_z_ID(1);
+        only(*f, {QStringLiteral("12")});
+        f->cmdSave_Click();
+        QCOMPARE(column(QStringLiteral("SELECT code_s FROM e_dorvik.s_takhlie WHERE bgn = 0 AND code_s <> 11")),
+                 QStringList{"12"});
+        QCOMPARE(sortedKeys(*f), (QStringList{"10", "13"}));
+        QCOMPARE(f->Selected_Codes(), QString());
+        QCOMPARE(f->Count_Label()->text(), QStringLiteral("تعداد صندوق انتخابي : 0"));
+        QVERIFY(!f->Tick_All()->isChecked());
+
+        msgs.clear();
+        f->cmdSave_Click();
+        QCOMPARE(msgs.prompts, QStringList{Msg_None});
+        // a later refill (a search, a box saved) ticks nothing either
+        f->SMA();
+        QCOMPARE(f->Selected_Codes(), QString());
+        f->cmdSave_Click();
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM e_dorvik.s_takhlie WHERE bgn = 0")), 2);
+
+        // what the user ticks is issued
+        msgs.clear();
+        tick(*f, QStringLiteral("13"), true);
+        f->cmdSave_Click();
+        QCOMPARE(msgs.prompts, QStringList{Issue_Question});
+        QCOMPARE(column(QStringLiteral("SELECT code_s FROM e_dorvik.s_takhlie WHERE bgn = 0 AND code_s <> 11 ORDER BY 1")),
+                 (QStringList{"12", "13"}));
+        QCOMPARE(keys(*f), QStringList{"10"});
+        QCOMPARE(errorWindows, 0);
+    }
+
     void issuingRefusals_data()
     {
         QTest::addColumn<int>("collector");
@@ -515,6 +551,11 @@ private Q_SLOTS:
         QCOMPARE(f->MSH()->TextMatrix(0, 9), QStringLiteral("كد صندوق"));
         QCOMPARE(f->MSH()->TextMatrix(1, 1), QStringLiteral("عدم حضور"));
         QCOMPARE(f->MSH()->TextMatrix(1, 7), QStringLiteral("2ماهه"));
+        // period 13 is "not stated"
+        QVERIFY(db->exec(QStringLiteral("UPDATE e_dorvik.s_dorvik SET modat = 13 WHERE code_s = 12")));
+        f->SMA();
+        QCOMPARE(f->MSH()->TextMatrix(3, 7), QStringLiteral("نامشخص"));
+        QVERIFY(db->exec(QStringLiteral("UPDATE e_dorvik.s_dorvik SET modat = 1 WHERE code_s = 12")));
         QCOMPARE(f->Selected_Codes(), QStringLiteral("126,125,124,123,121"));
         f->Collector_Filter()->set_z_ID(5);
         emit f->Collector_Filter()->KeyLost();
@@ -598,7 +639,7 @@ private Q_SLOTS:
         msgs.clear();
         msgs.answer = 7;
         f->cmdDelete_Click();
-        QCOMPARE(msgs.prompts, QStringList{QStringLiteral("آيا مايل به حذف 2 تخليه به شماره 125,123 هستيد؟")});
+        QCOMPARE(msgs.prompts, QStringList{QStringLiteral("آيا مايل به حذف تخليه شماره 125,123 هستيد؟")});
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM e_dorvik.s_takhlie WHERE id_s_t IN (123, 125)")), 2);
         // 125 collected elsewhere meanwhile: left alone and named
         msgs.clear();

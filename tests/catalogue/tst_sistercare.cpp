@@ -6,6 +6,7 @@
 // research, and each delete on its own list's table.
 #include "controls/zgrid.h"
 #include "sister_tests.h"
+#include <QScopeGuard>
 
 namespace {
 const QString kBadMobile = QStringLiteral("شماره همراه نا معتبر است");
@@ -195,7 +196,8 @@ private Q_SLOTS:
         QVERIFY(f.quiet());
     }
 
-    // "تحقيقات اوليه": the admission's initial research, then the admissions again.
+    // "تحقيقات اوليه": the initial research of all admissions, whichever
+    // row is chosen, then the admissions again.
     void admissionResearch()
     {
         auto w = Open_List(70);
@@ -208,14 +210,92 @@ private Q_SLOTS:
         w->cmdDiabet_Click();
         QCOMPARE(opened.size(), 1);
         QCOMPARE(opened[0].kind, 71L);
-        QCOMPARE(opened[0].filter, QStringLiteral(" AND MP_Tahghigh.Code_MP = 1"));
-        QCOMPARE(opened[0].keys, Key_Texts({1, 2}));
+        QCOMPARE(opened[0].filter, QString());
+        QCOMPARE(opened[0].keys, Key_Texts({1, 2, 3}));
         QCOMPARE(w->MSH->TextMatrix(2, 2), QStringLiteral("تازه"));
         // an empty list opens nothing
         auto empty = Open_List(70, QStringLiteral(" AND Code_MP = 999"));
         empty->cmdDiabet_Click();
         QCOMPARE(opened.size(), 1);
         QVERIFY(f.quiet());
+    }
+
+    // A record that rows of other lists name stays: the refusal says which
+    // rows, and nothing is deleted from either list.
+    void deleteRefusedWhileNamed_data()
+    {
+        QTest::addColumn<long>("kind");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("named"); // the rows naming it, with their count
+        QTest::newRow("cashier") << 24L << 1 << "B_Dorvik" << "Code_SN" << "كمك نقدي (";
+        QTest::newRow("collector") << 44L << 1 << "K_Tahsildar" << "Code_KT" << "قبض تحويلي (";
+        QTest::newRow("donor") << 40L << 12 << "K_Nemar" << "Code_K" << "كمك نقدي (";
+        QTest::newRow("researcher") << 12L << 1 << "M_Mohaghegh" << "Code_MH" << "تحقيقات پرونده (";
+        QTest::newRow("institution") << 13L << 1 << "M_Moasese" << "Code_MM" << "معرفي به نهاد (";
+        QTest::newRow("doctor") << 30L << 1 << "D_Doctor" << "Code_D" << "معرفي به پزشك (23)";
+        QTest::newRow("sponsor") << 17L << 1 << "M_Hami" << "Code_MH" << "ايتام تحت پوشش (";
+        QTest::newRow("sponsor's orphan") << 18L << 1 << "M_Hami_E" << "Code_MHE" << "پرداخت حامي (";
+        QTest::newRow("admission") << 70L << 1 << "MP_Paziresh" << "Code_MP" << "تحقيقات اوليه (";
+    }
+    void deleteRefusedWhileNamed()
+    {
+        QFETCH(long, kind);
+        QFETCH(int, key);
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, named);
+        const QString opr = QStringLiteral("SELECT count(*) FROM e_sumtara.User_Opr WHERE Noe_SU = 3");
+        const int logged = scalar(opr).toInt();
+        Sister_Delete_Kept(f, kind, key, named,
+                           QStringLiteral("SELECT count(*) FROM e_dorvik.%1 WHERE %2 = %3").arg(table, column).arg(key));
+        QVERIFY(f.msgs.prompts.last().startsWith(QStringLiteral("اين اطلاعات در ")));
+        QCOMPARE(scalar(opr).toInt(), logged);
+    }
+
+    // The question before a delete names the record as each kind does: a
+    // word and the key, or the text of a grid column.
+    void deleteQuestions_data()
+    {
+        QTest::addColumn<long>("kind");
+        QTest::addColumn<QString>("item");  // followed by the key
+        QTest::addColumn<int>("column");    // or: this grid column's text
+        QTest::newRow("referral") << 14L << " معرفي شماره " << -1;
+        QTest::newRow("doctor's referral") << 31L << " معرفي شماره " << -1;
+        QTest::newRow("research") << 20L << " تحقيقات شماره " << -1;
+        QTest::newRow("cash aid") << 23L << " رسيد نقدي شماره " << -1;
+        QTest::newRow("cash donation") << 43L << " رسيد نقدي شماره " << -1;
+        QTest::newRow("distribution") << 32L << " رسيد شماره " << -1;
+        QTest::newRow("deduction") << 75L << " رسيد شماره " << -1;
+        QTest::newRow("sponsor's payment") << 19L << "" << 6;
+        // every seeded link has payments, which keep it: one without
+        QTest::newRow("sponsor's orphan") << 18L << "" << 6;
+    }
+    void deleteQuestions()
+    {
+        QFETCH(long, kind);
+        QFETCH(QString, item);
+        QFETCH(int, column);
+        if (kind == 18)
+            QVERIFY(f.db->exec(QStringLiteral("INSERT INTO e_dorvik.M_Hami_E (Code_MHE, Code_MH, Code_AM, Code_M, Price, "
+                                              "Matn, BGN) VALUES (50, 2, 121, 12, 1, 'بي پرداخت', 1)")));
+        auto cleanup = qScopeGuard([this, kind] {
+            if (kind == 18)
+                f.db->exec(QStringLiteral("DELETE FROM e_dorvik.M_Hami_E WHERE Code_MHE = 50"));
+        });
+        auto w = Open_List(kind);
+        QVERIFY2(w->MSH->Rows() > 1, "a seeded row");
+        const int row = kind == 18 ? int(Column_Texts(w->MSH, 0).indexOf(QStringLiteral("50"))) + 1 : 1;
+        QVERIFY(row > 0);
+        w->MSH->SetRow(row);
+        const QString name = column >= 0 ? w->MSH->TextMatrix(row, column) : item + w->MSH->TextMatrix(row, 0);
+        QVERIFY(!name.trimmed().isEmpty());
+        f.msgs.answers = {6, 7};
+        w->cmdDelete_Click();
+        f.msgs.answers.clear();
+        QCOMPARE(f.msgs.prompts,
+                 (QStringList{List_Delete_Warning, QStringLiteral("آيا مايل به حذف ") + name + QStringLiteral(" هستيد؟")}));
     }
 
     // Each delete removes its own list's row and logs it; a row gone
@@ -227,9 +307,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("column");
         QTest::newRow("doctor") << 30L << 4 << "D_Doctor" << "Code_D";
-        QTest::newRow("institution") << 13L << 2 << "M_Moasese" << "Code_MM";
         QTest::newRow("letter") << 31L << 107 << "D_Moarefi" << "Code_DM";
-        QTest::newRow("referral") << 14L << 8 << "M_Moarefi" << "Code_MR";
+        QTest::newRow("referral") << 14L << 7 << "M_Moarefi" << "Code_MR";
+        QTest::newRow("institution") << 13L << 2 << "M_Moasese" << "Code_MM";
         QTest::newRow("loan") << 15L << 4 << "G_Vam" << "Code_V";
         // what a list shows through an inner join goes before the row it joins
         QTest::newRow("payment") << 19L << 3 << "M_Hami_D" << "Code_MHD";

@@ -104,7 +104,9 @@ private Q_SLOTS:
     {
         auto handed = Open_List(56);
         QVERIFY(List_Select_Key(*handed, 2));
+        f.msgs.clear();
         handed->cmdDelete_Click();
+        QCOMPARE(f.msgs.prompts, QStringList{List_Delete_Warning}); // no question beyond the warning
         QCOMPARE(scalar(QStringLiteral("SELECT BGN || '|' || COALESCE(Code_KT::text, '-') || COALESCE(Date_T, '-') || "
                                        "COALESCE(Matn_T, '-') FROM e_dorvik.K_Ghabz WHERE ID_Ghabz = 2")).toString(),
                  QStringLiteral("1|---"));
@@ -112,7 +114,9 @@ private Q_SLOTS:
 
         auto settled = Open_List(57);
         QVERIFY(List_Select_Key(*settled, 3));
+        f.msgs.clear();
         settled->cmdDelete_Click();
+        QCOMPARE(f.msgs.prompts, QStringList{List_Delete_Warning});
         QCOMPARE(scalar(QStringLiteral("SELECT BGN || '|' || COALESCE(ID_K_SetN::text, '-') || COALESCE(Price::text, '-') "
                                        "|| COALESCE(Date_S, '-') FROM e_dorvik.K_Ghabz WHERE ID_Ghabz = 3")).toString(),
                  QStringLiteral("2|---"));
@@ -143,11 +147,21 @@ private Q_SLOTS:
         books->cmdDelete_Click();
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.K_Ghabz WHERE ID_K_D_Ghabz = 3")).toInt(), 0);
 
+        // above the user's level: the warning, then the access-level refusal
+        // in its own box; the record is never offered for deletion
+        QVERIFY(f.db->exec(QStringLiteral("UPDATE e_dorvik.K_Check SET Noe_BG = 3 WHERE Code_Ch = 1")));
+        auto cheques = Open_List(49);
         auto cash = Open_List(43);
-        QVERIFY(List_Select_Key(*cash, 5));
-        f.msgs.clear();
-        cash->cmdDelete_Click();
-        QCOMPARE(f.msgs.prompts.last(), QStringLiteral("اين فرم توسط مديريت بسته شده است"));
+        for (const auto &[w, key] : {std::pair{cash.get(), 5}, std::pair{cheques.get(), 1}}) {
+            QVERIFY(List_Select_Key(*w, key));
+            f.msgs.clear();
+            w->cmdDelete_Click();
+            QCOMPARE(f.msgs.prompts.size(), 2);
+            QCOMPARE(f.msgs.prompts.last(), QStringLiteral("اين فرم توسط مديريت بسته شده است"));
+            QCOMPARE(f.msgs.titles.last(), QStringLiteral("سطح دسترسي"));
+        }
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.K_Check WHERE Code_Ch = 1")).toInt(), 1);
+        QVERIFY(f.db->exec(QStringLiteral("UPDATE e_dorvik.K_Check SET Noe_BG = 0 WHERE Code_Ch = 1")));
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.B_Naghd WHERE Code_N = 5")).toInt(), 1);
         User_Level = 2;
         cash->cmdDelete_Click();

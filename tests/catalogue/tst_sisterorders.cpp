@@ -5,6 +5,7 @@
 // fanning out, the payment lists opened for one order, and the deletes.
 #include "lists/frm_z_bgn.h"
 #include "sister_test_kit.h"
+#include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -73,7 +74,7 @@ private Q_SLOTS:
         QTest::newRow("wreath payments") << 61L << "" << "" << Key_Texts({1, 2, 5});
         QTest::newRow("sheep: current, kind known") << 80L << "" << "" << Key_Texts({1, 2, 4, 5, 7});
         QTest::newRow("sheep: description narrows the groups") << 80L << "توضيحات" << "نذر" << Key_Texts({1});
-        QTest::newRow("sheep: left") << 80L << "باقيمانده" << "15000" << Key_Texts({1});
+        QTest::newRow("sheep: balance, paid less pledged") << 80L << "باقيمانده" << "-15000" << Key_Texts({1});
         QTest::newRow("sheep: pledged") << 80L << "مبلغ كل" << "35000" << Key_Texts({2});
         QTest::newRow("sheep: kind by name") << 80L << "نوع سفارش" << "گوسفند" << Key_Texts({1, 2, 4, 5, 7});
         QTest::newRow("sheep: slaughtered flag") << 80L << "ذبح" << "1" << Key_Texts({2, 4, 5});
@@ -116,9 +117,9 @@ private Q_SLOTS:
         QTest::newRow("wreath without payments") << 60L << 2LL << "باقيمانده" << "70,000";
         QTest::newRow("wreath without deceased") << 60L << 2LL << "مرحوم/مرحومه" << "";
         QTest::newRow("sheep by the ordered weight") << 80L << 1LL << "مبلغ تعهد" << "30,000";
-        QTest::newRow("sheep left") << 80L << 1LL << "باقيمانده (تعهد - پرداخت)" << "15,000";
+        QTest::newRow("sheep balance, paid less pledged") << 80L << 1LL << "باقيمانده" << "-15,000";
         QTest::newRow("sheep by the slaughter weight") << 80L << 2LL << "مبلغ تعهد" << "35,000";
-        QTest::newRow("sheep without payments") << 80L << 2LL << "باقيمانده (تعهد - پرداخت)" << "35,000";
+        QTest::newRow("sheep without payments: minus the pledge") << 80L << 2LL << "باقيمانده" << "-35,000";
         QTest::newRow("sheep weight") << 80L << 2LL << "وزن ذبح" << "35";
         QTest::newRow("sheep: participating donor") << 80L << 2LL << "نام خير" << "خير7 مشاركتي7";
         QTest::newRow("sheep: no donor row") << 80L << 7LL << "نام خير" << "";
@@ -161,6 +162,13 @@ private Q_SLOTS:
         QCOMPARE(sheep->cmdPeyvast->text(), QStringLiteral("تحويل"));
         QCOMPARE(sheep->Combox0->count(), 14);
         QCOMPARE(sheep->MSH->TextMatrix(1, 14), QStringLiteral("1"));
+        // the print-template chooser without its caption
+        auto slaughters = Open_List(82);
+        auto deliveries = Open_List(83);
+        for (frm_Z_SH *w : {orders.get(), sheep.get(), slaughters.get(), deliveries.get()}) {
+            QVERIFY2(!w->Combox2->isHidden() && w->lblPrint->isHidden(), qPrintable(QString::number(w->NoeForm)));
+            QCOMPARE(w->Combox2->count(), 3);
+        }
         auto payments = Open_List(81);
         QCOMPARE(payments->windowTitle(), QStringLiteral("حذف و اصلاح "));
         QCOMPARE(payments->width(), 867); // 13000 twips
@@ -240,12 +248,15 @@ private Q_SLOTS:
         auto deliveries = Open_List(83);
         QVERIFY(List_Select_Key(*deliveries, 2));
         deliveries->cmdDelete_Click();
-        QCOMPARE(f.msgs.prompts.last(), QStringLiteral("آيا مايل به حذف فرم تحويل شماره 2 هستيد؟"));
+        QCOMPARE(f.msgs.prompts.last(), QStringLiteral("مايل به حذف فرم تحويل شماره 2 هستيد؟"));
+        QCOMPARE(f.msgs.types.last(), 2);
         QCOMPARE(row(2), QStringLiteral("17|1393/09/05|1|35|سالم|40|1"));
         QCOMPARE(deliveries->MSH->Rows(), 1);
         auto slaughters = Open_List(82);
         QVERIFY(List_Select_Key(*slaughters, 2));
+        f.msgs.clear();
         slaughters->cmdDelete_Click();
+        QCOMPARE(f.msgs.prompts.last(), QStringLiteral("مايل به حذف فرم ذبح شماره 2 هستيد؟"));
         QCOMPARE(row(2), QStringLiteral("40|1"));
         QCOMPARE(Column_Texts(slaughters->MSH, 0), Key_Texts({3}));
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM e_sumtara.User_Opr WHERE Noe_SU = 3 AND Code_SU = '2'")).toInt(), 2);

@@ -193,7 +193,7 @@ private Q_SLOTS:
         QCOMPARE(d.xForm_Find.binds, binds);
     }
 
-    // The joins show and hide rows; a row behind an unset join takes no part.
+    // The joins show and hide rows; a row takes part while its own join is set.
     void joinsAndVisibility()
     {
         frm_Z_SH_Find d;
@@ -218,11 +218,18 @@ private Q_SLOTS:
                                 " OR (a) = CAST(? AS numeric))"));
         QCOMPARE(d.xForm_Find.binds.size(), 4);
 
-        // the first join set back: row 2, its upper box and the second join hide
+        // the first join set back: row 2, its upper box and the second join
+        // hide; row 3 stays, and takes part, with its own join
         d.Combox_And[0]->setCurrentText(QStringLiteral("--"));
         QVERIFY(d.Combox_list[1]->isHidden() && d.TxT_Ta[1]->isHidden() && d.lblFind_Ta[1]->isHidden());
-        QVERIFY(d.Combox_And[1]->isHidden() && d.Combox_list[2]->isHidden());
+        QVERIFY(d.Combox_And[1]->isHidden() && !d.Combox_list[2]->isHidden());
         QCOMPARE(d.Combox_And[1]->currentText(), QStringLiteral("OR")); // kept
+        d.cmdSelect_Click();
+        QCOMPARE(d.xForm_Find.text, QStringLiteral(" AND ((a) = CAST(? AS numeric) OR (a) = CAST(? AS numeric))"));
+        QCOMPARE(d.xForm_Find.binds.size(), 2);
+        // the second join set back too: row 3 hides and takes no part
+        d.Combox_And[1]->setCurrentText(QStringLiteral("--"));
+        QVERIFY(d.Combox_list[2]->isHidden());
         d.cmdSelect_Click();
         QCOMPARE(d.xForm_Find.text, QStringLiteral(" AND ((a) = CAST(? AS numeric))"));
         d.cmdExit_Click();

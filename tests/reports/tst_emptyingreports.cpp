@@ -490,6 +490,21 @@ private Q_SLOTS:
             QCOMPARE(QApplication::focusWidget(), f->Button(QStringLiteral("cmdSelect")));
             f->hide();
         }
+        // the emptyings report: from the second registration date and from
+        // the custom field's second input to the sort choice
+        t.show();
+        QVERIFY(QTest::qWaitForWindowActive(&t));
+        for (int row : {6, 7})
+            Filter_Tick(&t, row);
+        emit Array_As<Z_Date>(&t, QStringLiteral("Z_Date"), 2)->KeyLost();
+        QWidget *to = t.Item(QStringLiteral("Z_Date"), 3);
+        QVERIFY(to->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == to);
+        emit Array_As<Z_Date>(&t, QStringLiteral("Z_Date"), 3)->KeyLost();
+        QCOMPARE(QApplication::focusWidget(), t.Item(QStringLiteral("Combox"), 0));
+        QWidget *custom = t.Item(QStringLiteral("TxT"), 7);
+        custom->setFocus();
+        QTest::keyClick(custom, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), t.Item(QStringLiteral("Combox"), 0));
         QVERIFY(reports.isEmpty());
     }
 
