@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (or $CB_BUILD): every target, or the
 # targets named as arguments. CB_JOBS caps the parallel jobs (default: all cores).
+# Prints the build's elapsed time at the end ("build: N s").
 set -euo pipefail
+START=$SECONDS
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${CB_BUILD:-$ROOT/build}"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja >/dev/null
@@ -18,3 +20,4 @@ if [ $# -gt 0 ]; then
 else
   cmake --build "$BUILD" -j"${CB_JOBS:-$(nproc)}"
 fi
+echo "build: $((SECONDS - START)) s"
