@@ -300,8 +300,8 @@ QVariantList frm_SMS::Selected_List()
     const GridTableModel *t = MSH->Table();
     const int rows = t->Rows();
     for (int r = 1; r < rows; ++r)
-        if (GridTableModel::Tick_Text(t->TextRef(r, 1)))
-            out << t->TextRef(r, 0);
+        if (GridTableModel::Tick_Text(t->TextView(r, 1)))
+            out << t->Text(r, 0);
     return out;
 }
 
