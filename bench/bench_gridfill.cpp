@@ -2,7 +2,7 @@
 // and 500,000 rows into a table view, beside the floor, the same statement
 // read bare on the same connection (a forward-only query into plain rows
 // of values). Prints time (median of the runs) and the memory each one
-// holds afterwards and at its peak (heap in use, sampled); checks nothing.
+// holds afterwards and at its peak (resident memory); checks nothing.
 // Run under a PostgreSQL server (PG* environment, e.g. pg_virtualenv).
 //
 //   bench_gridfill [repeats]

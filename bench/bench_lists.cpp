@@ -5,7 +5,7 @@
 // shown) on the same connection, a quick search on the box holder's
 // surname beside a hand-written statement for the same rows over the name
 // index, and the emptyings' largest page (every row) beside the same rows
-// read bare into plain rows of values, with the heap each one takes.
+// read bare and read into plain rows of values, with the memory each takes.
 //
 // Run under a throw-away server:  pg_virtualenv -t ./bench_lists [boxes emptyings [even|skewed|both]]
 #include "bench_common.h"
@@ -108,46 +108,52 @@ static int Run(const QString &boxes, const QString &emptyings, const QString &sh
         std::printf("  (by hand over the name index: %d rows)\n", handRows);
     }
     // The largest page the chooser offers, every row of the emptyings,
-    // chosen in an open window as the user chooses it (the window then
-    // goes back to 200 rows), beside the floor: the same statement read
-    // bare on the same connection into plain rows of values. Time and heap.
+    // chosen in a shown window as the user chooses it, until it is laid out
+    // and painted (the window then goes back to 200 rows). Its time beside
+    // reading the rows (the same statement run bare on the same connection,
+    // every value read, nothing kept) and beside reading them into plain
+    // rows of values; its memory beside the plain rows'.
     {
         const int allRounds = 3;
         const QString sql = List_Query(*Find_List_Def(2), false, 100000000, QString());
-        Bench_Plain_Rows plain;
-        const Bench_Fill_Figure floor = Bench_Measure_Fill(
-            allRounds,
-            [&] { Bench_Read_Plain_Rows(Con_H.db(), sql, plain); }, [&] { Bench_Plain_Rows().swap(plain); });
-        int floorRows = 0;
-        {
-            QSqlQuery q(Con_H.db());
-            q.exec(QStringLiteral("SELECT count(*) FROM (%1) x").arg(sql));
-            floorRows = q.next() ? q.value(0).toInt() : -1;
-        }
+        int bareRows = 0;
+        const Bench_Fill_Figure read = Bench_Measure_Fill(allRounds, [&] { bareRows = bare(sql); }, [] {});
         frm_Z_SH w;
         w.NoeForm = 2;
         w.Form_Load();
+        w.show();
+        QCoreApplication::processEvents();
         const int all = w.Combox1->findText(QStringLiteral("100000000"));
         int rows = 0;
         bool numbered = false;
         const Bench_Fill_Figure page = Bench_Measure_Fill(
             allRounds,
             [&] {
+                w.Combox1->setCurrentIndex(all);
                 Q_EMIT w.Combox1->activated(all);
+                QCoreApplication::processEvents();
                 rows = w.MSH->Rows() - 1;
                 const int last = w.MSH->Cols() - 1;
                 numbered = rows > 0 && w.MSH->TextMatrix(1, last) == QLatin1String("1")
                            && w.MSH->TextMatrix(rows, last) == QString::number(rows);
             },
-            [&] { Q_EMIT w.Combox1->activated(1); });
-        std::printf("emptyings list, page of 100000000 (%d rows, %s; the floor %d):\n", rows,
-                    numbered ? "numbered 1..n" : "NOT numbered 1..n", floorRows);
-        std::printf("  time %9.1f ms   floor %9.1f ms   ratio %5.2f\n", page.ms, floor.ms, page.ms / floor.ms);
-        std::printf("  heap held %7.1f MB   floor %7.1f MB   ratio %5.2f\n", page.heldMb, floor.heldMb,
+            [&] {
+                w.Combox1->setCurrentIndex(1);
+                Q_EMIT w.Combox1->activated(1);
+                QCoreApplication::processEvents();
+            });
+        Bench_Plain_Rows plain;
+        const Bench_Fill_Figure floor = Bench_Measure_Fill(
+            allRounds, [&] { Bench_Read_Plain_Rows(Con_H.db(), sql, plain); }, [&] { Bench_Plain_Rows().swap(plain); });
+        std::printf("emptyings list, page of 100000000: %d rows, %s (read bare: %d)\n", rows,
+                    numbered ? "numbered 1..n" : "NOT numbered 1..n", bareRows);
+        std::printf("  time %9.1f ms   reading the rows %9.1f ms   ratio %5.2f   into plain rows %9.1f ms   ratio %5.2f\n",
+                    page.ms, read.ms, page.ms / read.ms, floor.ms, page.ms / floor.ms);
+        std::printf("  memory held %7.1f MB   plain rows %7.1f MB   ratio %5.2f\n", page.heldMb, floor.heldMb,
                     page.heldMb / floor.heldMb);
-        std::printf("  heap peak %7.1f MB   floor %7.1f MB   ratio %5.2f\n", page.peakMb, floor.peakMb,
+        std::printf("  memory peak %7.1f MB   plain rows %7.1f MB   ratio %5.2f\n", page.peakMb, floor.peakMb,
                     page.peakMb / floor.peakMb);
-        std::printf("  goal: time within 1.5 of the floor, memory within 1.2\n");
+        std::printf("  goal: time within 1.5 of reading the rows, memory within 1.2 of plain rows\n");
     }
     std::printf("errors reported: %d\n", ed.errors + int(ed.msgs.prompts.size()));
     for (const QString &p : ed.msgs.prompts)

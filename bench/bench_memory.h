@@ -1,64 +1,45 @@
-// The heap a benchmark holds: in use now, and its peak while some work
-// runs (sampled every millisecond by a thread of its own).
+// The memory a benchmark takes: its resident memory now, and its peak
+// while some work runs (the kernel's high-water mark, set back before the
+// work; nothing samples, so nothing slows the work down).
 #pragma once
-#include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <cstddef>
-#include <functional>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
 #include <QVector>
-#include <vector>
+#include <algorithm>
+#include <cstddef>
+#include <functional>
 #include <malloc.h>
-#include <thread>
+#include <vector>
 
-// Bytes of the heap in use (small blocks and mapped large ones).
-inline size_t Bench_Heap_In_Use()
+// A field of /proc/self/status in bytes ("VmRSS", "VmHWM"); 0 when unknown.
+inline size_t Bench_Status_Bytes(const char *field)
 {
-    const struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return size_t(line.mid(key.size()).trimmed().split(' ').value(0).toULongLong()) * 1024;
+    return 0;
 }
 
-// The heap's peak above `base` from its making to finish().
-class Bench_Peak_Sampler
+// Resident memory now, in bytes.
+inline size_t Bench_Resident() { return Bench_Status_Bytes("VmRSS"); }
+
+// Sets the high-water mark of resident memory back to what is resident now.
+inline bool Bench_Reset_Peak()
 {
-public:
-    explicit Bench_Peak_Sampler(size_t base) : base_(base), peak_(base)
-    {
-        thread_ = std::thread([this] {
-            while (!stop_.load()) {
-                const size_t now = Bench_Heap_In_Use();
-                if (now > peak_.load())
-                    peak_.store(now);
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        });
-    }
-    ~Bench_Peak_Sampler()
-    {
-        if (thread_.joinable())
-            finish();
-    }
-    size_t finish()
-    {
-        stop_.store(true);
-        thread_.join();
-        return std::max(peak_.load(), Bench_Heap_In_Use()) - base_;
-    }
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
 
-private:
-    size_t base_;
-    std::atomic<size_t> peak_;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
-
-// A fill's figures: its time (the median of the runs) and the heap it holds
-// afterwards and at its peak, in MB.
+// A fill's figures: its time (the median of the runs) and the memory it
+// holds afterwards and at its peak, above what was resident before it, in MB.
 struct Bench_Fill_Figure
 {
     double ms = 0;
@@ -66,27 +47,28 @@ struct Bench_Fill_Figure
 };
 
 // Runs `fill` `repeats` times, each after `drop` let the previous result
-// go; the heap of the last run.
+// go and the freed memory went back to the system; the memory of the last run.
 inline Bench_Fill_Figure Bench_Measure_Fill(int repeats, const std::function<void()> &fill,
                                             const std::function<void()> &drop)
 {
     std::vector<double> ms;
-    size_t held = 0, peak = 0;
+    double held = 0, peak = 0;
     for (int i = 0; i < repeats; ++i) {
         drop();
         malloc_trim(0);
-        const size_t base = Bench_Heap_In_Use();
-        Bench_Peak_Sampler sampler(base);
+        const size_t base = Bench_Resident();
+        const bool peaked = Bench_Reset_Peak();
         QElapsedTimer t;
         t.start();
         fill();
         ms.push_back(double(t.nsecsElapsed()) / 1e6);
-        peak = sampler.finish();
-        held = Bench_Heap_In_Use() - base;
+        const size_t now = Bench_Resident();
+        held = (double(now) - double(base)) / 1048576.0;
+        peak = peaked ? (double(std::max(Bench_Status_Bytes("VmHWM"), now)) - double(base)) / 1048576.0 : -1;
     }
     drop();
     std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], double(held) / 1048576.0, double(peak) / 1048576.0};
+    return {ms[ms.size() / 2], held, peak};
 }
 
 // Plain rows of values: what a fill is measured against.

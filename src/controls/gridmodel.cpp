@@ -24,27 +24,45 @@ void GridRows::addLength(qsizetype length)
     }
 }
 
+// The units of one run: its count, then every cell's length and characters.
+size_t GridRows::runLength(const char16_t *run)
+{
+    const char16_t *p = run + 1;
+    for (int c = int(*run); c > 0; --c) {
+        const int length = readLength(p);
+        p += length;
+    }
+    return size_t(p - run);
+}
+
 void GridRows::Clear()
 {
-    std::vector<Block>().swap(m_rows);
+    std::vector<char16_t *>().swap(m_rows);
+    std::vector<std::unique_ptr<char16_t[]>>().swap(m_blocks);
+    m_free = nullptr;
+    m_room = m_used = m_live = 0;
     m_build.clear();
     m_cells = 0;
 }
 
 void GridRows::Resize(int rows)
 {
-    m_rows.resize(size_t(std::max(rows, 0)));
+    const size_t n = size_t(std::max(rows, 0));
+    for (size_t r = n; r < m_rows.size(); ++r)
+        if (m_rows[r])
+            m_live -= runLength(m_rows[r]);
+    m_rows.resize(n, nullptr);
 }
 
 int GridRows::CellCount(int row) const
 {
-    const char16_t *p = m_rows[size_t(row)].units.get();
+    const char16_t *p = m_rows[size_t(row)];
     return p ? int(*p) : 0;
 }
 
 QStringView GridRows::Cell(int row, int col) const
 {
-    const char16_t *p = m_rows[size_t(row)].units.get();
+    const char16_t *p = m_rows[size_t(row)];
     if (!p || col < 0 || col >= int(*p))
         return QStringView();
     ++p;
@@ -75,20 +93,41 @@ void GridRows::AddCellLatin1(const char *text, int length)
     ++m_cells;
 }
 
+char16_t *GridRows::allocate(size_t units)
+{
+    // blocks of 256K units (512 KB), or one of its own for a longer run
+    constexpr size_t Block_Units = size_t(1) << 18;
+    if (units > m_room) {
+        const size_t size = std::max(units, Block_Units);
+        m_blocks.emplace_back(new char16_t[size]);
+        m_free = m_blocks.back().get();
+        m_room = size;
+    }
+    char16_t *run = m_free;
+    m_free += units;
+    m_room -= units;
+    m_used += units;
+    return run;
+}
+
 void GridRows::store(size_t row)
 {
     if (m_build.empty())
         m_build.push_back(0);
     m_build[0] = char16_t(std::min(m_cells, 0xffff));
+    if (m_rows[row]) {
+        m_live -= runLength(m_rows[row]);
+        m_rows[row] = nullptr;
+    }
     // a row of empty cells only holds nothing
     bool blank = true;
     for (size_t i = 1; i < m_build.size() && blank; ++i)
         blank = m_build[i] == 0;
-    if (blank) {
-        m_rows[row].units.reset();
-    } else {
-        m_rows[row].units.reset(new char16_t[m_build.size()]);
-        std::copy(m_build.begin(), m_build.end(), m_rows[row].units.get());
+    if (!blank) {
+        char16_t *run = allocate(m_build.size());
+        std::copy(m_build.begin(), m_build.end(), run);
+        m_rows[row] = run;
+        m_live += m_build.size();
     }
     m_build.clear();
     m_cells = 0;
@@ -96,7 +135,7 @@ void GridRows::store(size_t row)
 
 void GridRows::EndRow()
 {
-    m_rows.emplace_back();
+    m_rows.push_back(nullptr);
     store(m_rows.size() - 1);
 }
 
@@ -115,14 +154,38 @@ void GridRows::SetCell(int row, int col, QStringView text)
     for (int c = 0; c < count; ++c)
         AddCell(c == col ? text : Cell(row, c));
     store(size_t(row));
+    if (m_used - m_live > std::max<size_t>(m_live, size_t(1) << 18))
+        pack();
+}
+
+// The rows' runs copied into new blocks, the unused ones left behind.
+void GridRows::pack()
+{
+    GridRows packed;
+    packed.m_rows.reserve(m_rows.size());
+    for (char16_t *run : m_rows) {
+        char16_t *copy = nullptr;
+        if (run) {
+            const size_t units = runLength(run);
+            copy = packed.allocate(units);
+            std::copy(run, run + units, copy);
+            packed.m_live += units;
+        }
+        packed.m_rows.push_back(copy);
+    }
+    *this = std::move(packed);
 }
 
 void GridRows::Truncate(int cols)
 {
     cols = std::max(cols, 0);
-    for (Block &b : m_rows)
-        if (b.units && int(b.units[0]) > cols)
-            b.units[0] = char16_t(cols);
+    for (char16_t *run : m_rows)
+        if (run && int(run[0]) > cols) {
+            // the cells cut off stay behind, unused
+            m_live -= runLength(run);
+            run[0] = char16_t(cols);
+            m_live += runLength(run);
+        }
 }
 
 void GridRows::MoveCell(int from, int to, int cols)
@@ -130,13 +193,14 @@ void GridRows::MoveCell(int from, int to, int cols)
     std::vector<int> order(static_cast<size_t>(cols));
     for (int c = 0; c < cols; ++c)
         order[size_t(Moved_Column_Index(c, from, to))] = c;
-    for (size_t r = 0; r < m_rows.size(); ++r) {
-        if (!m_rows[r].units)
-            continue;
+    GridRows moved;
+    moved.Reserve(Count());
+    for (int r = 0; r < Count(); ++r) {
         for (int c = 0; c < cols; ++c)
-            AddCell(Cell(int(r), order[size_t(c)]));
-        store(r);
+            moved.AddCell(Cell(r, order[size_t(c)]));
+        moved.EndRow();
     }
+    *this = std::move(moved);
 }
 
 // ---------------------------------------------------------------- GridTableModel
@@ -264,20 +328,6 @@ void GridTableModel::LoadRows(const QList<QStringList> &rows)
     data.Reserve(int(rows.size()));
     for (const QStringList &texts : rows)
         data.AppendRow(texts, m_cols);
-    LoadRows(std::move(data));
-}
-
-void GridTableModel::LoadRows(std::vector<std::vector<QString>> &&rows)
-{
-    GridRows data;
-    data.Reserve(int(rows.size()));
-    for (auto &r : rows) {
-        for (int c = 0; c < m_cols; ++c)
-            data.AddCell(size_t(c) < r.size() ? QStringView(r[size_t(c)]) : QStringView());
-        data.EndRow();
-        std::vector<QString>().swap(r);
-    }
-    rows.clear();
     LoadRows(std::move(data));
 }
 

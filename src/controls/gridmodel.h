@@ -31,14 +31,18 @@ inline int Moved_Column_Index(int c, int from, int to)
     return c;
 }
 
-// The data rows of a grid, compactly: each row is one block of UTF-16 code
+// The data rows of a grid, compactly: each row is one run of UTF-16 code
 // units holding its cell count, then for every cell its length and its
-// characters. A large page costs little more than its characters, where a
-// text object per cell would cost several times as much.
+// characters, and the runs lie one after another in large blocks. A large
+// page costs little more than its characters and a few allocations, where
+// a text object per cell (or a block per row) would cost several times as
+// much memory and time.
 //
 // Rows are counted from 0 here. A row holds at most the cells it was given;
-// the cells beyond them read as empty. A view handed out by Cell() is valid
-// until that row changes or the rows are dropped.
+// the cells beyond them read as empty. A changed row is written anew at the
+// end and its old run left unused; the runs are packed again once the unused
+// ones outweigh the rows. A view handed out by Cell() is valid until any row
+// changes or the rows are dropped.
 class GridRows
 {
 public:
@@ -57,7 +61,7 @@ public:
 
     // Building a row at the end: its cells in order, then EndRow().
     void AddCell(QStringView text);
-    // The text appended to the cell being built (Latin-1 digits and signs).
+    // A cell of Latin-1 characters (digits and signs).
     void AddCellLatin1(const char *text, int length);
     void EndRow();
     // A whole row at once.
@@ -71,17 +75,21 @@ public:
     void MoveCell(int from, int to, int cols);
 
 private:
-    struct Block
-    {
-        std::unique_ptr<char16_t[]> units;
-    };
     static int readLength(const char16_t *&p);
+    static size_t runLength(const char16_t *run);
     void addLength(qsizetype length);
+    // The row being built written as row `row`'s run.
     void store(size_t row);
+    char16_t *allocate(size_t units);
+    void pack();
 
-    std::vector<Block> m_rows;
-    std::vector<char16_t> m_build; // the row being built
-    int m_cells = 0;               // its cells so far
+    std::vector<char16_t *> m_rows;                 // each row's run; null: no cells
+    std::vector<std::unique_ptr<char16_t[]>> m_blocks;
+    char16_t *m_free = nullptr;                     // the rest of the last block
+    size_t m_room = 0;
+    size_t m_used = 0, m_live = 0;                  // units written, units of the rows' runs
+    std::vector<char16_t> m_build;                  // the row being built
+    int m_cells = 0;                                // its cells so far
 };
 
 class GridTableModel : public QAbstractTableModel
@@ -126,8 +134,7 @@ public:
     int AddRow(const QStringList &texts);
     // Replaces every data row at once (the header row stays).
     void LoadRows(const QList<QStringList> &rows);
-    // The same, taking the rows over (each row as wide as the table).
-    void LoadRows(std::vector<std::vector<QString>> &&rows);
+    // The same, taking the rows over.
     void LoadRows(GridRows &&rows);
 
     // Per-cell colours (an invalid colour clears the cell's own colour).

@@ -254,15 +254,14 @@ void frm_SMS::SMA()
     MSH->SetCols(n);
     for (int c = 0; c < n; ++c)
         t->SetText(0, c, rs.FieldName(c));
-    std::vector<std::vector<QString>> rows;
-    rows.reserve(size_t(rs.RecordCount()));
+    GridRows rows;
+    rows.Reserve(rs.RecordCount());
     for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext()) {
-        std::vector<QString> cells(static_cast<size_t>(n));
         for (int c = 0; c < n; ++c)
-            cells[size_t(c)] = SMS_Value_Text(rs.Fields(c));
-        cells[1] = QStringLiteral("1");
-        cells[size_t(n - 1)] = QString::number(rows.size() + 1);
-        rows.push_back(std::move(cells));
+            rows.AddCell(c == n - 1 ? QString::number(rows.Count() + 1)
+                         : c == 1   ? QStringLiteral("1")
+                                    : SMS_Value_Text(rs.Fields(c)));
+        rows.EndRow();
     }
     t->LoadRows(std::move(rows));
 
