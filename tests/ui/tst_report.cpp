@@ -15,12 +15,14 @@
 #include "ui/bidi.h"
 #include "ui/report_engine.h"
 #include "ui/report_formula.h"
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QUdpSocket>
@@ -803,6 +805,59 @@ private Q_SLOTS:
         };
         QCOMPARE(strays(a, b), 0);
         QCOMPARE(strays(b, a), 0);
+    }
+
+    // The printer is asked for once, before the preview; the preview's
+    // print tool prints on it without a dialog of its own.
+    void printAsksOnce()
+    {
+        const QString pdf = folder(QStringLiteral("out/once.pdf"));
+        QDir().mkpath(folder(QStringLiteral("out")));
+        QFile::remove(pdf);
+        Current_Printer().name = Pdf_Printer_Name();
+        int fileDialogs = 0, printDialogs = 0;
+        Hooks::FileDialog = [&](const QString &, const QString &, const QString &, bool) {
+            ++fileDialogs;
+            return pdf;
+        };
+        // Any print dialog of Qt that shows is counted and closed.
+        struct Watch : QObject
+        {
+            int *count;
+            bool eventFilter(QObject *o, QEvent *e) override
+            {
+                if (e->type() == QEvent::Show)
+                    if (auto *d = qobject_cast<QPrintDialog *>(o)) {
+                        ++*count;
+                        QMetaObject::invokeMethod(d, &QDialog::reject, Qt::QueuedConnection);
+                    }
+                return false;
+            }
+        } watch;
+        watch.count = &printDialogs;
+        qApp->installEventFilter(&watch);
+        Hooks::Modal = [this](QDialog *d) {
+            modals << d->objectName();
+            if (qobject_cast<frmPrint *>(d)) {
+                QMetaObject::invokeMethod(d, "cmdPrint_Click");
+                return;
+            }
+            auto *print = d->findChild<QAction *>(QStringLiteral("cmdPrint"));
+            QVERIFY(print);
+            print->trigger();
+            if (d->isVisible())
+                d->reject();
+        };
+        Report_Request r = request(QStringLiteral("Log"));
+        r.askPrint = true;
+        Mdl_Report_Load(nullptr, r);
+        qApp->removeEventFilter(&watch);
+        Hooks::FileDialog = nullptr;
+        QCOMPARE(modals, (QStringList{QStringLiteral("frmPrint"), QStringLiteral("frmRPT")}));
+        QCOMPARE(printDialogs, 0);
+        QCOMPARE(fileDialogs, 1); // where the PDF goes
+        QVERIFY(QFileInfo(pdf).size() > 0);
+        QVERIFY(!QFile::exists(pdf + QStringLiteral(".part")));
     }
 
     void previewShowsPages()
