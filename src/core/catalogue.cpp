@@ -139,13 +139,9 @@ static constexpr Command Table[] = {
     // Catalogue commands off the menus. From a shortcut button the backup
     // and restore act on the main database, "frmTUser" opens the user form
     // itself (the menu opens the users list), and the rows that open nothing
-    // do nothing. Row 6 is the right to the box form, which opens only for a
-    // box chosen in a list or the turns window: it opens nothing of its own,
-    // and the shortcut editor does not offer it. The SMS settings open as
-    // their menu entry does.
+    // do nothing.
     {.Caption = "فرم اصلاح صندوق", .Number = 6, .Key = "Frm_S_Dorvik"},
-    {.Caption = "تنظيمات ارسال پيامك", .Open = Opens::Form, .Target = "frm_SMS_Setting_S", .Number = 22,
-     .Key = "frm_SMS_Setting_S"},
+    {.Caption = "تنظيمات ارسال پيامك", .Number = 22, .Key = "frm_SMS_Setting_S"},
     {.Caption = "تنظيمات برنامه", .Open = Opens::Form, .Target = "Frm_S_Setting", .Number = 99,
      .Key = "Frm_S_Setting"},
     {.Caption = "پشتيبانگيري از اطلاعات", .Open = Opens::Action, .Target = "MD_Back_Data", .Number = 100,

@@ -64,13 +64,9 @@ frmUserSC::frmUserSC(QWidget *parent) : Form_Base(parent)
     });
 
     Form_Load_Common();
-    // Only the commands a button can run: a right that opens nothing of its
-    // own (the box form, which needs a chosen box) would make a dead button.
-    for (int i = 0; i <= Offered_Last; ++i) {
-        const Command *c = Command_Of_Key(MNU_Array[i].Key);
-        if (!MNU_Array[i].Caption.isEmpty() && c && c->Open != Opens::Nothing)
+    for (int i = 0; i <= Offered_Last; ++i)
+        if (!MNU_Array[i].Caption.isEmpty())
             Combox0->addItem(MNU_Array[i].Caption);
-    }
     Combox0->setCurrentIndex(-1);
     L_Data();
 }

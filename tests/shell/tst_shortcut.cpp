@@ -181,7 +181,7 @@ private Q_SLOTS:
             auto *ed = qobject_cast<frmUserSC *>(d);
             QVERIFY(ed);
             QCOMPARE(ed->Combox0->currentIndex(), -1);
-            QCOMPARE(ed->Combox0->count(), 19);
+            QCOMPARE(ed->Combox0->count(), 20);
             ed->TxT0->setText(QStringLiteral("typed"));
             ed->Combox0->setCurrentIndex(ed->Combox0->findText(caption));
             QCOMPARE(ed->TxT0->text(), caption);
@@ -331,9 +331,7 @@ private Q_SLOTS:
             QTest::newRow(qPrintable(l.first)) << l.first << QString() << l.second << QString();
         QTest::newRow("backup of the main database") << QStringLiteral("MD_Back_Data") << QString() << 0L << DB_Name;
         QTest::newRow("restore of the main database") << QStringLiteral("MD_Restore_Data") << QString() << 0L << DB_Name;
-        QTest::newRow("frm_SMS_Setting_S") << QStringLiteral("frm_SMS_Setting_S") << QStringLiteral("frm_SMS_Setting_S")
-                                           << 0L << QString();
-        for (const char *none : {"Frm_S_Dorvik", "frm_Z_GUsers", "frmsql", "FRM_S_TAKHLIE", ""})
+        for (const char *none : {"Frm_S_Dorvik", "frm_SMS_Setting_S", "frm_Z_GUsers", "frmsql", "FRM_S_TAKHLIE", ""})
             QTest::newRow(*none ? none : "empty") << QString::fromLatin1(none) << QString() << 0L << QString();
     }
     void dispatcher()
@@ -351,34 +349,6 @@ private Q_SLOTS:
         if (!dialogStart.isEmpty()) {
             QVERIFY2(fx.opened.fileDialogs.first().contains(dialogStart), qPrintable(fx.opened.fileDialogs.first()));
             QVERIFY(!fx.opened.fileDialogs.first().contains(DB_Name_H));
-        }
-        QVERIFY(fx.msgs.prompts.isEmpty());
-    }
-
-    // Every command the editor offers opens its window, list or file
-    // dialog when a button runs it; the box form's right is not offered.
-    void everyOfferedCommandOpens()
-    {
-        auto w = fx.newWindow();
-        SC_Button = w->Cmd_SC(0);
-        SC_Index = 0;
-        QStringList offered;
-        fx.onModal = [&offered](QDialog *d) {
-            auto *ed = qobject_cast<frmUserSC *>(d);
-            for (int i = 0; i < ed->Combox0->count(); ++i)
-                offered << ed->Combox0->itemText(i);
-            ed->cmdExit_Click();
-        };
-        Shortcut_Edit_Show();
-        fx.onModal = nullptr;
-        QCOMPARE(offered.size(), 19);
-        QVERIFY(!offered.contains(MNU_Array[6].Caption));
-        IS_Super = true;
-        for (const QString &caption : offered) {
-            fx.opened.clear();
-            Mdl_Open_Command(Mdl_User_MNU_Name(caption));
-            const qsizetype shown = fx.opened.forms.size() + fx.opened.lists.size() + fx.opened.fileDialogs.size();
-            QVERIFY2(shown == 1, qPrintable(caption));
         }
         QVERIFY(fx.msgs.prompts.isEmpty());
     }
