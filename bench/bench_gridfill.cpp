@@ -2,95 +2,22 @@
 // and 500,000 rows into a table view, beside the floor, the same statement
 // read bare on the same connection (a forward-only query into plain rows
 // of values). Prints time (median of the runs) and the memory each one
-// holds afterwards and at its peak (heap in use, sampled); checks nothing.
+// holds afterwards and at its peak (resident memory); checks nothing.
 // Run under a PostgreSQL server (PG* environment, e.g. pg_virtualenv).
 //
 //   bench_gridfill [repeats]
+#include "bench_memory.h"
 #include "core/database.h"
 #include "support/testdb.h"
 #include "ui/mdlmsh.h"
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <functional>
-#include <malloc.h>
-#include <thread>
 #include <vector>
-
-namespace {
-
-size_t heapInUse()
-{
-    const struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
-}
-
-// The heap's peak while `work` runs, sampled every millisecond.
-class PeakSampler
-{
-public:
-    explicit PeakSampler(size_t base) : base_(base), peak_(base)
-    {
-        thread_ = std::thread([this] {
-            while (!stop_.load()) {
-                const size_t now = heapInUse();
-                if (now > peak_.load())
-                    peak_.store(now);
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        });
-    }
-    size_t finish()
-    {
-        stop_.store(true);
-        thread_.join();
-        return std::max(peak_.load(), heapInUse()) - base_;
-    }
-
-private:
-    size_t base_;
-    std::atomic<size_t> peak_;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
-
-struct Figure
-{
-    double ms = 0;
-    double heldMb = 0, peakMb = 0;
-};
-
-// Times `fill` (the result kept until `drop`) `repeats` times; memory from
-// one further sampled run.
-Figure measure(int repeats, const std::function<void()> &fill, const std::function<void()> &drop)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < repeats; ++i) {
-        drop();
-        malloc_trim(0);
-        QElapsedTimer t;
-        t.start();
-        fill();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    drop();
-    malloc_trim(0);
-    const size_t base = heapInUse();
-    PeakSampler sampler(base);
-    fill();
-    const size_t peak = sampler.finish();
-    const size_t held = heapInUse() - base;
-    drop();
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], double(held) / 1048576.0, double(peak) / 1048576.0};
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -124,26 +51,14 @@ int main(int argc, char **argv)
                                            "FROM Bench_Grid WHERE Code_S <= %1 ORDER BY Code_S")
                                 .arg(rows);
         // the floor: the statement read bare on the same connection
-        std::vector<QVector<QVariant>> plain;
-        const Figure floor = measure(
+        Bench_Plain_Rows plain;
+        const Bench_Fill_Figure floor = Bench_Measure_Fill(
             repeats,
-            [&] {
-                QSqlQuery q(Con_H.db());
-                q.setForwardOnly(true);
-                q.exec(sql);
-                const int n = q.record().count();
-                while (q.next()) {
-                    QVector<QVariant> row(n);
-                    for (int c = 0; c < n; ++c)
-                        row[c] = q.value(c);
-                    plain.push_back(std::move(row));
-                }
-            },
-            [&] { std::vector<QVector<QVariant>>().swap(plain); });
+            [&] { Bench_Read_Plain_Rows(Con_H.db(), sql, plain); }, [&] { Bench_Plain_Rows().swap(plain); });
 
         std::unique_ptr<QTableView> view;
         int filled = 0;
-        const Figure fill = measure(
+        const Bench_Fill_Figure fill = Bench_Measure_Fill(
             repeats,
             [&] {
                 view = std::make_unique<QTableView>();

@@ -2,12 +2,14 @@
 // emptyings by default, of each shape scripts/gen-edition.sh makes):
 // opening the boxes and the emptyings lists with a page of 200 and of 5000
 // rows, each beside the same statement run bare (its rows read, nothing
-// shown) on the same connection, and a quick search on the box holder's
+// shown) on the same connection, a quick search on the box holder's
 // surname beside a hand-written statement for the same rows over the name
-// index.
+// index, and the emptyings' largest page (every row) beside the same rows
+// read bare and read into plain rows of values, with the memory each takes.
 //
 // Run under a throw-away server:  pg_virtualenv -t ./bench_lists [boxes emptyings [even|skewed|both]]
 #include "bench_common.h"
+#include "bench_memory.h"
 #include "controls/zgrid.h"
 #include "core/database.h"
 #include "core/errors.h"
@@ -105,21 +107,53 @@ static int Run(const QString &boxes, const QString &emptyings, const QString &sh
                medianMs(rounds, [&] { handRows = bare(Hand_Name_Search, c.binds); }), rows);
         std::printf("  (by hand over the name index: %d rows)\n", handRows);
     }
-    // the largest page the chooser offers, on the emptyings: once each
+    // The largest page the chooser offers, every row of the emptyings,
+    // chosen in a shown window as the user chooses it, until it is laid out
+    // and painted (the window then goes back to 200 rows). Its time beside
+    // reading the rows (the same statement run bare on the same connection,
+    // every value read, nothing kept) and beside reading them into plain
+    // rows of values; its memory beside the plain rows'.
     {
+        const int allRounds = 3;
+        const QString sql = List_Query(*Find_List_Def(2), false, 100000000, QString());
+        int bareRows = 0;
+        const Bench_Fill_Figure read = Bench_Measure_Fill(allRounds, [&] { bareRows = bare(sql); }, [] {});
         frm_Z_SH w;
         w.NoeForm = 2;
         w.Form_Load();
-        w.Top_Select = 100000000;
-        QElapsedTimer all;
-        all.start();
-        w.SMA(false);
-        const double project = double(all.nsecsElapsed()) / 1e6;
-        const int rows = w.MSH->Rows() - 1;
-        const QString sql = List_Query(*Find_List_Def(2), false, 100000000, QString());
-        all.restart();
-        bare(sql, {});
-        report("emptyings list, page of 100000000", project, double(all.nsecsElapsed()) / 1e6, rows);
+        w.show();
+        QCoreApplication::processEvents();
+        const int all = w.Combox1->findText(QStringLiteral("100000000"));
+        int rows = 0;
+        bool numbered = false;
+        const Bench_Fill_Figure page = Bench_Measure_Fill(
+            allRounds,
+            [&] {
+                w.Combox1->setCurrentIndex(all);
+                Q_EMIT w.Combox1->activated(all);
+                QCoreApplication::processEvents();
+                rows = w.MSH->Rows() - 1;
+                const int last = w.MSH->Cols() - 1;
+                numbered = rows > 0 && w.MSH->TextMatrix(1, last) == QLatin1String("1")
+                           && w.MSH->TextMatrix(rows, last) == QString::number(rows);
+            },
+            [&] {
+                w.Combox1->setCurrentIndex(1);
+                Q_EMIT w.Combox1->activated(1);
+                QCoreApplication::processEvents();
+            });
+        Bench_Plain_Rows plain;
+        const Bench_Fill_Figure floor = Bench_Measure_Fill(
+            allRounds, [&] { Bench_Read_Plain_Rows(Con_H.db(), sql, plain); }, [&] { Bench_Plain_Rows().swap(plain); });
+        std::printf("emptyings list, page of 100000000: %d rows, %s (read bare: %d)\n", rows,
+                    numbered ? "numbered 1..n" : "NOT numbered 1..n", bareRows);
+        std::printf("  time %9.1f ms   reading the rows %9.1f ms   ratio %5.2f   into plain rows %9.1f ms   ratio %5.2f\n",
+                    page.ms, read.ms, page.ms / read.ms, floor.ms, page.ms / floor.ms);
+        std::printf("  memory held %7.1f MB   plain rows %7.1f MB   ratio %5.2f\n", page.heldMb, floor.heldMb,
+                    page.heldMb / floor.heldMb);
+        std::printf("  memory peak %7.1f MB   plain rows %7.1f MB   ratio %5.2f\n", page.peakMb, floor.peakMb,
+                    page.peakMb / floor.peakMb);
+        std::printf("  goal: time within 1.5 of reading the rows, memory within 1.2 of plain rows\n");
     }
     std::printf("errors reported: %d\n", ed.errors + int(ed.msgs.prompts.size()));
     for (const QString &p : ed.msgs.prompts)

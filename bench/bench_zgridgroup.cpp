@@ -85,7 +85,14 @@ int main(int argc, char **argv)
     };
     ratio("fill (LoadRows), the caller keeps its rows", measure(repeats, nullptr, [&] { grid->LoadRows(data); }),
           measure(repeats, nullptr, copyBare));
-    // rows built as the table holds them and handed over
+    // rows built as the table holds them and handed over; the floor's as
+    // plain rows of texts, moved into place
+    GridRows built;
+    auto build = [&] {
+        built.Clear();
+        for (const QStringList &texts : Grid_Demo_Rows(rows, 7))
+            built.AppendRow(texts, int(texts.size()));
+    };
     std::vector<std::vector<QString>> handed;
     auto fresh = [&] {
         handed.clear();
@@ -93,7 +100,7 @@ int main(int argc, char **argv)
             handed.emplace_back(texts.begin(), texts.end());
     };
     ratio("fill (Table()->LoadRows), the rows handed over",
-          measure(repeats, fresh, [&] { grid->Table()->LoadRows(std::move(handed)); }),
+          measure(repeats, build, [&] { grid->Table()->LoadRows(std::move(built)); }),
           measure(repeats, fresh, [&] {
               plain.clear();
               plain.reserve(handed.size());

@@ -30,6 +30,17 @@ asdb() { if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; f
 
 # The private cluster: used when it exists, or when no server is configured.
 if [ -d "$CLUSTER" ] || [ ! -f "$HOME_DIR/Setting.Inf" ]; then
+  if [ "$(id -u)" -eq 0 ] && ! runuser -u postgres -- test -x "$HOME_DIR"; then
+    # The server runs as postgres, and a folder of root's own (mktemp -d
+    # makes one) does not let it pass to its cluster: let every account
+    # pass through, without reading the folder's list.
+    chmod o+x "$HOME_DIR"
+    if ! runuser -u postgres -- test -x "$HOME_DIR"; then
+      echo "run.sh: the database server (account postgres) cannot reach $HOME_DIR;" \
+           "choose a program folder (CHARITYBOX_HOME) under a folder it can pass through." >&2
+      exit 1
+    fi
+  fi
   mkdir -p "$CLUSTER" "$SOCK"
   if [ "$(id -u)" -eq 0 ]; then chown postgres "$CLUSTER" "$SOCK"; chmod 700 "$CLUSTER"; fi
   if [ ! -f "$CLUSTER/PG_VERSION" ]; then

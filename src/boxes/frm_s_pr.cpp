@@ -417,8 +417,8 @@ QString frm_S_Pr::Selected_Codes()
     if (tick > 0) {
         QStringList keys;
         for (int r = 1; r < t->Rows(); ++r)
-            if (GridTableModel::Tick_Text(t->TextRef(r, tick))) {
-                keys << t->TextRef(r, 0);
+            if (GridTableModel::Tick_Text(t->TextView(r, tick))) {
+                keys << t->Text(r, 0);
                 ++count;
             }
         std::reverse(keys.begin(), keys.end());

@@ -294,11 +294,12 @@ const std::vector<int> &GridGroupProxy::ranks(int col) const
         return cached->second;
     const int rows = m_source->Rows();
     std::vector<int> rank(static_cast<size_t>(rows), 0);
-    QHash<QString, int> ids;
-    std::vector<QString> uniq;
+    // the views stay valid: nothing changes the table meanwhile
+    QHash<QStringView, int> ids;
+    std::vector<QStringView> uniq;
     std::vector<int> idOfRow(static_cast<size_t>(rows), 0);
     for (int r = 1; r < rows; ++r) {
-        const QString &t = m_source->TextRef(r, col);
+        const QStringView t = m_source->TextView(r, col);
         auto it = ids.find(t);
         if (it == ids.end()) {
             it = ids.insert(t, int(uniq.size()));
@@ -313,12 +314,12 @@ const std::vector<int> &GridGroupProxy::ranks(int col) const
     for (int i = 0; i < u; ++i) {
         empty[size_t(i)] = uniq[size_t(i)].trimmed().isEmpty();
         if (numeric && !empty[size_t(i)])
-            numeric = readNumber(uniq[size_t(i)], &num[size_t(i)]);
+            numeric = readNumber(uniq[size_t(i)].toString(), &num[size_t(i)]);
     }
     std::vector<int> perm(static_cast<size_t>(u));
     for (int i = 0; i < u; ++i)
         perm[size_t(i)] = i;
-    auto tieBreak = [&](int a, int b) { return QString::compare(uniq[size_t(a)], uniq[size_t(b)], Qt::CaseSensitive) < 0; };
+    auto tieBreak = [&](int a, int b) { return uniq[size_t(a)].compare(uniq[size_t(b)], Qt::CaseSensitive) < 0; };
     if (numeric) {
         std::sort(perm.begin(), perm.end(), [&](int a, int b) {
             if (empty[size_t(a)] != empty[size_t(b)])
@@ -333,7 +334,7 @@ const std::vector<int> &GridGroupProxy::ranks(int col) const
         std::vector<QCollatorSortKey> keys;
         keys.reserve(size_t(u));
         for (int i = 0; i < u; ++i)
-            keys.push_back(coll.sortKey(uniq[size_t(i)]));
+            keys.push_back(coll.sortKey(uniq[size_t(i)].toString()));
         std::sort(perm.begin(), perm.end(), [&](int a, int b) {
             if (empty[size_t(a)] != empty[size_t(b)])
                 return bool(empty[size_t(a)]);

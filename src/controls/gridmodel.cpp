@@ -2,10 +2,222 @@
 
 #include <algorithm>
 
+// ---------------------------------------------------------------- GridRows
+
+// A cell's length: one unit below 0x8000, else two (the high bit marks them).
+int GridRows::readLength(const char16_t *&p)
+{
+    const char16_t first = *p++;
+    if (!(first & 0x8000))
+        return first;
+    return int((uint(first & 0x7fff) << 16) | uint(*p++));
+}
+
+void GridRows::addLength(qsizetype length)
+{
+    length = std::min<qsizetype>(length, 0x7fffffff);
+    if (length < 0x8000) {
+        m_build.push_back(char16_t(length));
+    } else {
+        m_build.push_back(char16_t(0x8000 | (length >> 16)));
+        m_build.push_back(char16_t(length & 0xffff));
+    }
+}
+
+// The units of one run: its count, then every cell's length and characters.
+size_t GridRows::runLength(const char16_t *run)
+{
+    const char16_t *p = run + 1;
+    for (int c = int(*run); c > 0; --c) {
+        const int length = readLength(p);
+        p += length;
+    }
+    return size_t(p - run);
+}
+
+void GridRows::Clear()
+{
+    std::vector<char16_t *>().swap(m_rows);
+    std::vector<std::unique_ptr<char16_t[]>>().swap(m_blocks);
+    m_free = nullptr;
+    m_room = m_used = m_live = 0;
+    m_build.clear();
+    m_cells = 0;
+}
+
+void GridRows::Resize(int rows)
+{
+    const size_t n = size_t(std::max(rows, 0));
+    for (size_t r = n; r < m_rows.size(); ++r)
+        if (m_rows[r])
+            m_live -= runLength(m_rows[r]);
+    m_rows.resize(n, nullptr);
+}
+
+int GridRows::CellCount(int row) const
+{
+    const char16_t *p = m_rows[size_t(row)];
+    return p ? int(*p) : 0;
+}
+
+QStringView GridRows::Cell(int row, int col) const
+{
+    const char16_t *p = m_rows[size_t(row)];
+    if (!p || col < 0 || col >= int(*p))
+        return QStringView();
+    ++p;
+    for (int c = 0;; ++c) {
+        const int length = readLength(p);
+        if (c == col)
+            return QStringView(p, length);
+        p += length;
+    }
+}
+
+void GridRows::AddCell(QStringView text)
+{
+    if (m_build.empty())
+        m_build.push_back(0);
+    addLength(text.size());
+    m_build.insert(m_build.end(), text.utf16(), text.utf16() + text.size());
+    ++m_cells;
+}
+
+void GridRows::AddCellLatin1(const char *text, int length)
+{
+    if (m_build.empty())
+        m_build.push_back(0);
+    addLength(length);
+    for (int i = 0; i < length; ++i)
+        m_build.push_back(char16_t(uchar(text[i])));
+    ++m_cells;
+}
+
+char16_t *GridRows::allocate(size_t units)
+{
+    // blocks of 256K units (512 KB), or one of its own for a longer run
+    constexpr size_t Block_Units = size_t(1) << 18;
+    if (units > m_room) {
+        const size_t size = std::max(units, Block_Units);
+        m_blocks.emplace_back(new char16_t[size]);
+        m_free = m_blocks.back().get();
+        m_room = size;
+    }
+    char16_t *run = m_free;
+    m_free += units;
+    m_room -= units;
+    m_used += units;
+    return run;
+}
+
+void GridRows::store(size_t row)
+{
+    if (m_build.empty())
+        m_build.push_back(0);
+    m_build[0] = char16_t(std::min(m_cells, 0xffff));
+    if (m_rows[row]) {
+        m_live -= runLength(m_rows[row]);
+        m_rows[row] = nullptr;
+    }
+    // a row of empty cells only holds nothing
+    bool blank = true;
+    for (size_t i = 1; i < m_build.size() && blank; ++i)
+        blank = m_build[i] == 0;
+    if (!blank) {
+        char16_t *run = allocate(m_build.size());
+        std::copy(m_build.begin(), m_build.end(), run);
+        m_rows[row] = run;
+        m_live += m_build.size();
+    }
+    m_build.clear();
+    m_cells = 0;
+}
+
+void GridRows::EndRow()
+{
+    m_rows.push_back(nullptr);
+    store(m_rows.size() - 1);
+}
+
+void GridRows::AppendRow(const QStringList &cells, int cols)
+{
+    for (int c = 0; c < cols; ++c)
+        AddCell(c < cells.size() ? QStringView(cells[c]) : QStringView());
+    EndRow();
+}
+
+void GridRows::SetCell(int row, int col, QStringView text)
+{
+    if (col < 0)
+        return;
+    const int count = std::max(CellCount(row), col + 1);
+    for (int c = 0; c < count; ++c)
+        AddCell(c == col ? text : Cell(row, c));
+    store(size_t(row));
+    if (m_used - m_live > std::max<size_t>(m_live, size_t(1) << 18))
+        pack();
+}
+
+// The rows' runs copied into new blocks, the unused ones left behind.
+void GridRows::pack()
+{
+    GridRows packed;
+    packed.m_rows.reserve(m_rows.size());
+    for (char16_t *run : m_rows) {
+        char16_t *copy = nullptr;
+        if (run) {
+            const size_t units = runLength(run);
+            copy = packed.allocate(units);
+            std::copy(run, run + units, copy);
+            packed.m_live += units;
+        }
+        packed.m_rows.push_back(copy);
+    }
+    *this = std::move(packed);
+}
+
+void GridRows::Truncate(int cols)
+{
+    cols = std::max(cols, 0);
+    for (char16_t *run : m_rows)
+        if (run && int(run[0]) > cols) {
+            // the cells cut off stay behind, unused
+            m_live -= runLength(run);
+            run[0] = char16_t(cols);
+            m_live += runLength(run);
+        }
+}
+
+void GridRows::MoveCell(int from, int to, int cols)
+{
+    std::vector<int> order(static_cast<size_t>(cols));
+    for (int c = 0; c < cols; ++c)
+        order[size_t(Moved_Column_Index(c, from, to))] = c;
+    GridRows moved;
+    moved.Reserve(Count());
+    for (int r = 0; r < Count(); ++r) {
+        for (int c = 0; c < cols; ++c)
+            moved.AddCell(Cell(r, order[size_t(c)]));
+        moved.EndRow();
+    }
+    *this = std::move(moved);
+}
+
+// ---------------------------------------------------------------- GridTableModel
+
 GridTableModel::GridTableModel(QObject *parent)
     : QAbstractTableModel(parent)
 {
-    m_rows.resize(1);
+}
+
+void GridTableModel::dropRowStyles()
+{
+    for (auto it = m_styles.begin(); it != m_styles.end();) {
+        if (int(it.key() >> 32) >= Rows())
+            it = m_styles.erase(it);
+        else
+            ++it;
+    }
 }
 
 void GridTableModel::SetRows(int rows)
@@ -16,17 +228,12 @@ void GridTableModel::SetRows(int rows)
         return;
     if (rows > old) {
         beginInsertRows(QModelIndex(), old - 1, rows - 2);
-        m_rows.resize(size_t(rows), std::vector<QString>(size_t(m_cols)));
+        m_data.Resize(rows - 1);
         endInsertRows();
     } else {
         beginRemoveRows(QModelIndex(), rows - 1, old - 2);
-        m_rows.resize(size_t(rows));
-        for (auto it = m_styles.begin(); it != m_styles.end();) {
-            if (int(it.key() >> 32) >= rows)
-                it = m_styles.erase(it);
-            else
-                ++it;
-        }
+        m_data.Resize(rows - 1);
+        dropRowStyles();
         endRemoveRows();
     }
 }
@@ -42,8 +249,8 @@ void GridTableModel::SetCols(int cols)
     else
         beginRemoveColumns(QModelIndex(), cols, old - 1);
     m_cols = cols;
-    for (auto &r : m_rows)
-        r.resize(size_t(cols));
+    m_header.resize(size_t(cols));
+    m_data.Truncate(cols);
     m_columns.resize(size_t(cols));
     if (cols < old) {
         for (auto it = m_styles.begin(); it != m_styles.end();) {
@@ -73,78 +280,62 @@ QString GridTableModel::Text(int row, int col) const
 {
     if (!inRange(row, col))
         return QString();
-    return m_rows[size_t(row)][size_t(col)];
+    return TextView(row, col).toString();
 }
 
 void GridTableModel::SetText(int row, int col, const QString &text)
 {
     if (!inRange(row, col))
         return;
-    QString &cell = m_rows[size_t(row)][size_t(col)];
-    if (cell == text)
+    if (TextView(row, col) == text)
         return;
-    cell = text;
-    if (row == 0)
+    if (row == 0) {
+        m_header[size_t(col)] = text;
         Q_EMIT headerDataChanged(Qt::Horizontal, col, col);
-    else
+    } else {
+        m_data.SetCell(row - 1, col, text);
         Q_EMIT dataChanged(index(row - 1, col), index(row - 1, col), {Qt::DisplayRole, Qt::EditRole});
+    }
 }
 
 void GridTableModel::SetRowTexts(int row, const QStringList &texts)
 {
     if (row < 0 || row >= Rows() || m_cols == 0)
         return;
-    auto &r = m_rows[size_t(row)];
-    for (int c = 0; c < m_cols; ++c)
-        r[size_t(c)] = c < texts.size() ? texts[c] : QString();
-    if (row == 0)
+    if (row == 0) {
+        for (int c = 0; c < m_cols; ++c)
+            m_header[size_t(c)] = c < texts.size() ? texts[c] : QString();
         Q_EMIT headerDataChanged(Qt::Horizontal, 0, m_cols - 1);
-    else
-        Q_EMIT dataChanged(index(row - 1, 0), index(row - 1, m_cols - 1), {Qt::DisplayRole, Qt::EditRole});
+        return;
+    }
+    for (int c = 0; c < m_cols; ++c)
+        m_data.SetCell(row - 1, c, c < texts.size() ? QStringView(texts[c]) : QStringView());
+    Q_EMIT dataChanged(index(row - 1, 0), index(row - 1, m_cols - 1), {Qt::DisplayRole, Qt::EditRole});
 }
 
 int GridTableModel::AddRow(const QStringList &texts)
 {
     const int row = Rows();
     beginInsertRows(QModelIndex(), row - 1, row - 1);
-    std::vector<QString> r(static_cast<size_t>(m_cols));
-    for (int c = 0; c < m_cols && c < texts.size(); ++c)
-        r[size_t(c)] = texts[c];
-    m_rows.push_back(std::move(r));
+    m_data.AppendRow(texts, m_cols);
     endInsertRows();
     return row;
 }
 
 void GridTableModel::LoadRows(const QList<QStringList> &rows)
 {
-    beginResetModel();
-    m_rows.resize(1);
-    m_rows.reserve(size_t(rows.size()) + 1);
-    for (const QStringList &texts : rows) {
-        std::vector<QString> r(static_cast<size_t>(m_cols));
-        for (int c = 0; c < m_cols && c < texts.size(); ++c)
-            r[size_t(c)] = texts[c];
-        m_rows.push_back(std::move(r));
-    }
-    for (auto it = m_styles.begin(); it != m_styles.end();) {
-        if (int(it.key() >> 32) >= 1)
-            it = m_styles.erase(it);
-        else
-            ++it;
-    }
-    endResetModel();
+    GridRows data;
+    data.Reserve(int(rows.size()));
+    for (const QStringList &texts : rows)
+        data.AppendRow(texts, m_cols);
+    LoadRows(std::move(data));
 }
 
-void GridTableModel::LoadRows(std::vector<std::vector<QString>> &&rows)
+void GridTableModel::LoadRows(GridRows &&rows)
 {
     beginResetModel();
-    m_rows.resize(1);
-    m_rows.reserve(rows.size() + 1);
-    for (auto &r : rows) {
-        r.resize(size_t(m_cols));
-        m_rows.push_back(std::move(r));
-    }
-    rows.clear();
+    m_data = std::move(rows);
+    m_data.Truncate(m_cols);
     for (auto it = m_styles.begin(); it != m_styles.end();) {
         if (int(it.key() >> 32) >= 1)
             it = m_styles.erase(it);
@@ -274,8 +465,8 @@ void GridTableModel::MoveColumn(int from, int to)
         else
             std::rotate(v.begin() + to, v.begin() + from, v.begin() + from + 1);
     };
-    for (auto &r : m_rows)
-        moveOne(r);
+    moveOne(m_header);
+    m_data.MoveCell(from, to, m_cols);
     moveOne(m_columns);
     if (!m_styles.isEmpty()) {
         auto mapCol = [from, to](int c) { return Moved_Column_Index(c, from, to); };
@@ -309,13 +500,13 @@ QVariant GridTableModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         if (m_columns[size_t(col)].check)
             return QVariant();
-        return m_rows[size_t(row)][size_t(col)];
+        return m_data.Cell(row - 1, col).toString();
     case Qt::EditRole:
-        return m_rows[size_t(row)][size_t(col)];
+        return m_data.Cell(row - 1, col).toString();
     case Qt::CheckStateRole:
         if (!m_columns[size_t(col)].check)
             return QVariant();
-        return Tick_Text(m_rows[size_t(row)][size_t(col)]) ? Qt::Checked : Qt::Unchecked;
+        return Tick_Text(m_data.Cell(row - 1, col)) ? Qt::Checked : Qt::Unchecked;
     case Qt::BackgroundRole: {
         const QColor c = CellBackColor(row, col);
         if (c.isValid())
@@ -346,7 +537,7 @@ QVariant GridTableModel::headerData(int section, Qt::Orientation o, int role) co
     if (o != Qt::Horizontal || section < 0 || section >= m_cols)
         return QAbstractTableModel::headerData(section, o, role);
     if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return m_rows[0][size_t(section)];
+        return m_header[size_t(section)];
     return QVariant();
 }
 
@@ -382,8 +573,8 @@ void GridTableModel::SetColCheck(int col, bool on)
     Q_EMIT ColumnChanged(col);
 }
 
-bool GridTableModel::Tick_Text(const QString &text)
+bool GridTableModel::Tick_Text(QStringView text)
 {
-    const QString t = text.trimmed();
+    const QStringView t = text.trimmed();
     return t == QLatin1String("1") || t == QLatin1String("-1") || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }

@@ -14,6 +14,9 @@
 #include <QFont>
 #include <QHash>
 #include <QStringList>
+#include <QStringView>
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 // Where column c stands after the column at `from` was moved to `to`.
@@ -27,6 +30,67 @@ inline int Moved_Column_Index(int c, int from, int to)
         return c + 1;
     return c;
 }
+
+// The data rows of a grid, compactly: each row is one run of UTF-16 code
+// units holding its cell count, then for every cell its length and its
+// characters, and the runs lie one after another in large blocks. A large
+// page costs little more than its characters and a few allocations, where
+// a text object per cell (or a block per row) would cost several times as
+// much memory and time.
+//
+// Rows are counted from 0 here. A row holds at most the cells it was given;
+// the cells beyond them read as empty. A changed row is written anew at the
+// end and its old run left unused; the runs are packed again once the unused
+// ones outweigh the rows. A view handed out by Cell() is valid until any row
+// changes or the rows are dropped.
+class GridRows
+{
+public:
+    GridRows() = default;
+    GridRows(GridRows &&) noexcept = default;
+    GridRows &operator=(GridRows &&) noexcept = default;
+
+    int Count() const { return int(m_rows.size()); }
+    void Reserve(int rows) { m_rows.reserve(size_t(std::max(rows, 0))); }
+    void Clear();
+    // Rows appended or dropped at the end; new rows are empty.
+    void Resize(int rows);
+
+    QStringView Cell(int row, int col) const;
+    int CellCount(int row) const;
+
+    // Building a row at the end: its cells in order, then EndRow().
+    void AddCell(QStringView text);
+    // A cell of Latin-1 characters (digits and signs).
+    void AddCellLatin1(const char *text, int length);
+    void EndRow();
+    // A whole row at once.
+    void AppendRow(const QStringList &cells, int cols);
+
+    // Rewrites one cell of a row (the row grows to hold it).
+    void SetCell(int row, int col, QStringView text);
+    // Every row keeps at most `cols` cells (in place: nothing is copied).
+    void Truncate(int cols);
+    // Moves cell `from` of every row to index `to`; the cells between shift by one.
+    void MoveCell(int from, int to, int cols);
+
+private:
+    static int readLength(const char16_t *&p);
+    static size_t runLength(const char16_t *run);
+    void addLength(qsizetype length);
+    // The row being built written as row `row`'s run.
+    void store(size_t row);
+    char16_t *allocate(size_t units);
+    void pack();
+
+    std::vector<char16_t *> m_rows;                 // each row's run; null: no cells
+    std::vector<std::unique_ptr<char16_t[]>> m_blocks;
+    char16_t *m_free = nullptr;                     // the rest of the last block
+    size_t m_room = 0;
+    size_t m_used = 0, m_live = 0;                  // units written, units of the rows' runs
+    std::vector<char16_t> m_build;                  // the row being built
+    int m_cells = 0;                                // its cells so far
+};
 
 class GridTableModel : public QAbstractTableModel
 {
@@ -48,7 +112,7 @@ public:
 
     // Shape. SetRows keeps the texts of the rows that stay; new rows and
     // columns are empty; SetCols keeps the settings of the columns that stay.
-    int Rows() const { return int(m_rows.size()); }
+    int Rows() const { return m_data.Count() + 1; }
     void SetRows(int rows);
     int Cols() const { return m_cols; }
     void SetCols(int cols);
@@ -58,7 +122,11 @@ public:
     // Texts by grid row (0 = header) and column; out of range reads "" and
     // writes nothing.
     QString Text(int row, int col) const;
-    const QString &TextRef(int row, int col) const { return m_rows[size_t(row)][size_t(col)]; }
+    // The same without a copy, valid until the row changes (in range only).
+    QStringView TextView(int row, int col) const
+    {
+        return row == 0 ? QStringView(m_header[size_t(col)]) : m_data.Cell(row - 1, col);
+    }
     void SetText(int row, int col, const QString &text);
     // Sets one data row's texts at once (missing cells become empty).
     void SetRowTexts(int row, const QStringList &texts);
@@ -66,8 +134,8 @@ public:
     int AddRow(const QStringList &texts);
     // Replaces every data row at once (the header row stays).
     void LoadRows(const QList<QStringList> &rows);
-    // The same, taking the rows over (each row as wide as the table).
-    void LoadRows(std::vector<std::vector<QString>> &&rows);
+    // The same, taking the rows over.
+    void LoadRows(GridRows &&rows);
 
     // Per-cell colours (an invalid colour clears the cell's own colour).
     void SetCellBackColor(int row, int col, const QColor &c);
@@ -94,7 +162,7 @@ public:
     // which writes "1" or "0" and raises CellEdited. Texts written by the
     // host (SetText) raise nothing.
     void SetColCheck(int col, bool on);
-    static bool Tick_Text(const QString &text);
+    static bool Tick_Text(QStringView text);
 
     // Moves column `from` so that it stands at index `to`; the columns
     // between shift by one. Texts, colours and settings move with it.
@@ -123,7 +191,10 @@ private:
     static quint64 key(int row, int col) { return (quint64(quint32(row)) << 32) | quint32(col); }
     bool inRange(int row, int col) const { return row >= 0 && row < Rows() && col >= 0 && col < m_cols; }
 
-    std::vector<std::vector<QString>> m_rows; // m_rows[0] is the header row
+    void dropRowStyles();
+
+    std::vector<QString> m_header; // the header row's texts
+    GridRows m_data;               // the data rows (grid row r is m_data's row r - 1)
     std::vector<Column> m_columns;
     QHash<quint64, CellStyle> m_styles;
     int m_cols = 0;

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
+#include <utility>
 
 int Key_Code(const QKeyEvent *e)
 {
@@ -151,18 +152,25 @@ void Z_DigitBox::keyReleaseEvent(QKeyEvent *e)
 void Z_DigitBox::focusInEvent(QFocusEvent *e)
 {
     QLineEdit::focusInEvent(e);
+    clickFocus_ = e->reason() == Qt::MouseFocusReason;
     Q_EMIT focusEntered();
 }
 
 void Z_DigitBox::focusOutEvent(QFocusEvent *e)
 {
     QLineEdit::focusOutEvent(e);
+    clickFocus_ = false;
     Q_EMIT focusLeft(e->reason());
 }
 
 void Z_DigitBox::mouseReleaseEvent(QMouseEvent *e)
 {
     QLineEdit::mouseReleaseEvent(e);
+    // The press placed the caret where it fell and undid the selection made
+    // on entering; unless the user dragged over digits, select again so that
+    // typing replaces them (a full box would refuse them).
+    if (std::exchange(clickFocus_, false) && e->button() == Qt::LeftButton && !hasSelectedText())
+        Q_EMIT focusClicked();
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
         Q_EMIT clicked();
 }
@@ -203,6 +211,7 @@ Z_ThreeBox::Z_ThreeBox(const QString &separator, const int limits[3], QWidget *p
             focusFlag_ = true;
             Select_On_Enter(i);
         });
+        connect(b, &Z_DigitBox::focusClicked, this, [this, i] { Select_On_Enter(i); });
         connect(b, &Z_DigitBox::focusLeft, this, [this, i](Qt::FocusReason reason) {
             // A context menu over the box is no leaving.
             if (reason == Qt::PopupFocusReason)

@@ -65,6 +65,9 @@ Q_SIGNALS:
     void keyAscii(int &code);
     void keyUp(int &keyCode, int &shift);
     void focusEntered();
+    // The click that gave the box the focus has ended without selecting:
+    // the control selects again what typing should replace.
+    void focusClicked();
     void focusLeft(Qt::FocusReason reason);
     void clicked();
     void doubleClicked();
@@ -80,6 +83,7 @@ protected:
 private:
     Z_DigitValidator *filter_;
     bool putting_ = false;
+    bool clickFocus_ = false; // the focus came with a mouse press not yet released
     int caretAtKeyDown_ = 0;
 };
 

@@ -163,13 +163,73 @@ static QString cellText(const QVariant &v, bool amount)
     return v.toString();
 }
 
-// The rows of a statement as grid texts: read straight from the server when
-// it answers; otherwise through the access layer, which reconnects a lost
-// link, runs it again and reports what still fails.
-static bool readRows(DbConn &conn, const QString &sql, const QVariantList &binds, const List_Fill_Def &fill,
-                     QStringList *headers, std::vector<std::vector<QString>> *rows)
+// The digits of a whole number into `out` (grouped by "," for an amount);
+// their count.
+static int wholeText(qint64 v, bool grouped, char *out)
 {
-    auto text = [&](const QVariant &v, int c) { return cellText(v, c == fill.blue || c == fill.red); };
+    char digits[24];
+    int n = 0;
+    quint64 u = v < 0 ? 0 - quint64(v) : quint64(v);
+    do {
+        if (grouped && n > 0 && n % 4 == 3)
+            digits[n++] = ',';
+        digits[n++] = char('0' + u % 10);
+        u /= 10;
+    } while (u);
+    int length = 0;
+    if (v < 0)
+        out[length++] = '-';
+    while (n)
+        out[length++] = digits[--n];
+    return length;
+}
+
+// A value appended to the row being built, as cellText writes it, without
+// a text object for the numbers and texts that make most cells.
+static void addCell(GridRows &rows, const QVariant &v, bool amount)
+{
+    char buf[32];
+    const int type = v.typeId();
+    if (type == QMetaType::QString) {
+        rows.AddCell(*static_cast<const QString *>(v.constData()));
+        return;
+    }
+    if (!v.isNull()) {
+        if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Short || type == QMetaType::UShort
+            || type == QMetaType::UInt) {
+            rows.AddCellLatin1(buf, wholeText(v.toLongLong(), amount, buf));
+            return;
+        }
+        if (type == QMetaType::Double) {
+            const double d = v.toDouble();
+            if (amount && std::isfinite(d) && std::fabs(d) < 9e15) {
+                rows.AddCellLatin1(buf, wholeText(std::llround(d), true, buf));
+                return;
+            }
+            if (!amount && d == std::floor(d) && std::fabs(d) < 9e15) {
+                rows.AddCellLatin1(buf, wholeText(qint64(d), false, buf));
+                return;
+            }
+        }
+    }
+    rows.AddCell(cellText(v, amount));
+}
+
+// The rows of a statement as grid texts, each put straight into the grid's
+// compact rows as it comes (the last column numbered 1..n when asked): read
+// from the server as it answers; otherwise through the access layer, which
+// reconnects a lost link, runs it again and reports what still fails.
+static bool readRows(DbConn &conn, const QString &sql, const QVariantList &binds, const List_Fill_Def &fill,
+                     bool numberRows, QStringList *headers, GridRows *rows)
+{
+    auto amount = [&](int c) { return c == fill.blue || c == fill.red; };
+    auto rowNumber = [&](int c, int n) {
+        if (!numberRows || c != n - 1)
+            return false;
+        char buf[24];
+        rows->AddCellLatin1(buf, wholeText(rows->Count() + 1, false, buf));
+        return true;
+    };
     {
         Busy_Pointer busy;
         QSqlQuery q(conn.db());
@@ -189,13 +249,13 @@ static bool readRows(DbConn &conn, const QString &sql, const QVariantList &binds
             for (int c = 0; c < n; ++c)
                 *headers << rec.fieldName(c);
             while (q.next()) {
-                std::vector<QString> cells(static_cast<size_t>(n));
                 for (int c = 0; c < n; ++c)
-                    cells[size_t(c)] = text(q.value(c), c);
-                rows->push_back(std::move(cells));
+                    if (!rowNumber(c, n))
+                        addCell(*rows, q.value(c), amount(c));
+                rows->EndRow();
                 // a very large page: the windows keep painting meanwhile
                 // (no input is taken, so nothing can start a second fill)
-                if (rows->size() % 50000 == 0)
+                if (rows->Count() % 50000 == 0)
                     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             }
             return true;
@@ -207,11 +267,12 @@ static bool readRows(DbConn &conn, const QString &sql, const QVariantList &binds
     const int n = rs.FieldCount();
     for (int c = 0; c < n; ++c)
         *headers << rs.FieldName(c);
+    rows->Reserve(rs.RecordCount());
     for (; !rs.EOF_(); rs.MoveNext()) {
-        std::vector<QString> cells(static_cast<size_t>(n));
         for (int c = 0; c < n; ++c)
-            cells[size_t(c)] = text(rs.Fields(c), c);
-        rows->push_back(std::move(cells));
+            if (!rowNumber(c, n))
+                addCell(*rows, rs.Fields(c), amount(c));
+        rows->EndRow();
     }
     return true;
 }
@@ -220,17 +281,18 @@ bool List_Grid_Fill(zGrid *grid, DbConn &conn, const QString &sql, const QVarian
                     const List_Fill_Def &fill, bool numberRows)
 {
     GridTableModel *t = grid->Table();
+    // The rows shown are let go before the new ones are read: a page of
+    // millions of rows is never held twice.
+    if (grid->Rows() > 1)
+        grid->LoadRows({});
     QStringList headers;
-    std::vector<std::vector<QString>> rows;
-    if (!readRows(conn, sql, binds, fill, &headers, &rows)) {
+    GridRows rows;
+    if (!readRows(conn, sql, binds, fill, numberRows, &headers, &rows)) {
         // no stale rows that look like the new result
         grid->LoadRows({});
         return false;
     }
     const int n = int(headers.size());
-    if (numberRows && n > 0)
-        for (size_t r = 0; r < rows.size(); ++r)
-            rows[r][size_t(n - 1)] = QString::number(r + 1);
     grid->SetRedraw(false);
     grid->ClearGrouping();
     grid->SetCols(n);

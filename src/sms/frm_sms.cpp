@@ -254,15 +254,14 @@ void frm_SMS::SMA()
     MSH->SetCols(n);
     for (int c = 0; c < n; ++c)
         t->SetText(0, c, rs.FieldName(c));
-    std::vector<std::vector<QString>> rows;
-    rows.reserve(size_t(rs.RecordCount()));
+    GridRows rows;
+    rows.Reserve(rs.RecordCount());
     for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext()) {
-        std::vector<QString> cells(static_cast<size_t>(n));
         for (int c = 0; c < n; ++c)
-            cells[size_t(c)] = SMS_Value_Text(rs.Fields(c));
-        cells[1] = QStringLiteral("1");
-        cells[size_t(n - 1)] = QString::number(rows.size() + 1);
-        rows.push_back(std::move(cells));
+            rows.AddCell(c == n - 1 ? QString::number(rows.Count() + 1)
+                         : c == 1   ? QStringLiteral("1")
+                                    : SMS_Value_Text(rs.Fields(c)));
+        rows.EndRow();
     }
     t->LoadRows(std::move(rows));
 
@@ -300,8 +299,8 @@ QVariantList frm_SMS::Selected_List()
     const GridTableModel *t = MSH->Table();
     const int rows = t->Rows();
     for (int r = 1; r < rows; ++r)
-        if (GridTableModel::Tick_Text(t->TextRef(r, 1)))
-            out << t->TextRef(r, 0);
+        if (GridTableModel::Tick_Text(t->TextView(r, 1)))
+            out << t->Text(r, 0);
     return out;
 }
 

@@ -3,9 +3,13 @@
 #include "ui/formnames.h"
 #include "core/globals.h"
 #include "core/hooks.h"
+#include "core/errors.h"
 #include "ui/keys.h"
+#include "ui/mdlreport.h"
 #include "ui/modal.h"
+#include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -238,6 +242,15 @@ Print_Preview::Print_Preview(QPrinter *printer, const QString &name, const QStri
     setObjectName(name);
     setWindowTitle(caption);
     setLayoutDirection(Qt::RightToLeft);
+    // Qt's print tool asks for the printer in its own dialog; the printer
+    // and copies were chosen before the preview opened (or are the current
+    // printer's), so the tool prints without asking again.
+    for (QAction *a : findChildren<QAction *>())
+        if (a->text() == QCoreApplication::translate("QPrintPreviewDialog", "Print")) {
+            a->disconnect(this);
+            a->setObjectName(QStringLiteral("cmdPrint"));
+            connect(a, &QAction::triggered, this, &Print_Preview::cmdPrint_Click);
+        }
     if (auto *bar = findChild<QToolBar *>()) {
         bar->addSeparator();
         QAction *exit = bar->addAction(QStringLiteral("خروج"));
@@ -252,6 +265,23 @@ int Print_Preview::pageCount() const
 {
     const auto *w = findChild<QPrintPreviewWidget *>();
     return w ? w->pageCount() : 0;
+}
+
+void Print_Preview::cmdPrint_Click()
+{
+    const QPageLayout layout = printer()->pageLayout();
+    QString error;
+    const bool ok = Print_Job(this, printer()->docName(), [this, &layout](QPrinter &p) {
+        p.setPageLayout(layout);
+        Q_EMIT paintRequested(&p);
+        return p.printerState() != QPrinter::Error;
+    }, &error);
+    if (ok) {
+        accept();
+        return;
+    }
+    if (!error.isEmpty())
+        Mdl_Error(this, ERR_REPORT_PRINT, error, QStringLiteral("Report_Load_Action"));
 }
 
 void Print_Preview::cmdExit_Click()

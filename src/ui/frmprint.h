@@ -63,7 +63,8 @@ private:
 };
 
 // A print preview window: the preview of Qt with an exit button; used by
-// the report window and the grid preview.
+// the report window and the grid preview. Its print tool prints at once on
+// the current printer, as the page setup of the preview stands.
 class Print_Preview : public QPrintPreviewDialog
 {
     Q_OBJECT
@@ -72,5 +73,6 @@ public:
     // The number of pages the preview shows.
     int pageCount() const;
 public Q_SLOTS:
+    void cmdPrint_Click();
     void cmdExit_Click();
 };

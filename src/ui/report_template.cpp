@@ -1,15 +1,153 @@
 #include "ui/report_template.h"
+#include "core/globals.h"
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
+#include <functional>
 
 namespace {
+
+// The lines of a template or of the sources file: each "[name]" goes to
+// onSection, each "key = value" to onKey (the key simplified, in lower
+// case); blank lines and lines starting with "#" or ";" are skipped.
+// `line` counts the lines as they are read, and one past the last at the end.
+bool walkLines(const QString &text, int &line, const std::function<bool(const QString &)> &onSection,
+               const std::function<bool(const QString &, const QString &)> &onKey,
+               const std::function<bool(const QString &)> &fail)
+{
+    bool inSection = false;
+    for (QString raw : text.split(QLatin1Char('\n'))) {
+        ++line;
+        const QString s = raw.remove(QLatin1Char('\r')).trimmed();
+        if (s.isEmpty() || s.startsWith(QLatin1Char('#')) || s.startsWith(QLatin1Char(';')))
+            continue;
+        if (s.startsWith(QLatin1Char('['))) {
+            if (!s.endsWith(QLatin1Char(']')))
+                return fail(QStringLiteral("a section name must end with \"]\""));
+            if (!onSection(s.mid(1, s.size() - 2)))
+                return false;
+            inSection = true;
+            continue;
+        }
+        const int eq = s.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            return fail(QStringLiteral("expected \"key = value\""));
+        if (!inSection)
+            return fail(QStringLiteral("\"key = value\" before the first [section]"));
+        if (!onKey(s.left(eq).simplified().toLower(), s.mid(eq + 1).trimmed()))
+            return false;
+    }
+    ++line;
+    return true;
+}
+
+bool tableAndAlias(const QString &text, QString &table, QString &alias, QString *error)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*)(?:\\s+as\\s+([A-Za-z_][A-Za-z0-9_]*))?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(text.trimmed());
+    if (!m.hasMatch()) {
+        *error = QStringLiteral("\"%1\": expected a table or view name, optionally followed by \"as\" and an alias").arg(text);
+        return false;
+    }
+    table = m.captured(1);
+    alias = m.captured(2).isEmpty() ? table : m.captured(2);
+    return true;
+}
+
+// "join = inner|left <table> [as <alias>] on <condition>"
+const QRegularExpression Table_Join(QStringLiteral("^(inner|left)\\s+(.+?)\\s+on\\s+(.+)$"),
+                                    QRegularExpression::CaseInsensitiveOption);
+// "join = inner|left <set> of <alias>": a set of joins of the shared sources
+const QRegularExpression Set_Join(
+    QStringLiteral("^(inner|left)\\s+([A-Za-z][A-Za-z0-9_ ]*?)\\s+of\\s+([A-Za-z_][A-Za-z0-9_]*)$"),
+    QRegularExpression::CaseInsensitiveOption);
+// A join of a set: "<table> [as <alias>] on <condition>", its kind given where the set is used
+const QRegularExpression Set_Member(QStringLiteral("^(.+?)\\s+on\\s+(.+)$"), QRegularExpression::CaseInsensitiveOption);
+// The name of a source or a set
+const QRegularExpression Source_Name(QStringLiteral("^[A-Za-z][A-Za-z0-9_ ]*$"));
+
+QString fileName(const QString &path) { return QFileInfo(path).fileName(); }
+
+const Report_Source *findSource(const Report_Sources &sources, const QString &name)
+{
+    const auto it = sources.byName.constFind(name.simplified().toLower());
+    return it == sources.byName.cend() ? nullptr : &it.value();
+}
+
+// The joins a "join =" text adds: one table, or every join of a set of
+// the shared sources hung on the alias the text names.
+bool expandJoin(const QString &text, const Report_Sources *sources, QList<Report_Join> &out, QString *error)
+{
+    if (const auto m = Set_Join.match(text); m.hasMatch()) {
+        const QString name = m.captured(2).simplified();
+        const Report_Source *set = sources ? findSource(*sources, name) : nullptr;
+        if (!set) {
+            *error = QStringLiteral("unknown set of joins \"%1\" (the shared sources are in %2)")
+                         .arg(name, sources ? sources->path : Report_Sources_Name);
+            return false;
+        }
+        if (!set->joinSet) {
+            *error = QStringLiteral("\"%1\" is a source with a first table of its own: name it with \"source = %1\"").arg(name);
+            return false;
+        }
+        static const QString standIn = QStringLiteral("\\{\\s*%1\\s*\\.");
+        const QRegularExpression own(standIn.arg(QRegularExpression::escape(set->of)), QRegularExpression::CaseInsensitiveOption);
+        const QString onto = QLatin1Char('{') + m.captured(3) + QLatin1Char('.');
+        for (const auto &[line, member] : set->joins) {
+            const auto j = Set_Member.match(member);
+            Report_Join r;
+            r.kind = m.captured(1).toUpper();
+            if (!tableAndAlias(j.captured(1), r.table, r.alias, error))
+                return false;
+            r.on = QString(j.captured(2)).replace(own, onto);
+            out << r;
+        }
+        return true;
+    }
+    const auto m = Table_Join.match(text);
+    if (!m.hasMatch()) {
+        *error = QStringLiteral("join \"%1\": expected \"inner|left <table> [as <alias>] on <condition>\" "
+                                "or \"inner|left <set of joins> of <alias>\"").arg(text);
+        return false;
+    }
+    Report_Join j;
+    j.kind = m.captured(1).toUpper();
+    j.on = m.captured(3);
+    if (!tableAndAlias(m.captured(2), j.table, j.alias, error))
+        return false;
+    out << j;
+    return true;
+}
+
+// A source's first table and its joins, every set it names expanded.
+bool expandSource(const Report_Source &source, const Report_Sources &sources, QString &table, QString &alias,
+                  QList<Report_Join> &joins, QString *error)
+{
+    QString err;
+    if (!tableAndAlias(source.from, table, alias, &err)) {
+        *error = QStringLiteral("%1: %2").arg(fileName(sources.path), err);
+        return false;
+    }
+    for (const auto &[line, text] : source.joins)
+        if (!expandJoin(text, &sources, joins, &err)) {
+            *error = QStringLiteral("%1, line %2: %3").arg(fileName(sources.path)).arg(line).arg(err);
+            return false;
+        }
+    return true;
+}
 
 struct Reader
 {
     Reader(const QString &p, Report_Template &tpl) : path(p), t(tpl) {}
     const QString &path;
     Report_Template &t;
+    // The shared sources, read when the template first names one.
+    std::function<const Report_Sources *(QString *)> loadShared;
+    const Report_Sources *shared = nullptr;
     QString error;
     int line = 0;
     QString section;
@@ -105,14 +243,15 @@ struct Reader
 
     bool tableAndAlias(const QString &text, QString &table, QString &alias)
     {
-        static const QRegularExpression re(
-            QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*)(?:\\s+as\\s+([A-Za-z_][A-Za-z0-9_]*))?$"),
-            QRegularExpression::CaseInsensitiveOption);
-        const auto m = re.match(text.trimmed());
-        if (!m.hasMatch())
-            return fail(QStringLiteral("\"%1\": expected a table or view name, optionally followed by \"as\" and an alias").arg(text));
-        table = m.captured(1);
-        alias = m.captured(2).isEmpty() ? table : m.captured(2);
+        QString err;
+        return ::tableAndAlias(text, table, alias, &err) || fail(err);
+    }
+
+    bool sharedSources()
+    {
+        QString err;
+        if (!shared && !(shared = loadShared(&err)))
+            return fail(err);
         return true;
     }
 
@@ -179,19 +318,28 @@ struct Reader
                 return fail(QStringLiteral("a second \"from\"; further tables come with \"join\""));
             return tableAndAlias(v, t.fromTable, t.fromAlias);
         }
-        if (key == QLatin1String("join")) {
-            static const QRegularExpression re(QStringLiteral("^(inner|left)\\s+(.+?)\\s+on\\s+(.+)$"),
-                                               QRegularExpression::CaseInsensitiveOption);
-            const auto m = re.match(v);
-            if (!m.hasMatch())
-                return fail(QStringLiteral("join \"%1\": expected \"inner|left <table> [as <alias>] on <condition>\"").arg(v));
-            Report_Join j;
-            j.kind = m.captured(1).toUpper();
-            j.on = m.captured(3);
-            if (!tableAndAlias(m.captured(2), j.table, j.alias))
+        if (key == QLatin1String("source")) {
+            if (!t.fromTable.isEmpty())
+                return fail(QStringLiteral("a shared source brings its own first table: \"source\" cannot follow \"from\" or another \"source\""));
+            if (!sharedSources())
                 return false;
-            t.joins << j;
+            const Report_Source *source = findSource(*shared, v);
+            if (!source)
+                return fail(QStringLiteral("unknown source \"%1\" (the shared sources are in %2)").arg(v, shared->path));
+            if (source->joinSet)
+                return fail(QStringLiteral("\"%1\" is a set of joins: join it with \"join = inner|left %1 of <alias>\"").arg(v));
+            QList<Report_Join> joins;
+            QString err;
+            if (!expandSource(*source, *shared, t.fromTable, t.fromAlias, joins, &err))
+                return fail(QStringLiteral("source \"%1\": %2").arg(v, err));
+            t.joins = joins + t.joins;
             return true;
+        }
+        if (key == QLatin1String("join")) {
+            QString err;
+            if (Set_Join.match(v).hasMatch() && !sharedSources())
+                return false;
+            return expandJoin(v, shared, t.joins, &err) || fail(err);
         }
         if (key == QLatin1String("where")) {
             t.where = v;
@@ -284,43 +432,30 @@ struct Reader
 
     bool parse(const QString &text)
     {
-        const QStringList lines = text.split(QLatin1Char('\n'));
-        for (QString raw : lines) {
-            ++line;
-            const QString s = raw.remove(QLatin1Char('\r')).trimmed();
-            if (s.isEmpty() || s.startsWith(QLatin1Char('#')) || s.startsWith(QLatin1Char(';')))
-                continue;
-            if (s.startsWith(QLatin1Char('['))) {
-                if (!s.endsWith(QLatin1Char(']')))
-                    return fail(QStringLiteral("a section name must end with \"]\""));
-                if (!startSection(s.mid(1, s.size() - 2)))
-                    return false;
-                continue;
-            }
-            const int eq = s.indexOf(QLatin1Char('='));
-            if (eq <= 0)
-                return fail(QStringLiteral("expected \"key = value\""));
-            if (section.isEmpty())
-                return fail(QStringLiteral("\"key = value\" before the first [section]"));
-            const QString key = s.left(eq).simplified().toLower();
-            const QString value = s.mid(eq + 1).trimmed();
-            bool ok;
-            if (section == QLatin1String("report"))
-                ok = reportKey(key, value);
-            else if (section == QLatin1String("source"))
-                ok = sourceKey(key, value);
-            else if (column)
-                ok = columnKey(key, value);
-            else if (group)
-                ok = groupKey(key, value);
-            else
-                ok = bandKey(key, value);
-            if (!ok)
-                return false;
-        }
-        ++line;
+        const bool read = walkLines(
+            text, line, [this](const QString &name) { return startSection(name); },
+            [this](const QString &key, const QString &value) {
+                if (section == QLatin1String("report"))
+                    return reportKey(key, value);
+                if (section == QLatin1String("source"))
+                    return sourceKey(key, value);
+                if (column)
+                    return columnKey(key, value);
+                if (group)
+                    return groupKey(key, value);
+                return bandKey(key, value);
+            },
+            [this](const QString &what) { return fail(what); });
+        if (!read)
+            return false;
         if (t.fromTable.isEmpty())
-            return fail(QStringLiteral("the [source] section with \"from = <table or view>\" is missing"));
+            return fail(QStringLiteral("the [source] section with \"from = <table or view>\" or \"source = <shared source>\" is missing"));
+        QSet<QString> aliases{t.fromAlias.toLower()};
+        for (const Report_Join &j : t.joins) {
+            if (aliases.contains(j.alias.toLower()))
+                return fail(QStringLiteral("the source names \"%1\" twice (a shared source may bring it already)").arg(j.alias));
+            aliases << j.alias.toLower();
+        }
         if (t.columns.isEmpty())
             return fail(QStringLiteral("the template has no [column]"));
         for (int i = 0; i < t.columns.size(); ++i) {
@@ -337,14 +472,103 @@ struct Reader
     }
 };
 
+// The shared sources file: [source name] sections (a "from" and joins,
+// which may name sets) and [joins name] sections (an "of" stand-in and
+// joins without a kind).
+struct Sources_Reader
+{
+    explicit Sources_Reader(Report_Sources &sources) : s(sources) {}
+    Report_Sources &s;
+    QString error;
+    int line = 0;
+    Report_Source *current = nullptr;
+
+    bool fail(const QString &what)
+    {
+        error = QStringLiteral("%1, line %2: %3").arg(fileName(s.path)).arg(line).arg(what);
+        return false;
+    }
+
+    bool startSection(const QString &text)
+    {
+        const QString kind = text.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty).toLower();
+        const QString name = text.section(QLatin1Char(' '), 1, -1, QString::SectionSkipEmpty).simplified();
+        if (kind != QLatin1String("source") && kind != QLatin1String("joins"))
+            return fail(QStringLiteral("unknown section [%1]: expected [source <name>] or [joins <name>]").arg(text));
+        if (!Source_Name.match(name).hasMatch())
+            return fail(QStringLiteral("[%1]: a name of letters, digits, \"_\" and blanks, starting with a letter").arg(text));
+        if (s.byName.contains(name.toLower()))
+            return fail(QStringLiteral("\"%1\" is defined twice").arg(name));
+        current = &s.byName[name.toLower()];
+        current->name = name;
+        current->line = line;
+        current->joinSet = kind == QLatin1String("joins");
+        return true;
+    }
+
+    bool key(const QString &key, const QString &v)
+    {
+        Report_Source &c = *current;
+        const QString section = c.joinSet ? QStringLiteral("joins") : QStringLiteral("source");
+        QString table, alias, err;
+        if (key == QLatin1String("from") && !c.joinSet) {
+            if (!c.from.isEmpty())
+                return fail(QStringLiteral("a second \"from\"; further tables come with \"join\""));
+            c.from = v;
+            return tableAndAlias(v, table, alias, &err) || fail(err);
+        }
+        if (key == QLatin1String("of") && c.joinSet) {
+            if (!c.of.isEmpty() || !tableAndAlias(v, table, alias, &err) || table != alias)
+                return fail(QStringLiteral("\"of\" names once the alias the joins' conditions use for the table they hang on"));
+            c.of = v;
+            return true;
+        }
+        if (key == QLatin1String("join")) {
+            if (c.joinSet) {
+                // the kind is the using line's
+                const auto m = Set_Member.match(v);
+                if (!m.hasMatch() || Table_Join.match(v).hasMatch())
+                    return fail(QStringLiteral("join \"%1\": expected \"<table> [as <alias>] on <condition>\", "
+                                               "the kind given where the set is used").arg(v));
+                if (!tableAndAlias(m.captured(1), table, alias, &err))
+                    return fail(err);
+            }
+            c.joins << std::pair{line, v};
+            return true;
+        }
+        return fail(QStringLiteral("unknown key \"%1\" in [%2 %3]").arg(key, section, c.name));
+    }
+
+    bool parse(const QString &text)
+    {
+        const bool read = walkLines(
+            text, line, [this](const QString &name) { return startSection(name); },
+            [this](const QString &k, const QString &v) { return key(k, v); }, [this](const QString &what) { return fail(what); });
+        if (!read)
+            return false;
+        // every source expands, whether a template names it yet or not
+        for (const Report_Source &c : std::as_const(s.byName)) {
+            QString table, alias;
+            QList<Report_Join> joins;
+            line = c.line;
+            if (c.joinSet && (c.of.isEmpty() || c.joins.isEmpty()))
+                return fail(QStringLiteral("[joins %1] needs \"of\" and at least one \"join\"").arg(c.name));
+            if (!c.joinSet && c.from.isEmpty())
+                return fail(QStringLiteral("[source %1] has no \"from\"").arg(c.name));
+            if (!c.joinSet && !expandSource(c, s, table, alias, joins, &error))
+                return false;
+        }
+        return true;
+    }
+};
+
 } // namespace
 
-bool Report_Template_Parse(const QString &text, const QString &path, Report_Template &t, QString *error)
+bool Report_Sources_Parse(const QString &text, const QString &path, Report_Sources &s, QString *error)
 {
-    t = Report_Template();
-    t.path = path;
-    t.name = QFileInfo(path).completeBaseName();
-    Reader r(path, t);
+    s = Report_Sources();
+    s.path = path;
+    Sources_Reader r(s);
     if (r.parse(text))
         return true;
     if (error)
@@ -352,7 +576,7 @@ bool Report_Template_Parse(const QString &text, const QString &path, Report_Temp
     return false;
 }
 
-bool Report_Template_Read(const QString &path, Report_Template &t, QString *error)
+static bool readText(const QString &path, QString &text, QString *error)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -360,5 +584,56 @@ bool Report_Template_Read(const QString &path, Report_Template &t, QString *erro
             *error = QStringLiteral("%1: %2").arg(path, f.errorString());
         return false;
     }
-    return Report_Template_Parse(QString::fromUtf8(f.readAll()), path, t, error);
+    text = QString::fromUtf8(f.readAll());
+    return true;
+}
+
+bool Report_Sources_Read(const QString &path, Report_Sources &s, QString *error)
+{
+    QString text;
+    return readText(path, text, error) && Report_Sources_Parse(text, path, s, error);
+}
+
+static bool parseTemplate(const QString &text, const QString &path, Report_Template &t, QString *error,
+                          const std::function<const Report_Sources *(QString *)> &loadShared)
+{
+    t = Report_Template();
+    t.path = path;
+    t.name = QFileInfo(path).completeBaseName();
+    Reader r(path, t);
+    r.loadShared = loadShared;
+    if (r.parse(text))
+        return true;
+    if (error)
+        *error = r.error;
+    return false;
+}
+
+bool Report_Template_Parse(const QString &text, const QString &path, Report_Template &t, QString *error,
+                           const Report_Sources *sources)
+{
+    return parseTemplate(text, path, t, error, [sources](QString *err) {
+        if (!sources)
+            *err = QStringLiteral("the template names a shared source, and none are given");
+        return sources;
+    });
+}
+
+bool Report_Template_Read(const QString &path, Report_Template &t, QString *error)
+{
+    QString text;
+    if (!readText(path, text, error))
+        return false;
+    // the sources beside the template; a template of My Report uses the shipped ones
+    Report_Sources sources;
+    return parseTemplate(text, path, t, error, [&](QString *err) -> const Report_Sources * {
+        QString file = QFileInfo(path).dir().filePath(Report_Sources_Name);
+        if (!QFileInfo::exists(file))
+            file = Program_Path(QStringLiteral("Report/") + Report_Sources_Name);
+        if (!Report_Sources_Read(file, sources, err)) {
+            *err = QStringLiteral("the shared sources cannot be read: ") + *err;
+            return nullptr;
+        }
+        return &sources;
+    });
 }

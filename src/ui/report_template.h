@@ -2,15 +2,19 @@
 // that describe one printed report. The format is documented in
 // docs/report-templates.md.
 #pragma once
+#include <QHash>
 #include <QList>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 // The extension of template files.
 inline const QString Report_Extension = QStringLiteral(".rep");
+// The file of the shared sources, beside the templates (Report/Sources.inc).
+inline const QString Report_Sources_Name = QStringLiteral("Sources.inc");
 
 enum class Cell_Format { Text, Number, Integer, Decimal, Date, Time, DateTime, Words };
 
@@ -77,8 +81,36 @@ struct Report_Template
     bool rowLines = true;
 };
 
+// One entry of the shared sources file: a source ([source name]: a first
+// table with the joins it brings, named by a template's "source = name"),
+// or a set of joins ([joins name]: hung on any table of a source through
+// "join = inner|left name of <alias>", the kind given by that line).
+struct Report_Source
+{
+    QString name;
+    int line = 0;                          // the line of its section
+    bool joinSet = false;
+    QString from;                          // a source's first table: "Table [as Alias]"
+    QString of;                            // a set's stand-in for the table it hangs on
+    QList<std::pair<int, QString>> joins;  // the "join =" texts with their line numbers
+};
+
+struct Report_Sources
+{
+    QString path;
+    QHash<QString, Report_Source> byName;  // by lower-case name
+};
+
+// Reads the shared sources. False with *error naming the file and line when
+// the text does not follow the format or a source does not expand.
+bool Report_Sources_Parse(const QString &text, const QString &path, Report_Sources &s, QString *error);
+bool Report_Sources_Read(const QString &path, Report_Sources &s, QString *error);
+
 // Reads a template. False with *error naming the file and line when the
-// text does not follow the format.
+// text does not follow the format. The shared sources it names are read
+// from the Sources.inc beside it, else from the shipped Report folder's.
 bool Report_Template_Read(const QString &path, Report_Template &t, QString *error);
-// Reads a template from text (path is only used in messages and as name).
-bool Report_Template_Parse(const QString &text, const QString &path, Report_Template &t, QString *error);
+// Reads a template from text (path is only used in messages and as name),
+// with the shared sources given (none: a template that names one fails).
+bool Report_Template_Parse(const QString &text, const QString &path, Report_Template &t, QString *error,
+                           const Report_Sources *sources = nullptr);

@@ -116,6 +116,8 @@ private Q_SLOTS:
     void date_enabled();
     void date_paste();
     void date_monthLengthTyped();
+    void date_focusSelects_data();
+    void date_focusSelects();
 
     void meli_text_data();
     void meli_text();
@@ -299,6 +301,51 @@ void tst_EntryControls::date_lettersAndEsc()
     Into(d->TxT(2));
     Type(QStringLiteral("12"));
     QCOMPARE(d->TxT(2)->text(), QStringLiteral("2"));
+}
+
+// The focus coming by Tab or by a click selects what typing replaces, as
+// entering by Enter does: a full box takes the typed digits.
+void tst_EntryControls::date_focusSelects_data()
+{
+    QTest::addColumn<bool>("click");
+    QTest::addColumn<int>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("Tab into the year") << false << 0 << "02" << "1302/05/09";
+    QTest::newRow("Tab into the month") << false << 1 << "11" << "1391/11/09";
+    QTest::newRow("Tab into the day") << false << 2 << "23" << "1391/05/23";
+    QTest::newRow("click on the year") << true << 0 << "02" << "1302/05/09";
+    QTest::newRow("click on the month") << true << 1 << "11" << "1391/11/09";
+    QTest::newRow("click on the day") << true << 2 << "23" << "1391/05/23";
+}
+
+void tst_EntryControls::date_focusSelects()
+{
+    QFETCH(bool, click);
+    QFETCH(int, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, read);
+    Z_Date *d = host->date;
+    d->setText(QStringLiteral("1391/05/09"));
+    QWidget *before = box == 0 ? static_cast<QWidget *>(host->other) : d->TxT(box - 1);
+    if (box == 0)
+        QWidget::setTabOrder(host->other, d->TxT(0));
+    before->setFocus(Qt::OtherFocusReason);
+    if (click)
+        QTest::mouseClick(d->TxT(box), Qt::LeftButton, Qt::NoModifier, QPoint(2, d->TxT(box)->height() / 2));
+    else
+        Key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), d->TxT(box));
+    Type(typed);
+    QCOMPARE(d->Text(), read);
+
+    // A click into the box that has the focus already only moves the caret.
+    if (click) {
+        d->TxT(2)->setFocus(Qt::OtherFocusReason);
+        d->TxT(2)->deselect();
+        QTest::mouseClick(d->TxT(2), Qt::LeftButton);
+        QVERIFY(!d->TxT(2)->hasSelectedText());
+    }
 }
 
 void tst_EntryControls::date_setText_data()

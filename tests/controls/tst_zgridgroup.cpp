@@ -1123,6 +1123,91 @@ private Q_SLOTS:
         QCOMPARE(names, QStringList({"آب", "بابا", "پدر", "چای", "ژاله", "گل", "ی"}));
     }
 
+    // The table keeps every text exactly through fills, edits, appended and
+    // dropped rows and columns, and column moves: random steps checked
+    // against plain rows of texts, with empty texts, texts of 40,000 and of
+    // 70,000 characters, and characters outside the basic plane.
+    void textsKeptExactly()
+    {
+        GridTableModel t;
+        std::mt19937 rng(5);
+        auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+        const QStringList texts = {QString(), QStringLiteral("a"), QStringLiteral("امين صندوق ۱۲"),
+                                   QString(40000, QLatin1Char('x')), QString(70000, QChar(0x0628)),
+                                   QString::fromUtf8("\xF0\x9F\x98\x80 7")};
+        std::vector<QStringList> plain{QStringList()}; // the header row first
+        int cols = 0;
+        auto setCols = [&](int n) {
+            t.SetCols(n);
+            cols = n;
+            for (QStringList &r : plain) {
+                while (r.size() < n)
+                    r << QString();
+                r = r.mid(0, n);
+            }
+        };
+        setCols(4);
+        for (int step = 0; step < 400; ++step) {
+            switch (pick(7)) {
+            case 0: { // a fill
+                QList<QStringList> rows;
+                plain.resize(1);
+                for (int r = pick(6); r > 0; --r) {
+                    QStringList row;
+                    for (int c = pick(cols + 2); c > 0; --c)
+                        row << texts[pick(int(texts.size()))];
+                    rows << row;
+                    plain.push_back((row + QStringList(cols, QString())).mid(0, cols));
+                }
+                t.LoadRows(rows);
+                break;
+            }
+            case 1:
+            case 2: { // a cell written, the header's too
+                const int r = pick(int(plain.size())), c = pick(std::max(cols, 1));
+                const QString text = texts[pick(int(texts.size()))];
+                t.SetText(r, c, text);
+                if (c < cols)
+                    plain[size_t(r)][c] = text;
+                break;
+            }
+            case 3: // columns added or dropped
+                setCols(pick(7));
+                break;
+            case 4: { // rows added or dropped
+                const int rows = 1 + pick(6);
+                t.SetRows(rows);
+                plain.resize(size_t(rows), QStringList(cols, QString()));
+                break;
+            }
+            case 5: { // a row appended
+                QStringList row;
+                for (int c = 0; c < cols; ++c)
+                    row << texts[pick(int(texts.size()))];
+                QCOMPARE(t.AddRow(row), int(plain.size()));
+                plain.push_back(row);
+                break;
+            }
+            case 6: // a column moved
+                if (cols > 1) {
+                    const int from = pick(cols), to = pick(cols);
+                    t.MoveColumn(from, to);
+                    for (QStringList &r : plain)
+                        r.move(from, to);
+                }
+                break;
+            }
+            QCOMPARE(t.Rows(), int(plain.size()));
+            QCOMPARE(t.Cols(), cols);
+            for (int r = 0; r < t.Rows(); ++r)
+                for (int c = 0; c < cols; ++c) {
+                    QCOMPARE(t.Text(r, c), plain[size_t(r)][c]);
+                    if (r > 0)
+                        QCOMPARE(t.data(t.index(r - 1, c)).toString(), plain[size_t(r)][c]);
+                }
+        }
+    }
+
     // Random clicks, drags, Esc, method calls and refills: only the known
     // errors, no crash, no lost rows, and the chips, hidden columns and
     // outline levels always agree.

@@ -256,6 +256,48 @@ private Q_SLOTS:
         QVERIFY(f.quiet());
     }
 
+    // The largest page holds every row: more rows than are read between two
+    // repaints, each numbered, keyed and priced as the server has it; a
+    // refresh and a smaller page after it hold their rows right.
+    void everyRowPage()
+    {
+        QVERIFY(f.db->exec(QStringLiteral(
+            "INSERT INTO e_dorvik.S_Takhlie (Code_S, Price, Date_T, Date_Sabt, Code_ST, Ghabz, BGN, ID_Noe_T, Code_SS, STMX1) "
+            "SELECT 1 + g % 250, g * 1000 + g % 3, '1399/01/01', '1399/01/01', 1, g, CASE WHEN g % 10 = 0 THEN 3 ELSE 1 END, "
+            "1, 0, '' FROM generate_series(1, 66000) g")));
+        const QStringList keys = f.column(QStringLiteral("SELECT ID_S_T FROM e_dorvik.S_Takhlie WHERE BGN = 1 ORDER BY ID_S_T"));
+        QStringList prices, numbers;
+        for (const QString &p : f.column(QStringLiteral("SELECT Price FROM e_dorvik.S_Takhlie WHERE BGN = 1 ORDER BY ID_S_T")))
+            prices << List_Amount_Text(p.toDouble());
+        for (int r = 1; r <= keys.size(); ++r)
+            numbers << QString::number(r);
+        QVERIFY(keys.size() > 50000);
+        auto w = Open_List(2);
+        const int all = w->Combox1->findText(QStringLiteral("100000000"));
+        QCOMPARE(all, 7);
+        w->Combox1->setCurrentIndex(all);
+        emit w->Combox1->activated(all);
+        QCOMPARE(w->Top_Select, 100000000L);
+        for (int round = 0; round < 2; ++round) {
+            QCOMPARE(w->MSH->Rows() - 1, keys.size());
+            QCOMPARE(w->MSH->model()->rowCount(), keys.size()); // the rows the grid shows
+            const int last = w->MSH->Cols() - 1;
+            QCOMPARE(Column_Texts(w->MSH, last), numbers);
+            QCOMPARE(Column_Texts(w->MSH, 0), keys);
+            QCOMPARE(Column_Texts(w->MSH, 5), prices);
+            QCOMPARE(w->MSH->TextMatrix(0, 5), QStringLiteral("مبلغ"));
+            QCOMPARE(w->MSH->TextMatrix(keys.size(), 8), QStringLiteral("نام%1 فاميل%1").arg(65999 % 250 + 1));
+            w->cmdFind_Click();
+        }
+        w->Combox1->setCurrentIndex(1);
+        emit w->Combox1->activated(1);
+        QCOMPARE(w->MSH->Rows(), 201);
+        QCOMPARE(Column_Texts(w->MSH, w->MSH->Cols() - 1), numbers.mid(0, 200));
+        QCOMPARE(Column_Texts(w->MSH, 0), keys.mid(0, 200));
+        QVERIFY(f.quiet());
+        QVERIFY(f.db->exec(QStringLiteral("DELETE FROM e_dorvik.S_Takhlie WHERE ID_S_T > 4")));
+    }
+
     void coinLists()
     {
         auto in = Open_List(4);

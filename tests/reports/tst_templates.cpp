@@ -261,6 +261,50 @@ private Q_SLOTS:
         QCOMPARE(errorWindows, 0);
     }
 
+    // What every template reads over the data set, row by row as printed,
+    // is kept in template_rows.txt beside this test: a change to a shared
+    // source, a join or a column shows here as the rows it changes. After a
+    // deliberate change, CB_WRITE_ROWS=1 writes the file anew, to be read
+    // over before it is committed.
+    void sameRows()
+    {
+        QStringList lines;
+        const QList<Report_Request> requests = everyRequest();
+        for (const Report_Request &r : requests) {
+            Report_Run run;
+            long number = 0;
+            QString error;
+            QVERIFY2(Report_Prepare(run, r, &number, &error), qPrintable(error));
+            lines << QStringLiteral("== %1: %2").arg(r.templateName, r.selection);
+            for (const Report_Row &row : run.rows) {
+                QString line = row.cells.join(QStringLiteral(" | "));
+                if (!row.groups.isEmpty())
+                    line += QStringLiteral(" || ") + row.groups.join(QStringLiteral(" | "));
+                lines << line;
+            }
+        }
+        const QString file = qEnvironmentVariable("CB_SOURCE_DIR") + QStringLiteral("/tests/reports/template_rows.txt");
+        const QString head = QStringLiteral(
+            "# The rows each report template reads over the data set of tst_templates, one\n"
+            "# request after another. Written by CB_WRITE_ROWS=1 ./tst_templates sameRows.\n");
+        if (qEnvironmentVariableIsSet("CB_WRITE_ROWS")) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write((head + lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+        }
+        QStringList kept = Read_Text(file).split(QLatin1Char('\n'));
+        kept.removeIf([](const QString &l) { return l.isEmpty() || l.startsWith(QLatin1Char('#')); });
+        QString request;
+        for (int i = 0; i < std::max(lines.size(), kept.size()); ++i) {
+            const QString now = lines.value(i), before = kept.value(i);
+            if (now.startsWith(QLatin1String("== ")))
+                request = now;
+            QVERIFY2(now == before, qPrintable(QStringLiteral("%1 (line %2 of the rows):\n  now:    %3\n  before: %4\n"
+                                                               "(CB_WRITE_ROWS=1 writes template_rows.txt anew)")
+                                                   .arg(request).arg(i + 1).arg(now, before)));
+        }
+    }
+
     // Over the largest amounts, 11-digit landlines, long names and
     // two-line addresses: every figure a template prints is on its page
     // whole, at a size its cell holds, and every text that wraps ends where

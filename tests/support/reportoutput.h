@@ -9,13 +9,14 @@
 #include <QProcess>
 #include <QStringList>
 
-// The shipped templates of the source tree copied into a program folder's Report/.
+// The shipped templates of the source tree, with their shared sources,
+// copied into a program folder's Report/.
 inline bool Copy_Shipped_Templates(const QString &programFolder)
 {
     const QString source = qEnvironmentVariable("CB_SOURCE_DIR") + QStringLiteral("/Report/");
     const QString target = programFolder + QStringLiteral("/Report/");
     QDir().mkpath(target);
-    for (const QString &f : QDir(source).entryList({QStringLiteral("*.rep")})) {
+    for (const QString &f : QDir(source).entryList({QStringLiteral("*") + Report_Extension, Report_Sources_Name})) {
         QFile::remove(target + f);
         if (!QFile::copy(source + f, target + f))
             return false;

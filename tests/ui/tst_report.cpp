@@ -15,12 +15,14 @@
 #include "ui/bidi.h"
 #include "ui/report_engine.h"
 #include "ui/report_formula.h"
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QUdpSocket>
@@ -41,6 +43,16 @@ static const char *Log_Template =
     "header = code\n"
     "value = {User_Opr.ID_SU}\n";
 
+// Shared sources over the operation log: the user of a log row as a set of
+// joins, and the log with its user as a source.
+static const char *Log_Sources =
+    "[joins user]\n"
+    "of = Row\n"
+    "join = PUser on {PUser.ID_U} = {Row.ID_U}\n"
+    "[source log]\n"
+    "from = User_Opr\n"
+    "join = inner user of User_Opr\n";
+
 class TestReport : public QObject, DbFixture
 {
     Q_OBJECT
@@ -49,12 +61,16 @@ class TestReport : public QObject, DbFixture
     QUdpSocket listener;
 
     QString folder(const QString &sub) const { return db->folder() + QLatin1Char('/') + sub; }
+    static void writeFile(const QString &path, const QString &text)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.toUtf8());
+    }
     void writeTemplate(const QString &sub, const QString &name, const QString &text)
     {
         QDir().mkpath(folder(sub));
-        QFile f(folder(sub) + QLatin1Char('/') + name + Report_Extension);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(text.toUtf8());
+        writeFile(folder(sub) + QLatin1Char('/') + name + Report_Extension, text);
     }
     // Closes every modal window as it appears, recording its name; the
     // error window leaves its text in Err_Title_Text / Err_Detail_Text.
@@ -131,6 +147,7 @@ private Q_SLOTS:
         Company_Name = QStringLiteral("موسسه خيريه نمونه");
         Date_Today = QStringLiteral("1402/05/01");
         writeTemplate(QStringLiteral("Report"), QStringLiteral("Log"), QString::fromUtf8(Log_Template));
+        writeFile(folder(QStringLiteral("Report/") + Report_Sources_Name), QString::fromUtf8(Log_Sources));
         QVERIFY(listener.bind(QHostAddress::LocalHost, 0));
         Activity_Socket().setRemoteHost(QStringLiteral("127.0.0.1"));
         Activity_Socket().setRemotePort(listener.localPort());
@@ -281,6 +298,107 @@ private Q_SLOTS:
         QVERIFY(!Report_Template_Parse(text, QStringLiteral("/x/Report/Bad.rep"), t, &error));
         QVERIFY2(error.startsWith(QLatin1String("Bad.rep")), qPrintable(error));
         QVERIFY2(error.contains(message), qPrintable(error));
+    }
+
+    // A template that names a shared source and a set of joins reads what
+    // the same joins written by hand read, in the same statement; a
+    // template of My Report uses the sources of the shipped folder.
+    void sharedSources()
+    {
+        const QString shared = QString::fromUtf8(Log_Template).replace(
+            QStringLiteral("from = User_Opr\njoin = inner PUser on {PUser.ID_U} = {User_Opr.ID_U}\n"), QStringLiteral("source = log\n"));
+        QVERIFY(shared.contains(QLatin1String("source = log")));
+        writeTemplate(QStringLiteral("Report"), QStringLiteral("Shared"), shared);
+        writeTemplate(QStringLiteral("My Report"), QStringLiteral("MyShared"), shared);
+        const QString leftJoin = QString::fromUtf8(Log_Template).replace(
+            QStringLiteral("join = inner PUser on {PUser.ID_U} = {User_Opr.ID_U}"), QStringLiteral("join = left user of User_Opr"));
+        writeTemplate(QStringLiteral("Report"), QStringLiteral("SharedLeft"), leftJoin);
+        auto prepared = [](const QString &name) {
+            Report_Run run;
+            long number = 0;
+            QString error;
+            if (!Report_Prepare(run, request(name), &number, &error))
+                run.sql = error;
+            return run;
+        };
+        const Report_Run byHand = prepared(QStringLiteral("Log"));
+        QCOMPARE(byHand.rows.size(), 7);
+        for (const QString &name : {QStringLiteral("Shared"), QStringLiteral("MyShared")}) {
+            const Report_Run run = prepared(name);
+            QCOMPARE(run.sql, byHand.sql);
+            QCOMPARE(run.rows.size(), byHand.rows.size());
+        }
+        const Report_Run left = prepared(QStringLiteral("SharedLeft"));
+        QCOMPARE(left.sql, QString(byHand.sql).replace(QStringLiteral(" INNER JOIN "), QStringLiteral(" LEFT JOIN ")));
+        QVERIFY(left.sql.contains(QLatin1String(" LEFT JOIN ")));
+    }
+
+    // A shared source or set that is unknown, misused or badly defined
+    // stops the template with the file, the line and the name.
+    void sharedSourceFaults_data()
+    {
+        QTest::addColumn<QString>("source");   // the template's [source] section
+        QTest::addColumn<QString>("sources");  // the shared sources; empty: Log_Sources
+        QTest::addColumn<QString>("message");
+        const QString none;
+        QTest::newRow("unknown source") << "source = users log" << none << "Bad.rep, line 2: unknown source \"users log\"";
+        QTest::newRow("a set as source") << "source = user" << none << "line 2: \"user\" is a set of joins";
+        QTest::newRow("unknown set") << "from = User_Opr\njoin = left users of User_Opr" << none
+                                     << "line 3: unknown set of joins \"users\"";
+        QTest::newRow("a source as set") << "from = User_Opr\njoin = left log of User_Opr" << none
+                                         << "line 3: \"log\" is a source with a first table of its own";
+        QTest::newRow("source after from") << "from = User_Opr\nsource = log" << none << "line 3: a shared source brings its own first table";
+        QTest::newRow("a table twice") << "source = log\njoin = left PUser on {PUser.ID_U} = {User_Opr.ID_U}" << none
+                                       << "names \"PUser\" twice";
+        QTest::newRow("a kind inside a set") << "source = log" << "[joins user]\nof = Row\njoin = left PUser on {PUser.ID_U} = {Row.ID_U}\n"
+                                             << "Sources.inc, line 3: join";
+        QTest::newRow("a set without of") << "source = log" << "[joins user]\njoin = PUser on {PUser.ID_U} = {Row.ID_U}\n"
+                                          << "Sources.inc, line 1: [joins user] needs \"of\"";
+        QTest::newRow("a source without from") << "source = log" << "[source log]\njoin = inner PUser on {PUser.ID_U} = {User_Opr.ID_U}\n"
+                                               << "Sources.inc, line 1: [source log] has no \"from\"";
+        QTest::newRow("a source naming an unknown set") << "source = log" << "[source log]\nfrom = User_Opr\njoin = inner user of User_Opr\n"
+                                                        << "Sources.inc, line 3: unknown set of joins \"user\"";
+        QTest::newRow("defined twice") << "source = log" << QString::fromUtf8(Log_Sources) + "[source Log]\nfrom = User_Opr\n"
+                                       << "Sources.inc, line 7: \"Log\" is defined twice";
+        QTest::newRow("unknown section") << "source = log" << "[view log]\n" << "Sources.inc, line 1: unknown section [view log]";
+    }
+    void sharedSourceFaults()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, sources);
+        QFETCH(QString, message);
+        const QString file = folder(QStringLiteral("Report/") + Report_Sources_Name);
+        Report_Sources shared;
+        QString error;
+        if (!Report_Sources_Parse(sources.isEmpty() ? QString::fromUtf8(Log_Sources) : sources, file, shared, &error)) {
+            QVERIFY2(error.startsWith(message), qPrintable(error));
+            return;
+        }
+        Report_Template t;
+        const QString text = QStringLiteral("[source]\n") + source + QStringLiteral("\n[column]\nvalue = {User_Opr.ID_SU}\n");
+        QVERIFY(!Report_Template_Parse(text, QStringLiteral("/x/Report/Bad.rep"), t, &error, &shared));
+        QVERIFY2(error.startsWith(QLatin1String("Bad.rep")), qPrintable(error));
+        QVERIFY2(error.contains(message), qPrintable(error));
+    }
+
+    // The shipped sources expand, every shipped template reads with them,
+    // and the street, its region and the route are joined only through the
+    // shared sets, where their keys are written once.
+    void shippedTemplates()
+    {
+        const QString dir = qEnvironmentVariable("CB_SOURCE_DIR") + QStringLiteral("/Report/");
+        Report_Sources shared;
+        QString error;
+        QVERIFY2(Report_Sources_Read(dir + Report_Sources_Name, shared, &error), qPrintable(error));
+        static const QRegularExpression byHand(QStringLiteral("^\\s*join\\s*=.*\\b(AD_Koche|AD_Mantaghe|S_Mantaghe)\\b.*\\bon\\b"),
+                                               QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+        const QStringList templates = QDir(dir).entryList({QStringLiteral("*") + Report_Extension});
+        QVERIFY(templates.size() > 60);
+        for (const QString &f : templates) {
+            Report_Template t;
+            QVERIFY2(Report_Template_Read(dir + f, t, &error), qPrintable(error));
+            QVERIFY2(!byHand.match(Read_Text(dir + f)).hasMatch(), qPrintable(f));
+        }
     }
 
     // The parameters become the template's formula fields, after Company
@@ -437,6 +555,9 @@ private Q_SLOTS:
         QTest::newRow("unknown table") << QString::fromUtf8(Log_Template).replace(QStringLiteral("from = User_Opr"),
                                                                                  QStringLiteral("from = No_Such_View"))
                                        << "" << "No_Such_View";
+        QTest::newRow("unknown shared source")
+            << QString::fromUtf8(Log_Template).replace(QStringLiteral("from = User_Opr"), QStringLiteral("source = lgo"))
+            << "" << "unknown source \"lgo\"";
         QTest::newRow("injected selection") << QString::fromUtf8(Log_Template)
                                             << "{User_Opr.ID_SU} > 0; DELETE FROM PUser" << ";";
         QTest::newRow("injected sort-like text") << QString::fromUtf8(Log_Template)
@@ -684,6 +805,59 @@ private Q_SLOTS:
         };
         QCOMPARE(strays(a, b), 0);
         QCOMPARE(strays(b, a), 0);
+    }
+
+    // The printer is asked for once, before the preview; the preview's
+    // print tool prints on it without a dialog of its own.
+    void printAsksOnce()
+    {
+        const QString pdf = folder(QStringLiteral("out/once.pdf"));
+        QDir().mkpath(folder(QStringLiteral("out")));
+        QFile::remove(pdf);
+        Current_Printer().name = Pdf_Printer_Name();
+        int fileDialogs = 0, printDialogs = 0;
+        Hooks::FileDialog = [&](const QString &, const QString &, const QString &, bool) {
+            ++fileDialogs;
+            return pdf;
+        };
+        // Any print dialog of Qt that shows is counted and closed.
+        struct Watch : QObject
+        {
+            int *count;
+            bool eventFilter(QObject *o, QEvent *e) override
+            {
+                if (e->type() == QEvent::Show)
+                    if (auto *d = qobject_cast<QPrintDialog *>(o)) {
+                        ++*count;
+                        QMetaObject::invokeMethod(d, &QDialog::reject, Qt::QueuedConnection);
+                    }
+                return false;
+            }
+        } watch;
+        watch.count = &printDialogs;
+        qApp->installEventFilter(&watch);
+        Hooks::Modal = [this](QDialog *d) {
+            modals << d->objectName();
+            if (qobject_cast<frmPrint *>(d)) {
+                QMetaObject::invokeMethod(d, "cmdPrint_Click");
+                return;
+            }
+            auto *print = d->findChild<QAction *>(QStringLiteral("cmdPrint"));
+            QVERIFY(print);
+            print->trigger();
+            if (d->isVisible())
+                d->reject();
+        };
+        Report_Request r = request(QStringLiteral("Log"));
+        r.askPrint = true;
+        Mdl_Report_Load(nullptr, r);
+        qApp->removeEventFilter(&watch);
+        Hooks::FileDialog = nullptr;
+        QCOMPARE(modals, (QStringList{QStringLiteral("frmPrint"), QStringLiteral("frmRPT")}));
+        QCOMPARE(printDialogs, 0);
+        QCOMPARE(fileDialogs, 1); // where the PDF goes
+        QVERIFY(QFileInfo(pdf).size() > 0);
+        QVERIFY(!QFile::exists(pdf + QStringLiteral(".part")));
     }
 
     void previewShowsPages()
