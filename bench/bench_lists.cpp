@@ -111,49 +111,60 @@ static int Run(const QString &boxes, const QString &emptyings, const QString &sh
     // chosen in a shown window as the user chooses it, until it is laid out
     // and painted (the window then goes back to 200 rows). Its time beside
     // reading the rows (the same statement run bare on the same connection,
-    // every value read, nothing kept) and beside reading them into plain
-    // rows of values; its memory beside the plain rows'.
+    // every value read, nothing kept), the two run by turns so that both
+    // meet the same load, and beside reading them into plain rows of
+    // values; its memory beside the plain rows'.
     {
-        const int allRounds = 3;
+        const int allRounds = 5;
         const QString sql = List_Query(*Find_List_Def(2), false, 100000000, QString());
-        int bareRows = 0;
-        const Bench_Fill_Figure read = Bench_Measure_Fill(allRounds, [&] { bareRows = bare(sql); }, [] {});
         frm_Z_SH w;
         w.NoeForm = 2;
         w.Form_Load();
         w.show();
         QCoreApplication::processEvents();
         const int all = w.Combox1->findText(QStringLiteral("100000000"));
-        int rows = 0;
+        int rows = 0, bareRows = 0;
         bool numbered = false;
-        const Bench_Fill_Figure page = Bench_Measure_Fill(
-            allRounds,
-            [&] {
-                w.Combox1->setCurrentIndex(all);
-                Q_EMIT w.Combox1->activated(all);
-                QCoreApplication::processEvents();
-                rows = w.MSH->Rows() - 1;
-                const int last = w.MSH->Cols() - 1;
-                numbered = rows > 0 && w.MSH->TextMatrix(1, last) == QLatin1String("1")
-                           && w.MSH->TextMatrix(rows, last) == QString::number(rows);
-            },
-            [&] {
-                w.Combox1->setCurrentIndex(1);
-                Q_EMIT w.Combox1->activated(1);
-                QCoreApplication::processEvents();
-            });
+        std::vector<double> pageMs, readMs;
+        Bench_Fill_Figure page;
+        for (int i = 0; i < allRounds; ++i) {
+            readMs.push_back(Bench_Measure_Fill(1, [&] { bareRows = bare(sql); }, [] {}).ms);
+            page = Bench_Measure_Fill(
+                1,
+                [&] {
+                    w.Combox1->setCurrentIndex(all);
+                    Q_EMIT w.Combox1->activated(all);
+                    QCoreApplication::processEvents();
+                    rows = w.MSH->Rows() - 1;
+                    const int last = w.MSH->Cols() - 1;
+                    numbered = rows > 0 && w.MSH->TextMatrix(1, last) == QLatin1String("1")
+                               && w.MSH->TextMatrix(rows, last) == QString::number(rows);
+                },
+                [&] {
+                    w.Combox1->setCurrentIndex(1);
+                    Q_EMIT w.Combox1->activated(1);
+                    QCoreApplication::processEvents();
+                });
+            pageMs.push_back(page.ms);
+        }
         Bench_Plain_Rows plain;
         const Bench_Fill_Figure floor = Bench_Measure_Fill(
-            allRounds, [&] { Bench_Read_Plain_Rows(Con_H.db(), sql, plain); }, [&] { Bench_Plain_Rows().swap(plain); });
+            3, [&] { Bench_Read_Plain_Rows(Con_H.db(), sql, plain); }, [&] { Bench_Plain_Rows().swap(plain); });
+        const double pageMedian = median(pageMs), readMedian = median(readMs);
         std::printf("emptyings list, page of 100000000: %d rows, %s (read bare: %d)\n", rows,
                     numbered ? "numbered 1..n" : "NOT numbered 1..n", bareRows);
         std::printf("  time %9.1f ms   reading the rows %9.1f ms   ratio %5.2f   into plain rows %9.1f ms   ratio %5.2f\n",
-                    page.ms, read.ms, page.ms / read.ms, floor.ms, page.ms / floor.ms);
+                    pageMedian, readMedian, pageMedian / readMedian, floor.ms, pageMedian / floor.ms);
+        std::printf("  each round: page / reading");
+        for (int i = 0; i < allRounds; ++i)
+            std::printf("  %.0f / %.0f", pageMs[size_t(i)], readMs[size_t(i)]);
+        std::printf(" ms\n");
         std::printf("  memory held %7.1f MB   plain rows %7.1f MB   ratio %5.2f\n", page.heldMb, floor.heldMb,
                     page.heldMb / floor.heldMb);
         std::printf("  memory peak %7.1f MB   plain rows %7.1f MB   ratio %5.2f\n", page.peakMb, floor.peakMb,
                     page.peakMb / floor.peakMb);
         std::printf("  goal: time within 1.5 of reading the rows, memory within 1.2 of plain rows\n");
+        std::fflush(stdout);
     }
     std::printf("errors reported: %d\n", ed.errors + int(ed.msgs.prompts.size()));
     for (const QString &p : ed.msgs.prompts)

@@ -1,6 +1,7 @@
 #include "controls/gridmodel.h"
 
 #include <algorithm>
+#include <utility>
 
 // ---------------------------------------------------------------- GridRows
 
@@ -33,6 +34,21 @@ size_t GridRows::runLength(const char16_t *run)
         p += length;
     }
     return size_t(p - run);
+}
+
+GridRows &GridRows::operator=(GridRows &&other) noexcept
+{
+    if (this != &other) {
+        m_rows = std::exchange(other.m_rows, {});
+        m_blocks = std::exchange(other.m_blocks, {});
+        m_free = std::exchange(other.m_free, nullptr);
+        m_room = std::exchange(other.m_room, 0);
+        m_used = std::exchange(other.m_used, 0);
+        m_live = std::exchange(other.m_live, 0);
+        m_build = std::exchange(other.m_build, {});
+        m_cells = std::exchange(other.m_cells, 0);
+    }
+    return *this;
 }
 
 void GridRows::Clear()

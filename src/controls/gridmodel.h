@@ -47,8 +47,9 @@ class GridRows
 {
 public:
     GridRows() = default;
-    GridRows(GridRows &&) noexcept = default;
-    GridRows &operator=(GridRows &&) noexcept = default;
+    // A moved-from object is left without rows.
+    GridRows(GridRows &&other) noexcept { *this = std::move(other); }
+    GridRows &operator=(GridRows &&other) noexcept;
 
     int Count() const { return int(m_rows.size()); }
     void Reserve(int rows) { m_rows.reserve(size_t(std::max(rows, 0))); }

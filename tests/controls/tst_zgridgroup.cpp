@@ -1206,6 +1206,17 @@ private Q_SLOTS:
                         QCOMPARE(t.data(t.index(r - 1, c)).toString(), plain[size_t(r)][c]);
                 }
         }
+        // rows handed over leave their source empty and usable, writing
+        // nothing into the rows it gave
+        GridRows given;
+        given.AppendRow({QStringLiteral("1"), QStringLiteral("یک")}, 2);
+        GridRows taken = std::move(given);
+        QCOMPARE(given.Count(), 0);
+        given.AppendRow({QStringLiteral("22222"), QStringLiteral("دو")}, 2);
+        QCOMPARE(given.Cell(0, 1).toString(), QStringLiteral("دو"));
+        QCOMPARE(taken.Count(), 1);
+        QCOMPARE(taken.Cell(0, 0).toString(), QStringLiteral("1"));
+        QCOMPARE(taken.Cell(0, 1).toString(), QStringLiteral("یک"));
     }
 
     // Random clicks, drags, Esc, method calls and refills: only the known
