@@ -78,8 +78,8 @@ SET search_path TO $SCHEMA, public;
 BEGIN;
 -- code tables
 INSERT INTO S_Mantaghe SELECT g, 'مسير ' || g FROM generate_series(1, 60) g;
-INSERT INTO S_Noe VALUES (1, 'فلزي كوچك'), (2, 'فلزي بزرگ'), (3, 'چوبي'), (4, 'پلاستيكي'), (5, 'رومیزی');
-INSERT INTO S_Noe_M VALUES (1, 'منزل'), (2, 'مغازه'), (3, 'اداره'), (4, 'مسجد');
+INSERT INTO S_Noe VALUES (1, 'فلزي كوچك'), (2, 'فلزي بزرگ'), (3, 'چوبي'), (4, 'پلاستيكي'), (5, 'رومیزی') ON CONFLICT (ID_S_N) DO UPDATE SET Name_S_N = EXCLUDED.Name_S_N;
+INSERT INTO S_Noe_M VALUES (1, 'منزل'), (2, 'مغازه'), (3, 'اداره'), (4, 'مسجد') ON CONFLICT (ID_S_NM) DO UPDATE SET Name_S_NM = EXCLUDED.Name_S_NM;
 INSERT INTO S_X1 VALUES (1, 'عادي'), (2, 'ويژه'), (3, 'موقت');
 INSERT INTO AD_Mantaghe SELECT g, 'منطقه ' || g FROM generate_series(1, 20) g;
 INSERT INTO AD_Koche (ID_AK, Name_AK, ID_AM)

@@ -21,6 +21,9 @@ CREATE TABLE S_Noe_M (
     CONSTRAINT PK_S_Noe_M PRIMARY KEY (ID_S_NM),
     CONSTRAINT IX_S_Noe_M UNIQUE (Name_S_NM)
 );
+-- A box saved without a type or a place takes row 1 of its table.
+INSERT INTO S_Noe (ID_S_N, Name_S_N) VALUES (1, 'نا مشخص');
+INSERT INTO S_Noe_M (ID_S_NM, Name_S_NM) VALUES (1, 'نا مشخص');
 
 -- Addresses: regions, and streets with their id across all regions. The
 -- item editor writes a street by position: code, name, (id), region,

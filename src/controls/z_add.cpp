@@ -108,6 +108,11 @@ QString Z_Add::Text() const
     return t;
 }
 
+QString Z_Add::z_Caption() const
+{
+    return label_[Street]->text();
+}
+
 QString Z_Add::Free_Text() const
 {
     return free_->text().trimmed();

@@ -21,6 +21,7 @@ class Z_Add : public QWidget
     Q_PROPERTY(QString Z_Add READ Free_Text WRITE Set_Free_Text)
     Q_PROPERTY(QVariant z_ID READ z_ID WRITE Set_z_ID)
     Q_PROPERTY(QString z_Con READ z_Con WRITE Set_z_Con)
+    Q_PROPERTY(QString z_Caption READ z_Caption)
 public:
     enum Part { Region = 0, Street = 1 };
 
@@ -44,6 +45,8 @@ public:
     // "region - street - free text"; without free text no second " - ";
     // empty while no street is shown.
     QString Text() const;
+    // The caption of the part whose choice makes the address: the street's.
+    QString z_Caption() const;
     // The free text without blanks at its ends; writing sets the box.
     QString Free_Text() const;
     void Set_Free_Text(const QString &text);

@@ -183,6 +183,12 @@ std::vector<Statement> Program_Additions()
                                QStringLiteral("S_Noe_M"), QStringLiteral("ID_S_NM"))),
         E(Code_Table_Reference(QStringLiteral("FK_S_Dorvik_AD_Koche"), QStringLiteral("ID_AKx"),
                                QStringLiteral("AD_Koche"), QStringLiteral("ID_AKx"))),
+        // Row 1 of the box types and places, which a box saved without one
+        // takes, for databases whose table was left empty.
+        E(QStringLiteral("INSERT INTO S_Noe (ID_S_N, Name_S_N) SELECT 1, 'نا مشخص' "
+                         "WHERE NOT EXISTS (SELECT 1 FROM S_Noe) ON CONFLICT DO NOTHING")),
+        E(QStringLiteral("INSERT INTO S_Noe_M (ID_S_NM, Name_S_NM) SELECT 1, 'نا مشخص' "
+                         "WHERE NOT EXISTS (SELECT 1 FROM S_Noe_M) ON CONFLICT DO NOTHING")),
         // The message kind every queued single message carries, where the kinds table is.
         E(QStringLiteral("DO $$ BEGIN IF to_regclass('sms_noe') IS NOT NULL THEN "
                          "INSERT INTO SMS_Noe (ID_S_SMS, Name_S_SMS) VALUES (1, 'تشكر') ON CONFLICT DO NOTHING; "

@@ -13,6 +13,7 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTextDocument>
@@ -117,6 +118,84 @@ QLabel *Caption_Label(const QString &text, QWidget *parent, const QString &name)
     if (!name.isEmpty())
         l->setObjectName(name);
     return l;
+}
+
+// A caption's words: the colon and the blanks around them left off.
+static QString captionWords(const QString &text)
+{
+    qsizetype b = 0, e = text.size();
+    while (b < e && (text[b] == QLatin1Char(':') || text[b].isSpace()))
+        ++b;
+    while (e > b && (text[e - 1] == QLatin1Char(':') || text[e - 1].isSpace()))
+        --e;
+    return text.mid(b, e - b);
+}
+
+// The layout under `layout` that holds `w` as one of its items, and its index there.
+static QLayout *holderOf(QLayout *layout, const QWidget *w, int *index)
+{
+    if (!layout)
+        return nullptr;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget() == w) {
+            *index = i;
+            return layout;
+        }
+        if (QLayout *found = holderOf(item->layout(), w, index))
+            return found;
+    }
+    return nullptr;
+}
+
+// The caption a label or a tick box shows; empty for anything else.
+static QString captionOf(const QWidget *w)
+{
+    if (!w)
+        return QString();
+    if (auto *l = qobject_cast<const QLabel *>(w))
+        return Qt::mightBeRichText(l->text()) ? QString() : captionWords(l->text());
+    if (auto *b = qobject_cast<const QAbstractButton *>(w); b && b->isCheckable())
+        return captionWords(b->text());
+    return QString();
+}
+
+// What is placed just before a control in its parent's layout: the label
+// of its form row, the cell before it in a grid row, the item before it in
+// a box row.
+static QWidget *placedBefore(const QWidget *ctl)
+{
+    int i = -1;
+    QLayout *l = ctl->parentWidget() ? holderOf(ctl->parentWidget()->layout(), ctl, &i) : nullptr;
+    QLayoutItem *before = nullptr;
+    if (auto *form = qobject_cast<QFormLayout *>(l)) {
+        return form->labelForField(const_cast<QWidget *>(ctl));
+    } else if (auto *grid = qobject_cast<QGridLayout *>(l)) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(i, &row, &column, &rows, &columns);
+        before = column > 0 ? grid->itemAtPosition(row, column - 1) : nullptr;
+    } else if (qobject_cast<QBoxLayout *>(l) && i > 0) {
+        before = l->itemAt(i - 1);
+    }
+    return before ? before->widget() : nullptr;
+}
+
+QString Ctl_Caption(const QWidget *ctl)
+{
+    if (!ctl)
+        return QString();
+    if (const QString own = captionWords(Ctl_Get(ctl, "z_Caption").toString()); !own.isEmpty())
+        return own;
+    for (QLabel *l : ctl->window()->findChildren<QLabel *>())
+        if (l->buddy() == ctl)
+            return captionOf(l);
+    if (const QString before = captionOf(placedBefore(ctl)); !before.isEmpty())
+        return before;
+    // A box alone in its frame goes by the frame's title.
+    for (QWidget *p = ctl->parentWidget(); p && p != ctl->window(); p = p->parentWidget())
+        if (auto *frame = qobject_cast<QGroupBox *>(p); frame && !frame->title().isEmpty())
+            return captionWords(frame->title());
+    return QString();
 }
 
 bool Ctl_Set(QObject *ctl, const char *member, const QVariant &value)

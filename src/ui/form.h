@@ -67,6 +67,13 @@ int Caption_Width(QLabel *label);
 // A caption beside an input or a combo box, right-aligned as the window reads,
 // never narrower than its text; `name`, when given, is its object name.
 QLabel *Caption_Label(const QString &text, QWidget *parent, const QString &name = QString());
+// The caption a control goes by, as its window shows it without the colon:
+// its own caption (a declared "z_Caption" that is not empty), else the
+// label that names it as its buddy, else the label or tick box just before
+// it in its layout (its form row's label, the grid cell before it, the item
+// before it in a row), else the title of the frame it sits in. Empty when
+// nothing names it.
+QString Ctl_Caption(const QWidget *ctl);
 
 // --- control access by member name ------------------------------------------------
 // True when the control declares the property `member` itself (no dynamic

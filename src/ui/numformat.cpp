@@ -21,6 +21,11 @@ bool Mdl_Check_Input(QWidget *ctl, long mode)
     }
     if (message.isEmpty())
         return true;
+    // An empty field is named on a line after the sentence, so that the
+    // user knows which one it is; the sentence alone named none.
+    if (mode == 0)
+        if (const QString caption = Ctl_Caption(ctl); !caption.isEmpty())
+            message += QLatin1Char('\n') + caption;
     Mdl_MsgBox(message, 0, ctl ? ctl->window()->windowTitle() : QString());
     if (ctl && Ctl_Enabled(ctl))
         Ctl_Focus(ctl);

@@ -20,8 +20,9 @@ inline const QString Msg_Input_Digits = QStringLiteral("لطفاً در اين �
 
 // Mode 0: the text must not be empty; 1: its leading number must be at
 // least 0.001; 2: something must be chosen. On failure the message is shown
-// (titled with the form's caption), an enabled control takes the focus (a
-// combo box also opens its list) and false is returned.
+// (titled with the form's caption; in mode 0 the field's caption, when it
+// has one, on a line after the sentence), an enabled control takes the
+// focus (a combo box also opens its list) and false is returned.
 bool Mdl_Check_Input(QWidget *ctl, long mode);
 
 // The number read from the start of a text ("12abc" 12, "1,500" 1, "abc" 0).

@@ -76,8 +76,8 @@ private Q_SLOTS:
         Register_Boxes_Forms();
         QVERIFY(db->exec(QStringLiteral(
             "INSERT INTO e_dorvik.s_mantaghe VALUES (3, 'مسير سه'), (4, 'مسير چهار'); "
-            "INSERT INTO e_dorvik.s_noe VALUES (1, 'فلزي'), (2, 'چوبي'); "
-            "INSERT INTO e_dorvik.s_noe_m VALUES (1, 'منزل'), (2, 'مغازه'); "
+            "INSERT INTO e_dorvik.s_noe VALUES (1, 'فلزي'), (2, 'چوبي') ON CONFLICT (id_s_n) DO UPDATE SET name_s_n = EXCLUDED.name_s_n; "
+            "INSERT INTO e_dorvik.s_noe_m VALUES (1, 'منزل'), (2, 'مغازه') ON CONFLICT (id_s_nm) DO UPDATE SET name_s_nm = EXCLUDED.name_s_nm; "
             "INSERT INTO e_dorvik.s_x1 VALUES (1, 'يك'), (2, 'دو'); "
             "INSERT INTO e_dorvik.ad_mantaghe VALUES (5, 'مركز'); "
             "INSERT INTO e_dorvik.ad_koche (id_ak, name_ak, id_am) VALUES (3, 'بهار', 5); "
@@ -121,7 +121,7 @@ private Q_SLOTS:
         combo(f, 1)->setCurrentIndex(-1);
         f.cmdSave_Click();
         // The salutation left unchosen: the message, then "2 - جناب آقاي".
-        QCOMPARE(msgs.prompts, QStringList{Msg_Input_Empty});
+        QCOMPARE(Msg_Sentences(msgs.prompts), QStringList{Msg_Input_Empty});
         QCOMPARE(count(), 1);
         QCOMPARE(cell(1, "jens").toInt(), 2);
         QCOMPARE(cell(1, "id_s_m").toInt(), 3);
@@ -215,7 +215,7 @@ private Q_SLOTS:
         case 4: expected = box(f, 2); break;
         }
         f.cmdSave_Click();
-        QCOMPARE(msgs.prompts, QStringList{Msg_Input_Empty});
+        QCOMPARE(Msg_Sentences(msgs.prompts), QStringList{Msg_Input_Empty});
         QTRY_VERIFY(expected->hasFocus());
         QCOMPARE(count(), 0);
         QVERIFY(editMode(f));
@@ -421,7 +421,7 @@ private Q_SLOTS:
         f.cmdNew_Click();
         fillRequired(f);
         f.cmdSave_Click();
-        QCOMPARE(msgs.prompts, QStringList{Msg_Input_Empty});
+        QCOMPARE(Msg_Sentences(msgs.prompts), QStringList{Msg_Input_Empty});
         QCOMPARE(count(), 1);
         // Without captions neither column is written.
         SXM1.clear();

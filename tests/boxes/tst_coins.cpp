@@ -241,7 +241,7 @@ private Q_SLOTS:
             msgs.clear();
             f->Collector()->set_z_ID(code);
             f->cmdSave_Click();
-            QCOMPARE(msgs.prompts, QStringList{Msg_Input_Empty});
+            QCOMPARE(Msg_Sentences(msgs.prompts), QStringList{Msg_Input_Empty});
             QCOMPARE(headers(), 0);
             QVERIFY(enabled(f.get(), "cmdSave"));
         }
@@ -375,7 +375,7 @@ private Q_SLOTS:
         const QStringList before = gridTexts(*f);
         msgs.clear();
         withLineDialog(*f, [&](frm_S_Pol_Dtl *d) { typeLine(d, {2, unit, count}); });
-        QCOMPARE(msgs.prompts, QStringList{message});
+        QCOMPARE(Msg_Sentences(msgs.prompts), QStringList{message});
         QCOMPARE(gridTexts(*f), before);
         QCOMPARE(f->Total()->Price(), 2000.0);
     }

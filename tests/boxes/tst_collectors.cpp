@@ -141,7 +141,7 @@ private Q_SLOTS:
         f.Set_TxT_Text(0, code);
         f.Set_TxT_Text(1, name);
         f.cmdSave_Click();
-        QCOMPARE(msgs.prompts, QStringList{message});
+        QCOMPARE(Msg_Sentences(msgs.prompts), QStringList{message});
         QCOMPARE(msgs.titles.value(0), QStringLiteral("تحصيلداران"));
         QTRY_COMPARE(QApplication::focusWidget(), box(f, focus));
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.s_tahsildar")).toInt(), 0);

@@ -83,7 +83,9 @@ private Q_SLOTS:
             "SET search_path TO e_dorvik, public;"
             "INSERT INTO AD_Mantaghe VALUES (1, 'مركز');"
             "INSERT INTO AD_Koche (ID_AK, Name_AK, ID_AM) VALUES (1, 'آزادي', 1);"
-            "INSERT INTO S_Mantaghe VALUES (1, 'مسير يك'); INSERT INTO S_Noe VALUES (1, 'فلزي'); INSERT INTO S_Noe_M VALUES (1, 'منزل');"
+            "INSERT INTO S_Mantaghe VALUES (1, 'مسير يك');"
+            "INSERT INTO S_Noe VALUES (1, 'فلزي') ON CONFLICT (ID_S_N) DO UPDATE SET Name_S_N = EXCLUDED.Name_S_N;"
+            "INSERT INTO S_Noe_M VALUES (1, 'منزل') ON CONFLICT (ID_S_NM) DO UPDATE SET Name_S_NM = EXCLUDED.Name_S_NM;"
             "INSERT INTO S_Tahsildar (Code_ST, Name_ST, BGN) VALUES (3, 'حسن كريمي', 1), (4, 'رضا', 2);")));
         const int street = scalar(QStringLiteral("SELECT ID_AKx FROM e_dorvik.ad_koche")).toInt();
         QVERIFY(db->exec(QStringLiteral(
@@ -303,7 +305,7 @@ private Q_SLOTS:
         if (!archiveMeanwhile.isEmpty())
             QVERIFY(db->exec(archiveMeanwhile));
         f.cmdSave_Click();
-        QCOMPARE(msgs.prompts, QStringList{Msg_Input_Empty});
+        QCOMPARE(Msg_Sentences(msgs.prompts), QStringList{Msg_Input_Empty});
         QCOMPARE(msgs.titles.value(0), QStringLiteral("تخليه صندوقها"));
         QCOMPARE(rows(), 0);
         QCOMPARE(logged(4), 0);

@@ -30,8 +30,8 @@ const QString No_Right = QStringLiteral("شما اجازه اصلاح اطلاع
 // Four boxes; box 14 has no route.
 const char *Seed[] = {
     "INSERT INTO e_dorvik.s_mantaghe VALUES (1, 'مسير شمال')",
-    "INSERT INTO e_dorvik.s_noe VALUES (1, 'فلزي')",
-    "INSERT INTO e_dorvik.s_noe_m VALUES (1, 'منزل')",
+    "INSERT INTO e_dorvik.s_noe VALUES (1, 'فلزي') ON CONFLICT (id_s_n) DO UPDATE SET name_s_n = EXCLUDED.name_s_n",
+    "INSERT INTO e_dorvik.s_noe_m VALUES (1, 'منزل') ON CONFLICT (id_s_nm) DO UPDATE SET name_s_nm = EXCLUDED.name_s_nm",
     "INSERT INTO e_dorvik.ad_mantaghe VALUES (5, 'مركز')",
     "INSERT INTO e_dorvik.ad_koche (id_ak, name_ak, id_am) VALUES (3, 'كوچه بهار', 5)",
     "INSERT INTO e_dorvik.s_tahsildar (code_st, name_st, bgn) VALUES (4, 'حسين كريمي', 1)",
@@ -172,7 +172,7 @@ private Q_SLOTS:
         {
             frm_S_Changhe f;
             f.cmdSave_Click(); // no type chosen
-            QCOMPARE(msgs.prompts, QStringList{Msg_Input_Empty});
+            QCOMPARE(Msg_Sentences(msgs.prompts), QStringList{Msg_Input_Empty});
             f.Type_Box()->set_z_ID(2);
             f.cmdExit_Click();
         }

@@ -43,8 +43,8 @@ const QString Issue_Question =
 // without a route, box 15 outside the overdue selection.
 const char *Seed[] = {
     "INSERT INTO e_dorvik.s_mantaghe VALUES (1, 'مسير شمال')",
-    "INSERT INTO e_dorvik.s_noe VALUES (1, 'فلزي')",
-    "INSERT INTO e_dorvik.s_noe_m VALUES (1, 'منزل')",
+    "INSERT INTO e_dorvik.s_noe VALUES (1, 'فلزي') ON CONFLICT (id_s_n) DO UPDATE SET name_s_n = EXCLUDED.name_s_n",
+    "INSERT INTO e_dorvik.s_noe_m VALUES (1, 'منزل') ON CONFLICT (id_s_nm) DO UPDATE SET name_s_nm = EXCLUDED.name_s_nm",
     "INSERT INTO e_dorvik.ad_mantaghe VALUES (5, 'مركز')",
     "INSERT INTO e_dorvik.ad_koche (id_ak, name_ak, id_am) VALUES (3, 'كوچه بهار', 5)",
     "INSERT INTO e_dorvik.s_tahsildar (code_st, name_st, bgn) VALUES (4, 'حسين كريمي', 1), (5, 'رضا نيكو', 1), "
@@ -444,7 +444,7 @@ private Q_SLOTS:
         }
         msgs.answer = answer;
         f->cmdSave_Click();
-        QCOMPARE(msgs.prompts, QStringList{message});
+        QCOMPARE(Msg_Sentences(msgs.prompts), QStringList{message});
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM e_dorvik.s_takhlie")), 2);
         QCOMPARE(logged(4), 0);
         QVERIFY(modals.isEmpty());

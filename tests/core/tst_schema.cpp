@@ -34,7 +34,9 @@ private Q_SLOTS:
         QVERIFY(f.db->exec(QStringLiteral(
             "INSERT INTO AD_Mantaghe VALUES (1, 'مركز');"
             "INSERT INTO AD_Koche (ID_AK, Name_AK, ID_AM) VALUES (1, 'آزادي', 1);"
-            "INSERT INTO S_Mantaghe VALUES (1, 'مسير يك'); INSERT INTO S_Noe VALUES (1, 'فلزي'); INSERT INTO S_Noe_M VALUES (1, 'منزل');"
+            "INSERT INTO S_Mantaghe VALUES (1, 'مسير يك');"
+            "INSERT INTO S_Noe VALUES (1, 'فلزي') ON CONFLICT (ID_S_N) DO UPDATE SET Name_S_N = EXCLUDED.Name_S_N;"
+            "INSERT INTO S_Noe_M VALUES (1, 'منزل') ON CONFLICT (ID_S_NM) DO UPDATE SET Name_S_NM = EXCLUDED.Name_S_NM;"
             "INSERT INTO S_Tahsildar (Code_ST, Name_ST) VALUES (1, 'تحصيلدار');")));
         street = f.scalar(QStringLiteral("SELECT ID_AKx FROM e_dorvik.ad_koche")).toInt();
     }

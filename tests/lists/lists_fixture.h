@@ -32,8 +32,8 @@
 inline const char *Lists_Seed = R"SQL(
 SET search_path TO e_dorvik;
 INSERT INTO S_Mantaghe VALUES (1, 'مسير شمال'), (2, 'مسير جنوب');
-INSERT INTO S_Noe VALUES (1, 'فلزي'), (2, 'چوبي');
-INSERT INTO S_Noe_M VALUES (1, 'منزل'), (2, 'مغازه');
+INSERT INTO S_Noe VALUES (1, 'فلزي'), (2, 'چوبي') ON CONFLICT (ID_S_N) DO UPDATE SET Name_S_N = EXCLUDED.Name_S_N;
+INSERT INTO S_Noe_M VALUES (1, 'منزل'), (2, 'مغازه') ON CONFLICT (ID_S_NM) DO UPDATE SET Name_S_NM = EXCLUDED.Name_S_NM;
 INSERT INTO S_X1 VALUES (1, 'ويژه');
 INSERT INTO AD_Mantaghe VALUES (1, 'منطقه يك');
 INSERT INTO AD_Koche (ID_AK, Name_AK, ID_AM) VALUES (1, 'كوچه گل', 1);

@@ -217,7 +217,7 @@ private Q_SLOTS:
             f.Set_TxT_Text(0, QLatin1String(c.code));
             f.Set_TxT_Text(1, QString::fromUtf8(c.title));
             f.cmdSave_Click();
-            QCOMPARE(msgs.prompts, QStringList{c.message});
+            QCOMPARE(Msg_Sentences(msgs.prompts), QStringList{c.message});
             QCOMPARE(msgs.titles.value(0), QStringLiteral("تعريف مسير"));
             QVERIFY(!IS_Save_Code);
         }

@@ -241,7 +241,7 @@ private Q_SLOTS:
         clearRecords();
         QVERIFY(e.isVisible());
         e.cmdSave_Click();
-        QCOMPARE(msgs.prompts.value(0), QStringLiteral("لطفاً اطلاعات را كامل كنيد"));
+        QCOMPARE(Msg_Sentence(msgs.prompts.value(0)), QStringLiteral("لطفاً اطلاعات را كامل كنيد"));
     }
 
     // Editing needs the right of the form that opened the tree.

@@ -85,8 +85,8 @@ private Q_SLOTS:
         Company_Name = QStringLiteral("موسسه");
         QVERIFY(db->exec(QStringLiteral(
             "INSERT INTO e_dorvik.s_mantaghe VALUES (3, 'مسير سه'); "
-            "INSERT INTO e_dorvik.s_noe VALUES (1, 'A'), (2, 'B'); "
-            "INSERT INTO e_dorvik.s_noe_m VALUES (1, 'منزل'); "
+            "INSERT INTO e_dorvik.s_noe VALUES (1, 'A'), (2, 'B') ON CONFLICT (id_s_n) DO UPDATE SET name_s_n = EXCLUDED.name_s_n; "
+            "INSERT INTO e_dorvik.s_noe_m VALUES (1, 'منزل') ON CONFLICT (id_s_nm) DO UPDATE SET name_s_nm = EXCLUDED.name_s_nm; "
             "INSERT INTO e_dorvik.ad_mantaghe VALUES (5, 'مركز'); "
             "INSERT INTO e_dorvik.ad_koche (id_ak, name_ak, id_am) VALUES (3, 'بهار', 5); "
             "INSERT INTO e_dorvik.s_tahsildar (code_st, name_st) VALUES (1, 'تحصيلدار'); "

@@ -392,7 +392,7 @@ private Q_SLOTS:
         QVERIFY(review(f, [&](Frm_S_SSanad &r) {
             r.Set_TxT_Text(box, value);
             r.cmdSave_Click();
-            QCOMPARE(msgs.prompts, QStringList{message});
+            QCOMPARE(Msg_Sentences(msgs.prompts), QStringList{message});
         }));
         QCOMPARE(calls(), 0);
         QCOMPARE(states().join(' '), QStringLiteral("1:1 2:1 3:1 4:1 5:1 6:0 7:3 8:1"));

@@ -141,7 +141,7 @@ private Q_SLOTS:
         QVERIFY(db->exec(elsewhere));
         f.Set_TxT_Text(1, QStringLiteral("ب"));
         f.cmdSave_Click();
-        QCOMPARE(msgs.prompts, QStringList{message});
+        QCOMPARE(Msg_Sentences(msgs.prompts), QStringList{message});
         QCOMPARE(rows(QStringLiteral("sysclient")), rowsAfter);
         QCOMPARE(rows(QStringLiteral("sysclient WHERE vahed = 'ب'")), 0);
         QCOMPARE(rows(QStringLiteral("user_opr")), 0);
@@ -177,7 +177,7 @@ private Q_SLOTS:
         f.cmdNew_Click();
         typeWorkstation(f, fields[0], fields[1], fields[2], fields[3]);
         f.cmdSave_Click();
-        QCOMPARE(msgs.prompts, QStringList{message});
+        QCOMPARE(Msg_Sentences(msgs.prompts), QStringList{message});
         QCOMPARE(rows(QStringLiteral("sysclient")), 0);
         QCOMPARE(rows(QStringLiteral("user_opr")), 0);
         QVERIFY(editing(&f));

@@ -250,7 +250,7 @@ private Q_SLOTS:
         };
         Shortcut_Edit_Show();
         QVERIFY(stillOpen);
-        QCOMPARE(fx.msgs.prompts, QStringList{Msg_Input_Empty});
+        QCOMPARE(Msg_Sentences(fx.msgs.prompts), QStringList{Msg_Input_Empty});
         QCOMPARE(storedRows(), 0);
         QCOMPARE(w->Cmd_SC(5)->text(), QString());
     }

@@ -178,7 +178,7 @@ private Q_SLOTS:
         frmTUser f;
         fill(f, code, name, password, again);
         f.cmdSave_Click();
-        QCOMPARE(msgs.prompts, QStringList{message});
+        QCOMPARE(Msg_Sentences(msgs.prompts), QStringList{message});
         QCOMPARE(Row_Count(*db, QStringLiteral("puser")), users);
         QCOMPARE(Row_Count(*db, QStringLiteral("user_opr"), QStringLiteral("noe_su <> 0")), 0);
         QVERIFY(saveEnabled(f));   // still in edit mode with the typed values

@@ -273,7 +273,7 @@ private Q_SLOTS:
         open(f);
         fill(f, title, kind, text);
         f.cmdSave_Click();
-        QCOMPARE(msgs.prompts, QStringList{Msg_Incomplete});
+        QCOMPARE(Msg_Sentences(msgs.prompts), QStringList{Msg_Incomplete});
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM e_dorvik.SMS_Send WHERE ID_SMS > 100")), 0);
     }
 

@@ -399,7 +399,7 @@ private Q_SLOTS:
         emptying();
         QVERIFY(seen.openAfter);
         QCOMPARE(seen.textAfter, text);
-        QCOMPARE(msgs.prompts.mid(0, prompts.size()), prompts);
+        QCOMPARE(Msg_Sentences(msgs.prompts.mid(0, prompts.size())), prompts);
         QVERIFY(!msgs.prompts.contains(Msg_Saved));
         QCOMPARE(errorWindows + int(msgs.prompts.size() > prompts.size()), errors);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM e_dorvik.SMS_Send")), 0);
@@ -664,7 +664,7 @@ private Q_SLOTS:
             // An empty title: the shared message, nothing stored.
             setBox(&f, 1, QStringLiteral("متن"));
             f.cmdSave_Click();
-            QCOMPARE(msgs.prompts, QStringList{Msg_Incomplete});
+            QCOMPARE(Msg_Sentences(msgs.prompts), QStringList{Msg_Incomplete});
             QVERIFY(!IS_Save_Code);
             setBox(&f, 0, QStringLiteral("  يادآوري  "));
             setBox(&f, 1, QStringLiteral("  @ONVAN @NAME  "));

@@ -4,6 +4,7 @@
 #include "core/hooks.h"
 #include "core/serversettings.h"
 #include "core/session.h"
+#include "ui/numformat.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -178,6 +179,19 @@ void MsgRecorder::restart(int with)
     *this = MsgRecorder();
     answer = with;
     install();
+}
+
+QString Msg_Sentence(const QString &prompt)
+{
+    return prompt.startsWith(Msg_Input_Empty + QLatin1Char('\n')) ? Msg_Input_Empty : prompt;
+}
+
+QStringList Msg_Sentences(const QStringList &prompts)
+{
+    QStringList out;
+    for (const QString &p : prompts)
+        out << Msg_Sentence(p);
+    return out;
 }
 
 void Reset_Test_Hooks()

@@ -62,6 +62,12 @@ struct MsgRecorder
     void restart(int answer = 2);
 };
 
+// The program's own sentence of a message: the required-field message
+// ("لطفاً اطلاعات را كامل كنيد") without the line after it that names the
+// empty field; any other message as it is.
+QString Msg_Sentence(const QString &prompt);
+QStringList Msg_Sentences(const QStringList &prompts);
+
 // Resets the test hooks and the program globals touched by tests.
 void Reset_Test_Hooks();
 // Reads a text file (empty when missing).

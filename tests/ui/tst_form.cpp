@@ -260,7 +260,7 @@ private Q_SLOTS:
             // The required field is checked: message, focus back in the box.
             key(d, Qt::Key_S, Qt::ControlModifier);
             QTRY_COMPARE(msgs.prompts.size(), 1);
-            QCOMPARE(msgs.prompts.first(), Msg_Input_Empty);
+            QCOMPARE(Msg_Sentence(msgs.prompts.first()), Msg_Input_Empty);
             QCOMPARE(msgs.titles.first(), d->windowTitle());
             QCOMPARE(QApplication::focusWidget(), txt(d, 0));
             QTest::keyClicks(txt(d, 0), QStringLiteral("abc"));

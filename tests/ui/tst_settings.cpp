@@ -280,7 +280,7 @@ private Q_SLOTS:
             txt(d, 3)->setFocus();
             QTest::keyClick(txt(d, 3), Qt::Key_S, Qt::ControlModifier);
             QTRY_COMPARE(msgs.prompts.size(), 1);
-            QCOMPARE(msgs.prompts.first(), Msg_Input_Empty);
+            QCOMPARE(Msg_Sentence(msgs.prompts.first()), Msg_Input_Empty);
             QCOMPARE(msgs.titles.first(), d->windowTitle());
             QCOMPARE(QApplication::focusWidget(), txt(d, 0));
             QVERIFY(d->isVisible());
@@ -446,7 +446,7 @@ private Q_SLOTS:
             Ctl_Set_Text(form->Field_Widget(3), QStringLiteral("new"));
             QTest::keyClick(form->Field_Widget(3), Qt::Key_S, Qt::ControlModifier);
             QTRY_COMPARE(msgs.prompts.size(), 1);
-            QCOMPARE(msgs.prompts.first(), message);
+            QCOMPARE(Msg_Sentence(msgs.prompts.first()), message);
             QCOMPARE(msgs.titles.first(), d->windowTitle());
             QCOMPARE(QApplication::focusWidget(), form->Field_Widget(box));
             QVERIFY(d->isVisible());
