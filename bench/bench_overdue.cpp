@@ -14,32 +14,34 @@
 #include <QApplication>
 #include <QCheckBox>
 
-// The box report's current boxes with their due date, last emptying and
-// largest amount, by hand: the emptyings aggregated once and joined.
-static QString Hand_Aggregated(const QString &filter)
+// The current boxes with their address, due date, last emptying and largest
+// amount, by hand: `figures` joins the emptyings' figures as A.
+static QString Hand_Boxes(const QString &figures, const QString &filter)
 {
     return QStringLiteral("Select * From (Select S.*, ") + Bench_Due_Column
            + QStringLiteral(" as Date_Next, A.Date_Max, A.Price_Sum, ") + Bench_Salutation_Column
            + QStringLiteral(" as Onvan From S_DORVIK S INNER JOIN AD_Koche K ON S.ID_AKx = K.ID_AKx "
-                            "INNER JOIN AD_Mantaghe M ON K.ID_AM = M.ID_AM "
-                            "LEFT JOIN (Select Code_S, Max(Date_T) as Date_Max, Max(Date_T) Filter (Where BGN > 0) as Date_Last, "
-                            "Max(Price) as Price_Sum From S_Takhlie Group By Code_S) A ON A.Code_S = S.Code_S")
-           + Bench_Due_Join(QStringLiteral("A.Date_Last"))
+                            "INNER JOIN AD_Mantaghe M ON K.ID_AM = M.ID_AM ")
+           + figures + Bench_Due_Join(QStringLiteral("A.Date_Last"))
            + QStringLiteral("Where S.Code_S > -1 And S.BGN = 1) X Where true ") + filter;
 }
 
-// The same by hand with each figure probed once per box.
+// The emptyings aggregated once and joined.
+static QString Hand_Aggregated(const QString &filter)
+{
+    return Hand_Boxes(QStringLiteral("LEFT JOIN (Select Code_S, Max(Date_T) as Date_Max, Max(Date_T) Filter (Where BGN > 0) as Date_Last, "
+                                     "Max(Price) as Price_Sum From S_Takhlie Group By Code_S) A ON A.Code_S = S.Code_S"),
+                      filter);
+}
+
+// Each figure probed once per box.
 static QString Hand_Probed(const QString &filter)
 {
-    return QStringLiteral("Select * From (Select S.*, ") + Bench_Due_Column
-           + QStringLiteral(" as Date_Next, A.Date_Max, A.Price_Sum, ") + Bench_Salutation_Column
-           + QStringLiteral(" as Onvan From S_DORVIK S INNER JOIN AD_Koche K ON S.ID_AKx = K.ID_AKx "
-                            "INNER JOIN AD_Mantaghe M ON K.ID_AM = M.ID_AM CROSS JOIN LATERAL (Select "
-                            "(Select T.Date_T From S_Takhlie T Where T.Code_S = S.Code_S Order By T.Date_T Desc Limit 1) as Date_Max, "
-                            "(Select T.Date_T From S_Takhlie T Where T.Code_S = S.Code_S And T.BGN > 0 Order By T.Date_T Desc Limit 1) "
-                            "as Date_Last, (Select Max(T.Price) From S_Takhlie T Where T.Code_S = S.Code_S) as Price_Sum Offset 0) A")
-           + Bench_Due_Join(QStringLiteral("A.Date_Last"))
-           + QStringLiteral("Where S.Code_S > -1 And S.BGN = 1) X Where true ") + filter;
+    return Hand_Boxes(QStringLiteral("CROSS JOIN LATERAL (Select "
+                                     "(Select T.Date_T From S_Takhlie T Where T.Code_S = S.Code_S Order By T.Date_T Desc Limit 1) as Date_Max, "
+                                     "(Select T.Date_T From S_Takhlie T Where T.Code_S = S.Code_S And T.BGN > 0 Order By T.Date_T Desc Limit 1) "
+                                     "as Date_Last, (Select Max(T.Price) From S_Takhlie T Where T.Code_S = S.Code_S) as Price_Sum Offset 0) A"),
+                      filter);
 }
 
 static int Run(const QString &boxes, const QString &emptyings, const QString &shape)
