@@ -306,6 +306,17 @@ static QString Code_Table_Reference(const QString &name, const QString &column, 
         .arg(name, column, table, key);
 }
 
+// The functions of the schema that only read, marked to run in parallel
+// workers where they are still marked unsafe.
+static QString Reading_Functions_Parallel_Safe()
+{
+    return QStringLiteral("DO $$ DECLARE f regprocedure; BEGIN FOR f IN SELECT p.oid FROM pg_proc p "
+                          "WHERE p.pronamespace = current_schema()::regnamespace AND p.proparallel <> 's' "
+                          "AND p.proname IN ('jens', 'get_mah', 'get_bgn', 'newcode', 'get_add', 'datenext', "
+                          "'fn_prelast_takhlie', 'paymentid_meli') "
+                          "LOOP EXECUTE format('ALTER FUNCTION %s PARALLEL SAFE', f); END LOOP; END $$");
+}
+
 // The program's own additions ride on the newest step, so the upgrade date
 // an installation records stays the same; each one may run again safely.
 std::vector<Statement> Program_Additions()
@@ -409,6 +420,12 @@ std::vector<Statement> Program_Additions()
         E(boxFiguresTable()),
         // The voucher hand-over as this program version makes it.
         Script(QStringLiteral("Send_Sanad.sql")),
+        // The functions that only read may run in the server's parallel
+        // workers. A statement that calls one function marked unsafe (the
+        // default) is planned without workers as a whole, so the reports
+        // that total millions of emptyings would read them on one core.
+        M(Reading_Functions_Parallel_Safe()),
+        E(Reading_Functions_Parallel_Safe()),
     };
 }
 
