@@ -139,7 +139,7 @@ QString functionBoxFigures()
 {
     return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Box_Figures(p_boxes integer[])
 RETURNS TABLE (Code_S integer, Date_Max varchar, Date_Last varchar, Price_Max numeric, Last_Price numeric, Pending integer)
-LANGUAGE sql STABLE
+LANGUAGE sql STABLE PARALLEL SAFE
 SET search_path FROM CURRENT
 AS $$
 SELECT B.c, L.Date_T,
