@@ -123,13 +123,25 @@ inline const QString Bench_Salutation_Column = QStringLiteral(
     "CASE S.Jens WHEN 1 THEN 'سركار خانم' WHEN 2 THEN 'جناب آقاي' WHEN 3 THEN 'مديريت محترم' END");
 
 // The better of several hand-written statements: the median time of the
-// fastest, in ms, with its rows in `rows`.
+// fastest, in ms, with its rows in `rows`. A statement after the first runs
+// under a time limit of three times the best so far and is passed over when
+// it reaches it (a NOT IN whose list outgrows the server's work memory
+// turns quadratic at a million boxes).
 inline double Bench_Floor(int rounds, const QStringList &statements, int *rows = nullptr)
 {
     double best = -1;
     for (const QString &sql : statements) {
+        if (best > 0)
+            bare(QStringLiteral("SET statement_timeout = %1").arg(qint64(std::max(1000.0, 3 * best))));
         int n = 0;
-        const double ms = medianMs(rounds, [&] { n = bare(sql); });
+        bool failed = false;
+        const double ms = medianMs(rounds, [&] {
+            if (!failed)
+                failed = (n = bare(sql)) < 0;
+        });
+        bare(QStringLiteral("RESET statement_timeout"));
+        if (failed)
+            continue;
         if (best < 0 || ms < best) {
             best = ms;
             if (rows)

@@ -118,11 +118,8 @@ QString Issue_Sql()
            + QString::number(ID_Sys)
            + QStringLiteral(" ST Inner Join S_Mantaghe SM On SM.ID_S_M = ST.ID_S_M "
                             " Left Join AD_Koche AK On AK.ID_AKx = ST.ID_AKx Left Join AD_Mantaghe AM On AM.ID_AM = AK.ID_AM "
-                            // NOT EXISTS: a pending turn with no box code never empties the list.
-                            // OFFSET 0 keeps it a probe of the pending turns per box: as a
-                            // join it rests on the server's guess of how many boxes have
-                            // none, and a low guess re-scans the other joins per box.
-                            " Where NOT EXISTS (Select 1 From S_Takhlie T Where T.Code_S = ST.Code_S AND T.BGN = 0 Offset 0) ");
+                            // the boxes without a pending turn, by the count each box's row keeps
+                            " Where NOT EXISTS (Select 1 From S_Takhlie_Box B Where B.Code_S = ST.Code_S AND B.Pending > 0) ");
 }
 
 const QString Collect_Sql = QStringLiteral(

@@ -235,7 +235,10 @@ static QSqlDatabase prepareDb(const QString &connName, const QString &database)
     db.setDatabaseName(database);
     db.setUserName(Con_User);
     db.setPassword(Con_Pass);
-    db.setConnectOptions(QStringLiteral("connect_timeout=5;application_name=charitybox"));
+    // No JIT compiling: it costs a report of many rows a tenth to half a
+    // second before its first row, more than it saves in an interactive
+    // program's statements.
+    db.setConnectOptions(QStringLiteral("connect_timeout=5;application_name=charitybox;options=--jit=off"));
     return db;
 }
 

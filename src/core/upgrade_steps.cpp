@@ -125,6 +125,159 @@ SELECT CAST(left(p_region || ' - ' || p_street || CASE WHEN left(p_add, 100) <> 
 $$)SQL");
 }
 
+// What the daily screens read of each box's emptyings, kept in
+// S_Takhlie_Box (one row per box that has emptyings) by triggers on
+// S_Takhlie, so that a list of many boxes joins one row per box instead of
+// probing the emptyings: the latest date (any state), the latest collected
+// date (BGN > 0), the largest amount, the amount of the last emptying (the
+// latest date, the one recorded last among equal dates) and the count of
+// pending turns (BGN = 0).
+//
+// The figures of the given boxes, worked out from the emptyings (one index
+// probe per figure and box); boxes without emptyings give no row.
+QString functionBoxFigures()
+{
+    return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Box_Figures(p_boxes integer[])
+RETURNS TABLE (Code_S integer, Date_Max varchar, Date_Last varchar, Price_Max numeric, Last_Price numeric, Pending integer)
+LANGUAGE sql STABLE PARALLEL SAFE
+SET search_path FROM CURRENT
+AS $$
+SELECT B.c, L.Date_T,
+       (SELECT max(T.Date_T) FROM S_Takhlie T WHERE T.Code_S = B.c AND T.BGN > 0),
+       (SELECT max(T.Price) FROM S_Takhlie T WHERE T.Code_S = B.c),
+       L.Price,
+       (SELECT count(*) FROM S_Takhlie T WHERE T.BGN = 0 AND T.Code_S = B.c)::integer
+  FROM (SELECT DISTINCT c FROM unnest(p_boxes) c WHERE c IS NOT NULL) B
+  CROSS JOIN LATERAL (SELECT T.Date_T, T.Price FROM S_Takhlie T WHERE T.Code_S = B.c
+                       ORDER BY T.Date_T DESC, T.ID_S_T DESC LIMIT 1) L
+$$)SQL");
+}
+
+// The rows of the given boxes made right again. Several workstations write
+// at once: each box's row is locked first (made when missing, so that there
+// is one to lock), and the figures are worked out by a later statement,
+// whose snapshot holds what every earlier writer of the box committed.
+// The rows are taken in key order, so that two writers of the same boxes
+// wait for each other rather than deadlock.
+QString functionBoxRefresh()
+{
+    return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Box_Refresh(p_boxes integer[]) RETURNS void
+LANGUAGE plpgsql
+SET search_path FROM CURRENT
+AS $$
+BEGIN
+    INSERT INTO S_Takhlie_Box (Code_S, Pending)
+    SELECT DISTINCT c, 0 FROM unnest(p_boxes) c WHERE c IS NOT NULL ORDER BY c
+    ON CONFLICT (Code_S) DO NOTHING;
+    PERFORM 1 FROM S_Takhlie_Box X WHERE X.Code_S = ANY (p_boxes) ORDER BY X.Code_S FOR UPDATE;
+    UPDATE S_Takhlie_Box X
+       SET Date_Max = F.Date_Max, Date_Last = F.Date_Last, Price_Max = F.Price_Max, Last_Price = F.Last_Price,
+           Pending = F.Pending
+      FROM S_Takhlie_Box_Figures(p_boxes) F
+     WHERE X.Code_S = F.Code_S;
+    DELETE FROM S_Takhlie_Box X
+     WHERE X.Code_S = ANY (p_boxes) AND NOT EXISTS (SELECT 1 FROM S_Takhlie T WHERE T.Code_S = X.Code_S);
+END
+$$)SQL");
+}
+
+// The whole table worked out again from the emptyings (after rows were
+// loaded with the triggers off).
+QString functionBoxFill()
+{
+    return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Box_Fill() RETURNS void
+LANGUAGE plpgsql
+SET search_path FROM CURRENT
+AS $$
+BEGIN
+    LOCK TABLE S_Takhlie IN SHARE MODE;
+    TRUNCATE S_Takhlie_Box;
+    INSERT INTO S_Takhlie_Box (Code_S, Date_Max, Date_Last, Price_Max, Last_Price, Pending)
+    SELECT * FROM S_Takhlie_Box_Figures(ARRAY(SELECT DISTINCT T.Code_S FROM S_Takhlie T));
+END
+$$)SQL");
+}
+
+// The triggers' functions: rows inserted or deleted (a statement's
+// transition table Box_Rows), a row whose figures may have changed, the
+// emptyings emptied.
+QString functionBoxRowsTrigger()
+{
+    return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Box_Rows() RETURNS trigger
+LANGUAGE plpgsql
+SET search_path FROM CURRENT
+AS $$
+BEGIN
+    PERFORM S_Takhlie_Box_Refresh(ARRAY(SELECT DISTINCT R.Code_S FROM Box_Rows R));
+    RETURN NULL;
+END
+$$)SQL");
+}
+
+QString functionBoxRowTrigger()
+{
+    return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Box_Row() RETURNS trigger
+LANGUAGE plpgsql
+SET search_path FROM CURRENT
+AS $$
+BEGIN
+    PERFORM S_Takhlie_Box_Refresh(ARRAY[OLD.Code_S, NEW.Code_S]);
+    RETURN NULL;
+END
+$$)SQL");
+}
+
+QString functionBoxTruncateTrigger()
+{
+    return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Box_Emptied() RETURNS trigger
+LANGUAGE plpgsql
+SET search_path FROM CURRENT
+AS $$
+BEGIN
+    -- not TRUNCATE: the table may be one of the same TRUNCATE's
+    DELETE FROM S_Takhlie_Box;
+    RETURN NULL;
+END
+$$)SQL");
+}
+
+// The table, its triggers and its rows, made once: a database that has it
+// keeps it as its triggers left it (triggers left without their table are
+// made again with it). One block, so that writers of the
+// emptyings wait (for the triggers' lock) until the rows are in. An update
+// fires only when a column the figures read changes: the archive of a
+// voucher (BGN 1 to 3) does not.
+QString boxFiguresTable()
+{
+    return QStringLiteral(R"SQL(DO $$ BEGIN
+IF to_regclass(format('%I.s_takhlie_box', current_schema())) IS NOT NULL THEN RETURN; END IF;
+CREATE TABLE S_Takhlie_Box (
+    Code_S     integer NOT NULL,
+    Date_Max   varchar(10) NULL,
+    Date_Last  varchar(10) NULL,
+    Price_Max  numeric(19,4) NULL,
+    Last_Price numeric(19,4) NULL,
+    Pending    integer NOT NULL DEFAULT 0,
+    CONSTRAINT PK_S_Takhlie_Box PRIMARY KEY (Code_S));
+DROP TRIGGER IF EXISTS S_Takhlie_Box_Insert ON S_Takhlie;
+DROP TRIGGER IF EXISTS S_Takhlie_Box_Delete ON S_Takhlie;
+DROP TRIGGER IF EXISTS S_Takhlie_Box_Update ON S_Takhlie;
+DROP TRIGGER IF EXISTS S_Takhlie_Box_Truncate ON S_Takhlie;
+CREATE TRIGGER S_Takhlie_Box_Insert AFTER INSERT ON S_Takhlie REFERENCING NEW TABLE AS Box_Rows
+    FOR EACH STATEMENT EXECUTE FUNCTION S_Takhlie_Box_Rows();
+CREATE TRIGGER S_Takhlie_Box_Delete AFTER DELETE ON S_Takhlie REFERENCING OLD TABLE AS Box_Rows
+    FOR EACH STATEMENT EXECUTE FUNCTION S_Takhlie_Box_Rows();
+CREATE TRIGGER S_Takhlie_Box_Update AFTER UPDATE ON S_Takhlie FOR EACH ROW
+    WHEN (OLD.Code_S IS DISTINCT FROM NEW.Code_S OR OLD.Date_T IS DISTINCT FROM NEW.Date_T
+          OR OLD.ID_S_T IS DISTINCT FROM NEW.ID_S_T OR OLD.Price IS DISTINCT FROM NEW.Price
+          OR (OLD.BGN = 0) IS DISTINCT FROM (NEW.BGN = 0) OR (OLD.BGN > 0) IS DISTINCT FROM (NEW.BGN > 0))
+    EXECUTE FUNCTION S_Takhlie_Box_Row();
+CREATE TRIGGER S_Takhlie_Box_Truncate AFTER TRUNCATE ON S_Takhlie
+    FOR EACH STATEMENT EXECUTE FUNCTION S_Takhlie_Box_Emptied();
+PERFORM S_Takhlie_Box_Fill();
+END $$)SQL");
+}
+
 // A code table of two columns with its key and unique title.
 std::vector<Statement> codeTable(const QString &table, const QString &id, const QString &idType, const QString &name)
 {
@@ -151,6 +304,17 @@ static QString Code_Table_Reference(const QString &name, const QString &column, 
                           "ALTER TABLE S_Dorvik ADD CONSTRAINT %1 FOREIGN KEY (%2) REFERENCES %3 (%4) "
                           "ON UPDATE CASCADE NOT VALID; END IF; END $$")
         .arg(name, column, table, key);
+}
+
+// The functions of the schema that only read, marked to run in parallel
+// workers where they are still marked unsafe.
+static QString Reading_Functions_Parallel_Safe()
+{
+    return QStringLiteral("DO $$ DECLARE f regprocedure; BEGIN FOR f IN SELECT p.oid FROM pg_proc p "
+                          "WHERE p.pronamespace = current_schema()::regnamespace AND p.proparallel <> 's' "
+                          "AND p.proname IN ('jens', 'get_mah', 'get_bgn', 'newcode', 'get_add', 'datenext', "
+                          "'fn_prelast_takhlie', 'paymentid_meli') "
+                          "LOOP EXECUTE format('ALTER FUNCTION %s PARALLEL SAFE', f); END LOOP; END $$");
 }
 
 // The program's own additions ride on the newest step, so the upgrade date
@@ -246,8 +410,22 @@ std::vector<Statement> Program_Additions()
         // costs every archive of a voucher a write per emptying.
         E(QStringLiteral("DROP INDEX IF EXISTS IX_S_Takhlie")),
         E(QStringLiteral("DROP INDEX IF EXISTS IX_S_Takhlie_2")),
+        // Each box's figures of its emptyings, kept by the emptyings' triggers.
+        E(functionBoxFigures()),
+        E(functionBoxRefresh()),
+        E(functionBoxFill()),
+        E(functionBoxRowsTrigger()),
+        E(functionBoxRowTrigger()),
+        E(functionBoxTruncateTrigger()),
+        E(boxFiguresTable()),
         // The voucher hand-over as this program version makes it.
         Script(QStringLiteral("Send_Sanad.sql")),
+        // The functions that only read may run in the server's parallel
+        // workers. A statement that calls one function marked unsafe (the
+        // default) is planned without workers as a whole, so the reports
+        // that total millions of emptyings would read them on one core.
+        M(Reading_Functions_Parallel_Safe()),
+        E(Reading_Functions_Parallel_Safe()),
     };
 }
 

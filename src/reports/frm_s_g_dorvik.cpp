@@ -263,12 +263,11 @@ bool Frm_S_G_Dorvik::S_Data(int layout)
     const QList<View_Step> views = {
         {View_Name(), QStringLiteral("Select S_DORVIK.*") + Box_From + c.where.sql, c.where.binds},
         // each box's emptying with the latest date (any state): its date and
-        // amount, the one recorded last among those of that date. One probe
-        // of the emptyings' box-date index per box, read from the index alone.
+        // amount, the one recorded last among those of that date, as the
+        // box's row of S_Takhlie_Box keeps them.
         {QStringLiteral("V_tmp_Dorvik"),
-         QStringLiteral("Select S.*, L.Date_T as Max_Date, L.Price as Max_Price From ") + View_Name()
-             + QStringLiteral(" S LEFT JOIN LATERAL (Select T.Date_T, T.Price From S_Takhlie T Where T.Code_S = S.Code_S "
-                              "Order By T.Date_T Desc, T.ID_S_T Desc Limit 1) L ON true"),
+         QStringLiteral("Select S.*, B.Date_Max as Max_Date, B.Last_Price as Max_Price From ") + View_Name()
+             + QStringLiteral(" S LEFT JOIN S_Takhlie_Box B ON B.Code_S = S.Code_S"),
          {}}};
     if (!Filter_Make_Views(Con_H, views))
         return false;

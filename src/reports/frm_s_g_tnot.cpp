@@ -74,26 +74,22 @@ const struct
 // last emptying and its largest amount (Null when it has none), the box's
 // columns and the salutation. `price`: with the largest amount.
 //
-// Each figure is one probe of an emptyings index per box (the latest date,
-// the latest collected date, the largest amount), kept apart (OFFSET 0) so
-// that the plan stays a walk over the boxes whatever the server guesses of
-// the emptyings, and the due date is the inlined Date_Due over them, the
-// rule DateNext applies to one box.
+// The figures are the box's row of S_Takhlie_Box (one join on the box's
+// key), cast to the types the aggregates over the emptyings give, and the
+// due date is the inlined Date_Due over them, the rule DateNext applies to
+// one box.
 QString Overdue_Select(bool price)
 {
-    const QString probe = QStringLiteral("(Select max(T.%1) From S_Takhlie T Where T.Code_S = S.Code_S%2) AS %3");
     return QStringLiteral("Select S.Code_S, L.Date_Next, L.Date_Max,") + (price ? QStringLiteral(" L.Price_Sum,") : QString())
            + QStringLiteral(
                " S.ID_S_M, S.ID_S_N, S.Modat, S.Date_S, S.Date_T, S.Name_S, S.Fame_S, S.ID_S_NM, S.Tel, S.Fax, S.Mobile,"
                " S.Matn, S.ID_AKx, S.P_ADD, S.ID_SH, S.BGN, S.BGN_Matn, S.ID_U, S.Code_Posti, S.ID_S_X1, S.S_SM1, S.Radif,"
                " S.Pelak, S.vPelak, S.ID_G_Groh, S.Jens, S.ID_K_Jazb, S.Code_SS, Jens(S.Jens) as Onvan From ")
            + Frm_S_G_Dorvik::View_Name()
-           + QStringLiteral(" S CROSS JOIN LATERAL (Select Date_Due(COALESCE(E.Date_Last, S.Date_S), S.Modat) AS Date_Next, "
-                            "E.Date_Max") + (price ? QStringLiteral(", E.Price_Sum") : QString())
-           + QStringLiteral(" From (Select ") + probe.arg(QStringLiteral("Date_T"), QStringLiteral(" And T.BGN > 0"), QStringLiteral("Date_Last"))
-           + QStringLiteral(", ") + probe.arg(QStringLiteral("Date_T"), QString(), QStringLiteral("Date_Max"))
-           + (price ? QStringLiteral(", ") + probe.arg(QStringLiteral("Price"), QString(), QStringLiteral("Price_Sum")) : QString())
-           + QStringLiteral(" Offset 0) E) L Where S.Code_S > -1");
+           + QStringLiteral(" S LEFT JOIN S_Takhlie_Box B ON B.Code_S = S.Code_S CROSS JOIN LATERAL (Select "
+                            "Date_Due(COALESCE(B.Date_Last, S.Date_S), S.Modat) AS Date_Next, CAST(B.Date_Max AS text) AS Date_Max")
+           + (price ? QStringLiteral(", CAST(B.Price_Max AS numeric) AS Price_Sum") : QString())
+           + QStringLiteral(") L Where S.Code_S > -1");
 }
 
 } // namespace

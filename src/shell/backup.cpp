@@ -41,6 +41,9 @@ namespace {
 const QString Title_Backup = QStringLiteral("پشتيبانگيري از اطلاعات");
 const QString Title_Restore = QStringLiteral("بازيابي اطلاعات");
 const QString Backup_Filter = QStringLiteral("BackUp File (*.BAK *.bak)");
+// The table of each box's emptying figures: its rows are derived from the
+// emptyings, so a backup leaves them out and a restore works them out again.
+const QString Derived_Table = QStringLiteral("s_takhlie_box");
 
 // A process that runs longer than this is stopped (its transaction, if any,
 // is then rolled back by the server).
@@ -215,6 +218,8 @@ Backup_Outcome Backup_Database(const QString &dbName, const QString &file)
     part.close();
     const Tool_Result r = runTool(tool, {QStringLiteral("--format=custom"), QStringLiteral("--schema=") + schema,
                                          QStringLiteral("--strict-names"), QStringLiteral("--no-password"),
+                                         // each box's figures are worked out from the emptyings again on restore
+                                         QStringLiteral("--exclude-table-data=") + schema + QStringLiteral(".") + Derived_Table,
                                          QStringLiteral("--lock-wait-timeout=") + QString::number(Backup_Wait_Seconds * 1000),
                                          QStringLiteral("--file=") + part.fileName()});
     if (!r.ok) {
@@ -762,6 +767,8 @@ Backup_Outcome Schema_Restore::Apply(const std::function<Backup_Outcome()> &befo
         if (!s.run(QStringLiteral("ALTER TABLE %1 DISABLE TRIGGER USER").arg(t[0])))
             return failed();
     for (const Table_Rows &t : tables_) {
+        if (t.table == Derived_Table)
+            continue;
         QStringList columns;
         for (const QString &c : t.columns)
             columns << quotedName(c);
@@ -805,6 +812,11 @@ Backup_Outcome Schema_Restore::Apply(const std::function<Backup_Outcome()> &befo
     for (const QStringList &t : triggers)
         if (!s.run(QStringLiteral("ALTER TABLE %1 ENABLE TRIGGER USER").arg(t[0])))
             return failed();
+    if (!s.run(QStringLiteral("DO $$ BEGIN IF to_regprocedure(format('%I.s_takhlie_box_fill()', %1)) IS NOT NULL "
+                              "AND to_regclass(format('%I.%I', %1, %2)) IS NOT NULL THEN PERFORM %3.s_takhlie_box_fill(); "
+                              "END IF; END $$")
+                   .arg(name, Sql_Text(Derived_Table), schema_)))
+        return failed();
     if (Restore_Stage_Hook)
         Restore_Stage_Hook("loaded");
 

@@ -14,6 +14,7 @@
 #include "core/edition.h"
 #include "core/globals.h"
 #include "sms/frm_sms_send.h"
+#include "support/boxfigures.h"
 #include "support/dbfixture.h"
 #include "support/sessionend.h"
 #include "ui/form.h"
@@ -165,6 +166,8 @@ private Q_SLOTS:
         QVERIFY(!f.Amount()->Enabled());
         QCOMPARE(f.TxT_Text(Frm_S_Takhlie::T_Receipt), QStringLiteral("7002"));
         QCOMPARE(f.Current_ID(), 0L);
+        // each box's figures kept right
+        QCOMPARE(column(Box_Figures_Drift_Sql()), QStringList());
 
         f.Date(0)->setText(QStringLiteral("1403/02/11"));
         f.cmdNew_Click();
@@ -275,6 +278,8 @@ private Q_SLOTS:
         QCOMPARE(cell("price", QStringLiteral("ghabz = 40")).toDouble(), 300.0);
         QCOMPARE(logged(5), 1);
         QCOMPARE(rows(), 2);
+        // each box's figures kept right
+        QCOMPARE(column(Box_Figures_Drift_Sql()), QStringList());
     }
 
     // Box, type and collector are required; an archived box or collector
@@ -459,6 +464,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!f->isVisible());
         QCOMPARE(rows(QStringLiteral("bgn = 1 AND price = 75000 AND ghabz = 88 AND id_noe_t = 1")), 1);
         QCOMPARE(rows(), 2);
+        // each box's figures kept right
+        QCOMPARE(column(Box_Figures_Drift_Sql()), QStringList());
         delete f;
     }
 

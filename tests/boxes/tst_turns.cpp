@@ -18,6 +18,7 @@
 #include "core/database.h"
 #include "core/globals.h"
 #include "lists/frm_z_sh.h"
+#include "support/boxfigures.h"
 #include "support/dbfixture.h"
 #include "ui/formregistry.h"
 #include "ui/mdlreport.h"
@@ -375,6 +376,8 @@ private Q_SLOTS:
         QCOMPARE(f->Collector()->z_ID(), 4.0);
         QCOMPARE(f->Date()->Text(), QStringLiteral("1403/03/01"));
         QCOMPARE(errorWindows, 0);
+        // each box's figures kept right
+        QCOMPARE(column(Box_Figures_Drift_Sql()), QStringList());
     }
 
     // After a batch the boxes left were never chosen: they come back
@@ -526,6 +529,8 @@ private Q_SLOTS:
         QCOMPARE(done.skipped, QList<qint64>{10});
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM e_dorvik.s_takhlie WHERE bgn = 0 AND code_s = 10")), 1);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM e_dorvik.s_takhlie WHERE bgn = 0 AND code_s = 12")), 1);
+        // each box's figures kept right
+        QCOMPARE(column(Box_Figures_Drift_Sql()), QStringList());
     }
 
     void selectionOfExactlyTheTurns()
@@ -619,6 +624,8 @@ private Q_SLOTS:
         QCOMPARE(keys(*f), (QStringList{"121", "123", "125", "126"}));
         QVERIFY(!IS_Vosol);
         QCOMPARE(errorWindows, 0);
+        // each box's figures kept right
+        QCOMPARE(column(Box_Figures_Drift_Sql()), QStringList());
     }
 
     void deletingTickedTurns()
@@ -663,6 +670,8 @@ private Q_SLOTS:
         QVERIFY(msgs.prompts.isEmpty());
         QVERIFY(modals.isEmpty());
         QCOMPARE(errorWindows, 0);
+        // each box's figures kept right
+        QCOMPARE(column(Box_Figures_Drift_Sql()), QStringList());
     }
 
     void reprintOfTheTickedTurns()

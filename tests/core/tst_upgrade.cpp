@@ -170,6 +170,25 @@ private Q_SLOTS:
                  (QStringList{"fk_user_opr_puser", "pk_user_opr"}));
     }
 
+    // Every function of the editions that only reads may run in parallel
+    // workers (one unsafe call keeps a whole report on one core), and the
+    // program's sessions compile no statement with the JIT.
+    void readingFunctionsParallelSafe()
+    {
+        QCOMPARE(f.column(QStringLiteral("SELECT n.nspname || '.' || p.proname FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                                         "WHERE n.nspname IN ('e_dorvik', 'e_sumtara') AND p.provolatile <> 'v' AND p.proparallel <> 's' "
+                                         "AND p.prokind = 'f' ORDER BY 1"))
+                     .join(','),
+                 QString());
+        QVERIFY(f.scalar(QStringLiteral("SELECT count(*) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                                        "WHERE n.nspname = 'e_dorvik' AND p.proname IN ('jens', 'get_add', 'datenext')"))
+                    .toInt()
+                >= 3);
+        QSqlQuery q(Con_H.db());
+        QVERIFY(q.exec(QStringLiteral("SHOW jit")) && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("off"));
+    }
+
     void secondStartRunsNothing()
     {
         QVERIFY(f.db->exec(QStringLiteral("UPDATE e_dorvik.version SET DT_UP = '2001-02-03 04:05:06'")));

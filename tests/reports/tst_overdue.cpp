@@ -181,6 +181,37 @@ private Q_SLOTS:
                                                                       "WHERE T.Code_S = S.Code_S)")));
     }
 
+    // The views' figures, and their types, are those worked out from the
+    // emptyings directly; so are the box report's last date and amount.
+    void figuresAsFromTheEmptyings()
+    {
+        Frm_S_G_TNot f;
+        QVERIFY(f.S_Data(99));
+        const QString probe = QStringLiteral("(Select %1 From S_Takhlie T Where T.Code_S = S.Code_S%2)");
+        const QString direct =
+            QStringLiteral("(Select S.Code_S, Date_Due(COALESCE(%1, S.Date_S), S.Modat) AS Date_Next, %2 AS Date_Max, %3 AS Price_Sum From ")
+                .arg(probe.arg(QStringLiteral("max(T.Date_T)"), QStringLiteral(" And T.BGN > 0")),
+                     probe.arg(QStringLiteral("max(T.Date_T)"), QString()), probe.arg(QStringLiteral("max(T.Price)"), QString()))
+            + Frm_S_G_Dorvik::View_Name() + QStringLiteral(" S) X");
+        const QString figures = QStringLiteral("Code_S || ':' || coalesce(Date_Next, '-') || ':' || coalesce(Date_Max, '-') || ':' "
+                                               "|| coalesce(Price_Sum::text, '-') || ':' || pg_typeof(Date_Max) || ':' || "
+                                               "pg_typeof(Price_Sum)");
+        QCOMPARE(column(QStringLiteral("V_S_Takhlie_Not"), figures), column(direct, figures));
+        QCOMPARE(column(QStringLiteral("V_S_Takhlie_Not"), QStringLiteral("pg_typeof(Date_Max)::text")).value(0), QStringLiteral("text"));
+
+        const QString last = QStringLiteral("Code_S || ':' || coalesce(Max_Date, '-') || ':' || coalesce(Max_Price::text, '-')");
+        QCOMPARE(column(QStringLiteral("V_tmp_Dorvik"), last),
+                 column(QStringLiteral("(Select S.Code_S, L.Date_T AS Max_Date, L.Price AS Max_Price From ") + Frm_S_G_Dorvik::View_Name()
+                            + QStringLiteral(" S LEFT JOIN LATERAL (Select T.Date_T, T.Price From S_Takhlie T Where T.Code_S = S.Code_S "
+                                             "Order By T.Date_T Desc, T.ID_S_T Desc Limit 1) L ON true) X"),
+                        last));
+        QCOMPARE(MDL_Find_Data(Con_H, QStringLiteral("SELECT string_agg(format_type(atttypid, atttypmod), ',' ORDER BY attnum) "
+                                                     "FROM pg_attribute WHERE attrelid = 'v_tmp_dorvik'::regclass "
+                                                     "AND attname IN ('max_date', 'max_price')"))
+                     .toString(),
+                 QStringLiteral("character varying(10),numeric(19,4)"));
+    }
+
     // The layouts: template, title, selection, sort fields; the archived
     // box is in the views and left out of every report.
     void layouts()

@@ -11,6 +11,7 @@
 #include "core/hooks.h"
 #include "reports/frm_s_sanad.h"
 #include "reports/frm_s_ssanad.h"
+#include "support/boxfigures.h"
 #include "support/dbfixture.h"
 #include "support/filterinput.h"
 #include "support/sessionend.h"
@@ -367,6 +368,8 @@ private Q_SLOTS:
                  QStringLiteral("160000/160000"));
         QCOMPARE(states().join(' '), QStringLiteral("1:3 2:3 3:3 4:3 5:3 6:0 7:3 8:1 9:3"));
         QVERIFY(scalar(QStringLiteral("SELECT count(*) FROM e_qv_03.hesab")).toInt() == 3);
+        // each box's figures kept right
+        QCOMPARE(column(Box_Figures_Drift_Sql()), QStringList());
     }
 
     // Refused before anything is sent: a year whose accounting database is

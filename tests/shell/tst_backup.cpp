@@ -14,11 +14,13 @@
 #include "core/upgrade.h"
 #include "shell/backup.h"
 #include "shell/frmrestore.h"
+#include "support/boxfigures.h"
 #include "support/dbfixture.h"
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QUrl>
@@ -576,8 +578,11 @@ private Q_SLOTS:
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM pg_attrdef d JOIN pg_class c ON c.oid = d.adrelid "
                                        "WHERE c.relnamespace = 'e_dorvik'::regnamespace "
                                        "AND pg_get_expr(d.adbin, d.adrelid) LIKE '%tst%'")).toInt(), 0);
-        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
-                                       "WHERE c.relnamespace = 'e_dorvik'::regnamespace AND NOT t.tgisinternal")).toInt(), 0);
+        // (the triggers are the program's own: those that keep each box's figures)
+        QCOMPARE(column(QStringLiteral("SELECT c.relname || '.' || t.tgname FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+                                       "WHERE c.relnamespace = 'e_dorvik'::regnamespace AND NOT t.tgisinternal ORDER BY 1")),
+                 (QStringList{QStringLiteral("s_takhlie.s_takhlie_box_delete"), QStringLiteral("s_takhlie.s_takhlie_box_insert"),
+                              QStringLiteral("s_takhlie.s_takhlie_box_truncate"), QStringLiteral("s_takhlie.s_takhlie_box_update")}));
         // Everything belongs to the program's login again, and the restore
         // login keeps no right on the database.
         QCOMPARE(scalar(QStringLiteral("SELECT pg_get_userbyid(nspowner) FROM pg_namespace WHERE nspname = 'e_dorvik'")).toString(),
@@ -879,6 +884,46 @@ private Q_SLOTS:
                                        "JOIN e_dorvik.noe_t n USING (id_noe_t)")),
                  QStringList{QStringLiteral("عدم حضور:1390/05/01:5000")});
         QVERIFY2(errorWindows == 0, qPrintable(errorTexts.join(QLatin1Char('\n'))));
+        QCOMPARE(column(Box_Figures_Drift_Sql()), QStringList());
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.s_takhlie_box")).toInt(), 1);
+    }
+
+    // A backup leaves each box's figures out; the restore works them out
+    // again from the emptyings it brings back.
+    void restoreWorksOutEachBoxsFigures()
+    {
+        QVERIFY(Mdl_Update_Version());
+        QVERIFY(db->exec(QStringLiteral(
+            "INSERT INTO e_dorvik.s_dorvik (code_s, name_s, fame_s, p_add, email, father, shift, id_k_jazb, bgn) "
+            "SELECT g, 'صندوق', '', '', '', '', 0, 1, 1 FROM generate_series(1, 3) g ON CONFLICT DO NOTHING;"
+            "INSERT INTO e_dorvik.s_takhlie (code_s, price, date_t, code_st, bgn, id_noe_t, date_sabt) VALUES "
+            "(1, 5000, '1402/01/01', 1, 1, 1, '1402/01/01'), (1, 0, '1403/01/01', 2, 0, 2, '1403/01/01'), "
+            "(2, 700, '1401/06/01', 3, 1, 1, '1401/06/01')")));
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.s_takhlie_box")).toInt(), 2);
+        const QString file = backupNow(QStringLiteral("figures.BAK"));
+        QVERIFY(!file.isEmpty());
+        QProcess rows;
+        rows.start(Pg_Tool(QStringLiteral("pg_restore")), {QStringLiteral("--data-only"), QStringLiteral("--file=-"), file});
+        QVERIFY(rows.waitForFinished(60000));
+        const QByteArray text = rows.readAllStandardOutput();
+        QVERIFY(text.contains("COPY e_dorvik.s_takhlie "));
+        QVERIFY(!text.contains("s_takhlie_box"));
+
+        // the emptyings gone behind the triggers' back: the figures are stale
+        QVERIFY(db->exec(QStringLiteral("ALTER TABLE e_dorvik.s_takhlie DISABLE TRIGGER USER; DELETE FROM e_dorvik.s_takhlie; "
+                                        "ALTER TABLE e_dorvik.s_takhlie ENABLE TRIGGER USER")));
+        QVERIFY(!column(Box_Figures_Drift_Sql()).isEmpty());
+        Schema_Restore r(QStringLiteral("E_Dorvik"), file);
+        QVERIFY(r.Prepare().ok());
+        const Backup_Outcome o = r.Apply();
+        QVERIFY2(o.ok(), qPrintable(o.detail));
+        QCOMPARE(column(QStringLiteral("SELECT code_s || ':' || date_max || ':' || date_last || ':' || price_max::bigint || ':' || "
+                                       "last_price::bigint || ':' || pending FROM e_dorvik.s_takhlie_box ORDER BY code_s")),
+                 (QStringList{QStringLiteral("1:1403/01/01:1402/01/01:5000:0:1"), QStringLiteral("2:1401/06/01:1401/06/01:700:700:0")}));
+        // and the triggers work on after it
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.s_takhlie WHERE code_s = 2")));
+        QCOMPARE(column(Box_Figures_Drift_Sql()), QStringList());
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.s_takhlie_box")).toInt(), 1);
     }
 };
 

@@ -1,0 +1,236 @@
+// Each box's figures of its emptyings (S_Takhlie_Box) against a real server:
+// kept right by every kind of write to the emptyings, never touched by the
+// archive of a voucher, right when two workstations write one box at once,
+// and made and filled once by the upgrade.
+#include "core/database.h"
+#include "core/upgrade.h"
+#include "core/version.h"
+#include "support/boxfigures.h"
+#include "support/dbfixture.h"
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+#include <atomic>
+#include <thread>
+
+namespace {
+
+// Boxes 1-6; box 1 has three emptyings, two of one date (the one recorded
+// last, 2000, is its last amount), box 2 a collected emptying and a
+// pending turn, the others none.
+const char *Seed_Boxes =
+    "INSERT INTO e_dorvik.s_tahsildar (code_st, name_st, bgn) VALUES (1, 'تحصيلدار', 1);"
+    "INSERT INTO e_dorvik.s_dorvik (code_s, name_s, fame_s, p_add, email, father, shift, id_k_jazb, bgn) "
+    "SELECT g, 'صندوق', '', '', '', '', 0, 1, 1 FROM generate_series(1, 6) g";
+const char *Seed_Emptyings =
+    "DELETE FROM e_dorvik.s_takhlie;"
+    "UPDATE e_dorvik.s_dorvik SET code_s = code_s - 10 WHERE code_s > 10;"
+    "INSERT INTO e_dorvik.s_takhlie (id_s_t, code_s, price, date_t, code_st, bgn, id_noe_t, date_sabt) VALUES "
+    "(11, 1, 1000, '1402/01/01', 1, 1, 1, '1402/01/01'), (13, 1, 3000, '1402/03/01', 1, 1, 1, '1402/03/01'), "
+    "(14, 1, 2000, '1402/03/01', 1, 1, 1, '1402/03/01'), (21, 2, 500, '1401/01/01', 1, 1, 1, '1401/01/01'), "
+    "(22, 2, 0, '1402/05/01', 1, 0, 2, '1402/05/01')";
+
+QString Emptying(int id, int box, int price, const char *date, int state)
+{
+    return QStringLiteral("INSERT INTO e_dorvik.s_takhlie (id_s_t, code_s, price, date_t, code_st, bgn, id_noe_t, date_sabt) "
+                          "VALUES (%1, %2, %3, '%4', 1, %5, %6, '%4')")
+        .arg(id)
+        .arg(box)
+        .arg(price)
+        .arg(QLatin1String(date))
+        .arg(state)
+        .arg(state == 0 ? 2 : 1);
+}
+
+} // namespace
+
+class TestBoxFigures : public QObject, DbFixture
+{
+    Q_OBJECT
+
+    QStringList drift() const { return column(Box_Figures_Drift_Sql()); }
+    QStringList kept() const
+    {
+        return column(QStringLiteral("SELECT code_s || ':' || date_max || ':' || COALESCE(date_last, '-') || ':' || "
+                                     "price_max::bigint || ':' || last_price::bigint || ':' || pending "
+                                     "FROM e_dorvik.s_takhlie_box ORDER BY code_s"));
+    }
+    // The row versions of the table: unchanged when nothing wrote or locked it.
+    QString versions() const
+    {
+        return scalar(QStringLiteral("SELECT string_agg(code_s || '@' || xmin || '/' || xmax, ',' ORDER BY code_s) "
+                                     "FROM e_dorvik.s_takhlie_box"))
+            .toString();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(startDb({.upgrade = true}));
+        QVERIFY(db->exec(QString::fromUtf8(Seed_Boxes)));
+    }
+    void init() { QVERIFY(db->exec(QString::fromUtf8(Seed_Emptyings))); }
+    void cleanupTestCase() { finishDb(); }
+
+    void seeded()
+    {
+        QCOMPARE(kept(), (QStringList{QStringLiteral("1:1402/03/01:1402/03/01:3000:2000:0"),
+                                      QStringLiteral("2:1402/05/01:1401/01/01:500:0:1")}));
+        QCOMPARE(drift(), QStringList());
+    }
+
+    // Each kind of write, then the table against the full computation.
+    void writesKeepTheFigures_data()
+    {
+        QTest::addColumn<QStringList>("writes");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("emptyings of several boxes in one statement")
+            << QStringList{QStringLiteral("INSERT INTO e_dorvik.s_takhlie (id_s_t, code_s, price, date_t, code_st, bgn, "
+                                          "id_noe_t, date_sabt) VALUES (31, 3, 70, '1400/01/01', 1, 1, 1, '1400/01/01'), "
+                                          "(32, 3, 90, '1400/01/01', 1, 1, 1, '1400/01/01'), "
+                                          "(15, 1, 9000, '1401/01/01', 1, 1, 1, '1401/01/01')")}
+            << QStringList{QStringLiteral("1:1402/03/01:1402/03/01:9000:2000:0"),
+                           QStringLiteral("2:1402/05/01:1401/01/01:500:0:1"), QStringLiteral("3:1400/01/01:1400/01/01:90:90:0")};
+        QTest::newRow("turns issued")
+            << QStringList{Emptying(33, 3, 0, "1403/01/01", 0), Emptying(16, 1, 0, "1403/01/01", 0)}
+            << QStringList{QStringLiteral("1:1403/01/01:1402/03/01:3000:0:1"),
+                           QStringLiteral("2:1402/05/01:1401/01/01:500:0:1"), QStringLiteral("3:1403/01/01:-:0:0:1")};
+        QTest::newRow("a turn collected")
+            << QStringList{QStringLiteral("UPDATE e_dorvik.s_takhlie SET bgn = 1, price = 800, id_noe_t = 1 WHERE id_s_t = 22")}
+            << QStringList{QStringLiteral("1:1402/03/01:1402/03/01:3000:2000:0"),
+                           QStringLiteral("2:1402/05/01:1402/05/01:800:800:0")};
+        QTest::newRow("an emptying's date and amount edited")
+            << QStringList{QStringLiteral("UPDATE e_dorvik.s_takhlie SET date_t = '1402/04/01', price = 4000 WHERE id_s_t = 11")}
+            << QStringList{QStringLiteral("1:1402/04/01:1402/04/01:4000:4000:0"),
+                           QStringLiteral("2:1402/05/01:1401/01/01:500:0:1")};
+        QTest::newRow("an emptying moved to another box")
+            << QStringList{QStringLiteral("UPDATE e_dorvik.s_takhlie SET code_s = 4 WHERE id_s_t = 14")}
+            << QStringList{QStringLiteral("1:1402/03/01:1402/03/01:3000:3000:0"),
+                           QStringLiteral("2:1402/05/01:1401/01/01:500:0:1"),
+                           QStringLiteral("4:1402/03/01:1402/03/01:2000:2000:0")};
+        QTest::newRow("a box's code changed")
+            << QStringList{QStringLiteral("UPDATE e_dorvik.s_dorvik SET code_s = 12 WHERE code_s = 2")}
+            << QStringList{QStringLiteral("1:1402/03/01:1402/03/01:3000:2000:0"),
+                           QStringLiteral("12:1402/05/01:1401/01/01:500:0:1")};
+        QTest::newRow("the latest emptying deleted, then all of a box")
+            << QStringList{QStringLiteral("DELETE FROM e_dorvik.s_takhlie WHERE id_s_t = 14"),
+                           QStringLiteral("DELETE FROM e_dorvik.s_takhlie WHERE code_s = 2")}
+            << QStringList{QStringLiteral("1:1402/03/01:1402/03/01:3000:3000:0")};
+        QTest::newRow("the emptyings emptied")
+            << QStringList{QStringLiteral("TRUNCATE e_dorvik.s_takhlie CASCADE")} << QStringList();
+    }
+    void writesKeepTheFigures()
+    {
+        QFETCH(QStringList, writes);
+        QFETCH(QStringList, expected);
+        for (const QString &sql : writes)
+            QVERIFY2(db->exec(sql), qPrintable(sql));
+        QCOMPARE(kept(), expected);
+        QCOMPARE(drift(), QStringList());
+    }
+
+    // The archive of a voucher and other changes of columns the figures do
+    // not read leave the table's rows as they were (not even locked).
+    void otherChangesLeaveTheRows()
+    {
+        const QString before = versions();
+        QVERIFY(db->exec(QStringLiteral("UPDATE e_dorvik.s_takhlie SET bgn = 3 WHERE bgn = 1")));
+        QVERIFY(db->exec(QStringLiteral("UPDATE e_dorvik.s_takhlie SET ghabz = 7, matn = 'x', id_noe_t = 3")));
+        QCOMPARE(versions(), before);
+        QCOMPARE(drift(), QStringList());
+    }
+
+    // Two workstations write the same box at once: the second waits for the
+    // first's commit and works out the figures from both writes.
+    void twoWorkstationsWriteOneBox_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("a box without emptyings, two emptyings")
+            << Emptying(41, 4, 10, "1403/01/01", 1) << Emptying(42, 4, 20, "1402/01/01", 1);
+        QTest::newRow("a box with emptyings, two emptyings")
+            << Emptying(43, 1, 10, "1403/02/01", 1) << Emptying(44, 1, 5000, "1403/01/15", 1);
+        QTest::newRow("the box's last deleted, one saved")
+            << QStringLiteral("DELETE FROM e_dorvik.s_takhlie WHERE code_s = 2") << Emptying(45, 2, 70, "1400/01/01", 1);
+        QTest::newRow("a turn collected, another issued")
+            << QStringLiteral("UPDATE e_dorvik.s_takhlie SET bgn = 1, price = 900 WHERE id_s_t = 22")
+            << Emptying(46, 2, 0, "1403/03/01", 0);
+        QTest::newRow("an emptying edited, another deleted")
+            << QStringLiteral("UPDATE e_dorvik.s_takhlie SET date_t = '1403/05/01', price = 1 WHERE id_s_t = 11")
+            << QStringLiteral("DELETE FROM e_dorvik.s_takhlie WHERE id_s_t = 13");
+    }
+    void twoWorkstationsWriteOneBox()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QSqlDatabase a = db->admin();
+        QSqlQuery qa(a);
+        QVERIFY2(qa.exec(QStringLiteral("BEGIN")) && qa.exec(first), qPrintable(qa.lastError().text()));
+
+        std::atomic<int> pid{0};
+        std::atomic<bool> done{false};
+        QString failure;
+        std::thread other([&] {
+            const QString name = QStringLiteral("other_station");
+            {
+                QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+                c.setHostName(TestDb::pgHost());
+                c.setPort(TestDb::pgPort());
+                c.setUserName(TestDb::pgUser());
+                c.setPassword(TestDb::pgPassword());
+                c.setDatabaseName(db->databaseName());
+                if (c.open()) {
+                    QSqlQuery q(c);
+                    if (q.exec(QStringLiteral("SELECT pg_backend_pid()")) && q.next())
+                        pid = q.value(0).toInt();
+                    if (!q.exec(QStringLiteral("BEGIN")) || !q.exec(second) || !q.exec(QStringLiteral("COMMIT")))
+                        failure = q.lastError().text();
+                } else {
+                    failure = c.lastError().text();
+                }
+                if (pid == 0)
+                    pid = -1;
+            }
+            QSqlDatabase::removeDatabase(name);
+            done = true;
+        });
+        // The first commits once the second waits for it (or has ended),
+        // read on a connection of its own: within the first's transaction
+        // the server's activity view would not change. No early return
+        // while the thread runs.
+        const QString waiting = QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1 AND "
+                                               "wait_event_type = 'Lock'");
+        for (QDeadlineTimer t(10000); !done && !t.hasExpired();) {
+            if (pid > 0 && MDL_Find_Data(Con_H, waiting.arg(int(pid))).toInt() == 1)
+                break;
+            QTest::qWait(20);
+        }
+        const bool committed = qa.exec(QStringLiteral("COMMIT"));
+        other.join();
+        QVERIFY2(committed, qPrintable(qa.lastError().text()));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(drift(), QStringList());
+    }
+
+    // The upgrade makes the table and fills it once: again on a database
+    // that has it, it leaves its rows; on one without it, it makes and
+    // fills it (and the triggers left behind are made again with it).
+    void upgradeMakesAndFillsOnce()
+    {
+        const QString before = versions();
+        QVERIFY(Mdl_Update_Version());
+        QCOMPARE(versions(), before);
+
+        QVERIFY(db->exec(QStringLiteral("DROP TABLE e_dorvik.s_takhlie_box")));
+        QVERIFY(Mdl_Update_Version());
+        QCOMPARE(errorWindows, 0);
+        QCOMPARE(kept(), (QStringList{QStringLiteral("1:1402/03/01:1402/03/01:3000:2000:0"),
+                                      QStringLiteral("2:1402/05/01:1401/01/01:500:0:1")}));
+        QVERIFY(db->exec(Emptying(47, 5, 60, "1403/01/01", 1)));
+        QCOMPARE(drift(), QStringList());
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.s_takhlie_box")).toInt(), 3);
+    }
+};
+
+QTEST_MAIN(TestBoxFigures)
+#include "tst_boxfigures.moc"
