@@ -16,6 +16,7 @@
 #include "ui/frmerror.h"
 #include "core/globals.h"
 #include "core/hooks.h"
+#include "core/pqlink.h"
 #include "core/upgrade.h"
 #include "lists/frm_z_sh.h"
 #include "support/testdb.h"
@@ -33,6 +34,37 @@ static void report(const char *what, double project, double plain, int rows)
 {
     std::printf("%-44s %8.1f ms   bare %8.1f ms   ratio %5.2f   rows %d\n", what, project, plain,
                 plain > 0 ? project / plain : 0.0, rows);
+}
+
+// The statement read bare straight from the edition connection's libpq
+// link, a row at a time as the server sends them, every byte of every value
+// read (nothing converted, nothing kept): the least a reader of the rows
+// does. Its rows, -1 when it failed.
+static volatile unsigned pqSink; // the bytes' sum, kept so that the reads stay
+static int barePq(const QString &sql)
+{
+    PGconn *link = Db_Pq_Link(Con_H);
+    if (!link || !PQsendQuery(link, sql.toUtf8().constData()) || !PQsetSingleRowMode(link))
+        return -1;
+    int rows = 0;
+    bool ok = true;
+    unsigned sum = 0;
+    while (PGresult *r = PQgetResult(link)) {
+        const ExecStatusType status = PQresultStatus(r);
+        if (status == PGRES_SINGLE_TUPLE) {
+            for (int c = 0, n = PQnfields(r); c < n; ++c) {
+                const char *v = PQgetvalue(r, 0, c);
+                for (int i = 0, length = PQgetlength(r, 0, c); i < length; ++i)
+                    sum += uchar(v[i]);
+            }
+            ++rows;
+        } else if (status != PGRES_TUPLES_OK) {
+            ok = false;
+        }
+        PQclear(r);
+    }
+    pqSink = sum;
+    return ok ? rows : -1;
 }
 
 // The boxes list's rows by hand, its first 200 whose holder's name, folded
@@ -111,9 +143,10 @@ static int Run(const QString &boxes, const QString &emptyings, const QString &sh
     // chosen in a shown window as the user chooses it, until it is laid out
     // and painted (the window then goes back to 200 rows). Its time beside
     // reading the rows (the same statement run bare on the same connection,
-    // every value read, nothing kept), the two run by turns so that both
-    // meet the same load, and beside reading them into plain rows of
-    // values; its memory beside the plain rows'.
+    // every value read, nothing kept: the faster of reading through the
+    // access layer and reading the libpq link itself), all run by turns so
+    // that they meet the same load, and beside reading them into plain rows
+    // of values; its memory beside the plain rows'.
     {
         const int allRounds = 5;
         const QString sql = List_Query(*Find_List_Def(2), false, 100000000, QString());
@@ -123,12 +156,13 @@ static int Run(const QString &boxes, const QString &emptyings, const QString &sh
         w.show();
         QCoreApplication::processEvents();
         const int all = w.Combox1->findText(QStringLiteral("100000000"));
-        int rows = 0, bareRows = 0;
+        int rows = 0, bareRows = 0, pqRows = 0;
         bool numbered = false;
-        std::vector<double> pageMs, readMs;
+        std::vector<double> pageMs, layerMs, pqMs;
         Bench_Fill_Figure page;
         for (int i = 0; i < allRounds; ++i) {
-            readMs.push_back(Bench_Measure_Fill(1, [&] { bareRows = bare(sql); }, [] {}).ms);
+            layerMs.push_back(Bench_Measure_Fill(1, [&] { bareRows = bare(sql); }, [] {}).ms);
+            pqMs.push_back(Bench_Measure_Fill(1, [&] { pqRows = barePq(sql); }, [] {}).ms);
             page = Bench_Measure_Fill(
                 1,
                 [&] {
@@ -150,14 +184,16 @@ static int Run(const QString &boxes, const QString &emptyings, const QString &sh
         Bench_Plain_Rows plain;
         const Bench_Fill_Figure floor = Bench_Measure_Fill(
             3, [&] { Bench_Read_Plain_Rows(Con_H.db(), sql, plain); }, [&] { Bench_Plain_Rows().swap(plain); });
-        const double pageMedian = median(pageMs), readMedian = median(readMs);
-        std::printf("emptyings list, page of 100000000: %d rows, %s (read bare: %d)\n", rows,
-                    numbered ? "numbered 1..n" : "NOT numbered 1..n", bareRows);
+        const double pageMedian = median(pageMs), readMedian = std::min(median(layerMs), median(pqMs));
+        std::printf("emptyings list, page of 100000000: %d rows, %s (read bare: %d, from the link: %d)\n", rows,
+                    numbered ? "numbered 1..n" : "NOT numbered 1..n", bareRows, pqRows);
         std::printf("  time %9.1f ms   reading the rows %9.1f ms   ratio %5.2f   into plain rows %9.1f ms   ratio %5.2f\n",
                     pageMedian, readMedian, pageMedian / readMedian, floor.ms, pageMedian / floor.ms);
-        std::printf("  each round: page / reading");
+        std::printf("  reading through the access layer %9.1f ms, from the link %9.1f ms\n", median(layerMs),
+                    median(pqMs));
+        std::printf("  each round: page / through the access layer / from the link");
         for (int i = 0; i < allRounds; ++i)
-            std::printf("  %.0f / %.0f", pageMs[size_t(i)], readMs[size_t(i)]);
+            std::printf("  %.0f / %.0f / %.0f", pageMs[size_t(i)], layerMs[size_t(i)], pqMs[size_t(i)]);
         std::printf(" ms\n");
         std::printf("  memory held %7.1f MB   plain rows %7.1f MB   ratio %5.2f\n", page.heldMb, floor.heldMb,
                     page.heldMb / floor.heldMb);

@@ -1,9 +1,50 @@
 #include "controls/gridmodel.h"
 
+#include <QStringDecoder>
 #include <algorithm>
+#include <cstdint>
+#include <sys/mman.h>
 #include <utility>
 
 // ---------------------------------------------------------------- GridRows
+
+GridRows::Block::Block(size_t units, bool huge)
+{
+    if (huge) {
+        // mapped on a huge-page boundary and asked for huge pages: a large
+        // page is written in a few hundred faults instead of a hundred thousand
+        constexpr size_t Huge = size_t(2) << 20;
+        const size_t bytes = (units * sizeof(char16_t) + Huge - 1) / Huge * Huge;
+        void *raw = mmap(nullptr, bytes + Huge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (raw != MAP_FAILED) {
+            char *base = static_cast<char *>(raw);
+            char *aligned = reinterpret_cast<char *>((reinterpret_cast<uintptr_t>(base) + Huge - 1) / Huge * Huge);
+            if (aligned > base)
+                munmap(base, size_t(aligned - base));
+            if (const size_t tail = size_t(base + bytes + Huge - (aligned + bytes)))
+                munmap(aligned + bytes, tail);
+            madvise(aligned, bytes, MADV_HUGEPAGE);
+            this->units = reinterpret_cast<char16_t *>(aligned);
+            mapped = bytes;
+            return;
+        }
+    }
+    this->units = new char16_t[units];
+}
+
+GridRows::Block::Block(Block &&other) noexcept
+    : units(std::exchange(other.units, nullptr))
+    , mapped(std::exchange(other.mapped, 0))
+{
+}
+
+GridRows::Block::~Block()
+{
+    if (mapped)
+        munmap(units, mapped);
+    else
+        delete[] units;
+}
 
 // A cell's length: one unit below 0x8000, else two (the high bit marks them).
 int GridRows::readLength(const char16_t *&p)
@@ -54,7 +95,7 @@ GridRows &GridRows::operator=(GridRows &&other) noexcept
 void GridRows::Clear()
 {
     std::vector<char16_t *>().swap(m_rows);
-    std::vector<std::unique_ptr<char16_t[]>>().swap(m_blocks);
+    std::vector<Block>().swap(m_blocks);
     m_free = nullptr;
     m_room = m_used = m_live = 0;
     m_build.clear();
@@ -109,14 +150,40 @@ void GridRows::AddCellLatin1(const char *text, int length)
     ++m_cells;
 }
 
+void GridRows::AddCellUtf8(const char *text, int length)
+{
+    if (m_build.empty())
+        m_build.push_back(0);
+    // the length goes before the characters: room for the longest it can be
+    // (never more units than bytes), written once they are decoded
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const size_t at = m_build.size(), head = length < 0x8000 ? 1 : 2;
+    m_build.resize(at + head + size_t(decode.requiredSpace(length)));
+    char16_t *const first = m_build.data() + at + head;
+    const char16_t *const end = reinterpret_cast<const char16_t *>(
+        decode.appendToBuffer(reinterpret_cast<QChar *>(first), QByteArrayView(text, length)));
+    const size_t units = size_t(end - first);
+    if (head == 1) {
+        m_build[at] = char16_t(units);
+    } else {
+        // the two-unit form holds any length, also a short one
+        m_build[at] = char16_t(0x8000 | (units >> 16));
+        m_build[at + 1] = char16_t(units & 0xffff);
+    }
+    m_build.resize(at + head + units);
+    ++m_cells;
+}
+
 char16_t *GridRows::allocate(size_t units)
 {
-    // blocks of 256K units (512 KB), or one of its own for a longer run
-    constexpr size_t Block_Units = size_t(1) << 18;
+    // blocks of 256K units (512 KB), or one of its own for a longer run;
+    // past a few of them (a large page) blocks of 2M units in huge pages
+    constexpr size_t Block_Units = size_t(1) << 18, Huge_Units = size_t(1) << 21;
     if (units > m_room) {
-        const size_t size = std::max(units, Block_Units);
-        m_blocks.emplace_back(new char16_t[size]);
-        m_free = m_blocks.back().get();
+        const bool huge = m_blocks.size() >= 4;
+        const size_t size = std::max(units, huge ? Huge_Units : Block_Units);
+        m_blocks.emplace_back(size, huge);
+        m_free = m_blocks.back().units;
         m_room = size;
     }
     char16_t *run = m_free;

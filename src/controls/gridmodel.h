@@ -64,6 +64,8 @@ public:
     void AddCell(QStringView text);
     // A cell of Latin-1 characters (digits and signs).
     void AddCellLatin1(const char *text, int length);
+    // A cell of UTF-8 text, decoded as QString::fromUtf8 decodes it.
+    void AddCellUtf8(const char *text, int length);
     void EndRow();
     // A whole row at once.
     void AppendRow(const QStringList &cells, int cols);
@@ -84,8 +86,21 @@ private:
     char16_t *allocate(size_t units);
     void pack();
 
+    // A block of runs: small ones from the heap, large ones mapped on
+    // their own in huge pages (a large page then costs a fraction of the
+    // page faults).
+    struct Block
+    {
+        char16_t *units = nullptr;
+        size_t mapped = 0; // bytes mapped; 0: from the heap
+        Block(size_t units, bool huge);
+        Block(Block &&other) noexcept;
+        Block &operator=(Block &&) = delete;
+        ~Block();
+    };
+
     std::vector<char16_t *> m_rows;                 // each row's run; null: no cells
-    std::vector<std::unique_ptr<char16_t[]>> m_blocks;
+    std::vector<Block> m_blocks;
     char16_t *m_free = nullptr;                     // the rest of the last block
     size_t m_room = 0;
     size_t m_used = 0, m_live = 0;                  // units written, units of the rows' runs

@@ -12,6 +12,7 @@
 #include <QSqlField>
 #include <QSqlIndex>
 #include <QSqlQuery>
+#include "core/pqlink.h"
 #include <libpq-fe.h>
 
 namespace {
@@ -149,15 +150,20 @@ bool Is_Lost_Link(const QSqlError &e)
            || t.contains(QLatin1String("Connection refused"), Qt::CaseInsensitive);
 }
 
-bool Db_One_Statement(const DbConn &c, const QString &sql, QSqlError *err)
+PGconn *Db_Pq_Link(const DbConn &c)
 {
     const QSqlDatabase db = c.db();
     const QVariant handle = db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();
     // (the driver hands the link over as its struct's pointer type)
     const char *type = handle.isValid() ? handle.typeName() : "";
-    PGconn *conn = qstrcmp(type, "PGconn*") == 0 || qstrcmp(type, "pg_conn*") == 0
-                       ? *static_cast<PGconn *const *>(handle.constData())
-                       : nullptr;
+    return qstrcmp(type, "PGconn*") == 0 || qstrcmp(type, "pg_conn*") == 0
+               ? *static_cast<PGconn *const *>(handle.constData())
+               : nullptr;
+}
+
+bool Db_One_Statement(const DbConn &c, const QString &sql, QSqlError *err)
+{
+    PGconn *conn = Db_Pq_Link(c);
     if (!conn) {
         if (err)
             *err = QSqlError(QStringLiteral("Connection failure"), QStringLiteral("no connection to the server"),

@@ -3,6 +3,7 @@
 #include "controls/gridmodel.h"
 #include "core/busy.h"
 #include "core/database.h"
+#include "core/pqlink.h"
 #include "core/session.h"
 #include "core/textfold.h"
 #include "ui/mdlmsh.h"
@@ -13,7 +14,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStyle>
+#include <charconv>
 #include <cmath>
+#include <libpq-fe.h>
 
 // --- the definitions ----------------------------------------------------------------
 
@@ -215,6 +218,230 @@ static void addCell(GridRows &rows, const QVariant &v, bool amount)
     rows.AddCell(cellText(v, amount));
 }
 
+// --- reading straight from the server ---------------------------------------------
+
+namespace {
+
+// How a column's values become cells: as the access layer's values would
+// (numbers as numbers, truth values as "true"/"false", any other text as
+// it comes); dates, times and bytes are left to the access layer.
+enum class Pq_Kind { Text, Whole, Real, Truth, Other };
+
+Pq_Kind pqKind(Oid type)
+{
+    switch (type) {
+    case 20: case 21: case 23:           // int8, int2, int4
+    case 24: case 26: case 28: case 29:  // regproc, oid, xid, cid
+        return Pq_Kind::Whole;
+    case 700: case 701: case 1700:       // float4, float8, numeric
+        return Pq_Kind::Real;
+    case 16:                             // bool
+        return Pq_Kind::Truth;
+    case 17: case 1082: case 1083: case 1114: case 1184: case 1266: // bytea, dates and times
+        return Pq_Kind::Other;
+    default:
+        return Pq_Kind::Text;
+    }
+}
+
+// One value of the server's text form appended as addCell appends the
+// access layer's value of it.
+void addPqCell(GridRows &rows, const char *text, int length, Pq_Kind kind, bool amount)
+{
+    char buf[32];
+    switch (kind) {
+    case Pq_Kind::Text:
+        rows.AddCellUtf8(text, length);
+        return;
+    case Pq_Kind::Whole: {
+        qint64 v = 0;
+        const auto [end, ec] = std::from_chars(text, text + length, v);
+        if (ec == std::errc() && end == text + length) {
+            rows.AddCellLatin1(buf, wholeText(v, amount, buf));
+            return;
+        }
+        break;
+    }
+    case Pq_Kind::Real: {
+        double d = 0;
+        const auto [end, ec] = std::from_chars(text, text + length, d);
+        if (ec == std::errc() && end == text + length) {
+            addCell(rows, QVariant(d), amount);
+            return;
+        }
+        // "NaN", "Infinity" and the like as the access layer reads them
+        bool ok = false;
+        d = QByteArray(text, length).toDouble(&ok);
+        if (!ok && qstricmp(QByteArray(text, length).constData(), "Infinity") == 0)
+            d = qInf(), ok = true;
+        else if (!ok && qstricmp(QByteArray(text, length).constData(), "-Infinity") == 0)
+            d = -qInf(), ok = true;
+        addCell(rows, ok ? QVariant(d) : QVariant(), amount);
+        return;
+    }
+    case Pq_Kind::Truth:
+        rows.AddCell(length > 0 && text[0] == 't' ? u"true" : u"false");
+        return;
+    case Pq_Kind::Other:
+        break;
+    }
+    rows.AddCell(cellText(QVariant(QString::fromUtf8(text, length)), amount));
+}
+
+// The statement's "?" marks as the server's "$1", "$2", ... (marks inside
+// quotes stay, as the access layer leaves them); empty when the marks and
+// the values do not pair up.
+QByteArray pqNumbered(const QString &sql, int binds)
+{
+    QString out;
+    out.reserve(sql.size() + 8);
+    bool quoted = false;
+    int n = 0;
+    for (const QChar ch : sql) {
+        if (ch == u'?' && !quoted) {
+            out += u'$' + QString::number(++n);
+        } else {
+            if (ch == u'\'')
+                quoted = !quoted;
+            out += ch;
+        }
+    }
+    return n == binds ? out.toUtf8() : QByteArray();
+}
+
+// A bound value in the server's text form, as the access layer binds it;
+// false for a kind of value left to the access layer.
+bool pqValue(const QVariant &v, QByteArray *text, bool *null)
+{
+    *null = v.isNull() || !v.isValid();
+    if (*null)
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+        *text = v.toString().toUtf8();
+        return true;
+    case QMetaType::Bool:
+        *text = v.toBool() ? "TRUE" : "FALSE";
+        return true;
+    default:
+        return false;
+    }
+}
+
+enum class Pq_Read { Untried, Read, Failed };
+
+// Drops what the server still sends for the statement on `link`.
+void pqDrain(PGconn *link, bool cancel)
+{
+    if (cancel) {
+        if (PGcancel *c = PQgetCancel(link)) {
+            char err[256];
+            PQcancel(c, err, int(sizeof err));
+            PQfreeCancel(c);
+        }
+    }
+    while (PGresult *r = PQgetResult(link))
+        PQclear(r);
+}
+
+} // namespace
+
+// The rows of a statement read straight from the server, a row at a time,
+// each value written into the grid's rows from the server's own text with
+// no value object between: Read, or Failed when the server refused the
+// statement or the link broke (nothing kept), or Untried when the link is
+// busy or the statement needs the access layer (its values or columns).
+static Pq_Read readRowsPq(DbConn &conn, const QString &sql, const QVariantList &binds, const List_Fill_Def &fill,
+                          bool numberRows, QStringList *headers, GridRows *rows)
+{
+    PGconn *link = Db_Pq_Link(conn);
+    if (!link || PQstatus(link) != CONNECTION_OK || PQtransactionStatus(link) == PQTRANS_ACTIVE)
+        return Pq_Read::Untried;
+    bool sent;
+    if (binds.isEmpty()) {
+        sent = PQsendQuery(link, sql.toUtf8().constData());
+    } else {
+        const QByteArray numbered = pqNumbered(sql, int(binds.size()));
+        if (numbered.isEmpty())
+            return Pq_Read::Untried;
+        QList<QByteArray> texts(binds.size());
+        std::vector<const char *> values(size_t(binds.size()));
+        for (int i = 0; i < binds.size(); ++i) {
+            bool null = false;
+            if (!pqValue(binds[i], &texts[i], &null))
+                return Pq_Read::Untried;
+            values[size_t(i)] = null ? nullptr : texts[i].constData();
+        }
+        // the values' types left to the server, as it infers them for the
+        // access layer's prepared statements
+        sent = PQsendQueryParams(link, numbered.constData(), int(binds.size()), nullptr, values.data(), nullptr,
+                                 nullptr, 0);
+    }
+    if (!sent)
+        return Pq_Read::Untried;
+    if (!PQsetSingleRowMode(link)) {
+        pqDrain(link, true);
+        return Pq_Read::Untried;
+    }
+    auto amount = [&](int c) { return c == fill.blue || c == fill.red; };
+    std::vector<Pq_Kind> kinds;
+    int n = -1;
+    bool failed = false, other = false;
+    while (PGresult *r = PQgetResult(link)) {
+        const ExecStatusType status = PQresultStatus(r);
+        if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK) {
+            // a refusal, a broken link or not a query: the access layer runs it and says why
+            failed = true;
+            PQclear(r);
+            break;
+        }
+        if (n < 0) {
+            n = PQnfields(r);
+            for (int c = 0; c < n; ++c) {
+                kinds.push_back(pqKind(PQftype(r, c)));
+                other = other || kinds.back() == Pq_Kind::Other;
+                *headers << QString::fromUtf8(PQfname(r, c));
+            }
+            if (other) {
+                PQclear(r);
+                break;
+            }
+        }
+        if (status == PGRES_SINGLE_TUPLE) {
+            for (int c = 0; c < n; ++c) {
+                if (numberRows && c == n - 1) {
+                    char buf[24];
+                    rows->AddCellLatin1(buf, wholeText(rows->Count() + 1, false, buf));
+                } else if (PQgetisnull(r, 0, c)) {
+                    rows->AddCell(QStringView());
+                } else {
+                    addPqCell(*rows, PQgetvalue(r, 0, c), PQgetlength(r, 0, c), kinds[size_t(c)], amount(c));
+                }
+            }
+            rows->EndRow();
+            // a very large page: the windows keep painting meanwhile
+            // (no input is taken, so nothing can start a second fill)
+            if (rows->Count() % 50000 == 0)
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+        PQclear(r);
+    }
+    if (failed || other) {
+        pqDrain(link, other);
+        headers->clear();
+        rows->Clear();
+        return other ? Pq_Read::Untried : Pq_Read::Failed;
+    }
+    return n < 0 ? Pq_Read::Failed : Pq_Read::Read;
+}
+
 // The rows of a statement as grid texts, each put straight into the grid's
 // compact rows as it comes (the last column numbered 1..n when asked): read
 // from the server as it answers; otherwise through the access layer, which
@@ -232,9 +459,13 @@ static bool readRows(DbConn &conn, const QString &sql, const QVariantList &binds
     };
     {
         Busy_Pointer busy;
+        const Pq_Read direct = readRowsPq(conn, sql, binds, fill, numberRows, headers, rows);
+        if (direct == Pq_Read::Read)
+            return true;
         QSqlQuery q(conn.db());
         q.setForwardOnly(true);
-        bool ok = conn.isOpen();
+        // refused on the direct link: the access layer below runs it and says why
+        bool ok = direct == Pq_Read::Untried && conn.isOpen();
         if (ok && binds.isEmpty()) {
             ok = q.exec(sql);
         } else if (ok) {

@@ -431,6 +431,77 @@ private Q_SLOTS:
         QVERIFY(!f.quiet()); // reported
     }
 
+    // Cells as the grid shows them, whatever their kind, exactly as the
+    // access layer gives them (a date column sends the whole statement
+    // through it): texts beyond the basic plane and longer than a short
+    // length holds, whole and real numbers, money grouped and rounded,
+    // null, truth values; values bound to marks, a quoted mark left alone.
+    void cellsOfEveryKind()
+    {
+        const QString longText = QString(QStringLiteral("ی𝄞a")).repeated(9000);
+        struct Case
+        {
+            QString expr, plain, money; // null: as the access layer gives it
+        };
+        const QList<Case> cases = {
+            {"'نام ک 𝄞'", "نام ک 𝄞", "نام ک 𝄞"},
+            {"''", "", ""},
+            {"NULL::int", "", ""},
+            {"NULL::numeric", "", ""},
+            {"-1234567::int4", "-1234567", "-1,234,567"},
+            {"9000000000::int8", "9000000000", "9,000,000,000"},
+            {"7::int2", "7", "7"},
+            {"12.5::numeric", "12.5", "13"},
+            {"-2.5::numeric", "-2.5", "-3"},
+            {"3.0::float8", "3", "3"},
+            {"0.1::float4", "0.1", "0"},
+            {"1.5e15::float8", "1500000000000000", "1,500,000,000,000,000"},
+            {"1e20::float8", "1e+20", {}},
+            {"'NaN'::float8", {}, {}},
+            {"'-Infinity'::float8", {}, {}},
+            {"true", "true", "true"},
+            {"'1'::text", "1", "1"},
+            {"'" + longText + "'", longText, longText},
+        };
+        QString columns;
+        for (const Case &c : cases)
+            columns += c.expr + QStringLiteral(", ") + c.expr + QStringLiteral(", ");
+        auto fill = [&](const QString &sql, const QVariantList &binds, int money) {
+            zGrid g;
+            List_Fill_Def def;
+            def.blue = money;
+            if (!List_Grid_Fill(&g, Con_H, sql, binds, def, false))
+                return QStringList{QStringLiteral("failed")};
+            QStringList out;
+            for (int r = 1; r < g.Rows(); ++r)
+                for (int c = 0; c < g.Cols(); ++c)
+                    out << g.TextMatrix(r, c);
+            return out;
+        };
+        for (int i = 0; i < int(cases.size()); ++i) {
+            // each value twice: the first as money, the second plain
+            const QStringList got = fill(QStringLiteral("SELECT ") + columns + QStringLiteral("'x'"), {}, 2 * i);
+            const QStringList layer = fill(QStringLiteral("SELECT ") + columns + QStringLiteral("DATE '2024-01-05'"), {}, 2 * i);
+            QCOMPARE(got.size(), 2 * cases.size() + 1);
+            QCOMPARE(layer.last(), QStringLiteral("2024-01-05"));
+            QCOMPARE(got.mid(0, got.size() - 1), layer.mid(0, layer.size() - 1));
+            if (!cases[i].money.isNull())
+                QCOMPARE(got[2 * i], cases[i].money);
+            if (!cases[i].plain.isNull())
+                QCOMPARE(got[2 * i + 1], cases[i].plain);
+        }
+        const QString bound = QStringLiteral("SELECT Name_ST, '?', left(?, ?), %1 FROM S_Tahsildar WHERE Code_ST = ? AND Name_ST LIKE ?");
+        const QVariantList binds{QStringLiteral("abcdef"), 3, 1, QStringLiteral("%")};
+        const QStringList got = fill(bound.arg(QStringLiteral("'x'")), binds, -1);
+        QCOMPARE(got.mid(1), (QStringList{QStringLiteral("?"), QStringLiteral("abc"), QStringLiteral("x")}));
+        QCOMPARE(got.mid(0, 3), fill(bound.arg(QStringLiteral("DATE '2024-01-05'")), binds, -1).mid(0, 3));
+        QVERIFY(f.quiet());
+        // a refused statement: reported, no rows
+        QCOMPARE(fill(QStringLiteral("SELECT no_such_column FROM S_Tahsildar WHERE Code_ST = ?"), {1}, -1),
+                 QStringList{QStringLiteral("failed")});
+        QVERIFY(!f.quiet());
+    }
+
     void exportAndPreview()
     {
         auto w = Open_List(3);
