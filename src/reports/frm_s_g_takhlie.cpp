@@ -36,13 +36,26 @@ const Filter_Row Rows[] = {
      .first = 6, .length = 9, .label = 7},
 };
 
-// The date of the box's emptying before this one: what FN_PreLast_Takhlie
-// gives (the latest date among the box's emptyings with smaller numbers),
-// written out so that the box-and-date index finds it at once; the
-// function called for every row takes about four times as long.
-const QString Previous_Date = QStringLiteral(
-    "(Select P.Date_T From S_Takhlie P Where P.Code_S = S_Takhlie.Code_S And P.ID_S_T < S_Takhlie.ID_S_T "
-    "Order By P.Date_T Desc Limit 1)");
+// The date of the box's emptying before this one: the latest date among
+// the box's emptyings (in any state, numbered 0 and below too) with smaller
+// numbers, as FN_PreLast_Takhlie gives it, null for the first.
+//
+// With no emptying row ticked every emptying of the selected boxes is
+// listed: one sort of them by box and number and a running maximum give
+// each its date in one pass, however many emptyings a box has. The
+// emptyings numbered 0 and below stay in the running maximum and are
+// left out after it.
+const QString Every_Emptying = QStringLiteral(
+    "Select * From (Select S_Takhlie.*,Cast(Max(S_Takhlie.Date_T) Over (Partition By S_Takhlie.Code_S "
+    "Order By S_Takhlie.ID_S_T Rows Between Unbounded Preceding And 1 Preceding) as varchar(10)) as Last_Date From %1 "
+    "S_Dorvik INNER JOIN  S_Takhlie ON S_Dorvik.Code_S = S_Takhlie.Code_S) S_Takhlie Where ID_S_T > 0 ");
+// A ticked row picks some of the boxes' emptyings: each one's date is
+// looked up on its own, the box-and-date index read from the latest date
+// down to the first emptying numbered before it.
+const QString Some_Emptyings = QStringLiteral(
+    "Select S_Takhlie.*,(Select P.Date_T From S_Takhlie P Where P.Code_S = S_Takhlie.Code_S And P.ID_S_T < S_Takhlie.ID_S_T "
+    "Order By P.Date_T Desc Limit 1) as Last_Date From %1 S_Dorvik INNER JOIN  S_Takhlie ON S_Dorvik.Code_S = S_Takhlie.Code_S "
+    "Where ID_S_T > 0 ");
 
 const QString Address_Fields[] = {QStringLiteral("{AD_Mantaghe.Name_AM}"), QStringLiteral("{AD_Koche.Name_Ak}"),
                                   QStringLiteral("{S_DORVIK.P_ADD}")};
@@ -123,13 +136,10 @@ bool Frm_S_G_Takhlie::S_Data(int layout)
     Filter_Clauses c;
     if (!panel_->Clauses(c))
         return false;
-    const View_Step view{
-        QStringLiteral("V_tmp_Takhlie"),
-        QStringLiteral("Select S_Takhlie.*,") + Previous_Date + QStringLiteral(" as Last_Date From ")
-            + Frm_S_G_Dorvik::View_Name()
-            + QStringLiteral(" S_Dorvik INNER JOIN  S_Takhlie ON S_Dorvik.Code_S = S_Takhlie.Code_S Where ID_S_T > 0 ")
-            + c.where.sql,
-        c.where.binds};
+    const View_Step view{QStringLiteral("V_tmp_Takhlie"),
+                         (c.where.sql.isEmpty() ? Every_Emptying : Some_Emptyings).arg(Frm_S_G_Dorvik::View_Name())
+                             + c.where.sql,
+                         c.where.binds};
     if (!Filter_Make_Views(Con_H, {view}))
         return false;
 

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -167,6 +168,65 @@ private Q_SLOTS:
                                      "WHERE Last_Date IS DISTINCT FROM FN_PreLast_Takhlie(Code_S, ID_S_T)")),
                  QStringList({"0"}));
         QVERIFY(reports.isEmpty() && charts.isEmpty() && sms.isEmpty());
+        QCOMPARE(errorWindows, 0);
+    }
+
+    // The previous date on a route of its own: numbers out of date order,
+    // equal dates, two boxes' numbers interleaved, an emptying numbered
+    // below 0 (never listed, yet earlier than the box's first listed one),
+    // a box's first emptying. Every emptying listed, all of them through a
+    // ticked row, and some of them.
+    void previousDates()
+    {
+        const QString seed = QStringLiteral(
+            "SET search_path TO e_dorvik;"
+            "INSERT INTO S_Mantaghe VALUES (27, 'مسير 27');"
+            "INSERT INTO S_Dorvik (Code_S, ID_S_M, Name_S, Fame_S, ID_AKx, P_ADD, Pelak, BGN, Jens, Mobile, Tel, Radif, "
+            "ID_S_N, ID_S_NM, ID_S_Senf, ID_S_Maharat, Modat, Email, Father, Shift, ID_G_Groh, ID_K_Jazb, Code_SS) "
+            "SELECT v.*, 1, 1, 1, 1, 1, '', '', 0, 1, 1, 0 FROM (VALUES"
+            " (5, 27, 'حسن', 'صالحي', 1, '', '', 1, 2, NULL, NULL, 1),"
+            " (6, 27, 'سارا', 'صالحي', 1, '', '', 1, 1, NULL, NULL, 2)) v;"
+            "INSERT INTO S_Takhlie (ID_S_T, Code_S, Price, Date_T, Code_ST, BGN, ID_Noe_T, Ghabz, Date_Sabt) VALUES"
+            " (-5, 5, 100, '1400/06/01', 4, 1, 1, 0, '1400/06/01'),"
+            " (51, 5, 100, '1400/01/01', 4, 1, 1, 0, '1400/01/01'),"
+            " (52, 5, 100, '1400/03/01', 4, 1, 1, 0, '1400/03/01'),"
+            " (53, 5, 100, '1400/03/01', 4, 0, 1, 0, '1400/03/01'),"
+            " (54, 6, 100, '1399/01/01', 4, 1, 1, 0, '1399/01/01'),"
+            " (55, 5, 100, '1400/09/09', 4, 1, 1, 0, '1400/09/09'),"
+            " (56, 5, 100, '1400/02/02', 4, 1, 1, 0, '1400/02/02'),"
+            " (57, 6, 100, '1399/01/01', 4, 1, 1, 0, '1399/01/01'),"
+            " (58, 6, 100, '1398/12/29', 4, 1, 1, 0, '1398/12/29')");
+        QSqlQuery q(db->admin());
+        const auto unseed = qScopeGuard([&q] {
+            q.exec(QStringLiteral("DELETE FROM e_dorvik.S_Takhlie WHERE Code_S IN (5, 6)"));
+            q.exec(QStringLiteral("DELETE FROM e_dorvik.S_Dorvik WHERE Code_S IN (5, 6)"));
+            q.exec(QStringLiteral("DELETE FROM e_dorvik.S_Mantaghe WHERE ID_S_M = 27"));
+        });
+        for (const QString &statement : seed.split(QLatin1Char(';')))
+            QVERIFY2(q.exec(statement), qPrintable(statement + QLatin1Char(' ') + q.lastError().text()));
+        selectBoxes(QStringLiteral("27"));
+
+        const QStringList every{"51:1400/06/01", "52:1400/06/01", "53:1400/06/01", "54:null",
+                                "55:1400/06/01", "56:1400/09/09", "57:1399/01/01", "58:1399/01/01"};
+        const struct
+        {
+            QList<int> ticked;
+            QStringList texts;
+            QStringList expected;
+        } cases[] = {
+            {{}, {}, every},
+            {{2}, {"4=0", "5=1000"}, every},
+            {{0}, {"0=53", "1=56"}, {"53:1400/06/01", "54:null", "55:1400/06/01", "56:1400/09/09"}},
+        };
+        for (const auto &c : cases) {
+            Frm_S_G_Takhlie f;
+            fill(&f, c.ticked, c.texts);
+            QVERIFY(f.S_Data(99));
+            QCOMPARE(rows(QStringLiteral("SELECT ID_S_T, Last_Date FROM V_tmp_Takhlie ORDER BY ID_S_T")), c.expected);
+            QCOMPARE(rows(QStringLiteral("SELECT count(*) FROM V_tmp_Takhlie "
+                                         "WHERE Last_Date IS DISTINCT FROM FN_PreLast_Takhlie(Code_S, ID_S_T)")),
+                     QStringList({"0"}));
+        }
         QCOMPARE(errorWindows, 0);
     }
 
