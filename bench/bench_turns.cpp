@@ -80,8 +80,11 @@ static int Run(const QString &boxes, const QString &emptyings, const QString &sh
     const QString notExists = QStringLiteral("NOT EXISTS (SELECT 1 FROM S_Takhlie T WHERE T.Code_S = S.Code_S AND T.BGN = 0)");
     int handRows = 0;
     const double handMs = Bench_Floor(rounds,
-                                      {Hand_Issue(aggregated, notIn), Hand_Issue(aggregated, notExists),
-                                       Hand_Issue(probed, notIn), Hand_Issue(probed, notExists)},
+                                      // NOT EXISTS first: a NOT IN whose list outgrows the
+                                      // server's work memory turns quadratic, and only the
+                                      // alternatives after the first run under a time limit
+                                      {Hand_Issue(aggregated, notExists), Hand_Issue(probed, notExists),
+                                       Hand_Issue(aggregated, notIn), Hand_Issue(probed, notIn)},
                                       &handRows);
     std::printf("  (hand-written: %d boxes)\n", handRows);
     report("issue list (fill, ticks, count)", listMs, handMs);
