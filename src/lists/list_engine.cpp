@@ -218,6 +218,22 @@ static void addCell(GridRows &rows, const QVariant &v, bool amount)
     rows.AddCell(cellText(v, amount));
 }
 
+// The row's number 1..n as its cell.
+static void addRowNumber(GridRows &rows)
+{
+    char buf[24];
+    rows.AddCellLatin1(buf, wholeText(rows.Count() + 1, false, buf));
+}
+
+// The row ended; on a very large page the windows keep painting meanwhile
+// (no input is taken, so nothing can start a second fill).
+static void endRow(GridRows &rows)
+{
+    rows.EndRow();
+    if (rows.Count() % 50000 == 0)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 // --- reading straight from the server ---------------------------------------------
 
 namespace {
@@ -417,19 +433,14 @@ static Pq_Read readRowsPq(DbConn &conn, const QString &sql, const QVariantList &
         if (status == PGRES_SINGLE_TUPLE) {
             for (int c = 0; c < n; ++c) {
                 if (numberRows && c == n - 1) {
-                    char buf[24];
-                    rows->AddCellLatin1(buf, wholeText(rows->Count() + 1, false, buf));
+                    addRowNumber(*rows);
                 } else if (PQgetisnull(r, 0, c)) {
                     rows->AddCell(QStringView());
                 } else {
                     addPqCell(*rows, PQgetvalue(r, 0, c), PQgetlength(r, 0, c), kinds[size_t(c)], amount(c));
                 }
             }
-            rows->EndRow();
-            // a very large page: the windows keep painting meanwhile
-            // (no input is taken, so nothing can start a second fill)
-            if (rows->Count() % 50000 == 0)
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            endRow(*rows);
         }
         PQclear(r);
     }
@@ -453,8 +464,7 @@ static bool readRows(DbConn &conn, const QString &sql, const QVariantList &binds
     auto rowNumber = [&](int c, int n) {
         if (!numberRows || c != n - 1)
             return false;
-        char buf[24];
-        rows->AddCellLatin1(buf, wholeText(rows->Count() + 1, false, buf));
+        addRowNumber(*rows);
         return true;
     };
     {
@@ -483,11 +493,7 @@ static bool readRows(DbConn &conn, const QString &sql, const QVariantList &binds
                 for (int c = 0; c < n; ++c)
                     if (!rowNumber(c, n))
                         addCell(*rows, q.value(c), amount(c));
-                rows->EndRow();
-                // a very large page: the windows keep painting meanwhile
-                // (no input is taken, so nothing can start a second fill)
-                if (rows->Count() % 50000 == 0)
-                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                endRow(*rows);
             }
             return true;
         }
