@@ -198,47 +198,35 @@ END
 $$)SQL");
 }
 
+// A trigger's function that runs `body` and returns nothing (the triggers
+// run after their statement or row).
+QString triggerFunction(const QString &name, const QString &body)
+{
+    return QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger\nLANGUAGE plpgsql\nSET search_path FROM CURRENT\n"
+                          "AS $$\nBEGIN\n%2\n    RETURN NULL;\nEND\n$$")
+        .arg(name, body);
+}
+
 // The triggers' functions: rows inserted or deleted (a statement's
 // transition table Box_Rows), a row whose figures may have changed, the
 // emptyings emptied.
 QString functionBoxRowsTrigger()
 {
-    return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Box_Rows() RETURNS trigger
-LANGUAGE plpgsql
-SET search_path FROM CURRENT
-AS $$
-BEGIN
-    PERFORM S_Takhlie_Box_Refresh(ARRAY(SELECT DISTINCT R.Code_S FROM Box_Rows R));
-    RETURN NULL;
-END
-$$)SQL");
+    return triggerFunction(QStringLiteral("S_Takhlie_Box_Rows"), QStringLiteral(R"SQL(
+    PERFORM S_Takhlie_Box_Refresh(ARRAY(SELECT DISTINCT R.Code_S FROM Box_Rows R));)SQL"));
 }
 
 QString functionBoxRowTrigger()
 {
-    return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Box_Row() RETURNS trigger
-LANGUAGE plpgsql
-SET search_path FROM CURRENT
-AS $$
-BEGIN
-    PERFORM S_Takhlie_Box_Refresh(ARRAY[OLD.Code_S, NEW.Code_S]);
-    RETURN NULL;
-END
-$$)SQL");
+    return triggerFunction(QStringLiteral("S_Takhlie_Box_Row"), QStringLiteral(R"SQL(
+    PERFORM S_Takhlie_Box_Refresh(ARRAY[OLD.Code_S, NEW.Code_S]);)SQL"));
 }
 
 QString functionBoxTruncateTrigger()
 {
-    return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Box_Emptied() RETURNS trigger
-LANGUAGE plpgsql
-SET search_path FROM CURRENT
-AS $$
-BEGIN
+    return triggerFunction(QStringLiteral("S_Takhlie_Box_Emptied"), QStringLiteral(R"SQL(
     -- not TRUNCATE: the table may be one of the same TRUNCATE's
-    DELETE FROM S_Takhlie_Box;
-    RETURN NULL;
-END
-$$)SQL");
+    DELETE FROM S_Takhlie_Box;)SQL"));
 }
 
 // The table, its triggers and its rows, made once: a database that has it
@@ -275,6 +263,164 @@ CREATE TRIGGER S_Takhlie_Box_Update AFTER UPDATE ON S_Takhlie FOR EACH ROW
 CREATE TRIGGER S_Takhlie_Box_Truncate AFTER TRUNCATE ON S_Takhlie
     FOR EACH STATEMENT EXECUTE FUNCTION S_Takhlie_Box_Emptied();
 PERFORM S_Takhlie_Box_Fill();
+END $$)SQL");
+}
+
+// The financial figures' sums of the emptyings, kept in S_Takhlie_Sum (one
+// row per box, operation type and collector) by triggers on S_Takhlie, so
+// that the figures of every box over all its emptyings add up these rows
+// instead of reading millions of emptyings: the total, the count, the
+// smallest and largest amount and the latest date. Rows are added to their
+// group as they are inserted; a group whose emptyings were deleted or
+// changed is worked out again from the emptyings of its box.
+//
+// The writers of the same boxes take their turns: a lock per box (in the
+// two-number space of advisory locks, keyed by the schema), taken in key
+// order until the transaction ends. A box's groups are worked out again by
+// a statement after the lock, whose snapshot holds what every earlier
+// writer of the box committed; an addition made after another writer's
+// work-out lands on its rows.
+QString functionSumLock()
+{
+    return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Sum_Lock(p_boxes integer[]) RETURNS void
+LANGUAGE plpgsql
+SET search_path FROM CURRENT
+AS $$
+BEGIN
+    PERFORM pg_advisory_xact_lock(hashtext(current_schema() || '.s_takhlie_sum'), B.c)
+       FROM (SELECT DISTINCT c FROM unnest(p_boxes) c WHERE c IS NOT NULL ORDER BY c) B;
+END
+$$)SQL");
+}
+
+QString functionSumRefresh()
+{
+    return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Sum_Refresh(p_boxes integer[]) RETURNS void
+LANGUAGE plpgsql
+SET search_path FROM CURRENT
+AS $$
+BEGIN
+    IF cardinality(p_boxes) IS NULL OR cardinality(p_boxes) = 0 THEN RETURN; END IF;
+    PERFORM S_Takhlie_Sum_Lock(p_boxes);
+    DELETE FROM S_Takhlie_Sum X WHERE X.Code_S = ANY (p_boxes);
+    INSERT INTO S_Takhlie_Sum (Code_S, ID_Noe_T, Code_ST, S_Price, C_Price, N_Price, X_Price, Date_Max)
+    SELECT T.Code_S, T.ID_Noe_T, T.Code_ST, sum(T.Price), count(T.Price), min(T.Price), max(T.Price), max(T.Date_T)
+      FROM S_Takhlie T WHERE T.Code_S = ANY (p_boxes)
+     GROUP BY T.Code_S, T.ID_Noe_T, T.Code_ST;
+END
+$$)SQL");
+}
+
+QString functionSumFill()
+{
+    return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Sum_Fill() RETURNS void
+LANGUAGE plpgsql
+SET search_path FROM CURRENT
+AS $$
+BEGIN
+    LOCK TABLE S_Takhlie IN SHARE MODE;
+    TRUNCATE S_Takhlie_Sum;
+    INSERT INTO S_Takhlie_Sum (Code_S, ID_Noe_T, Code_ST, S_Price, C_Price, N_Price, X_Price, Date_Max)
+    SELECT T.Code_S, T.ID_Noe_T, T.Code_ST, sum(T.Price), count(T.Price), min(T.Price), max(T.Price), max(T.Date_T)
+      FROM S_Takhlie T
+     GROUP BY T.Code_S, T.ID_Noe_T, T.Code_ST;
+END
+$$)SQL");
+}
+
+// The triggers' functions. Inserted rows (the statement's transition table
+// Sum_Rows) are added to their groups. Deleted rows work out their boxes
+// again. A row update whose columns the sums read changed notes its boxes
+// in S_Takhlie_Sum_Due, and the statement's end works them out once, so an
+// update of many rows of one box (a box's code changed) reads the box once;
+// an update that changes none (the archive of a voucher) costs one empty
+// look-up.
+QString functionSumAddedTrigger()
+{
+    return triggerFunction(QStringLiteral("S_Takhlie_Sum_Added"), QStringLiteral(R"SQL(
+    PERFORM S_Takhlie_Sum_Lock(ARRAY(SELECT DISTINCT R.Code_S FROM Sum_Rows R));
+    INSERT INTO S_Takhlie_Sum AS X (Code_S, ID_Noe_T, Code_ST, S_Price, C_Price, N_Price, X_Price, Date_Max)
+    SELECT R.Code_S, R.ID_Noe_T, R.Code_ST, sum(R.Price), count(R.Price), min(R.Price), max(R.Price), max(R.Date_T)
+      FROM Sum_Rows R
+     GROUP BY R.Code_S, R.ID_Noe_T, R.Code_ST
+     ORDER BY R.Code_S, R.ID_Noe_T, R.Code_ST
+    ON CONFLICT (Code_S, ID_Noe_T, Code_ST) DO UPDATE
+       SET S_Price = COALESCE(X.S_Price + EXCLUDED.S_Price, X.S_Price, EXCLUDED.S_Price), C_Price = X.C_Price + EXCLUDED.C_Price,
+           N_Price = LEAST(X.N_Price, EXCLUDED.N_Price), X_Price = GREATEST(X.X_Price, EXCLUDED.X_Price),
+           Date_Max = GREATEST(X.Date_Max, EXCLUDED.Date_Max);)SQL"));
+}
+
+QString functionSumRowsTrigger()
+{
+    return triggerFunction(QStringLiteral("S_Takhlie_Sum_Rows"), QStringLiteral(R"SQL(
+    PERFORM S_Takhlie_Sum_Refresh(ARRAY(SELECT DISTINCT R.Code_S FROM Sum_Rows R));)SQL"));
+}
+
+QString functionSumRowTrigger()
+{
+    return triggerFunction(QStringLiteral("S_Takhlie_Sum_Row"), QStringLiteral(R"SQL(
+    INSERT INTO S_Takhlie_Sum_Due (Tx, Code_S) VALUES (txid_current(), OLD.Code_S);
+    IF NEW.Code_S IS DISTINCT FROM OLD.Code_S THEN
+        INSERT INTO S_Takhlie_Sum_Due (Tx, Code_S) VALUES (txid_current(), NEW.Code_S);
+    END IF;)SQL"));
+}
+
+QString functionSumUpdatedTrigger()
+{
+    return triggerFunction(QStringLiteral("S_Takhlie_Sum_Updated"), QStringLiteral(R"SQL(
+    PERFORM S_Takhlie_Sum_Refresh(ARRAY(SELECT DISTINCT D.Code_S FROM S_Takhlie_Sum_Due D
+                                         WHERE D.Tx = txid_current_if_assigned()));
+    DELETE FROM S_Takhlie_Sum_Due D WHERE D.Tx = txid_current_if_assigned();)SQL"));
+}
+
+QString functionSumTruncateTrigger()
+{
+    return triggerFunction(QStringLiteral("S_Takhlie_Sum_Emptied"), QStringLiteral(R"SQL(
+    DELETE FROM S_Takhlie_Sum;)SQL"));
+}
+
+// The tables, their triggers and the rows, made once, as the box figures
+// are (on emptyings that have operation types). The noted boxes live only
+// until their statement ends, so their table is unlogged and a backup
+// leaves its rows out.
+QString sumsTable()
+{
+    return QStringLiteral(R"SQL(DO $$ BEGIN
+IF to_regclass(format('%I.s_takhlie_sum', current_schema())) IS NOT NULL THEN RETURN; END IF;
+IF NOT EXISTS (SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema()
+               AND table_name = 's_takhlie' AND column_name = 'id_noe_t') THEN RETURN; END IF;
+CREATE TABLE S_Takhlie_Sum (
+    Code_S   integer NOT NULL,
+    ID_Noe_T smallint NULL,
+    Code_ST  integer NULL,
+    S_Price  numeric NULL,
+    C_Price  bigint NOT NULL,
+    N_Price  numeric(19,4) NULL,
+    X_Price  numeric(19,4) NULL,
+    Date_Max varchar(10) NULL);
+CREATE UNIQUE INDEX PK_S_Takhlie_Sum ON S_Takhlie_Sum (Code_S, ID_Noe_T, Code_ST) NULLS NOT DISTINCT;
+DROP TABLE IF EXISTS S_Takhlie_Sum_Due;
+CREATE UNLOGGED TABLE S_Takhlie_Sum_Due (Tx bigint NOT NULL, Code_S integer NOT NULL);
+CREATE INDEX IX_S_Takhlie_Sum_Due ON S_Takhlie_Sum_Due (Tx);
+DROP TRIGGER IF EXISTS S_Takhlie_Sum_Insert ON S_Takhlie;
+DROP TRIGGER IF EXISTS S_Takhlie_Sum_Delete ON S_Takhlie;
+DROP TRIGGER IF EXISTS S_Takhlie_Sum_Update ON S_Takhlie;
+DROP TRIGGER IF EXISTS S_Takhlie_Sum_Updated ON S_Takhlie;
+DROP TRIGGER IF EXISTS S_Takhlie_Sum_Truncate ON S_Takhlie;
+CREATE TRIGGER S_Takhlie_Sum_Insert AFTER INSERT ON S_Takhlie REFERENCING NEW TABLE AS Sum_Rows
+    FOR EACH STATEMENT EXECUTE FUNCTION S_Takhlie_Sum_Added();
+CREATE TRIGGER S_Takhlie_Sum_Delete AFTER DELETE ON S_Takhlie REFERENCING OLD TABLE AS Sum_Rows
+    FOR EACH STATEMENT EXECUTE FUNCTION S_Takhlie_Sum_Rows();
+CREATE TRIGGER S_Takhlie_Sum_Update AFTER UPDATE ON S_Takhlie FOR EACH ROW
+    WHEN (OLD.Code_S IS DISTINCT FROM NEW.Code_S OR OLD.ID_Noe_T IS DISTINCT FROM NEW.ID_Noe_T
+          OR OLD.Code_ST IS DISTINCT FROM NEW.Code_ST OR OLD.Price IS DISTINCT FROM NEW.Price
+          OR OLD.Date_T IS DISTINCT FROM NEW.Date_T)
+    EXECUTE FUNCTION S_Takhlie_Sum_Row();
+CREATE TRIGGER S_Takhlie_Sum_Updated AFTER UPDATE ON S_Takhlie
+    FOR EACH STATEMENT EXECUTE FUNCTION S_Takhlie_Sum_Updated();
+CREATE TRIGGER S_Takhlie_Sum_Truncate AFTER TRUNCATE ON S_Takhlie
+    FOR EACH STATEMENT EXECUTE FUNCTION S_Takhlie_Sum_Emptied();
+PERFORM S_Takhlie_Sum_Fill();
 END $$)SQL");
 }
 
@@ -418,6 +564,16 @@ std::vector<Statement> Program_Additions()
         E(functionBoxRowTrigger()),
         E(functionBoxTruncateTrigger()),
         E(boxFiguresTable()),
+        // The financial figures' sums per box, operation type and collector.
+        E(functionSumLock()),
+        E(functionSumRefresh()),
+        E(functionSumFill()),
+        E(functionSumAddedTrigger()),
+        E(functionSumRowsTrigger()),
+        E(functionSumRowTrigger()),
+        E(functionSumUpdatedTrigger()),
+        E(functionSumTruncateTrigger()),
+        E(sumsTable()),
         // The voucher hand-over as this program version makes it.
         Script(QStringLiteral("Send_Sanad.sql")),
         // The functions that only read may run in the server's parallel

@@ -496,9 +496,15 @@ QVariantList Filter_Panel::Values(const Filter_Row &row) const
 
 bool Filter_Panel::Clauses(Filter_Clauses &out) const
 {
+    return Clauses(out, rows_);
+}
+
+bool Filter_Panel::Clauses(Filter_Clauses &out, std::span<const Filter_Row> worded) const
+{
     out = Filter_Clauses();
     QStringList having;
-    for (const Filter_Row &row : rows_) {
+    for (size_t i = 0; i < rows_.size() && i < worded.size(); ++i) {
+        const Filter_Row &row = rows_[i];
         if (!row.always) {
             const QCheckBox *check = Check(row.index);
             if (!check || !check->isChecked())
@@ -506,7 +512,7 @@ bool Filter_Panel::Clauses(Filter_Clauses &out) const
         }
         Sql_Clause c;
         QString error;
-        if (!Filter_Row_Clause(row, Values(row), c, &error)) {
+        if (!Filter_Row_Clause(worded[i], Values(row), c, &error)) {
             Mdl_MsgBox(error, 0, form_->windowTitle());
             Ctl_Focus(Inputs(row).value(0));
             return false;

@@ -201,6 +201,9 @@ public:
     // table's order. A refused value shows its message, takes the focus to
     // the input and gives false.
     bool Clauses(Filter_Clauses &out) const;
+    // The same, with each ticked row's clause taken from `worded`, the
+    // panel's rows (by position) worded for another source.
+    bool Clauses(Filter_Clauses &out, std::span<const Filter_Row> worded) const;
 
     // The rows' inputs.
     QList<QWidget *> Inputs(const Filter_Row &row) const;

@@ -8,6 +8,7 @@
 #include "ui/show_seams.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include <array>
 
 namespace {
 
@@ -92,6 +93,33 @@ const QString Figures = QStringLiteral(
     "MIN(S_Takhlie.Price) AS N_Price ,MAX(S_Takhlie.Price) AS X_Price, ROUND(AVG(S_Takhlie.Price), 0) AS A_Price, "
     "Max(S_Takhlie.Date_T) AS Date_Max");
 
+// The same figures from the sums of S_Takhlie_Sum (one row per box,
+// operation type and collector, kept by the emptyings' triggers): a box's
+// groups added up again give what its emptyings give, the average being
+// the total over the count.
+const QString Figures_Summed = QStringLiteral(
+    "SELECT S_Takhlie.Code_S, SUM(S_Takhlie.S_Price) AS S_Price, CAST(SUM(S_Takhlie.C_Price) AS bigint) AS C_Price, "
+    "MIN(S_Takhlie.N_Price) AS N_Price ,MAX(S_Takhlie.X_Price) AS X_Price, "
+    "ROUND(SUM(S_Takhlie.S_Price) / NULLIF(SUM(S_Takhlie.C_Price), 0), 0) AS A_Price, Max(S_Takhlie.Date_Max) AS Date_Max");
+
+// The rows as they read the sums, by position in Rows; null where a row
+// needs the emptyings themselves (their amount, code, receipt or dates).
+const char *const Summed_Clauses[] = {
+    " AND Code_ST Between ? And ?",
+    nullptr,
+    "SUM(S_Takhlie.S_Price) Between ? AND ?",
+    "MIN(S_Takhlie.N_Price) Between ? AND ?",
+    "MAX(S_Takhlie.X_Price) Between ? AND ?",
+    "(SUM(S_Takhlie.S_Price) / NULLIF(SUM(S_Takhlie.C_Price), 0)) Between ? AND ?",
+    "SUM(S_Takhlie.C_Price) Between ? AND ?",
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    " And S_Takhlie.ID_Noe_T Between ? AND ?",
+};
+static_assert(std::size(Summed_Clauses) == std::size(Rows));
+
 // One form of V_tmp_Maly: the figures over the emptyings that the WHERE
 // clauses let through, grouped by `key` (per box and operation type for
 // the reports and SMS, per box and collector for the chart), for the groups
@@ -104,15 +132,21 @@ const QString Figures = QStringLiteral(
 // inlined). The report form also carries its operation type: a box emptied
 // under two types has two rows, and the work report joins each emptying to
 // the row of its own type, so that it prints each emptying once.
-View_Step Maly_View(const QString &boxColumns, const QString &key, const Filter_Clauses &c)
+// With `summed`, the figures add up the sums table's rows (under the
+// emptyings' name, so that the key and the collector and type rows read
+// the same); the clauses are then the rows as Summed_Clauses words them.
+View_Step Maly_View(const QString &boxColumns, const QString &key, const Filter_Clauses &c, bool summed)
 {
-    QString having = QStringLiteral(" Having MIN(S_Takhlie.Price) >= 0 ");
+    QString having = summed ? QStringLiteral(" Having MIN(S_Takhlie.N_Price) >= 0 ")
+                            : QStringLiteral(" Having MIN(S_Takhlie.Price) >= 0 ");
     if (!c.having.sql.isEmpty())
         having += QStringLiteral(" AND ") + c.having.sql.sliced(QStringLiteral(" HAVING ").size());
     const QString boxes = Frm_S_G_Dorvik::View_Name();
     return {QStringLiteral("V_tmp_Maly"),
-            QStringLiteral("SELECT F.*") + boxColumns + QStringLiteral(" FROM (") + Figures + QLatin1Char(',') + key
-                + QStringLiteral(" FROM S_Takhlie Where S_Takhlie.Code_S > 0 ") + c.where.sql
+            QStringLiteral("SELECT F.*") + boxColumns + QStringLiteral(" FROM (") + (summed ? Figures_Summed : Figures)
+                + QLatin1Char(',') + key
+                + (summed ? QStringLiteral(" FROM S_Takhlie_Sum S_Takhlie") : QStringLiteral(" FROM S_Takhlie"))
+                + QStringLiteral(" Where S_Takhlie.Code_S > 0 ") + c.where.sql
                 + QStringLiteral(" GROUP BY S_Takhlie.Code_S,") + key + having
                 + QStringLiteral(") F INNER JOIN ") + boxes
                 + QStringLiteral(" S ON S.Code_S = F.Code_S LEFT JOIN AD_Koche AK ON AK.ID_AKx = S.ID_AKx "
@@ -156,13 +190,25 @@ bool Frm_S_G_Maly::S_Data(int layout)
     Filter_Clauses c;
     if (!panel_->Clauses(c))
         return false;
+    // Without a row that reads single emptyings, the sums serve.
+    bool summed = true;
+    std::array<Filter_Row, std::size(Rows)> worded;
+    for (size_t i = 0; i < std::size(Rows); ++i) {
+        worded[i] = Rows[i];
+        if (Summed_Clauses[i])
+            worded[i].clause = Summed_Clauses[i];
+        else if (const QCheckBox *check = panel_->Check(Rows[i].index); check && check->isChecked())
+            summed = false;
+    }
+    if (summed && !panel_->Clauses(c, worded))
+        return false;
     const View_Step view =
         layout == -1 ? Maly_View(QStringLiteral(",Name_S,Fame_S,Tel,Date_S,Add_Text(AM.Name_AM,AK.Name_AK,P_add,Pelak) As ADD_S,ID_G_Groh,"
                                                 "ID_K_Jazb "),
-                                 QStringLiteral("S_Takhlie.Code_ST"), c)
+                                 QStringLiteral("S_Takhlie.Code_ST"), c, summed)
                      : Maly_View(QStringLiteral(",Name_S,Fame_S,Tel,Mobile,Date_S,Add_Text(AM.Name_AM,AK.Name_AK,P_add,Pelak) As ADD_S,Radif,"
                                                 "Pelak,ID_G_Groh,Jens,Jens(Jens) as Onvan "),
-                                 QStringLiteral("S_Takhlie.ID_Noe_T"), c);
+                                 QStringLiteral("S_Takhlie.ID_Noe_T"), c, summed);
     if (!Filter_Make_Views(Con_H, {view}))
         return false;
 

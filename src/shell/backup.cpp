@@ -35,15 +35,31 @@
 #include <libpq-fe.h>
 #include <filesystem>
 #include <system_error>
+#include <algorithm>
 
 namespace {
 
 const QString Title_Backup = QStringLiteral("پشتيبانگيري از اطلاعات");
 const QString Title_Restore = QStringLiteral("بازيابي اطلاعات");
 const QString Backup_Filter = QStringLiteral("BackUp File (*.BAK *.bak)");
-// The table of each box's emptying figures: its rows are derived from the
-// emptyings, so a backup leaves them out and a restore works them out again.
-const QString Derived_Table = QStringLiteral("s_takhlie_box");
+// The tables whose rows are derived from the emptyings (each box's figures,
+// the financial sums, the boxes an update noted for its statement's end):
+// a backup leaves their rows out and a restore works them out again with
+// the table's fill routine, where it has one.
+const struct
+{
+    QString table;
+    QString fill;
+} Derived_Tables[] = {
+    {QStringLiteral("s_takhlie_box"), QStringLiteral("s_takhlie_box_fill")},
+    {QStringLiteral("s_takhlie_sum"), QStringLiteral("s_takhlie_sum_fill")},
+    {QStringLiteral("s_takhlie_sum_due"), QString()},
+};
+
+bool Is_Derived_Table(const QString &table)
+{
+    return std::any_of(std::begin(Derived_Tables), std::end(Derived_Tables), [&](const auto &d) { return d.table == table; });
+}
 
 // A process that runs longer than this is stopped (its transaction, if any,
 // is then rolled back by the server).
@@ -216,12 +232,14 @@ Backup_Outcome Backup_Database(const QString &dbName, const QString &file)
     if (!part.open())
         return fail(Backup_Failure::Folder_Locked, folder + QStringLiteral(": ") + part.errorString());
     part.close();
-    const Tool_Result r = runTool(tool, {QStringLiteral("--format=custom"), QStringLiteral("--schema=") + schema,
-                                         QStringLiteral("--strict-names"), QStringLiteral("--no-password"),
-                                         // each box's figures are worked out from the emptyings again on restore
-                                         QStringLiteral("--exclude-table-data=") + schema + QStringLiteral(".") + Derived_Table,
-                                         QStringLiteral("--lock-wait-timeout=") + QString::number(Backup_Wait_Seconds * 1000),
-                                         QStringLiteral("--file=") + part.fileName()});
+    QStringList args{QStringLiteral("--format=custom"), QStringLiteral("--schema=") + schema, QStringLiteral("--strict-names"),
+                     QStringLiteral("--no-password")};
+    // the derived tables are worked out from the emptyings again on restore
+    for (const auto &d : Derived_Tables)
+        args << QStringLiteral("--exclude-table-data=") + schema + QStringLiteral(".") + d.table;
+    args << QStringLiteral("--lock-wait-timeout=") + QString::number(Backup_Wait_Seconds * 1000)
+         << QStringLiteral("--file=") + part.fileName();
+    const Tool_Result r = runTool(tool, args);
     if (!r.ok) {
         if (r.errors.contains(QLatin1String("no matching schemas")))
             return fail(Backup_Failure::No_Database, dbName);
@@ -767,7 +785,7 @@ Backup_Outcome Schema_Restore::Apply(const std::function<Backup_Outcome()> &befo
         if (!s.run(QStringLiteral("ALTER TABLE %1 DISABLE TRIGGER USER").arg(t[0])))
             return failed();
     for (const Table_Rows &t : tables_) {
-        if (t.table == Derived_Table)
+        if (Is_Derived_Table(t.table))
             continue;
         QStringList columns;
         for (const QString &c : t.columns)
@@ -812,11 +830,13 @@ Backup_Outcome Schema_Restore::Apply(const std::function<Backup_Outcome()> &befo
     for (const QStringList &t : triggers)
         if (!s.run(QStringLiteral("ALTER TABLE %1 ENABLE TRIGGER USER").arg(t[0])))
             return failed();
-    if (!s.run(QStringLiteral("DO $$ BEGIN IF to_regprocedure(format('%I.s_takhlie_box_fill()', %1)) IS NOT NULL "
-                              "AND to_regclass(format('%I.%I', %1, %2)) IS NOT NULL THEN PERFORM %3.s_takhlie_box_fill(); "
-                              "END IF; END $$")
-                   .arg(name, Sql_Text(Derived_Table), schema_)))
-        return failed();
+    for (const auto &d : Derived_Tables)
+        if (!d.fill.isEmpty()
+            && !s.run(QStringLiteral("DO $$ BEGIN IF to_regprocedure(format('%I.%I()', %1, %2)) IS NOT NULL "
+                                     "AND to_regclass(format('%I.%I', %1, %3)) IS NOT NULL THEN PERFORM %4.%5(); "
+                                     "END IF; END $$")
+                          .arg(name, Sql_Text(d.fill), Sql_Text(d.table), schema_, d.fill)))
+            return failed();
     if (Restore_Stage_Hook)
         Restore_Stage_Hook("loaded");
 

@@ -1,7 +1,8 @@
-// Each box's figures of its emptyings (S_Takhlie_Box) against a real server:
-// kept right by every kind of write to the emptyings, never touched by the
-// archive of a voucher, right when two workstations write one box at once,
-// and made and filled once by the upgrade.
+// Each box's figures of its emptyings (S_Takhlie_Box) and the financial
+// sums (S_Takhlie_Sum) against a real server: kept right by every kind of
+// write to the emptyings, never touched by the archive of a voucher, right
+// when two workstations write one box at once, and made and filled once by
+// the upgrade.
 #include "core/database.h"
 #include "core/upgrade.h"
 #include "core/version.h"
@@ -19,7 +20,7 @@ namespace {
 // last, 2000, is its last amount), box 2 a collected emptying and a
 // pending turn, the others none.
 const char *Seed_Boxes =
-    "INSERT INTO e_dorvik.s_tahsildar (code_st, name_st, bgn) VALUES (1, 'تحصيلدار', 1);"
+    "INSERT INTO e_dorvik.s_tahsildar (code_st, name_st, bgn) VALUES (1, 'تحصيلدار', 1), (2, 'تحصيلدار دوم', 1);"
     "INSERT INTO e_dorvik.s_dorvik (code_s, name_s, fame_s, p_add, email, father, shift, id_k_jazb, bgn) "
     "SELECT g, 'صندوق', '', '', '', '', 0, 1, 1 FROM generate_series(1, 6) g";
 const char *Seed_Emptyings =
@@ -55,11 +56,12 @@ class TestBoxFigures : public QObject, DbFixture
                                      "price_max::bigint || ':' || last_price::bigint || ':' || pending "
                                      "FROM e_dorvik.s_takhlie_box ORDER BY code_s"));
     }
-    // The row versions of the table: unchanged when nothing wrote or locked it.
-    QString versions() const
+    // The row versions of a table: unchanged when nothing wrote or locked it.
+    QString versions(const char *table = "s_takhlie_box") const
     {
-        return scalar(QStringLiteral("SELECT string_agg(code_s || '@' || xmin || '/' || xmax, ',' ORDER BY code_s) "
-                                     "FROM e_dorvik.s_takhlie_box"))
+        return scalar(QStringLiteral("SELECT string_agg(code_s || '@' || xmin || '/' || xmax, ',' ORDER BY code_s, xmin) "
+                                     "FROM e_dorvik.%1")
+                          .arg(QLatin1String(table)))
             .toString();
     }
 
@@ -116,6 +118,19 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("DELETE FROM e_dorvik.s_takhlie WHERE id_s_t = 14"),
                            QStringLiteral("DELETE FROM e_dorvik.s_takhlie WHERE code_s = 2")}
             << QStringList{QStringLiteral("1:1402/03/01:1402/03/01:3000:3000:0")};
+        QTest::newRow("operation type and collector changed")
+            << QStringList{QStringLiteral("UPDATE e_dorvik.s_takhlie SET id_noe_t = 3 WHERE id_s_t = 13"),
+                           QStringLiteral("UPDATE e_dorvik.s_takhlie SET code_st = 2 WHERE id_s_t IN (11, 21)")}
+            << QStringList{QStringLiteral("1:1402/03/01:1402/03/01:3000:2000:0"),
+                           QStringLiteral("2:1402/05/01:1401/01/01:500:0:1")};
+        QTest::newRow("several statements in one transaction, one undone")
+            << QStringList{QStringLiteral("BEGIN"), Emptying(17, 1, 100, "1400/01/01", 1),
+                           QStringLiteral("UPDATE e_dorvik.s_takhlie SET price = price + 1 WHERE code_s = 1"),
+                           QStringLiteral("SAVEPOINT p"), QStringLiteral("UPDATE e_dorvik.s_takhlie SET price = 9 WHERE code_s = 2"),
+                           QStringLiteral("ROLLBACK TO SAVEPOINT p"),
+                           QStringLiteral("DELETE FROM e_dorvik.s_takhlie WHERE id_s_t = 11"), QStringLiteral("COMMIT")}
+            << QStringList{QStringLiteral("1:1402/03/01:1402/03/01:3001:2001:0"),
+                           QStringLiteral("2:1402/05/01:1401/01/01:500:0:1")};
         QTest::newRow("the emptyings emptied")
             << QStringList{QStringLiteral("TRUNCATE e_dorvik.s_takhlie CASCADE")} << QStringList();
     }
@@ -134,7 +149,9 @@ private Q_SLOTS:
     void otherChangesLeaveTheRows()
     {
         const QString before = versions();
+        const QString sums = versions("s_takhlie_sum");
         QVERIFY(db->exec(QStringLiteral("UPDATE e_dorvik.s_takhlie SET bgn = 3 WHERE bgn = 1")));
+        QCOMPARE(versions("s_takhlie_sum"), sums);
         QVERIFY(db->exec(QStringLiteral("UPDATE e_dorvik.s_takhlie SET ghabz = 7, matn = 'x', id_noe_t = 3")));
         QCOMPARE(versions(), before);
         QCOMPARE(drift(), QStringList());
@@ -155,6 +172,11 @@ private Q_SLOTS:
         QTest::newRow("a turn collected, another issued")
             << QStringLiteral("UPDATE e_dorvik.s_takhlie SET bgn = 1, price = 900 WHERE id_s_t = 22")
             << Emptying(46, 2, 0, "1403/03/01", 0);
+        QTest::newRow("an emptying's type changed, another saved")
+            << QStringLiteral("UPDATE e_dorvik.s_takhlie SET id_noe_t = 2 WHERE id_s_t = 13") << Emptying(48, 1, 6000, "1401/01/01", 1);
+        QTest::newRow("an emptying's collector changed, the same one's amount")
+            << QStringLiteral("UPDATE e_dorvik.s_takhlie SET code_st = 2 WHERE id_s_t = 21")
+            << QStringLiteral("UPDATE e_dorvik.s_takhlie SET price = 10 WHERE id_s_t = 21");
         QTest::newRow("an emptying edited, another deleted")
             << QStringLiteral("UPDATE e_dorvik.s_takhlie SET date_t = '1403/05/01', price = 1 WHERE id_s_t = 11")
             << QStringLiteral("DELETE FROM e_dorvik.s_takhlie WHERE id_s_t = 13");
@@ -229,6 +251,18 @@ private Q_SLOTS:
         QVERIFY(db->exec(Emptying(47, 5, 60, "1403/01/01", 1)));
         QCOMPARE(drift(), QStringList());
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.s_takhlie_box")).toInt(), 3);
+
+        // the same for the financial sums
+        const QString sums = versions("s_takhlie_sum");
+        QVERIFY(Mdl_Update_Version());
+        QCOMPARE(versions("s_takhlie_sum"), sums);
+        QVERIFY(db->exec(QStringLiteral("DROP TABLE e_dorvik.s_takhlie_sum")));
+        QVERIFY(Mdl_Update_Version());
+        QCOMPARE(errorWindows, 0);
+        QCOMPARE(column(Box_Figures_Drift_Sql()), QStringList());
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.s_takhlie_sum")).toInt(), 4);
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.s_takhlie WHERE code_s = 5")));
+        QCOMPARE(drift(), QStringList());
     }
 };
 

@@ -485,6 +485,75 @@ private Q_SLOTS:
         QCOMPARE(printedOf(reports[0]), QStringList({"1401/01/10/21", "1401/02/10/22", "1401/03/10/23", "1402/01/05/11", "1402/02/03/32"}));
     }
 
+    // Over all of the boxes' emptyings the figures come from the kept sums
+    // (per box, operation type and collector); a row on single emptyings
+    // makes them read the emptyings. Both give the same rows, columns and
+    // types, in the report's form and the chart's.
+    void financesFromTheSums_data()
+    {
+        QTest::addColumn<QList<int>>("ticked");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<int>("collector");   // 0: the row's inputs left as they open
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("nothing ticked") << QList<int>{} << QStringList{} << 0 << 0
+                                        << QStringList{"1:2:50000:0:50000:25000:1402/03/01", "1:1:20000:20000:20000:20000:1402/05/07",
+                                                       "2:3:600:100:300:200:1401/03/10", "2:2:900:400:500:450:1401/05/10"};
+        QTest::newRow("collector 5") << QList<int>{0} << QStringList{} << 5 << 0
+                                     << QStringList{"1:1:20000:20000:20000:20000:1402/05/07", "2:1:300:300:300:300:1401/03/10",
+                                                    "2:2:900:400:500:450:1401/05/10"};
+        QTest::newRow("operation type 2") << QList<int>{11} << QStringList{} << 0 << 2
+                                          << QStringList{"1:1:20000:20000:20000:20000:1402/05/07", "2:2:900:400:500:450:1401/05/10"};
+        QTest::newRow("collector 4, at least two, a negative amount left out")
+            << QList<int>{0, 6} << QStringList{"10=2", "11=5"} << 4 << 0
+            << QStringList{"1:2:50000:0:50000:25000:1402/03/01", "2:2:300:100:200:150:1401/02/10"};
+        QTest::newRow("total, smallest, largest and average")
+            << QList<int>{2, 3, 4, 5} << QStringList{"2=600", "3=900", "4=100", "5=400", "6=300", "7=500", "8=200", "9=450"} << 0 << 0
+            << QStringList{"2:3:600:100:300:200:1401/03/10", "2:2:900:400:500:450:1401/05/10"};
+    }
+    void financesFromTheSums()
+    {
+        QFETCH(QList<int>, ticked);
+        QFETCH(QStringList, texts);
+        QFETCH(int, collector);
+        QFETCH(int, type);
+        QFETCH(QStringList, expected);
+        Frm_S_G_Maly f;
+        fill(&f, ticked, texts);
+        if (collector) {
+            Ctl_Set(Array_Item(&f, QStringLiteral("Z_SH"), 0), "z_ID", double(collector));
+            Ctl_Set(Array_Item(&f, QStringLiteral("Z_SH"), 1), "z_ID", double(collector));
+        }
+        if (type) {
+            Ctl_Set(Array_Item(&f, QStringLiteral("Z_Select"), 0), "z_ID", type);
+            Ctl_Set(Array_Item(&f, QStringLiteral("Z_Select"), 1), "z_ID", type);
+        }
+        const QString whole = QStringLiteral("SELECT * FROM V_tmp_Maly ORDER BY Code_S, Date_Max, S_Price");
+        const QString types = QStringLiteral("SELECT attname || ' ' || format_type(atttypid, atttypmod) FROM pg_attribute "
+                                             "WHERE attrelid = to_regclass('V_tmp_Maly') AND attnum > 0 ORDER BY attnum");
+        QStringList summed[2], read[2], summedTypes[2], readTypes[2];
+        for (int form : {0, 1}) {
+            QVERIFY(f.S_Data(form == 0 ? 0 : -1));
+            if (form == 0)
+                QCOMPARE(figures(), expected);
+            QVERIFY(rows(QStringLiteral("SELECT pg_get_viewdef(to_regclass('V_tmp_Maly'))")).value(0).contains(QLatin1String("s_takhlie_sum")));
+            summed[form] = rows(whole);
+            summedTypes[form] = rows(types);
+        }
+        // the emptying date as the row opens lets every emptying through
+        Filter_Tick(&f, 9);
+        for (int form : {0, 1}) {
+            QVERIFY(f.S_Data(form == 0 ? 0 : -1));
+            QVERIFY(!rows(QStringLiteral("SELECT pg_get_viewdef(to_regclass('V_tmp_Maly'))")).value(0).contains(QLatin1String("s_takhlie_sum")));
+            read[form] = rows(whole);
+            readTypes[form] = rows(types);
+            QCOMPARE(summed[form], read[form]);
+            QCOMPARE(summedTypes[form], readTypes[form]);
+        }
+        QVERIFY(!summedTypes[0].isEmpty() && !summedTypes[1].isEmpty());
+        QCOMPARE(errorWindows, 0);
+    }
+
     // The chart form: per box and collector, so a box emptied by two
     // collectors is counted once for each; SMS: one recipient per box and
     // operation type.

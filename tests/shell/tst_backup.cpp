@@ -578,11 +578,15 @@ private Q_SLOTS:
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM pg_attrdef d JOIN pg_class c ON c.oid = d.adrelid "
                                        "WHERE c.relnamespace = 'e_dorvik'::regnamespace "
                                        "AND pg_get_expr(d.adbin, d.adrelid) LIKE '%tst%'")).toInt(), 0);
-        // (the triggers are the program's own: those that keep each box's figures)
+        // (the triggers are the program's own: those that keep each box's
+        // figures and the financial sums)
         QCOMPARE(column(QStringLiteral("SELECT c.relname || '.' || t.tgname FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
                                        "WHERE c.relnamespace = 'e_dorvik'::regnamespace AND NOT t.tgisinternal ORDER BY 1")),
                  (QStringList{QStringLiteral("s_takhlie.s_takhlie_box_delete"), QStringLiteral("s_takhlie.s_takhlie_box_insert"),
-                              QStringLiteral("s_takhlie.s_takhlie_box_truncate"), QStringLiteral("s_takhlie.s_takhlie_box_update")}));
+                              QStringLiteral("s_takhlie.s_takhlie_box_truncate"), QStringLiteral("s_takhlie.s_takhlie_box_update"),
+                              QStringLiteral("s_takhlie.s_takhlie_sum_delete"), QStringLiteral("s_takhlie.s_takhlie_sum_insert"),
+                              QStringLiteral("s_takhlie.s_takhlie_sum_truncate"), QStringLiteral("s_takhlie.s_takhlie_sum_update"),
+                              QStringLiteral("s_takhlie.s_takhlie_sum_updated")}));
         // Everything belongs to the program's login again, and the restore
         // login keeps no right on the database.
         QCOMPARE(scalar(QStringLiteral("SELECT pg_get_userbyid(nspowner) FROM pg_namespace WHERE nspname = 'e_dorvik'")).toString(),
@@ -888,8 +892,8 @@ private Q_SLOTS:
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.s_takhlie_box")).toInt(), 1);
     }
 
-    // A backup leaves each box's figures out; the restore works them out
-    // again from the emptyings it brings back.
+    // A backup leaves each box's figures and the financial sums out; the
+    // restore works them out again from the emptyings it brings back.
     void restoreWorksOutEachBoxsFigures()
     {
         QVERIFY(Mdl_Update_Version());
@@ -908,6 +912,7 @@ private Q_SLOTS:
         const QByteArray text = rows.readAllStandardOutput();
         QVERIFY(text.contains("COPY e_dorvik.s_takhlie "));
         QVERIFY(!text.contains("s_takhlie_box"));
+        QVERIFY(!text.contains("s_takhlie_sum"));
 
         // the emptyings gone behind the triggers' back: the figures are stale
         QVERIFY(db->exec(QStringLiteral("ALTER TABLE e_dorvik.s_takhlie DISABLE TRIGGER USER; DELETE FROM e_dorvik.s_takhlie; "
@@ -920,6 +925,9 @@ private Q_SLOTS:
         QCOMPARE(column(QStringLiteral("SELECT code_s || ':' || date_max || ':' || date_last || ':' || price_max::bigint || ':' || "
                                        "last_price::bigint || ':' || pending FROM e_dorvik.s_takhlie_box ORDER BY code_s")),
                  (QStringList{QStringLiteral("1:1403/01/01:1402/01/01:5000:0:1"), QStringLiteral("2:1401/06/01:1401/06/01:700:700:0")}));
+        QCOMPARE(column(QStringLiteral("SELECT code_s || ':' || id_noe_t || ':' || code_st || ':' || s_price::bigint || ':' || c_price "
+                                       "FROM e_dorvik.s_takhlie_sum ORDER BY 1")),
+                 (QStringList{QStringLiteral("1:1:1:5000:1"), QStringLiteral("1:2:2:0:1"), QStringLiteral("2:1:3:700:1")}));
         // and the triggers work on after it
         QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.s_takhlie WHERE code_s = 2")));
         QCOMPARE(column(Box_Figures_Drift_Sql()), QStringList());

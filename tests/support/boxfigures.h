@@ -1,11 +1,14 @@
-// Each box's figures as S_Takhlie_Box keeps them, checked against the same
-// figures worked out from the emptyings of e_dorvik directly.
+// Each box's figures as S_Takhlie_Box keeps them, and the financial sums
+// as S_Takhlie_Sum keeps them, checked against the same figures worked out
+// from the emptyings of e_dorvik directly.
 #pragma once
 #include <QString>
 
 // A statement whose rows are the differences, one text each ("kept: ..."
-// a row the table has wrongly, "full: ..." a row it lacks or has wrong);
-// no rows when the table is right.
+// a row the table has wrongly, "full: ..." a row it lacks or has wrong;
+// "sums kept: ..." and "sums full: ..." the same for the sums; "due: ..."
+// a box noted for a statement's end and left behind); no rows when both
+// tables are right.
 inline QString Box_Figures_Drift_Sql()
 {
     return QStringLiteral(
@@ -13,8 +16,15 @@ inline QString Box_Figures_Drift_Sql()
         " (max(date_t) FILTER (WHERE bgn > 0))::text AS date_last, max(price) AS price_max, "
         " (array_agg(price ORDER BY date_t DESC, id_s_t DESC))[1] AS last_price, "
         " (count(*) FILTER (WHERE bgn = 0))::integer AS pending FROM e_dorvik.s_takhlie GROUP BY code_s), "
-        "kept AS (SELECT code_s, date_max::text, date_last::text, price_max, last_price, pending FROM e_dorvik.s_takhlie_box) "
+        "kept AS (SELECT code_s, date_max::text, date_last::text, price_max, last_price, pending FROM e_dorvik.s_takhlie_box), "
+        "full_sums AS (SELECT code_s, id_noe_t, code_st, sum(price) AS s, count(price) AS c, min(price) AS n, max(price) AS x, "
+        " max(date_t)::text AS d FROM e_dorvik.s_takhlie GROUP BY code_s, id_noe_t, code_st), "
+        "kept_sums AS (SELECT code_s, id_noe_t, code_st, s_price, c_price, n_price, x_price, date_max::text "
+        " FROM e_dorvik.s_takhlie_sum) "
         "SELECT w || ': ' || d::text FROM ("
         " (SELECT 'kept' AS w, k AS d FROM (SELECT * FROM kept EXCEPT SELECT * FROM full_figures) k) UNION ALL "
-        " (SELECT 'full', f FROM (SELECT * FROM full_figures EXCEPT SELECT * FROM kept) f)) x ORDER BY 1");
+        " (SELECT 'full', f FROM (SELECT * FROM full_figures EXCEPT SELECT * FROM kept) f) UNION ALL "
+        " (SELECT 'sums kept', k FROM (SELECT * FROM kept_sums EXCEPT ALL SELECT * FROM full_sums) k) UNION ALL "
+        " (SELECT 'sums full', f FROM (SELECT * FROM full_sums EXCEPT ALL SELECT * FROM kept_sums) f) UNION ALL "
+        " (SELECT 'due', ROW(u.tx, u.code_s) FROM e_dorvik.s_takhlie_sum_due u)) x ORDER BY 1");
 }

@@ -114,8 +114,10 @@ QStringList DbFixture::column(const QString &sql) const
 {
     QStringList out;
     QSqlQuery q(db->admin());
+    // A refused statement gives its error as the one row, so that an
+    // expected empty column never passes on a statement that failed.
     if (!q.exec(sql))
-        qWarning() << sql << q.lastError().text();
+        return {QStringLiteral("error: ") + q.lastError().text()};
     while (q.next())
         out << q.value(0).toString();
     return out;
