@@ -153,6 +153,19 @@ SELECT B.c, L.Date_T,
 $$)SQL");
 }
 
+// The rows of the given boxes that exist, locked in key order.
+QString functionBoxLock()
+{
+    return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Box_Lock(p_boxes integer[]) RETURNS void
+LANGUAGE plpgsql
+SET search_path FROM CURRENT
+AS $$
+BEGIN
+    PERFORM 1 FROM S_Takhlie_Box X WHERE X.Code_S = ANY (p_boxes) ORDER BY X.Code_S FOR UPDATE;
+END
+$$)SQL");
+}
+
 // The rows of the given boxes made right again. Several workstations write
 // at once: each box's row is locked first (made when missing, so that there
 // is one to lock), and the figures are worked out by a later statement,
@@ -169,7 +182,7 @@ BEGIN
     INSERT INTO S_Takhlie_Box (Code_S, Pending)
     SELECT DISTINCT c, 0 FROM unnest(p_boxes) c WHERE c IS NOT NULL ORDER BY c
     ON CONFLICT (Code_S) DO NOTHING;
-    PERFORM 1 FROM S_Takhlie_Box X WHERE X.Code_S = ANY (p_boxes) ORDER BY X.Code_S FOR UPDATE;
+    PERFORM S_Takhlie_Box_Lock(p_boxes);
     UPDATE S_Takhlie_Box X
        SET Date_Max = F.Date_Max, Date_Last = F.Date_Last, Price_Max = F.Price_Max, Last_Price = F.Last_Price,
            Pending = F.Pending
@@ -208,18 +221,11 @@ QString triggerFunction(const QString &name, const QString &body)
 }
 
 // The triggers' functions: rows inserted or deleted (a statement's
-// transition table Box_Rows), a row whose figures may have changed, the
-// emptyings emptied.
+// transition table Box_Rows), the emptyings emptied.
 QString functionBoxRowsTrigger()
 {
     return triggerFunction(QStringLiteral("S_Takhlie_Box_Rows"), QStringLiteral(R"SQL(
     PERFORM S_Takhlie_Box_Refresh(ARRAY(SELECT DISTINCT R.Code_S FROM Box_Rows R));)SQL"));
-}
-
-QString functionBoxRowTrigger()
-{
-    return triggerFunction(QStringLiteral("S_Takhlie_Box_Row"), QStringLiteral(R"SQL(
-    PERFORM S_Takhlie_Box_Refresh(ARRAY[OLD.Code_S, NEW.Code_S]);)SQL"));
 }
 
 QString functionBoxTruncateTrigger()
@@ -227,43 +233,6 @@ QString functionBoxTruncateTrigger()
     return triggerFunction(QStringLiteral("S_Takhlie_Box_Emptied"), QStringLiteral(R"SQL(
     -- not TRUNCATE: the table may be one of the same TRUNCATE's
     DELETE FROM S_Takhlie_Box;)SQL"));
-}
-
-// The table, its triggers and its rows, made once: a database that has it
-// keeps it as its triggers left it (triggers left without their table are
-// made again with it). One block, so that writers of the
-// emptyings wait (for the triggers' lock) until the rows are in. An update
-// fires only when a column the figures read changes: the archive of a
-// voucher (BGN 1 to 3) does not.
-QString boxFiguresTable()
-{
-    return QStringLiteral(R"SQL(DO $$ BEGIN
-IF to_regclass(format('%I.s_takhlie_box', current_schema())) IS NOT NULL THEN RETURN; END IF;
-CREATE TABLE S_Takhlie_Box (
-    Code_S     integer NOT NULL,
-    Date_Max   varchar(10) NULL,
-    Date_Last  varchar(10) NULL,
-    Price_Max  numeric(19,4) NULL,
-    Last_Price numeric(19,4) NULL,
-    Pending    integer NOT NULL DEFAULT 0,
-    CONSTRAINT PK_S_Takhlie_Box PRIMARY KEY (Code_S));
-DROP TRIGGER IF EXISTS S_Takhlie_Box_Insert ON S_Takhlie;
-DROP TRIGGER IF EXISTS S_Takhlie_Box_Delete ON S_Takhlie;
-DROP TRIGGER IF EXISTS S_Takhlie_Box_Update ON S_Takhlie;
-DROP TRIGGER IF EXISTS S_Takhlie_Box_Truncate ON S_Takhlie;
-CREATE TRIGGER S_Takhlie_Box_Insert AFTER INSERT ON S_Takhlie REFERENCING NEW TABLE AS Box_Rows
-    FOR EACH STATEMENT EXECUTE FUNCTION S_Takhlie_Box_Rows();
-CREATE TRIGGER S_Takhlie_Box_Delete AFTER DELETE ON S_Takhlie REFERENCING OLD TABLE AS Box_Rows
-    FOR EACH STATEMENT EXECUTE FUNCTION S_Takhlie_Box_Rows();
-CREATE TRIGGER S_Takhlie_Box_Update AFTER UPDATE ON S_Takhlie FOR EACH ROW
-    WHEN (OLD.Code_S IS DISTINCT FROM NEW.Code_S OR OLD.Date_T IS DISTINCT FROM NEW.Date_T
-          OR OLD.ID_S_T IS DISTINCT FROM NEW.ID_S_T OR OLD.Price IS DISTINCT FROM NEW.Price
-          OR (OLD.BGN = 0) IS DISTINCT FROM (NEW.BGN = 0) OR (OLD.BGN > 0) IS DISTINCT FROM (NEW.BGN > 0))
-    EXECUTE FUNCTION S_Takhlie_Box_Row();
-CREATE TRIGGER S_Takhlie_Box_Truncate AFTER TRUNCATE ON S_Takhlie
-    FOR EACH STATEMENT EXECUTE FUNCTION S_Takhlie_Box_Emptied();
-PERFORM S_Takhlie_Box_Fill();
-END $$)SQL");
 }
 
 // The financial figures' sums of the emptyings, kept in S_Takhlie_Sum (one
@@ -274,25 +243,15 @@ END $$)SQL");
 // group as they are inserted; a group whose emptyings were deleted or
 // changed is worked out again from the emptyings of its box.
 //
-// The writers of the same boxes take their turns: a lock per box (in the
-// two-number space of advisory locks, keyed by the schema), taken in key
-// order until the transaction ends. A box's groups are worked out again by
-// a statement after the lock, whose snapshot holds what every earlier
-// writer of the box committed; an addition made after another writer's
-// work-out lands on its rows.
-QString functionSumLock()
-{
-    return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Sum_Lock(p_boxes integer[]) RETURNS void
-LANGUAGE plpgsql
-SET search_path FROM CURRENT
-AS $$
-BEGIN
-    PERFORM pg_advisory_xact_lock(hashtext(current_schema() || '.s_takhlie_sum'), B.c)
-       FROM (SELECT DISTINCT c FROM unnest(p_boxes) c WHERE c IS NOT NULL ORDER BY c) B;
-END
-$$)SQL");
-}
-
+// The writers of the same boxes take their turns on the boxes' rows of
+// S_Takhlie_Box (S_Takhlie_Box_Lock), as the figures' own triggers do:
+// those fire first on every insert and delete and have made and locked the
+// rows of the statement's boxes; a box left without emptyings has none, and
+// a writer of it waits on the row's removal. Row locks, unlike a lock per
+// box in the server's lock table, hold for any number of boxes. A box's
+// groups are worked out again by a statement after the lock, whose snapshot
+// holds what every earlier writer of the box committed; an addition made
+// after another writer's work-out lands on its rows.
 QString functionSumRefresh()
 {
     return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Sum_Refresh(p_boxes integer[]) RETURNS void
@@ -301,7 +260,7 @@ SET search_path FROM CURRENT
 AS $$
 BEGIN
     IF cardinality(p_boxes) IS NULL OR cardinality(p_boxes) = 0 THEN RETURN; END IF;
-    PERFORM S_Takhlie_Sum_Lock(p_boxes);
+    PERFORM S_Takhlie_Box_Lock(p_boxes);
     DELETE FROM S_Takhlie_Sum X WHERE X.Code_S = ANY (p_boxes);
     INSERT INTO S_Takhlie_Sum (Code_S, ID_Noe_T, Code_ST, S_Price, C_Price, N_Price, X_Price, Date_Max)
     SELECT T.Code_S, T.ID_Noe_T, T.Code_ST, sum(T.Price), count(T.Price), min(T.Price), max(T.Price), max(T.Date_T)
@@ -330,15 +289,11 @@ $$)SQL");
 
 // The triggers' functions. Inserted rows (the statement's transition table
 // Sum_Rows) are added to their groups. Deleted rows work out their boxes
-// again. A row update whose columns the sums read changed notes its boxes
-// in S_Takhlie_Sum_Due, and the statement's end works them out once, so an
-// update of many rows of one box (a box's code changed) reads the box once;
-// an update that changes none (the archive of a voucher) costs one empty
-// look-up.
+// again.
 QString functionSumAddedTrigger()
 {
     return triggerFunction(QStringLiteral("S_Takhlie_Sum_Added"), QStringLiteral(R"SQL(
-    PERFORM S_Takhlie_Sum_Lock(ARRAY(SELECT DISTINCT R.Code_S FROM Sum_Rows R));
+    PERFORM S_Takhlie_Box_Lock(ARRAY(SELECT DISTINCT R.Code_S FROM Sum_Rows R));
     INSERT INTO S_Takhlie_Sum AS X (Code_S, ID_Noe_T, Code_ST, S_Price, C_Price, N_Price, X_Price, Date_Max)
     SELECT R.Code_S, R.ID_Noe_T, R.Code_ST, sum(R.Price), count(R.Price), min(R.Price), max(R.Price), max(R.Date_T)
       FROM Sum_Rows R
@@ -356,71 +311,125 @@ QString functionSumRowsTrigger()
     PERFORM S_Takhlie_Sum_Refresh(ARRAY(SELECT DISTINCT R.Code_S FROM Sum_Rows R));)SQL"));
 }
 
-QString functionSumRowTrigger()
-{
-    return triggerFunction(QStringLiteral("S_Takhlie_Sum_Row"), QStringLiteral(R"SQL(
-    INSERT INTO S_Takhlie_Sum_Due (Tx, Code_S) VALUES (txid_current(), OLD.Code_S);
-    IF NEW.Code_S IS DISTINCT FROM OLD.Code_S THEN
-        INSERT INTO S_Takhlie_Sum_Due (Tx, Code_S) VALUES (txid_current(), NEW.Code_S);
-    END IF;)SQL"));
-}
-
-QString functionSumUpdatedTrigger()
-{
-    return triggerFunction(QStringLiteral("S_Takhlie_Sum_Updated"), QStringLiteral(R"SQL(
-    PERFORM S_Takhlie_Sum_Refresh(ARRAY(SELECT DISTINCT D.Code_S FROM S_Takhlie_Sum_Due D
-                                         WHERE D.Tx = txid_current_if_assigned()));
-    DELETE FROM S_Takhlie_Sum_Due D WHERE D.Tx = txid_current_if_assigned();)SQL"));
-}
-
 QString functionSumTruncateTrigger()
 {
     return triggerFunction(QStringLiteral("S_Takhlie_Sum_Emptied"), QStringLiteral(R"SQL(
     DELETE FROM S_Takhlie_Sum;)SQL"));
 }
 
-// The tables, their triggers and the rows, made once, as the box figures
-// are (on emptyings that have operation types). The noted boxes live only
-// until their statement ends, so their table is unlogged and a backup
-// leaves its rows out.
-QString sumsTable()
+// Updates, for both tables: a row whose columns the figures or the sums
+// read changed notes its boxes in S_Takhlie_Due, and the statement's end
+// works them out once, so an update of many emptyings (a box's code
+// changed, its emptyings moving along) costs one pass over their boxes
+// rather than one per row; an update that changes none of them (the
+// archive of a voucher, BGN 1 to 3) costs one empty look-up.
+QString functionRowChangedTrigger()
 {
-    return QStringLiteral(R"SQL(DO $$ BEGIN
-IF to_regclass(format('%I.s_takhlie_sum', current_schema())) IS NOT NULL THEN RETURN; END IF;
-IF NOT EXISTS (SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema()
-               AND table_name = 's_takhlie' AND column_name = 'id_noe_t') THEN RETURN; END IF;
-CREATE TABLE S_Takhlie_Sum (
-    Code_S   integer NOT NULL,
-    ID_Noe_T smallint NULL,
-    Code_ST  integer NULL,
-    S_Price  numeric NULL,
-    C_Price  bigint NOT NULL,
-    N_Price  numeric(19,4) NULL,
-    X_Price  numeric(19,4) NULL,
-    Date_Max varchar(10) NULL);
-CREATE UNIQUE INDEX PK_S_Takhlie_Sum ON S_Takhlie_Sum (Code_S, ID_Noe_T, Code_ST) NULLS NOT DISTINCT;
-DROP TABLE IF EXISTS S_Takhlie_Sum_Due;
-CREATE UNLOGGED TABLE S_Takhlie_Sum_Due (Tx bigint NOT NULL, Code_S integer NOT NULL);
-CREATE INDEX IX_S_Takhlie_Sum_Due ON S_Takhlie_Sum_Due (Tx);
-DROP TRIGGER IF EXISTS S_Takhlie_Sum_Insert ON S_Takhlie;
-DROP TRIGGER IF EXISTS S_Takhlie_Sum_Delete ON S_Takhlie;
-DROP TRIGGER IF EXISTS S_Takhlie_Sum_Update ON S_Takhlie;
-DROP TRIGGER IF EXISTS S_Takhlie_Sum_Updated ON S_Takhlie;
-DROP TRIGGER IF EXISTS S_Takhlie_Sum_Truncate ON S_Takhlie;
-CREATE TRIGGER S_Takhlie_Sum_Insert AFTER INSERT ON S_Takhlie REFERENCING NEW TABLE AS Sum_Rows
-    FOR EACH STATEMENT EXECUTE FUNCTION S_Takhlie_Sum_Added();
-CREATE TRIGGER S_Takhlie_Sum_Delete AFTER DELETE ON S_Takhlie REFERENCING OLD TABLE AS Sum_Rows
-    FOR EACH STATEMENT EXECUTE FUNCTION S_Takhlie_Sum_Rows();
-CREATE TRIGGER S_Takhlie_Sum_Update AFTER UPDATE ON S_Takhlie FOR EACH ROW
-    WHEN (OLD.Code_S IS DISTINCT FROM NEW.Code_S OR OLD.ID_Noe_T IS DISTINCT FROM NEW.ID_Noe_T
-          OR OLD.Code_ST IS DISTINCT FROM NEW.Code_ST OR OLD.Price IS DISTINCT FROM NEW.Price
-          OR OLD.Date_T IS DISTINCT FROM NEW.Date_T)
-    EXECUTE FUNCTION S_Takhlie_Sum_Row();
-CREATE TRIGGER S_Takhlie_Sum_Updated AFTER UPDATE ON S_Takhlie
-    FOR EACH STATEMENT EXECUTE FUNCTION S_Takhlie_Sum_Updated();
-CREATE TRIGGER S_Takhlie_Sum_Truncate AFTER TRUNCATE ON S_Takhlie
-    FOR EACH STATEMENT EXECUTE FUNCTION S_Takhlie_Sum_Emptied();
-PERFORM S_Takhlie_Sum_Fill();
+    return triggerFunction(QStringLiteral("S_Takhlie_Row_Changed"), QStringLiteral(R"SQL(
+    INSERT INTO S_Takhlie_Due (Tx, Code_S, Box, Sums)
+    SELECT txid_current(), B.c,
+           OLD.Code_S IS DISTINCT FROM NEW.Code_S OR OLD.Date_T IS DISTINCT FROM NEW.Date_T
+           OR OLD.ID_S_T IS DISTINCT FROM NEW.ID_S_T OR OLD.Price IS DISTINCT FROM NEW.Price
+           OR (OLD.BGN = 0) IS DISTINCT FROM (NEW.BGN = 0) OR (OLD.BGN > 0) IS DISTINCT FROM (NEW.BGN > 0),
+           OLD.Code_S IS DISTINCT FROM NEW.Code_S OR OLD.Date_T IS DISTINCT FROM NEW.Date_T
+           OR OLD.Price IS DISTINCT FROM NEW.Price OR OLD.Code_ST IS DISTINCT FROM NEW.Code_ST
+           OR to_jsonb(OLD) -> 'id_noe_t' IS DISTINCT FROM to_jsonb(NEW) -> 'id_noe_t'
+      FROM (SELECT DISTINCT c FROM unnest(ARRAY[OLD.Code_S, NEW.Code_S]) c) B;)SQL"));
+}
+
+QString functionChangesTrigger()
+{
+    return triggerFunction(QStringLiteral("S_Takhlie_Changes"), QStringLiteral(R"SQL(
+    IF txid_current_if_assigned() IS NULL
+       OR NOT EXISTS (SELECT 1 FROM S_Takhlie_Due D WHERE D.Tx = txid_current_if_assigned()) THEN
+        RETURN NULL;
+    END IF;
+    PERFORM S_Takhlie_Box_Refresh(ARRAY(SELECT DISTINCT D.Code_S FROM S_Takhlie_Due D
+                                         WHERE D.Tx = txid_current_if_assigned() AND D.Box));
+    IF to_regclass('S_Takhlie_Sum') IS NOT NULL THEN
+        PERFORM S_Takhlie_Sum_Refresh(ARRAY(SELECT DISTINCT D.Code_S FROM S_Takhlie_Due D
+                                             WHERE D.Tx = txid_current_if_assigned() AND D.Sums));
+    END IF;
+    DELETE FROM S_Takhlie_Due D WHERE D.Tx = txid_current_if_assigned();)SQL"));
+}
+
+// The tables derived from the emptyings, their triggers and their rows,
+// each made once: a database that has a table keeps it as its triggers left
+// it (triggers left without their table are made again with it). One
+// block, so that writers of the emptyings wait (for the triggers' lock)
+// until the rows are in. The sums need the emptyings' operation types. The
+// noted boxes of an update live only until its statement ends, so their
+// table is unlogged and a backup leaves its rows out. A database whose
+// figures were kept by a trigger per updated row gets the statement's
+// pass in its place.
+QString derivedTables()
+{
+    return QStringLiteral(R"SQL(DO $$
+DECLARE types boolean := EXISTS (SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema()
+                                 AND table_name = 's_takhlie' AND column_name = 'id_noe_t');
+BEGIN
+IF to_regclass(format('%I.s_takhlie_box', current_schema())) IS NULL THEN
+    CREATE TABLE S_Takhlie_Box (
+        Code_S     integer NOT NULL,
+        Date_Max   varchar(10) NULL,
+        Date_Last  varchar(10) NULL,
+        Price_Max  numeric(19,4) NULL,
+        Last_Price numeric(19,4) NULL,
+        Pending    integer NOT NULL DEFAULT 0,
+        CONSTRAINT PK_S_Takhlie_Box PRIMARY KEY (Code_S));
+    DROP TRIGGER IF EXISTS S_Takhlie_Box_Insert ON S_Takhlie;
+    DROP TRIGGER IF EXISTS S_Takhlie_Box_Delete ON S_Takhlie;
+    DROP TRIGGER IF EXISTS S_Takhlie_Box_Truncate ON S_Takhlie;
+    CREATE TRIGGER S_Takhlie_Box_Insert AFTER INSERT ON S_Takhlie REFERENCING NEW TABLE AS Box_Rows
+        FOR EACH STATEMENT EXECUTE FUNCTION S_Takhlie_Box_Rows();
+    CREATE TRIGGER S_Takhlie_Box_Delete AFTER DELETE ON S_Takhlie REFERENCING OLD TABLE AS Box_Rows
+        FOR EACH STATEMENT EXECUTE FUNCTION S_Takhlie_Box_Rows();
+    CREATE TRIGGER S_Takhlie_Box_Truncate AFTER TRUNCATE ON S_Takhlie
+        FOR EACH STATEMENT EXECUTE FUNCTION S_Takhlie_Box_Emptied();
+    PERFORM S_Takhlie_Box_Fill();
+END IF;
+IF types AND to_regclass(format('%I.s_takhlie_sum', current_schema())) IS NULL THEN
+    CREATE TABLE S_Takhlie_Sum (
+        Code_S   integer NOT NULL,
+        ID_Noe_T smallint NULL,
+        Code_ST  integer NULL,
+        S_Price  numeric NULL,
+        C_Price  bigint NOT NULL,
+        N_Price  numeric(19,4) NULL,
+        X_Price  numeric(19,4) NULL,
+        Date_Max varchar(10) NULL);
+    CREATE UNIQUE INDEX PK_S_Takhlie_Sum ON S_Takhlie_Sum (Code_S, ID_Noe_T, Code_ST) NULLS NOT DISTINCT;
+    DROP TRIGGER IF EXISTS S_Takhlie_Sum_Insert ON S_Takhlie;
+    DROP TRIGGER IF EXISTS S_Takhlie_Sum_Delete ON S_Takhlie;
+    DROP TRIGGER IF EXISTS S_Takhlie_Sum_Truncate ON S_Takhlie;
+    CREATE TRIGGER S_Takhlie_Sum_Insert AFTER INSERT ON S_Takhlie REFERENCING NEW TABLE AS Sum_Rows
+        FOR EACH STATEMENT EXECUTE FUNCTION S_Takhlie_Sum_Added();
+    CREATE TRIGGER S_Takhlie_Sum_Delete AFTER DELETE ON S_Takhlie REFERENCING OLD TABLE AS Sum_Rows
+        FOR EACH STATEMENT EXECUTE FUNCTION S_Takhlie_Sum_Rows();
+    CREATE TRIGGER S_Takhlie_Sum_Truncate AFTER TRUNCATE ON S_Takhlie
+        FOR EACH STATEMENT EXECUTE FUNCTION S_Takhlie_Sum_Emptied();
+    PERFORM S_Takhlie_Sum_Fill();
+END IF;
+IF to_regclass(format('%I.s_takhlie_due', current_schema())) IS NULL THEN
+    CREATE UNLOGGED TABLE S_Takhlie_Due (Tx bigint NOT NULL, Code_S integer NOT NULL, Box boolean NOT NULL,
+                                        Sums boolean NOT NULL);
+    CREATE INDEX IX_S_Takhlie_Due ON S_Takhlie_Due (Tx);
+END IF;
+IF NOT EXISTS (SELECT 1 FROM pg_trigger WHERE tgrelid = to_regclass(format('%I.s_takhlie', current_schema()))
+               AND tgname = 's_takhlie_row_changed' AND (NOT types OR pg_get_triggerdef(oid) ILIKE '%id_noe_t%')) THEN
+    DROP TRIGGER IF EXISTS S_Takhlie_Box_Update ON S_Takhlie;
+    DROP TRIGGER IF EXISTS S_Takhlie_Row_Changed ON S_Takhlie;
+    DROP TRIGGER IF EXISTS S_Takhlie_Changes ON S_Takhlie;
+    EXECUTE 'CREATE TRIGGER S_Takhlie_Row_Changed AFTER UPDATE ON S_Takhlie FOR EACH ROW '
+         || 'WHEN (OLD.Code_S IS DISTINCT FROM NEW.Code_S OR OLD.Date_T IS DISTINCT FROM NEW.Date_T '
+         || 'OR OLD.ID_S_T IS DISTINCT FROM NEW.ID_S_T OR OLD.Price IS DISTINCT FROM NEW.Price '
+         || 'OR (OLD.BGN = 0) IS DISTINCT FROM (NEW.BGN = 0) OR (OLD.BGN > 0) IS DISTINCT FROM (NEW.BGN > 0) '
+         || 'OR OLD.Code_ST IS DISTINCT FROM NEW.Code_ST'
+         || CASE WHEN types THEN ' OR OLD.ID_Noe_T IS DISTINCT FROM NEW.ID_Noe_T' ELSE '' END
+         || ') EXECUTE FUNCTION S_Takhlie_Row_Changed()';
+    CREATE TRIGGER S_Takhlie_Changes AFTER UPDATE ON S_Takhlie
+        FOR EACH STATEMENT EXECUTE FUNCTION S_Takhlie_Changes();
+END IF;
 END $$)SQL");
 }
 
@@ -558,22 +567,21 @@ std::vector<Statement> Program_Additions()
         E(QStringLiteral("DROP INDEX IF EXISTS IX_S_Takhlie_2")),
         // Each box's figures of its emptyings, kept by the emptyings' triggers.
         E(functionBoxFigures()),
+        E(functionBoxLock()),
         E(functionBoxRefresh()),
         E(functionBoxFill()),
         E(functionBoxRowsTrigger()),
-        E(functionBoxRowTrigger()),
         E(functionBoxTruncateTrigger()),
-        E(boxFiguresTable()),
         // The financial figures' sums per box, operation type and collector.
-        E(functionSumLock()),
         E(functionSumRefresh()),
         E(functionSumFill()),
         E(functionSumAddedTrigger()),
         E(functionSumRowsTrigger()),
-        E(functionSumRowTrigger()),
-        E(functionSumUpdatedTrigger()),
         E(functionSumTruncateTrigger()),
-        E(sumsTable()),
+        // Updates of the emptyings, for both, and the tables themselves.
+        E(functionRowChangedTrigger()),
+        E(functionChangesTrigger()),
+        E(derivedTables()),
         // The voucher hand-over as this program version makes it.
         Script(QStringLiteral("Send_Sanad.sql")),
         // The functions that only read may run in the server's parallel

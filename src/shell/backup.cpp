@@ -53,7 +53,7 @@ const struct
 } Derived_Tables[] = {
     {QStringLiteral("s_takhlie_box"), QStringLiteral("s_takhlie_box_fill")},
     {QStringLiteral("s_takhlie_sum"), QStringLiteral("s_takhlie_sum_fill")},
-    {QStringLiteral("s_takhlie_sum_due"), QString()},
+    {QStringLiteral("s_takhlie_due"), QString()},
 };
 
 bool Is_Derived_Table(const QString &table)

@@ -144,6 +144,29 @@ private Q_SLOTS:
         QCOMPARE(drift(), QStringList());
     }
 
+    // One statement writes more boxes than the server's lock table has
+    // places for (64 per connection): the writers' turns are row locks.
+    void manyBoxesInOneStatement()
+    {
+        const int places = scalar(QStringLiteral("SELECT current_setting('max_locks_per_transaction')::int * "
+                                                 "(current_setting('max_connections')::int + "
+                                                 "current_setting('max_prepared_transactions')::int)"))
+                               .toInt();
+        const int boxes = places + 5000;
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO e_dorvik.s_dorvik (code_s, name_s, fame_s, p_add, email, father, shift, "
+                                        "id_k_jazb, bgn) SELECT g, 'صندوق', '', '', '', '', 0, 1, 1 FROM generate_series(1001, %1) g")
+                             .arg(1000 + boxes)));
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO e_dorvik.s_takhlie (id_s_t, code_s, price, date_t, code_st, bgn, id_noe_t, "
+                                        "date_sabt) SELECT 100000 + g, g, g % 7, '1402/01/01', 1 + g % 2, 1, 1, '1402/01/01' FROM generate_series(1001, %1) g")
+                             .arg(1000 + boxes)));
+        QVERIFY(db->exec(QStringLiteral("UPDATE e_dorvik.s_takhlie SET code_st = 2, price = price + 1 WHERE code_s > 1000")));
+        QCOMPARE(drift(), QStringList());
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.s_takhlie_sum WHERE code_s > 1000")).toInt(), boxes);
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.s_takhlie WHERE code_s > 1000")));
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.s_dorvik WHERE code_s > 1000")));
+        QCOMPARE(drift(), QStringList());
+    }
+
     // The archive of a voucher and other changes of columns the figures do
     // not read leave the table's rows as they were (not even locked).
     void otherChangesLeaveTheRows()
@@ -151,9 +174,16 @@ private Q_SLOTS:
         const QString before = versions();
         const QString sums = versions("s_takhlie_sum");
         QVERIFY(db->exec(QStringLiteral("UPDATE e_dorvik.s_takhlie SET bgn = 3 WHERE bgn = 1")));
-        QCOMPARE(versions("s_takhlie_sum"), sums);
-        QVERIFY(db->exec(QStringLiteral("UPDATE e_dorvik.s_takhlie SET ghabz = 7, matn = 'x', id_noe_t = 3")));
+        QVERIFY(db->exec(QStringLiteral("UPDATE e_dorvik.s_takhlie SET ghabz = 7, matn = 'x'")));
         QCOMPARE(versions(), before);
+        QCOMPARE(versions("s_takhlie_sum"), sums);
+        // an operation type changed: the sums move, the figures stay (their
+        // rows are only locked, as the sums' writers take their turns)
+        const QString xmins = QStringLiteral("SELECT string_agg(code_s || '@' || xmin, ',' ORDER BY code_s) "
+                                             "FROM e_dorvik.s_takhlie_box");
+        const QString written = scalar(xmins).toString();
+        QVERIFY(db->exec(QStringLiteral("UPDATE e_dorvik.s_takhlie SET id_noe_t = 3")));
+        QCOMPARE(scalar(xmins).toString(), written);
         QCOMPARE(drift(), QStringList());
     }
 
@@ -263,6 +293,21 @@ private Q_SLOTS:
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.s_takhlie_sum")).toInt(), 4);
         QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.s_takhlie WHERE code_s = 5")));
         QCOMPARE(drift(), QStringList());
+
+        // a database whose figures a trigger per updated row kept gets the
+        // statement's pass in its place
+        QVERIFY(db->exec(QStringLiteral("DROP TRIGGER s_takhlie_row_changed ON e_dorvik.s_takhlie;"
+                                        "DROP TRIGGER s_takhlie_changes ON e_dorvik.s_takhlie;"
+                                        "CREATE TRIGGER s_takhlie_box_update AFTER UPDATE ON e_dorvik.s_takhlie FOR EACH ROW "
+                                        "EXECUTE FUNCTION e_dorvik.s_takhlie_box_emptied()")));
+        QVERIFY(Mdl_Update_Version());
+        QCOMPARE(column(QStringLiteral("SELECT tgname FROM pg_trigger WHERE tgrelid = 'e_dorvik.s_takhlie'::regclass "
+                                       "AND tgname IN ('s_takhlie_box_update', 's_takhlie_row_changed', 's_takhlie_changes') "
+                                       "ORDER BY 1")),
+                 (QStringList{QStringLiteral("s_takhlie_changes"), QStringLiteral("s_takhlie_row_changed")}));
+        QVERIFY(db->exec(QStringLiteral("UPDATE e_dorvik.s_takhlie SET price = price + 5")));
+        QCOMPARE(drift(), QStringList());
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.s_takhlie_box")).toInt(), 2);
     }
 };
 

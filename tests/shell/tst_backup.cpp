@@ -583,10 +583,9 @@ private Q_SLOTS:
         QCOMPARE(column(QStringLiteral("SELECT c.relname || '.' || t.tgname FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
                                        "WHERE c.relnamespace = 'e_dorvik'::regnamespace AND NOT t.tgisinternal ORDER BY 1")),
                  (QStringList{QStringLiteral("s_takhlie.s_takhlie_box_delete"), QStringLiteral("s_takhlie.s_takhlie_box_insert"),
-                              QStringLiteral("s_takhlie.s_takhlie_box_truncate"), QStringLiteral("s_takhlie.s_takhlie_box_update"),
-                              QStringLiteral("s_takhlie.s_takhlie_sum_delete"), QStringLiteral("s_takhlie.s_takhlie_sum_insert"),
-                              QStringLiteral("s_takhlie.s_takhlie_sum_truncate"), QStringLiteral("s_takhlie.s_takhlie_sum_update"),
-                              QStringLiteral("s_takhlie.s_takhlie_sum_updated")}));
+                              QStringLiteral("s_takhlie.s_takhlie_box_truncate"), QStringLiteral("s_takhlie.s_takhlie_changes"),
+                              QStringLiteral("s_takhlie.s_takhlie_row_changed"), QStringLiteral("s_takhlie.s_takhlie_sum_delete"),
+                              QStringLiteral("s_takhlie.s_takhlie_sum_insert"), QStringLiteral("s_takhlie.s_takhlie_sum_truncate")}));
         // Everything belongs to the program's login again, and the restore
         // login keeps no right on the database.
         QCOMPARE(scalar(QStringLiteral("SELECT pg_get_userbyid(nspowner) FROM pg_namespace WHERE nspname = 'e_dorvik'")).toString(),

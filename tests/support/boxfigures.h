@@ -26,5 +26,5 @@ inline QString Box_Figures_Drift_Sql()
         " (SELECT 'full', f FROM (SELECT * FROM full_figures EXCEPT SELECT * FROM kept) f) UNION ALL "
         " (SELECT 'sums kept', k FROM (SELECT * FROM kept_sums EXCEPT ALL SELECT * FROM full_sums) k) UNION ALL "
         " (SELECT 'sums full', f FROM (SELECT * FROM full_sums EXCEPT ALL SELECT * FROM kept_sums) f) UNION ALL "
-        " (SELECT 'due', ROW(u.tx, u.code_s) FROM e_dorvik.s_takhlie_sum_due u)) x ORDER BY 1");
+        " (SELECT 'due', ROW(u.tx, u.code_s) FROM e_dorvik.s_takhlie_due u)) x ORDER BY 1");
 }
