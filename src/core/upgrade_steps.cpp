@@ -195,7 +195,9 @@ $$)SQL");
 }
 
 // The whole table worked out again from the emptyings (after rows were
-// loaded with the triggers off).
+// loaded with the triggers off): the figures S_Takhlie_Box_Figures gives,
+// from one grouping and one ordered pass over all emptyings, which costs
+// about half of probing every box.
 QString functionBoxFill()
 {
     return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Box_Fill() RETURNS void
@@ -206,7 +208,12 @@ BEGIN
     LOCK TABLE S_Takhlie IN SHARE MODE;
     TRUNCATE S_Takhlie_Box;
     INSERT INTO S_Takhlie_Box (Code_S, Date_Max, Date_Last, Price_Max, Last_Price, Pending)
-    SELECT * FROM S_Takhlie_Box_Figures(ARRAY(SELECT DISTINCT T.Code_S FROM S_Takhlie T));
+    SELECT A.Code_S, L.Date_T, A.Date_Last, A.Price_Max, L.Price, A.Pending
+      FROM (SELECT T.Code_S, max(T.Date_T) FILTER (WHERE T.BGN > 0) AS Date_Last, max(T.Price) AS Price_Max,
+                   (count(*) FILTER (WHERE T.BGN = 0))::integer AS Pending
+              FROM S_Takhlie T GROUP BY T.Code_S) A
+      JOIN (SELECT DISTINCT ON (T.Code_S) T.Code_S, T.Date_T, T.Price FROM S_Takhlie T
+             ORDER BY T.Code_S, T.Date_T DESC, T.ID_S_T DESC) L ON L.Code_S = A.Code_S;
 END
 $$)SQL");
 }
@@ -270,6 +277,8 @@ END
 $$)SQL");
 }
 
+// The whole table worked out again, its rows written in key order (the
+// index grows at its end).
 QString functionSumFill()
 {
     return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Sum_Fill() RETURNS void
@@ -282,7 +291,8 @@ BEGIN
     INSERT INTO S_Takhlie_Sum (Code_S, ID_Noe_T, Code_ST, S_Price, C_Price, N_Price, X_Price, Date_Max)
     SELECT T.Code_S, T.ID_Noe_T, T.Code_ST, sum(T.Price), count(T.Price), min(T.Price), max(T.Price), max(T.Date_T)
       FROM S_Takhlie T
-     GROUP BY T.Code_S, T.ID_Noe_T, T.Code_ST;
+     GROUP BY T.Code_S, T.ID_Noe_T, T.Code_ST
+     ORDER BY T.Code_S, T.ID_Noe_T, T.Code_ST;
 END
 $$)SQL");
 }
