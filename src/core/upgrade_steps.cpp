@@ -428,6 +428,7 @@ END IF;
 IF NOT EXISTS (SELECT 1 FROM pg_trigger WHERE tgrelid = to_regclass(format('%I.s_takhlie', current_schema()))
                AND tgname = 's_takhlie_row_changed' AND (NOT types OR pg_get_triggerdef(oid) ILIKE '%id_noe_t%')) THEN
     DROP TRIGGER IF EXISTS S_Takhlie_Box_Update ON S_Takhlie;
+    DROP FUNCTION IF EXISTS S_Takhlie_Box_Row();
     DROP TRIGGER IF EXISTS S_Takhlie_Row_Changed ON S_Takhlie;
     DROP TRIGGER IF EXISTS S_Takhlie_Changes ON S_Takhlie;
     EXECUTE 'CREATE TRIGGER S_Takhlie_Row_Changed AFTER UPDATE ON S_Takhlie FOR EACH ROW '
