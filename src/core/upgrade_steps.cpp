@@ -242,6 +242,16 @@ QString functionBoxTruncateTrigger()
     DELETE FROM S_Takhlie_Box;)SQL"));
 }
 
+// The sums' rows of the emptyings in `rows` (aliased T) that `where`
+// lets through, ready to insert into S_Takhlie_Sum.
+QString sumGroups(const QString &rows, const QString &where = QString())
+{
+    return QStringLiteral("INSERT INTO S_Takhlie_Sum AS X (Code_S, ID_Noe_T, Code_ST, S_Price, C_Price, N_Price, X_Price, Date_Max)\n"
+                          "    SELECT T.Code_S, T.ID_Noe_T, T.Code_ST, sum(T.Price), count(T.Price), min(T.Price), max(T.Price), "
+                          "max(T.Date_T)\n      FROM %1 T%2\n     GROUP BY T.Code_S, T.ID_Noe_T, T.Code_ST")
+        .arg(rows, where);
+}
+
 // The financial figures' sums of the emptyings, kept in S_Takhlie_Sum (one
 // row per box, operation type and collector) by triggers on S_Takhlie, so
 // that the figures of every box over all its emptyings add up these rows
@@ -269,12 +279,10 @@ BEGIN
     IF cardinality(p_boxes) IS NULL OR cardinality(p_boxes) = 0 THEN RETURN; END IF;
     PERFORM S_Takhlie_Box_Lock(p_boxes);
     DELETE FROM S_Takhlie_Sum X WHERE X.Code_S = ANY (p_boxes);
-    INSERT INTO S_Takhlie_Sum (Code_S, ID_Noe_T, Code_ST, S_Price, C_Price, N_Price, X_Price, Date_Max)
-    SELECT T.Code_S, T.ID_Noe_T, T.Code_ST, sum(T.Price), count(T.Price), min(T.Price), max(T.Price), max(T.Date_T)
-      FROM S_Takhlie T WHERE T.Code_S = ANY (p_boxes)
-     GROUP BY T.Code_S, T.ID_Noe_T, T.Code_ST;
+    %1;
 END
-$$)SQL");
+$$)SQL")
+        .arg(sumGroups(QStringLiteral("S_Takhlie"), QStringLiteral(" WHERE T.Code_S = ANY (p_boxes)")));
 }
 
 // The whole table worked out again, its rows written in key order (the
@@ -288,13 +296,11 @@ AS $$
 BEGIN
     LOCK TABLE S_Takhlie IN SHARE MODE;
     TRUNCATE S_Takhlie_Sum;
-    INSERT INTO S_Takhlie_Sum (Code_S, ID_Noe_T, Code_ST, S_Price, C_Price, N_Price, X_Price, Date_Max)
-    SELECT T.Code_S, T.ID_Noe_T, T.Code_ST, sum(T.Price), count(T.Price), min(T.Price), max(T.Price), max(T.Date_T)
-      FROM S_Takhlie T
-     GROUP BY T.Code_S, T.ID_Noe_T, T.Code_ST
+    %1
      ORDER BY T.Code_S, T.ID_Noe_T, T.Code_ST;
 END
-$$)SQL");
+$$)SQL")
+        .arg(sumGroups(QStringLiteral("S_Takhlie")));
 }
 
 // The triggers' functions. Inserted rows (the statement's transition table
@@ -304,15 +310,13 @@ QString functionSumAddedTrigger()
 {
     return triggerFunction(QStringLiteral("S_Takhlie_Sum_Added"), QStringLiteral(R"SQL(
     PERFORM S_Takhlie_Box_Lock(ARRAY(SELECT DISTINCT R.Code_S FROM Sum_Rows R));
-    INSERT INTO S_Takhlie_Sum AS X (Code_S, ID_Noe_T, Code_ST, S_Price, C_Price, N_Price, X_Price, Date_Max)
-    SELECT R.Code_S, R.ID_Noe_T, R.Code_ST, sum(R.Price), count(R.Price), min(R.Price), max(R.Price), max(R.Date_T)
-      FROM Sum_Rows R
-     GROUP BY R.Code_S, R.ID_Noe_T, R.Code_ST
-     ORDER BY R.Code_S, R.ID_Noe_T, R.Code_ST
+    %1
+     ORDER BY T.Code_S, T.ID_Noe_T, T.Code_ST
     ON CONFLICT (Code_S, ID_Noe_T, Code_ST) DO UPDATE
        SET S_Price = COALESCE(X.S_Price + EXCLUDED.S_Price, X.S_Price, EXCLUDED.S_Price), C_Price = X.C_Price + EXCLUDED.C_Price,
            N_Price = LEAST(X.N_Price, EXCLUDED.N_Price), X_Price = GREATEST(X.X_Price, EXCLUDED.X_Price),
-           Date_Max = GREATEST(X.Date_Max, EXCLUDED.Date_Max);)SQL"));
+           Date_Max = GREATEST(X.Date_Max, EXCLUDED.Date_Max);)SQL")
+                                                                   .arg(sumGroups(QStringLiteral("Sum_Rows"))));
 }
 
 QString functionSumRowsTrigger()
@@ -327,6 +331,17 @@ QString functionSumTruncateTrigger()
     DELETE FROM S_Takhlie_Sum;)SQL"));
 }
 
+// The columns of an updated emptying that each derived table reads: the
+// figures (box, date, key, amount, pending or collected) and the sums (box,
+// date, amount, collector; the operation type apart, as a database without
+// it has no sums).
+const QString Figures_Read =
+    QStringLiteral("OLD.Code_S IS DISTINCT FROM NEW.Code_S OR OLD.Date_T IS DISTINCT FROM NEW.Date_T "
+                   "OR OLD.ID_S_T IS DISTINCT FROM NEW.ID_S_T OR OLD.Price IS DISTINCT FROM NEW.Price "
+                   "OR (OLD.BGN = 0) IS DISTINCT FROM (NEW.BGN = 0) OR (OLD.BGN > 0) IS DISTINCT FROM (NEW.BGN > 0)");
+const QString Sums_Read = QStringLiteral("OLD.Code_S IS DISTINCT FROM NEW.Code_S OR OLD.Date_T IS DISTINCT FROM NEW.Date_T "
+                                         "OR OLD.Price IS DISTINCT FROM NEW.Price OR OLD.Code_ST IS DISTINCT FROM NEW.Code_ST");
+
 // Updates, for both tables: a row whose columns the figures or the sums
 // read changed notes its boxes in S_Takhlie_Due, and the statement's end
 // works them out once, so an update of many emptyings (a box's code
@@ -337,14 +352,10 @@ QString functionRowChangedTrigger()
 {
     return triggerFunction(QStringLiteral("S_Takhlie_Row_Changed"), QStringLiteral(R"SQL(
     INSERT INTO S_Takhlie_Due (Tx, Code_S, Box, Sums)
-    SELECT txid_current(), B.c,
-           OLD.Code_S IS DISTINCT FROM NEW.Code_S OR OLD.Date_T IS DISTINCT FROM NEW.Date_T
-           OR OLD.ID_S_T IS DISTINCT FROM NEW.ID_S_T OR OLD.Price IS DISTINCT FROM NEW.Price
-           OR (OLD.BGN = 0) IS DISTINCT FROM (NEW.BGN = 0) OR (OLD.BGN > 0) IS DISTINCT FROM (NEW.BGN > 0),
-           OLD.Code_S IS DISTINCT FROM NEW.Code_S OR OLD.Date_T IS DISTINCT FROM NEW.Date_T
-           OR OLD.Price IS DISTINCT FROM NEW.Price OR OLD.Code_ST IS DISTINCT FROM NEW.Code_ST
-           OR to_jsonb(OLD) -> 'id_noe_t' IS DISTINCT FROM to_jsonb(NEW) -> 'id_noe_t'
-      FROM (SELECT DISTINCT c FROM unnest(ARRAY[OLD.Code_S, NEW.Code_S]) c) B;)SQL"));
+    SELECT txid_current(), B.c, %1,
+           %2 OR to_jsonb(OLD) -> 'id_noe_t' IS DISTINCT FROM to_jsonb(NEW) -> 'id_noe_t'
+      FROM (SELECT DISTINCT c FROM unnest(ARRAY[OLD.Code_S, NEW.Code_S]) c) B;)SQL")
+                                                                     .arg(Figures_Read, Sums_Read));
 }
 
 QString functionChangesTrigger()
@@ -361,6 +372,25 @@ QString functionChangesTrigger()
                                              WHERE D.Tx = txid_current_if_assigned() AND D.Sums));
     END IF;
     DELETE FROM S_Takhlie_Due D WHERE D.Tx = txid_current_if_assigned();)SQL"));
+}
+
+// The statement triggers on the emptyings that keep table `prefix`:
+// inserted and deleted rows through the transition table `rows`, and the
+// emptyings emptied.
+QString statementTriggers(const QString &prefix, const QString &rows, const QString &inserted, const QString &deleted,
+                          const QString &emptied)
+{
+    return QStringLiteral(R"SQL(
+    DROP TRIGGER IF EXISTS %1_Insert ON S_Takhlie;
+    DROP TRIGGER IF EXISTS %1_Delete ON S_Takhlie;
+    DROP TRIGGER IF EXISTS %1_Truncate ON S_Takhlie;
+    CREATE TRIGGER %1_Insert AFTER INSERT ON S_Takhlie REFERENCING NEW TABLE AS %2
+        FOR EACH STATEMENT EXECUTE FUNCTION %3();
+    CREATE TRIGGER %1_Delete AFTER DELETE ON S_Takhlie REFERENCING OLD TABLE AS %2
+        FOR EACH STATEMENT EXECUTE FUNCTION %4();
+    CREATE TRIGGER %1_Truncate AFTER TRUNCATE ON S_Takhlie
+        FOR EACH STATEMENT EXECUTE FUNCTION %5();)SQL")
+        .arg(prefix, rows, inserted, deleted, emptied);
 }
 
 // The tables derived from the emptyings, their triggers and their rows,
@@ -387,15 +417,7 @@ IF to_regclass(format('%I.s_takhlie_box', current_schema())) IS NULL THEN
         Last_Price numeric(19,4) NULL,
         Pending    integer NOT NULL DEFAULT 0,
         CONSTRAINT PK_S_Takhlie_Box PRIMARY KEY (Code_S));
-    DROP TRIGGER IF EXISTS S_Takhlie_Box_Insert ON S_Takhlie;
-    DROP TRIGGER IF EXISTS S_Takhlie_Box_Delete ON S_Takhlie;
-    DROP TRIGGER IF EXISTS S_Takhlie_Box_Truncate ON S_Takhlie;
-    CREATE TRIGGER S_Takhlie_Box_Insert AFTER INSERT ON S_Takhlie REFERENCING NEW TABLE AS Box_Rows
-        FOR EACH STATEMENT EXECUTE FUNCTION S_Takhlie_Box_Rows();
-    CREATE TRIGGER S_Takhlie_Box_Delete AFTER DELETE ON S_Takhlie REFERENCING OLD TABLE AS Box_Rows
-        FOR EACH STATEMENT EXECUTE FUNCTION S_Takhlie_Box_Rows();
-    CREATE TRIGGER S_Takhlie_Box_Truncate AFTER TRUNCATE ON S_Takhlie
-        FOR EACH STATEMENT EXECUTE FUNCTION S_Takhlie_Box_Emptied();
+    %1
     PERFORM S_Takhlie_Box_Fill();
 END IF;
 IF types AND to_regclass(format('%I.s_takhlie_sum', current_schema())) IS NULL THEN
@@ -409,15 +431,7 @@ IF types AND to_regclass(format('%I.s_takhlie_sum', current_schema())) IS NULL T
         X_Price  numeric(19,4) NULL,
         Date_Max varchar(10) NULL);
     CREATE UNIQUE INDEX PK_S_Takhlie_Sum ON S_Takhlie_Sum (Code_S, ID_Noe_T, Code_ST) NULLS NOT DISTINCT;
-    DROP TRIGGER IF EXISTS S_Takhlie_Sum_Insert ON S_Takhlie;
-    DROP TRIGGER IF EXISTS S_Takhlie_Sum_Delete ON S_Takhlie;
-    DROP TRIGGER IF EXISTS S_Takhlie_Sum_Truncate ON S_Takhlie;
-    CREATE TRIGGER S_Takhlie_Sum_Insert AFTER INSERT ON S_Takhlie REFERENCING NEW TABLE AS Sum_Rows
-        FOR EACH STATEMENT EXECUTE FUNCTION S_Takhlie_Sum_Added();
-    CREATE TRIGGER S_Takhlie_Sum_Delete AFTER DELETE ON S_Takhlie REFERENCING OLD TABLE AS Sum_Rows
-        FOR EACH STATEMENT EXECUTE FUNCTION S_Takhlie_Sum_Rows();
-    CREATE TRIGGER S_Takhlie_Sum_Truncate AFTER TRUNCATE ON S_Takhlie
-        FOR EACH STATEMENT EXECUTE FUNCTION S_Takhlie_Sum_Emptied();
+    %2
     PERFORM S_Takhlie_Sum_Fill();
 END IF;
 IF to_regclass(format('%I.s_takhlie_due', current_schema())) IS NULL THEN
@@ -432,16 +446,18 @@ IF NOT EXISTS (SELECT 1 FROM pg_trigger WHERE tgrelid = to_regclass(format('%I.s
     DROP TRIGGER IF EXISTS S_Takhlie_Row_Changed ON S_Takhlie;
     DROP TRIGGER IF EXISTS S_Takhlie_Changes ON S_Takhlie;
     EXECUTE 'CREATE TRIGGER S_Takhlie_Row_Changed AFTER UPDATE ON S_Takhlie FOR EACH ROW '
-         || 'WHEN (OLD.Code_S IS DISTINCT FROM NEW.Code_S OR OLD.Date_T IS DISTINCT FROM NEW.Date_T '
-         || 'OR OLD.ID_S_T IS DISTINCT FROM NEW.ID_S_T OR OLD.Price IS DISTINCT FROM NEW.Price '
-         || 'OR (OLD.BGN = 0) IS DISTINCT FROM (NEW.BGN = 0) OR (OLD.BGN > 0) IS DISTINCT FROM (NEW.BGN > 0) '
-         || 'OR OLD.Code_ST IS DISTINCT FROM NEW.Code_ST'
+         || 'WHEN (%3 OR %4'
          || CASE WHEN types THEN ' OR OLD.ID_Noe_T IS DISTINCT FROM NEW.ID_Noe_T' ELSE '' END
          || ') EXECUTE FUNCTION S_Takhlie_Row_Changed()';
     CREATE TRIGGER S_Takhlie_Changes AFTER UPDATE ON S_Takhlie
         FOR EACH STATEMENT EXECUTE FUNCTION S_Takhlie_Changes();
 END IF;
-END $$)SQL");
+END $$)SQL")
+        .arg(statementTriggers(QStringLiteral("S_Takhlie_Box"), QStringLiteral("Box_Rows"), QStringLiteral("S_Takhlie_Box_Rows"),
+                               QStringLiteral("S_Takhlie_Box_Rows"), QStringLiteral("S_Takhlie_Box_Emptied")),
+             statementTriggers(QStringLiteral("S_Takhlie_Sum"), QStringLiteral("Sum_Rows"), QStringLiteral("S_Takhlie_Sum_Added"),
+                               QStringLiteral("S_Takhlie_Sum_Rows"), QStringLiteral("S_Takhlie_Sum_Emptied")),
+             Figures_Read, Sums_Read);
 }
 
 // A code table of two columns with its key and unique title.
