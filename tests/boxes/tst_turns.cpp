@@ -20,6 +20,7 @@
 #include "lists/frm_z_sh.h"
 #include "support/boxfigures.h"
 #include "support/dbfixture.h"
+#include "support/sessionend.h"
 #include "ui/formregistry.h"
 #include "ui/mdlreport.h"
 #include "ui/numformat.h"
@@ -489,7 +490,9 @@ private Q_SLOTS:
     // then finds the turn and issues none for that box.
     void twoWorkstationsIssueForOneBox()
     {
+        const int mySession = Session_Of(Con_H);
         std::atomic<int> stage{0};
+        bool waited = false;
         QString failure;
         std::thread other([&] {
             {
@@ -513,7 +516,8 @@ private Q_SLOTS:
                 if (!ok)
                     failure = q.lastError().text();
                 stage = 1;
-                std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                // stores its turn once this workstation waits for the lock
+                waited = ok && Wait_Until_Waiting(q, mySession);
                 q.exec(QStringLiteral("COMMIT"));
                 stage = 2;
             }
@@ -524,6 +528,7 @@ private Q_SLOTS:
         const Turns_Issued done = Turns_Issue({10, 12}, Turn_Batch{QStringLiteral("1403/02/10"), 4, 1}, QStringLiteral("t"));
         other.join();
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY(waited);
         QVERIFY(done.ran);
         QCOMPARE(done.turns.size(), 1);
         QCOMPARE(done.skipped, QList<qint64>{10});

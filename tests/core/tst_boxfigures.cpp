@@ -59,7 +59,8 @@ class TestBoxFigures : public QObject, DbFixture
     // The row versions of a table: unchanged when nothing wrote or locked it.
     QString versions(const char *table = "s_takhlie_box") const
     {
-        return scalar(QStringLiteral("SELECT string_agg(code_s || '@' || xmin || '/' || xmax, ',' ORDER BY code_s, xmin) "
+        return scalar(QStringLiteral("SELECT string_agg(code_s || '@' || xmin || '/' || xmax, ',' "
+                                     "ORDER BY code_s, xmin::text::bigint, xmax::text::bigint) "
                                      "FROM e_dorvik.%1")
                           .arg(QLatin1String(table)))
             .toString();

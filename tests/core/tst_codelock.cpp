@@ -2,7 +2,7 @@
 // play two workstations.
 #include "core/codelock.h"
 #include "support/schemafixture.h"
-#include <chrono>
+#include "support/sessionend.h"
 #include <future>
 #include <thread>
 
@@ -59,7 +59,9 @@ private Q_SLOTS:
     // though no key would have refused the same code twice.
     void secondWorkstationWaitsForTheFirst()
     {
+        const int mySession = Session_Of(Con_H);
         std::promise<void> locked;
+        bool waited = false;
         std::thread other([&] {
             {
                 QSqlDatabase w = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("workstation_b"));
@@ -73,7 +75,8 @@ private Q_SLOTS:
                 q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('t_free.code'))"));
                 q.exec(QStringLiteral("INSERT INTO e_dorvik.t_free (code, name) SELECT coalesce(max(code), 0) + 1, 'b' FROM e_dorvik.t_free"));
                 locked.set_value();
-                std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                // stores its code once this workstation waits for the lock
+                waited = Wait_Until_Waiting(q, mySession);
                 q.exec(QStringLiteral("COMMIT"));
             }
             QSqlDatabase::removeDatabase(QStringLiteral("workstation_b"));
@@ -81,6 +84,7 @@ private Q_SLOTS:
         locked.get_future().wait();
         const qlonglong mine = Take_Code(Con_H, QStringLiteral("t_free"), QStringLiteral("code"), insertInto("t_free", "a"));
         other.join();
+        QVERIFY(waited);
         QCOMPARE(mine, 2);
         QCOMPARE(codes("t_free"), (QStringList{"1:b", "2:a"}));
         QCOMPARE(f.errorWindows, 0);

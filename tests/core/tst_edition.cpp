@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/hooks.h"
 #include "support/dbfixture.h"
+#include <QApplication>
 #include <QDialog>
 #include <QtTest>
 
@@ -173,12 +174,21 @@ private Q_SLOTS:
         QCOMPARE(errorWindows + msgs.prompts.size(), 1); // reported once by the access layer
     }
 
+    // This edition has no goods documents, loans or goods: its hooks behind the
+    // list form's buttons and the goods menus open nothing and say nothing,
+    // and the list form's save only confirms (the form then closes as saved).
     void editionHooks()
     {
-        QVERIFY(Mdl_Save_List(nullptr));
-        Mdl_Show_Faktor(nullptr, 5, true);
-        Mdl_Print_Vam(nullptr, 5);
-        Mdl_Show_Kala(nullptr, 1, 2, 3);
+        QWidget owner;
+        const auto windows = QApplication::topLevelWidgets().size();
+        QVERIFY(Mdl_Save_List(&owner));
+        Mdl_Show_Faktor(&owner, QVariant(), true);
+        Mdl_Show_Faktor(&owner, QVariant(), false);
+        Mdl_Print_Vam(&owner, 5);
+        Mdl_Show_Kala(&owner, 1, 2, 3);
+        QCOMPARE(msgs.prompts, QStringList());
+        QCOMPARE(errorWindows, 0);
+        QCOMPARE(QApplication::topLevelWidgets().size(), windows);
     }
 };
 

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QtTest>
+#include <limits>
 
 class TestSession : public QObject, DbFixture
 {
@@ -422,12 +423,15 @@ private Q_SLOTS:
     void findUserByCodeAndPassword()
     {
         const long a = Add_User(*db, {7, QStringLiteral("seven"), QStringLiteral("p'7")});
-        const long b = Add_User(*db, {7, QStringLiteral("seven too"), QStringLiteral("other")});
+        // (user codes are unique: another user's password opens only its own code)
+        const long b = Add_User(*db, {17, QStringLiteral("seventeen"), QStringLiteral("other")});
+        QVERIFY(a > 0 && b > 0);
         QCOMPARE(Mdl_User_Find(Code_Value(QStringLiteral("007")), QStringLiteral("p'7")), a);
-        QCOMPARE(Mdl_User_Find(7, QStringLiteral("other")), b);
+        QCOMPARE(Mdl_User_Find(17, QStringLiteral("other")), b);
+        QCOMPARE(Mdl_User_Find(7, QStringLiteral("other")), 0L);
         QCOMPARE(Mdl_User_Find(7, QStringLiteral("wrong")), 0L);
         QCOMPARE(Mdl_User_Find(7, QStringLiteral("' OR '1'='1")), 0L);
-        QCOMPARE(Mdl_User_Find(7.5, QStringLiteral("other")), 0L);
+        QCOMPARE(Mdl_User_Find(17.5, QStringLiteral("other")), 0L);
         QCOMPARE(Mdl_User_Find(1e12, QStringLiteral("other")), 0L);
         QCOMPARE(Mdl_User_Find(7, QString()), 0L);
         QCOMPARE(Mdl_User_Find(7, QString(5000, QLatin1Char('x'))), 0L);
@@ -435,7 +439,8 @@ private Q_SLOTS:
     }
 
     // An unknown code costs the same slow check as a wrong password, and
-    // failures in a row wait longer and longer (100 wrong passwords).
+    // failures in a row wait longer and longer, up to a cap that holds however
+    // many came before.
     void failedLoginsCostTheSameAndSlowDown()
     {
         const long id = Add_User(*db, {8, QStringLiteral("eight"), QStringLiteral("right")});
@@ -449,12 +454,19 @@ private Q_SLOTS:
         }
         QCOMPARE(Mdl_User_Find(8, QStringLiteral("right")), id); // a right password ends the row
         pauses.clear();
-        for (int i = 0; i < 100; ++i)
+        for (int i = 0; i < 9; ++i)
             QCOMPARE(Mdl_User_Find(8, QStringLiteral("wrong ") + QString::number(i)), 0L);
-        QCOMPARE(pauses.size(), 99); // the first failure waits nothing
-        QCOMPARE(pauses.mid(0, 5), (QList<int>{250, 500, 1000, 2000, 4000}));
-        QCOMPARE(pauses.last(), 5000);
-        QCOMPARE(*std::max_element(pauses.begin(), pauses.end()), 5000);
+        // the first failure waits nothing; the seventh reaches the cap
+        QCOMPARE(pauses, (QList<int>{250, 500, 1000, 2000, 4000, 5000, 5000, 5000}));
+        // Long after: a hundred failures recorded for the code, and counts
+        // where a doubled wait would overflow.
+        QVERIFY(db->exec(QStringLiteral("UPDATE e_sumtara.login_fail SET failures = 100 WHERE code_u = 8")));
+        pauses.clear();
+        QCOMPARE(Mdl_User_Find(8, QStringLiteral("wrong again")), 0L);
+        QCOMPARE(pauses, QList<int>{5000});
+        QCOMPARE(scalar(QStringLiteral("SELECT failures FROM e_sumtara.login_fail WHERE code_u = 8")).toInt(), 101);
+        for (const int failures : {33, 34, 64, 100, 1000000, std::numeric_limits<int>::max()})
+            QCOMPARE(Login_Pause_Ms(failures), 5000);
         QCOMPARE(Mdl_User_Find(8, QStringLiteral("right")), id);
         pauses.clear();
         QCOMPARE(Mdl_User_Find(8, QStringLiteral("wrong")), 0L);
@@ -476,19 +488,19 @@ private Q_SLOTS:
         const QString failRows = QStringLiteral("SELECT count(*) FROM e_sumtara.user_opr WHERE noe_su = 7 AND code_su = '10'");
         const int logged = scalar(failRows).toInt();
         QList<int> waits;
-        for (int i = 0; i < 10; ++i) {
+        for (int i = 0; i < 8; ++i) { // the seventh and the eighth wait the cap
             QCOMPARE(Mdl_User_Find(11, QStringLiteral("other")), eleven); // nothing failed in this program since
             pauses.clear();
             QCOMPARE(Mdl_User_Find(10, QStringLiteral("wrong ") + QString::number(i)), 0L);
             waits << (pauses.isEmpty() ? 0 : pauses.last());
         }
-        QCOMPARE(waits, (QList<int>{0, 250, 500, 1000, 2000, 4000, 5000, 5000, 5000, 5000}));
-        QCOMPARE(scalar(QStringLiteral("SELECT failures FROM e_sumtara.login_fail WHERE code_u = 10")).toInt(), 10);
-        QCOMPARE(scalar(failRows).toInt(), logged + 10);
+        QCOMPARE(waits, (QList<int>{0, 250, 500, 1000, 2000, 4000, 5000, 5000}));
+        QCOMPARE(scalar(QStringLiteral("SELECT failures FROM e_sumtara.login_fail WHERE code_u = 10")).toInt(), 8);
+        QCOMPARE(scalar(failRows).toInt(), logged + 8);
         QCOMPARE(scalar(QStringLiteral("SELECT id_u || ' ' || matn_su FROM e_sumtara.user_opr WHERE noe_su = 7 "
                                        "ORDER BY id_su DESC LIMIT 1"))
                      .toString(),
-                 QString::number(ten) + QStringLiteral(" ورود ناموفق (10)"));
+                 QString::number(ten) + QStringLiteral(" ورود ناموفق (8)"));
 
         // The right password still waits its turn, then ends the row for the code.
         pauses.clear();

@@ -588,7 +588,9 @@ private Q_SLOTS:
         QFETCH(QString, taken);
         QFETCH(QStringList, prompts);
         QFETCH(QString, posted);
+        const int mySession = Session_Of(Con_H);
         std::atomic<int> stage{0};
+        bool waited = false;
         QString failure;
         std::thread other([&] {
             {
@@ -605,7 +607,7 @@ private Q_SLOTS:
                 // this station has posted; the other is about to send
                 while (stage != 2)
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                waited = Wait_Until_Waiting(q, mySession);
                 if (!q.exec(QStringLiteral("COMMIT")) || !q.exec(QStringLiteral("SELECT pg_advisory_unlock_all()")))
                     failure += q.lastError().text();
                 c.close();
@@ -629,6 +631,7 @@ private Q_SLOTS:
         });
         stage = 2;
         other.join();
+        QVERIFY(waited); // the send waited for this station's hand-over
         QVERIFY(opened);
         QCOMPARE(shown, 155000LL);   // read before the other station's commit
         QCOMPARE(failure, QString());

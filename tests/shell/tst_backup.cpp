@@ -474,11 +474,9 @@ private Q_SLOTS:
             Mdl_Restore_Dropped_File(mainWindow.get(), file);
             frmRestore *w = frmRestore::Open_Window();
             QVERIFY(w);
-            QElapsedTimer t;
-            t.start();
+            // (a restore that waited for good would stop the program here, on its time limit)
             int n = 0;
             pressRestore(w, &n);
-            QVERIFY(t.elapsed() < 60000);
             QCOMPARE(lines(w).count(Not_Restored), 1);
             const QString expected = failure == int(Backup_Failure::In_Use)
                                          ? QStringLiteral("بانك اطلاعاتي در ايستگاه ديگري در حال استفاده است")
@@ -553,9 +551,11 @@ private Q_SLOTS:
         QVERIFY(db->exec(QStringLiteral("INSERT INTO e_sumtara.tst_secret VALUES (100, 'kept')")));
         const QString role = Sql_Text(db->restoreRole());
         // The logins as they are: their settings and passwords.
-        const QString logins = QStringLiteral("SELECT string_agg(rolname || ':' || coalesce(rolconfig::text, '') || ':' "
-                                              "|| coalesce(rolpassword, ''), ' ' ORDER BY rolname) FROM pg_authid "
-                                              "WHERE rolname IN (current_user, %1)")
+        // (a login's settings, in every database or one, are kept in pg_db_role_setting)
+        const QString logins = QStringLiteral("SELECT string_agg(a.rolname || ':' || coalesce((SELECT string_agg(s.setdatabase "
+                                              "|| '=' || s.setconfig::text, ';' ORDER BY s.setdatabase) FROM pg_db_role_setting s "
+                                              "WHERE s.setrole = a.oid), '') || ':' || coalesce(a.rolpassword, ''), ' ' "
+                                              "ORDER BY a.rolname) FROM pg_authid a WHERE a.rolname IN (current_user, %1)")
                                    .arg(role);
         const QString loginsBefore = scalar(logins).toString();
         QVERIFY(db->exec(QStringLiteral("SET tst.crafting = 'yes'")));

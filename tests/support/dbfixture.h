@@ -55,7 +55,10 @@ public:
     QString logPath(const char *file) const;
     QString log(const char *file = "Log.log") const { return Read_Text(logPath(file)); }
     // A value read on the test's own connection (names qualified with the schema).
-    QVariant scalar(const QString &sql) const { return db->scalar(sql); }
+    QVariant scalar(const QString &sql, std::source_location where = std::source_location::current()) const
+    {
+        return db->scalar(sql, where);
+    }
     // The first column of every row.
     QStringList column(const QString &sql) const;
 };

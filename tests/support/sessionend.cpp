@@ -1,5 +1,6 @@
 #include "support/sessionend.h"
 #include <QSqlError>
+#include <QDeadlineTimer>
 #include <QSqlQuery>
 #include <QThread>
 #include <QtTest>
@@ -24,6 +25,19 @@ static bool Gone(QSqlDatabase admin, int pid)
         QThread::msleep(10);
     }
     return false;
+}
+
+bool Wait_Until_Waiting(QSqlQuery &q, int pid, int ms)
+{
+    for (QDeadlineTimer t(ms);; QThread::msleep(10)) {
+        // (a transaction sees the sessions as they were at its first look)
+        if (q.exec(QStringLiteral("SELECT pg_stat_clear_snapshot()"))
+            && q.exec(QStringLiteral("SELECT wait_event_type = 'Lock' FROM pg_stat_activity WHERE pid = %1").arg(pid))
+            && q.next() && q.value(0).toBool())
+            return true;
+        if (t.hasExpired())
+            return false;
+    }
 }
 
 bool End_Session(const TestDb &db, int pid)
@@ -54,15 +68,7 @@ bool End_Session_When_Waiting(const TestDb &db, int pid, const QString &lockSql,
                 stage = -1;
             } else {
                 stage = 1;
-                bool waited = false;
-                for (int i = 0; i < 2000 && !waited; ++i) {
-                    waited = q.exec(QStringLiteral("SELECT pg_stat_clear_snapshot()"))
-                             && q.exec(QStringLiteral("SELECT wait_event_type = 'Lock' FROM pg_stat_activity WHERE pid = %1")
-                                        .arg(pid))
-                             && q.next() && q.value(0).toBool();
-                    if (!waited)
-                        QThread::msleep(10);
-                }
+                const bool waited = Wait_Until_Waiting(q, pid);
                 const bool ended = waited && q.exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid)) && Gone(c, pid);
                 q.exec(QStringLiteral("ROLLBACK"));
                 stage = ended ? 2 : -1;

@@ -5,10 +5,16 @@
 #pragma once
 #include "core/database.h"
 #include "support/testdb.h"
+#include <QSqlQuery>
 #include <functional>
 
 // The server session (backend process id) of a program connection.
 int Session_Of(DbConn &c);
+
+// Waits until session `pid` waits for a lock, looking on q's connection
+// (which may hold that lock in a transaction of its own); false when it has
+// not waited within `ms`.
+bool Wait_Until_Waiting(QSqlQuery &q, int pid, int ms = 20000);
 
 // Ends the session and waits until the server has let it go.
 bool End_Session(const TestDb &db, int pid);

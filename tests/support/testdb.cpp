@@ -62,7 +62,11 @@ TestDb::TestDb() : dir_(new QTemporaryDir)
             error_ = db.lastError().text();
         } else {
             QSqlQuery q(db);
-            if (!q.exec(QStringLiteral("CREATE DATABASE ") + dbName_ + QStringLiteral(" ENCODING 'UTF8' TEMPLATE template0")))
+            // Every session on it (the program's too) leaves out the
+            // server's notices, such as the upgrade's "already exists,
+            // skipping", which would bury the test's warnings.
+            if (!q.exec(QStringLiteral("CREATE DATABASE ") + dbName_ + QStringLiteral(" ENCODING 'UTF8' TEMPLATE template0"))
+                || !q.exec(QStringLiteral("ALTER DATABASE ") + dbName_ + QStringLiteral(" SET client_min_messages = warning")))
                 error_ = q.lastError().text();
             db.close();
         }
@@ -141,24 +145,43 @@ bool TestDb::openConnections(bool edition)
 
 QSqlDatabase TestDb::admin() const { return QSqlDatabase::database(adminConn_); }
 
-bool TestDb::exec(const QString &sql) const
+void Fail_Test(const QString &what, const std::source_location &where)
+{
+    const QByteArray text = what.toUtf8();
+    if (QTest::currentTestFunction())
+        QTest::qFail(text.constData(), where.file_name(), int(where.line()));
+    else
+        qWarning("%s", text.constData());
+}
+
+bool TestDb::exec(const QString &sql, std::source_location where) const
 {
     QSqlQuery q(admin());
     if (!q.exec(sql)) {
-        qWarning() << "SQL failed:" << sql << q.lastError().text();
+        Fail_Test(QStringLiteral("SQL failed: ") + sql + QStringLiteral("\n") + q.lastError().text(), where);
         return false;
     }
     return true;
 }
 
-QVariant TestDb::scalar(const QString &sql) const
+QVariant TestDb::scalar(const QString &sql, std::source_location where) const
 {
     QSqlQuery q(admin());
-    if (!q.exec(sql) || !q.next()) {
-        qWarning() << "SQL failed:" << sql << q.lastError().text();
+    if (!q.exec(sql)) {
+        Fail_Test(QStringLiteral("SQL failed: ") + sql + QStringLiteral("\n") + q.lastError().text(), where);
         return QVariant();
     }
-    return q.value(0);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+bool TestDb::refuses(const QString &sql, QString *error) const
+{
+    QSqlQuery q(admin());
+    if (q.exec(sql))
+        return false;
+    if (error)
+        *error = q.lastError().text();
+    return true;
 }
 
 void MsgRecorder::install()

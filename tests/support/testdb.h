@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <source_location>
 
 class TestDb
 {
@@ -32,9 +33,15 @@ public:
     bool openConnections(bool edition = true);
     // A superuser connection of our own on the test database (not a program connection).
     QSqlDatabase admin() const;
-    // Runs SQL on the admin connection; fails the test when it fails.
-    bool exec(const QString &sql) const;
-    QVariant scalar(const QString &sql) const;
+    // Runs SQL on the admin connection. A statement the server refuses fails
+    // the running test at the caller's line and gives false.
+    bool exec(const QString &sql, std::source_location where = std::source_location::current()) const;
+    // The first column of the first row; invalid when there is no row. A
+    // refused statement fails the running test as exec does.
+    QVariant scalar(const QString &sql, std::source_location where = std::source_location::current()) const;
+    // A statement the test expects the server to refuse: true when it was
+    // refused (its error in *error), false when it ran.
+    bool refuses(const QString &sql, QString *error = nullptr) const;
     static QString pgHost();
     static int pgPort();
     static QString pgUser();
@@ -67,6 +74,10 @@ struct MsgRecorder
 // empty field; any other message as it is.
 QString Msg_Sentence(const QString &prompt);
 QStringList Msg_Sentences(const QStringList &prompts);
+
+// Records a failure of the running test at `where` (a warning when no test
+// function runs), for helpers whose own step failed.
+void Fail_Test(const QString &what, const std::source_location &where);
 
 // Resets the test hooks and the program globals touched by tests.
 void Reset_Test_Hooks();

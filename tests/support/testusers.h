@@ -39,14 +39,17 @@ struct Test_User
 };
 
 // Inserts the user (password hashed as the program stores it); its ID_U.
-inline long Add_User(TestDb &db, const Test_User &u)
+// A refused insert fails the running test at the caller's line and gives 0.
+inline long Add_User(TestDb &db, const Test_User &u, std::source_location where = std::source_location::current())
 {
     QSqlQuery q(db.admin());
     const bool prepared = q.prepare(QStringLiteral("INSERT INTO e_sumtara.puser (code_u, name_u, id_s, user_noe_bg, en_s, slw, en_m, mlw, "
                              "en_k, klw, en_r, rlw, bgn) VALUES (?, ?, ?, ?, ?, ?, '', '00000', '', '00000', '', "
                              "'00000', ?) RETURNING id_u"));
-    if (!prepared)
-        qWarning() << "Add_User prepare:" << q.lastError().text();
+    if (!prepared) {
+        Fail_Test(QStringLiteral("Add_User prepare: ") + q.lastError().text(), where);
+        return 0;
+    }
     q.addBindValue(qlonglong(u.code));
     q.addBindValue(u.name);
     q.addBindValue(u.password.isEmpty() ? QString() : Mdl_User_Crypt(u.password, 0));
@@ -55,15 +58,17 @@ inline long Add_User(TestDb &db, const Test_User &u)
     q.addBindValue(u.flags);
     q.addBindValue(u.bgn.isValid() ? u.bgn : QVariant(QMetaType::fromType<int>()));
     if (!q.exec() || !q.next()) {
-        qWarning() << "Add_User:" << q.lastError().text();
+        Fail_Test(QStringLiteral("Add_User failed: ") + q.lastError().text(), where);
         return 0;
     }
     return long(q.value(0).toLongLong());
 }
 
-inline int Row_Count(TestDb &db, const QString &table, const QString &where = QString())
+inline int Row_Count(TestDb &db, const QString &table, const QString &where = QString(),
+                     std::source_location at = std::source_location::current())
 {
     return db.scalar(QStringLiteral("SELECT count(*) FROM e_sumtara.") + table
-                     + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where))
+                         + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
+                     at)
         .toInt();
 }
