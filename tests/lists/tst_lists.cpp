@@ -549,7 +549,7 @@ private Q_SLOTS:
         QVERIFY(!key.isEmpty());
 
         // the printout: each heading where the screen has it, right to left
-        const QString pdf = f.db->folder() + QStringLiteral("/grid.pdf");
+        const QString pdf = qEnvironmentVariable("CB_REPORT_PDF", f.db->folder()) + QStringLiteral("/grid.pdf");
         {
             Report_Run run;
             Grid_Report(g, g->model(), w->windowTitle(), true, run);
