@@ -207,7 +207,7 @@ int main(int argc, char **argv)
                  true, 3, -1, 1, false);
     const qint64 fill = t.restart();
     QString error;
-    const bool ok = Grid_Export_Xlsx(view.model(), db.folder() + QStringLiteral("/bench.xlsx"), &error);
+    const bool ok = Grid_Export_Xlsx(&view, db.folder() + QStringLiteral("/bench.xlsx"), &error);
     const qint64 xlsx = t.elapsed();
     std::printf("grid 100000 rows: fill %lld ms, xlsx %lld ms (%s), %lld bytes\n", fill, xlsx, ok ? "ok" : qPrintable(error),
                 QFile(db.folder() + QStringLiteral("/bench.xlsx")).size());

@@ -152,6 +152,32 @@ bool MDL_MSH_Fill(QAbstractItemView *grid, DbConn &conn, const QString &sql, boo
 
 // --- printing ----------------------------------------------------------------------
 
+QVector<int> Grid_Shown_Columns(const QAbstractItemView *grid, const QAbstractItemModel *model)
+{
+    const QHeaderView *header = nullptr;
+    if (const auto *table = qobject_cast<const QTableView *>(grid))
+        header = table->horizontalHeader();
+    else if (const auto *tree = qobject_cast<const QTreeView *>(grid))
+        header = tree->header();
+    QVector<int> shown;
+    if (!model)
+        return shown;
+    if (!header || header->count() != model->columnCount()) {
+        for (int c = 0; c < model->columnCount(); ++c)
+            shown << c;
+        return shown;
+    }
+    // the header's visual order runs from its left edge unless it is laid
+    // out right to left; the reading starts at the right edge either way
+    const bool fromRight = grid->isRightToLeft();
+    for (int i = 0; i < header->count(); ++i) {
+        const int c = header->logicalIndex(fromRight ? i : header->count() - 1 - i);
+        if (!header->isSectionHidden(c) && header->sectionSize(c) > 0)
+            shown << c;
+    }
+    return shown;
+}
+
 void Grid_Report(const QAbstractItemView *grid, const QAbstractItemModel *model, const QString &caption,
                  bool landscape, Report_Run &run)
 {
@@ -163,10 +189,9 @@ void Grid_Report(const QAbstractItemView *grid, const QAbstractItemModel *model,
     t.margins = QMarginsF(10, 10, 10, 10);
     const auto *table = qobject_cast<const QTableView *>(grid);
     const auto *tree = qobject_cast<const QTreeView *>(grid);
-    QVector<int> shown;
-    for (int c = 0; c < model->columnCount(); ++c) {
-        if ((table && table->isColumnHidden(c)) || (tree && tree->isColumnHidden(c)))
-            continue;
+    // the columns as the screen shows them, the first at the page's right
+    const QVector<int> shown = Grid_Shown_Columns(grid, model);
+    for (int c : shown) {
         Report_Column col;
         col.header = model->headerData(c, Qt::Horizontal).toString();
         col.width = table ? std::max(20, table->columnWidth(c)) : tree ? std::max(20, tree->columnWidth(c)) : 100;
@@ -176,7 +201,6 @@ void Grid_Report(const QAbstractItemView *grid, const QAbstractItemModel *model,
                              || a.typeId() == QMetaType::Double;
         col.align = numeric ? Qt::AlignHCenter : Qt::AlignRight;
         t.columns << col;
-        shown << c;
     }
     Band_Row company, title, foot;
     company.center = Company_Name;
@@ -217,8 +241,9 @@ void MDL_MSH_Print(QAbstractItemView *grid, QString caption, bool transBack, int
 
 // --- the spreadsheet export ---------------------------------------------------------
 
-bool Grid_Export_Xlsx(const QAbstractItemModel *model, const QString &path, QString *error)
+bool Grid_Export_Xlsx(const QAbstractItemView *grid, const QString &path, QString *error)
 {
+    const QAbstractItemModel *model = grid->model();
     const QString part = path + QStringLiteral(".part");
     QFile::remove(part);
     auto fail = [&](const QString &why) {
@@ -244,13 +269,17 @@ bool Grid_Export_Xlsx(const QAbstractItemModel *model, const QString &path, QStr
     }
     worksheet_right_to_left(ws);
     const auto *msh = qobject_cast<const MSH_Model *>(model);
-    const int rows = model->rowCount(), cols = model->columnCount();
+    // the columns the screen shows, column A (the sheet's right edge) the
+    // one at the grid's right edge
+    const QVector<int> shown = Grid_Shown_Columns(grid, model);
+    const int rows = model->rowCount(), cols = int(shown.size());
     lxw_error err = LXW_NO_ERROR;
-    for (int c = 0; c < cols && !err; ++c)
-        err = worksheet_write_string(ws, 0, lxw_col_t(c),
-                                     model->headerData(c, Qt::Horizontal).toString().toUtf8().constData(), head);
+    for (int s = 0; s < cols && !err; ++s)
+        err = worksheet_write_string(ws, 0, lxw_col_t(s),
+                                     model->headerData(shown[s], Qt::Horizontal).toString().toUtf8().constData(), head);
     for (int r = 0; r < rows && !err; ++r) {
-        for (int c = 0; c < cols && !err; ++c) {
+        for (int s = 0; s < cols && !err; ++s) {
+            const int c = shown[s];
             const QModelIndex ix = model->index(r, c);
             const QVariant raw = model->data(ix, Qt::EditRole);
             const int type = raw.typeId();
@@ -259,11 +288,11 @@ bool Grid_Export_Xlsx(const QAbstractItemModel *model, const QString &path, QStr
                                                   || type == QMetaType::ULongLong);
             if (number) {
                 const bool amt = msh && msh->column(c).amount;
-                err = worksheet_write_number(ws, lxw_row_t(r + 1), lxw_col_t(c), raw.toDouble(), amt ? amount : nullptr);
+                err = worksheet_write_number(ws, lxw_row_t(r + 1), lxw_col_t(s), raw.toDouble(), amt ? amount : nullptr);
             } else {
                 const QString text = model->data(ix, Qt::DisplayRole).toString();
                 if (!text.isEmpty())
-                    err = worksheet_write_string(ws, lxw_row_t(r + 1), lxw_col_t(c), text.toUtf8().constData(), nullptr);
+                    err = worksheet_write_string(ws, lxw_row_t(r + 1), lxw_col_t(s), text.toUtf8().constData(), nullptr);
             }
         }
     }
@@ -290,7 +319,7 @@ void MDL_Excell_Fill_Data(QAbstractItemView *grid)
     if (QFileInfo(path).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) != 0)
         path += QStringLiteral(".xlsx");
     QString error;
-    if (!Grid_Export_Xlsx(grid->model(), path, &error)) {
+    if (!Grid_Export_Xlsx(grid, path, &error)) {
         // a file that cannot be written is the user's to fix: say which
         Mdl_Log(owner, ERR_E_FAIL, error, QStringLiteral("MDL_Excell_Fill_Data"));
         Mdl_MsgBox(error, 1);

@@ -63,11 +63,16 @@ bool MDL_MSH_Fill(QAbstractItemView *grid, DbConn &conn, const QString &sql, boo
 void MDL_MSH_Print(QAbstractItemView *grid, QString caption, bool transBack, int landscape);
 void MDL_Excell_Fill_Data(QAbstractItemView *grid);
 
+// The columns of a grid that the screen shows, in the order they read from
+// the grid's right edge; hidden columns and columns of no width are left out.
+QVector<int> Grid_Shown_Columns(const QAbstractItemView *grid, const QAbstractItemModel *model);
 // The grid as a report: the institution's name and the caption as the
-// page heading, "صفحه n از m" at the foot, the visible columns.
+// page heading, "صفحه n از m" at the foot, the columns the screen shows in
+// its order (Grid_Shown_Columns), the first at the page's right.
 void Grid_Report(const QAbstractItemView *grid, const QAbstractItemModel *model, const QString &caption,
                  bool landscape, Report_Run &run);
-// Writes the grid's cells (headers in row 1) into a right-to-left sheet
-// of a new .xlsx file; the file appears only when it is complete. False
-// with *error naming the file when it cannot be written.
-bool Grid_Export_Xlsx(const QAbstractItemModel *model, const QString &path, QString *error);
+// Writes the cells of the columns the grid shows (Grid_Shown_Columns; their
+// headers in row 1) into a right-to-left sheet of a new .xlsx file, column A
+// the one at the grid's right edge; the file appears only when it is
+// complete. False with *error naming the file when it cannot be written.
+bool Grid_Export_Xlsx(const QAbstractItemView *grid, const QString &path, QString *error);

@@ -415,6 +415,9 @@ private:
             {"val", 1, "COALESCE(CAST(substring(CAST(", "", " AS text) from '^[[:blank:]]*([0-9]{1,18})') AS numeric), 0)"},
             {"left", 2, "left(CAST(", " AS text), CAST(", " AS integer))"},
             {"right", 2, "right(CAST(", " AS text), CAST(", " AS integer))"},
+            // The printable address from its region, street, rest and plate,
+            // composed by the database as the lists compose it.
+            {"address", 4, "Add_Text(CAST(", " AS varchar), CAST(", " AS varchar))"},
         };
         for (const Fn &fn : fns) {
             if (f != QLatin1String(fn.name))
@@ -422,8 +425,8 @@ private:
             if (args.size() != fn.argc)
                 refuse(QStringLiteral("%1 takes %2 value(s)").arg(name.text).arg(fn.argc), name.pos);
             Sql_Piece r = wrap(QLatin1String(fn.before), std::move(args[0]), QLatin1String());
-            if (fn.argc == 2)
-                r = join(std::move(r), QLatin1String(fn.between), std::move(args[1]));
+            for (int i = 1; i < fn.argc; ++i)
+                r = join(std::move(r), QLatin1String(fn.between), std::move(args[i]));
             r.sql += QLatin1String(fn.after);
             return r;
         }

@@ -69,6 +69,9 @@ const QRegularExpression Set_Join(
 const QRegularExpression Set_Member(QStringLiteral("^(.+?)\\s+on\\s+(.+)$"), QRegularExpression::CaseInsensitiveOption);
 // The name of a source or a set
 const QRegularExpression Source_Name(QStringLiteral("^[A-Za-z][A-Za-z0-9_ ]*$"));
+// A named value of the shared sources in a formula: "{<value> of <alias>}"
+const QRegularExpression Value_Use(QStringLiteral("\\{\\s*([A-Za-z][A-Za-z0-9_ ]*?)\\s+of\\s+([A-Za-z_][A-Za-z0-9_]*)\\s*\\}"),
+                                   QRegularExpression::CaseInsensitiveOption);
 
 QString fileName(const QString &path) { return QFileInfo(path).fileName(); }
 
@@ -76,6 +79,25 @@ const Report_Source *findSource(const Report_Sources &sources, const QString &na
 {
     const auto it = sources.byName.constFind(name.simplified().toLower());
     return it == sources.byName.cend() ? nullptr : &it.value();
+}
+
+// A set's or a value's text with its stand-in's fields ("{Box.") put onto
+// the alias it is used on.
+QString hungOn(const QString &text, const QString &standIn, const QString &alias)
+{
+    static const QString field = QStringLiteral("\\{\\s*%1\\s*\\.");
+    const QRegularExpression own(field.arg(QRegularExpression::escape(standIn)), QRegularExpression::CaseInsensitiveOption);
+    return QString(text).replace(own, QLatin1Char('{') + alias + QLatin1Char('.'));
+}
+
+// What a shared entry that is not of the kind its use asks for is.
+QString misused(const Report_Source &s)
+{
+    if (s.namedValue)
+        return QStringLiteral("\"%1\" is a value: write it in a formula as \"{%1 of <alias>}\"").arg(s.name);
+    if (s.joinSet)
+        return QStringLiteral("\"%1\" is a set of joins: join it with \"join = inner|left %1 of <alias>\"").arg(s.name);
+    return QStringLiteral("\"%1\" is a source with a first table of its own: name it with \"source = %1\"").arg(s.name);
 }
 
 // The joins a "join =" text adds: one table, or every join of a set of
@@ -91,19 +113,16 @@ bool expandJoin(const QString &text, const Report_Sources *sources, QList<Report
             return false;
         }
         if (!set->joinSet) {
-            *error = QStringLiteral("\"%1\" is a source with a first table of its own: name it with \"source = %1\"").arg(name);
+            *error = misused(*set);
             return false;
         }
-        static const QString standIn = QStringLiteral("\\{\\s*%1\\s*\\.");
-        const QRegularExpression own(standIn.arg(QRegularExpression::escape(set->of)), QRegularExpression::CaseInsensitiveOption);
-        const QString onto = QLatin1Char('{') + m.captured(3) + QLatin1Char('.');
         for (const auto &[line, member] : set->joins) {
             const auto j = Set_Member.match(member);
             Report_Join r;
             r.kind = m.captured(1).toUpper();
             if (!tableAndAlias(j.captured(1), r.table, r.alias, error))
                 return false;
-            r.on = QString(j.captured(2)).replace(own, onto);
+            r.on = hungOn(j.captured(2), set->of, m.captured(3));
             out << r;
         }
         return true;
@@ -255,6 +274,29 @@ struct Reader
         return true;
     }
 
+    // A formula with each named value of the shared sources it uses
+    // ("{address of S_Dorvik}") written out, in brackets, on its alias.
+    bool formula(const QString &v, QString &out)
+    {
+        out.clear();
+        qsizetype from = 0;
+        for (auto it = Value_Use.globalMatch(v); it.hasNext();) {
+            const auto m = it.next();
+            if (!sharedSources())
+                return false;
+            const Report_Source *value = findSource(*shared, m.captured(1));
+            if (!value)
+                return fail(QStringLiteral("unknown value \"%1\" (the shared sources are in %2)").arg(m.captured(1).simplified(), shared->path));
+            if (!value->namedValue)
+                return fail(misused(*value));
+            out += v.mid(from, m.capturedStart() - from);
+            out += QLatin1Char('(') + hungOn(value->value, value->of, m.captured(2)) + QLatin1Char(')');
+            from = m.capturedEnd();
+        }
+        out += v.mid(from);
+        return true;
+    }
+
     bool reportKey(const QString &key, const QString &v)
     {
         bool ok = true;
@@ -326,8 +368,8 @@ struct Reader
             const Report_Source *source = findSource(*shared, v);
             if (!source)
                 return fail(QStringLiteral("unknown source \"%1\" (the shared sources are in %2)").arg(v, shared->path));
-            if (source->joinSet)
-                return fail(QStringLiteral("\"%1\" is a set of joins: join it with \"join = inner|left %1 of <alias>\"").arg(v));
+            if (source->joinSet || source->namedValue)
+                return fail(misused(*source));
             QList<Report_Join> joins;
             QString err;
             if (!expandSource(*source, *shared, t.fromTable, t.fromAlias, joins, &err))
@@ -341,10 +383,8 @@ struct Reader
                 return false;
             return expandJoin(v, shared, t.joins, &err) || fail(err);
         }
-        if (key == QLatin1String("where")) {
-            t.where = v;
-            return true;
-        }
+        if (key == QLatin1String("where"))
+            return formula(v, t.where);
         return fail(QStringLiteral("unknown key \"%1\" in [source]").arg(key));
     }
 
@@ -357,7 +397,7 @@ struct Reader
         } else if (key == QLatin1String("header")) {
             c.header = v;
         } else if (key == QLatin1String("value")) {
-            c.value = v;
+            return formula(v, c.value);
         } else if (key == QLatin1String("width")) {
             c.width = v.toDouble(&ok);
             if (!ok || c.width <= 0)
@@ -398,8 +438,8 @@ struct Reader
     bool groupKey(const QString &key, const QString &v)
     {
         if (key == QLatin1String("value"))
-            group->value = v;
-        else if (key == QLatin1String("order")) {
+            return formula(v, group->value);
+        if (key == QLatin1String("order")) {
             if (v.compare(QLatin1String("ascending"), Qt::CaseInsensitive) == 0)
                 group->descending = false;
             else if (v.compare(QLatin1String("descending"), Qt::CaseInsensitive) == 0)
@@ -493,8 +533,8 @@ struct Sources_Reader
     {
         const QString kind = text.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty).toLower();
         const QString name = text.section(QLatin1Char(' '), 1, -1, QString::SectionSkipEmpty).simplified();
-        if (kind != QLatin1String("source") && kind != QLatin1String("joins"))
-            return fail(QStringLiteral("unknown section [%1]: expected [source <name>] or [joins <name>]").arg(text));
+        if (kind != QLatin1String("source") && kind != QLatin1String("joins") && kind != QLatin1String("value"))
+            return fail(QStringLiteral("unknown section [%1]: expected [source <name>], [joins <name>] or [value <name>]").arg(text));
         if (!Source_Name.match(name).hasMatch())
             return fail(QStringLiteral("[%1]: a name of letters, digits, \"_\" and blanks, starting with a letter").arg(text));
         if (s.byName.contains(name.toLower()))
@@ -503,23 +543,35 @@ struct Sources_Reader
         current->name = name;
         current->line = line;
         current->joinSet = kind == QLatin1String("joins");
+        current->namedValue = kind == QLatin1String("value");
         return true;
     }
 
     bool key(const QString &key, const QString &v)
     {
         Report_Source &c = *current;
-        const QString section = c.joinSet ? QStringLiteral("joins") : QStringLiteral("source");
+        const QString section = c.joinSet ? QStringLiteral("joins") : c.namedValue ? QStringLiteral("value") : QStringLiteral("source");
         QString table, alias, err;
-        if (key == QLatin1String("from") && !c.joinSet) {
+        if (c.namedValue) {
+            if (key == QLatin1String("value")) {
+                if (!c.value.isEmpty())
+                    return fail(QStringLiteral("a second \"value\""));
+                c.value = v;
+                return true;
+            }
+            if (key != QLatin1String("of"))
+                return fail(QStringLiteral("unknown key \"%1\" in [value %2]").arg(key, c.name));
+        }
+        if (key == QLatin1String("from") && !c.joinSet && !c.namedValue) {
             if (!c.from.isEmpty())
                 return fail(QStringLiteral("a second \"from\"; further tables come with \"join\""));
             c.from = v;
             return tableAndAlias(v, table, alias, &err) || fail(err);
         }
-        if (key == QLatin1String("of") && c.joinSet) {
+        if (key == QLatin1String("of") && (c.joinSet || c.namedValue)) {
             if (!c.of.isEmpty() || !tableAndAlias(v, table, alias, &err) || table != alias)
-                return fail(QStringLiteral("\"of\" names once the alias the joins' conditions use for the table they hang on"));
+                return fail(QStringLiteral("\"of\" names once the alias the %1 use for the table they hang on")
+                                .arg(c.joinSet ? QStringLiteral("joins' conditions") : QStringLiteral("value's fields")));
             c.of = v;
             return true;
         }
@@ -553,6 +605,13 @@ struct Sources_Reader
             line = c.line;
             if (c.joinSet && (c.of.isEmpty() || c.joins.isEmpty()))
                 return fail(QStringLiteral("[joins %1] needs \"of\" and at least one \"join\"").arg(c.name));
+            if (c.namedValue) {
+                if (c.of.isEmpty() || c.value.isEmpty())
+                    return fail(QStringLiteral("[value %1] needs \"of\" and \"value\"").arg(c.name));
+                if (Value_Use.match(c.value).hasMatch())
+                    return fail(QStringLiteral("[value %1]: a value is written out of fields, not of other values").arg(c.name));
+                continue;
+            }
             if (!c.joinSet && c.from.isEmpty())
                 return fail(QStringLiteral("[source %1] has no \"from\"").arg(c.name));
             if (!c.joinSet && !expandSource(c, s, table, alias, joins, &error))

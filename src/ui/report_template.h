@@ -83,16 +83,20 @@ struct Report_Template
 
 // One entry of the shared sources file: a source ([source name]: a first
 // table with the joins it brings, named by a template's "source = name"),
-// or a set of joins ([joins name]: hung on any table of a source through
-// "join = inner|left name of <alias>", the kind given by that line).
+// a set of joins ([joins name]: hung on any table of a source through
+// "join = inner|left name of <alias>", the kind given by that line), or a
+// named value ([value name]: a formula over one table, written in a
+// template's formulas as "{name of <alias>}").
 struct Report_Source
 {
     QString name;
     int line = 0;                          // the line of its section
     bool joinSet = false;
+    bool namedValue = false;
     QString from;                          // a source's first table: "Table [as Alias]"
-    QString of;                            // a set's stand-in for the table it hangs on
+    QString of;                            // a set's or a value's stand-in for the table it hangs on
     QList<std::pair<int, QString>> joins;  // the "join =" texts with their line numbers
+    QString value;                         // a named value's formula
 };
 
 struct Report_Sources

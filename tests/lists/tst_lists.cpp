@@ -10,7 +10,9 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 
 class TestLists : public QObject
@@ -522,6 +524,122 @@ private Q_SLOTS:
         QCOMPARE(run.tpl.pageHeader.rows.value(0).center, Company_Name);
         QCOMPARE(run.tpl.columns.size(), 5); // the key column stays hidden
         QCOMPARE(run.rows.value(0).cells.value(2), QStringLiteral("تحصيلدار يك"));
+    }
+
+    // The grid's printout and its spreadsheet are the grid on screen: the
+    // columns shown, with their headers, in the order they stand, read from
+    // the right; the hidden key column is left out.
+    void printAndExportAsShown()
+    {
+        auto w = Open_List(3);
+        zGrid *g = w->MSH;
+        QVERIFY(!g->ColVisible(0));
+        // the headers of the columns shown, from the screen's right edge
+        QList<int> shown;
+        for (int c = 0; c < g->Cols(); ++c)
+            if (g->ColVisible(c) && g->ColWidth(c) > 0)
+                shown << c;
+        std::sort(shown.begin(), shown.end(), [g](int a, int b) { return g->ColLeft(a) > g->ColLeft(b); });
+        QStringList headers;
+        for (int c : shown)
+            headers << g->TextMatrix(0, c);
+        QCOMPARE(headers, (QStringList{QStringLiteral("رديف"), QStringLiteral("كد تحصيلدار"), QStringLiteral("نام تحصيلدار"),
+                                       QStringLiteral("تلفن"), QStringLiteral("همراه")}));
+        const QString key = g->TextMatrix(0, 0);
+        QVERIFY(!key.isEmpty());
+
+        // the printout: each heading where the screen has it, right to left
+        const QString pdf = qEnvironmentVariable("CB_REPORT_PDF", f.db->folder()) + QStringLiteral("/grid.pdf");
+        {
+            Report_Run run;
+            Grid_Report(g, g->model(), w->windowTitle(), true, run);
+            QPdfWriter writer(pdf);
+            QVERIFY(Report_Paint(run, &writer) > 0);
+        }
+        // The glyphs of the page by their place; a line read from its right
+        // end gives the Persian texts in their order, each glyph where it stands.
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(20000));
+        const QString bbox = QString::fromUtf8(p.readAllStandardOutput());
+        struct Glyph { double x, y; QString text; };
+        QList<Glyph> glyphs;
+        static const QRegularExpression word(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+        for (auto it = word.globalMatch(bbox); it.hasNext();) {
+            const auto m = it.next();
+            glyphs << Glyph{m.captured(1).toDouble(), m.captured(2).toDouble(),
+                            m.captured(3).normalized(QString::NormalizationForm_KC)};
+        }
+        std::sort(glyphs.begin(), glyphs.end(), [](const Glyph &a, const Glyph &b) {
+            return qRound(a.y) != qRound(b.y) ? a.y < b.y : a.x > b.x;
+        });
+        // the line of the headings: its text from the right, and each character's glyph
+        QString line;
+        QList<double> at;
+        for (qsizetype i = 0, start = 0; i <= glyphs.size(); ++i) {
+            if (i < glyphs.size() && qRound(glyphs[i].y) == qRound(glyphs[start].y))
+                continue;
+            QString text;
+            QList<double> xs;
+            for (qsizetype j = start; j < i; ++j)
+                for (QChar ch : glyphs[j].text) {
+                    text += ch;
+                    xs << glyphs[j].x;
+                }
+            if (text.contains(QStringLiteral("رديف"))) {
+                line = text;
+                at = xs;
+                break;
+            }
+            start = i;
+        }
+        QVERIFY2(!line.isEmpty(), qPrintable(bbox.left(2000)));
+        double previous = 1e9;
+        for (const QString &h : headers) {
+            const qsizetype i = line.indexOf(QString(h).remove(QLatin1Char(' ')));
+            QVERIFY2(i >= 0, qPrintable(h + QLatin1String(" in ") + line));
+            QVERIFY2(at[i] < previous, qPrintable(QStringLiteral("%1 stands right of the column before it: %2").arg(h, line)));
+            previous = at[i];
+        }
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(20000));
+        QVERIFY2(!QString::fromUtf8(p.readAllStandardOutput()).contains(key, Qt::CaseInsensitive), qPrintable(key));
+
+        // the spreadsheet: a right-to-left sheet, column A the screen's rightmost
+        const QString file = f.db->folder() + QStringLiteral("/shown.xlsx");
+        Hooks::FileDialog = [file](const QString &, const QString &, const QString &, bool) { return file; };
+        w->Picture1_Click();
+        Hooks::FileDialog = nullptr;
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("xl/worksheets/sheet1.xml")});
+        QVERIFY(unzip.waitForFinished(20000));
+        const QString xml = QString::fromUtf8(unzip.readAllStandardOutput());
+        QVERIFY2(xml.contains(QLatin1String("rightToLeft=\"1\"")), qPrintable(xml.left(400)));
+        QStringList row1;
+        static const QRegularExpression cell(QStringLiteral("<c r=\"([A-Z]+)1\"[^>]*>.*?<t[^>]*>([^<]*)</t>"));
+        for (auto it = cell.globalMatch(xml); it.hasNext();) {
+            const auto m = it.next();
+            row1 << m.captured(1) + QLatin1Char('=') + m.captured(2);
+        }
+        QStringList expected;
+        for (int i = 0; i < headers.size(); ++i)
+            expected << QString(QChar(u'A' + i)) + QLatin1Char('=') + headers[i];
+        QCOMPARE(row1, expected);
+        QVERIFY2(!xml.contains(key, Qt::CaseInsensitive), qPrintable(key));
+        // the first collector's row, in the same order
+        const int first = 1;
+        QStringList cells;
+        for (int c : shown)
+            cells << g->TextMatrix(first, c);
+        int from = xml.indexOf(QLatin1String("<row r=\"2\""));
+        QVERIFY(from > 0);
+        for (const QString &text : cells) {
+            if (text.isEmpty())
+                continue;
+            const int at = xml.indexOf(QLatin1Char('>') + text + QLatin1Char('<'), from);
+            QVERIFY2(at > 0, qPrintable(text));
+            from = at + 1;
+        }
     }
 
     // Quick-search conditions as texts: the numeric form and the bound text.

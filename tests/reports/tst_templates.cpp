@@ -171,7 +171,7 @@ private Q_SLOTS:
             " (1, 25, 'عبدالرحيم', 'احمدي طباطبايي اصفهاني', 1,"
             "  'خيابان امام خميني، روبروي مسجد جامع امام حسين عليه السلام، جنب داروخانه سپيدار', '1212', 1, 2,"
             "  '09121234567', '02188888888', 1, 1, '1400/01/01'),"
-            " (2, 25, 'فاطمه زهرا', 'كريمي شيرازي نژاد', 2, 'بلوار كشاورز، نبش خيابان دوازده فروردين، ساختمان ارغوان', '8',"
+            " (2, 25, 'فاطمه زهرا', 'كريمي شيرازي نژاد', 2, 'بلوار كشاورز، نبش خيابان دوازده فروردين، ساختمان ارغوان', '857',"
             "  1, 1, '09351234567', '02166666666', 2, 1, '1400/01/01'),"
             " (3, 25, 'رضا', 'نوري', 3, '', '', 1, 2, NULL, NULL, 3, 1, '1400/01/01')) v;"
             "INSERT INTO S_Takhlie (ID_S_T, Code_S, Price, Date_T, Code_ST, BGN, ID_Noe_T, Ghabz, Date_Sabt) VALUES"
@@ -259,6 +259,51 @@ private Q_SLOTS:
             QVERIFY2(sisterTemplate(name) || covered.contains(name), qPrintable(name));
         }
         QCOMPARE(errorWindows, 0);
+    }
+
+    // A box's address prints as the lists show it (Get_Add), plate and all,
+    // in every template that prints one: a row that names a box's street
+    // holds the box's whole address, and the page shows its plate.
+    void wholeAddress()
+    {
+        QHash<QString, QString> address; // by the box's street
+        QSqlQuery q(db->admin());
+        QVERIFY(q.exec(QStringLiteral("SELECT K.Name_AK, e_dorvik.Get_Add(S.ID_AKx, S.P_ADD, S.Pelak) "
+                                      "FROM e_dorvik.S_Dorvik S JOIN e_dorvik.AD_Koche K ON K.ID_AKx = S.ID_AKx")));
+        while (q.next())
+            address.insert(q.value(0).toString(), q.value(1).toString());
+        QCOMPARE(address.size(), Boxes.size());
+        // box 2's plate ends its address whole, and is no other figure of the data set
+        const QString plate = QStringLiteral("857");
+        QVERIFY(address.value(Boxes[1].street).endsWith(QStringLiteral(" پلاك ") + plate));
+        QSet<QString> printing;
+        for (const Report_Request &r : everyRequest()) {
+            Report_Run run;
+            long number = 0;
+            QString error;
+            QVERIFY2(Report_Prepare(run, r, &number, &error), qPrintable(error));
+            bool plated = false;
+            for (const Report_Row &row : run.rows) {
+                const QString text = row.cells.join(QLatin1Char('|')) + QLatin1Char('|') + row.groups.join(QLatin1Char('|'));
+                for (auto it = address.cbegin(); it != address.cend(); ++it) {
+                    if (!text.contains(it.key()))
+                        continue;
+                    printing << r.templateName;
+                    QVERIFY2(text.contains(it.value()), qPrintable(r.templateName + QLatin1String(": ") + text));
+                    plated = plated || it.value().endsWith(plate);
+                }
+            }
+            if (!plated)
+                continue;
+            // a receipt prints the one emptying it is asked for: box 2's
+            Report_Request one = r;
+            if (r.templateName.startsWith(QLatin1String("S_Fish")))
+                one.selection = QStringLiteral("{S_Takhlie.ID_S_T} = 21");
+            QVERIFY2(pdfOf(one).contains(plate), qPrintable(r.templateName));
+        }
+        // the collector's list, the notices and the receipts are among them
+        for (const char *name : {"S_Takhlie_NG", "S_Takhlie_NGR", "S_Takhlie_NGR2", "S_Fish", "S_Fish2", "S_Fish3"})
+            QVERIFY2(printing.contains(QLatin1String(name)), name);
     }
 
     // What every template reads over the data set, row by row as printed,

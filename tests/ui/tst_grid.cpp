@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -96,6 +97,7 @@ private Q_SLOTS:
     void exportSheet()
     {
         QTableView v;
+        v.setLayoutDirection(Qt::RightToLeft); // as the program lays it out: column 0 at the right
         QVERIFY(MDL_MSH_Fill(&v, Con_H, QStringLiteral("SELECT Code_S AS \"كد\", Name_S AS \"نام\", Price AS \"مبلغ\" FROM G_Box ORDER BY Code_S"),
                              false, 2, -1, 0, false));
         const QString file = exportTo(v, db->folder() + QStringLiteral("/Export.xlsx"));
@@ -112,6 +114,28 @@ private Q_SLOTS:
         QVERIFY(xml.contains(QStringLiteral("علي")));
         QVERIFY(xml.contains(QLatin1String("<v>1250000</v>")));
         QVERIFY(!QFile::exists(file + QStringLiteral(".part")));
+
+        // the columns the screen shows, column A the one at its right edge:
+        // a hidden column is left out, a grid laid out left to right reads
+        // from its last column
+        const auto headers = [this](const QString &file) {
+            QStringList out;
+            static const QRegularExpression cell(QStringLiteral("<c r=\"([A-Z]+)1\"[^>]*>.*?<t[^>]*>([^<]*)</t>"));
+            for (auto it = cell.globalMatch(sheetXml(file)); it.hasNext();) {
+                const auto m = it.next();
+                out << m.captured(1) + QLatin1Char('=') + m.captured(2);
+            }
+            return out;
+        };
+        v.setColumnHidden(0, true);
+        exportTo(v, db->folder() + QStringLiteral("/Hidden.xlsx"));
+        QCOMPARE(headers(db->folder() + QStringLiteral("/Hidden.xlsx")),
+                 (QStringList{QStringLiteral("A=نام"), QStringLiteral("B=مبلغ")}));
+        v.setColumnHidden(0, false);
+        v.setLayoutDirection(Qt::LeftToRight);
+        exportTo(v, db->folder() + QStringLiteral("/Ltr.xlsx"));
+        QCOMPARE(headers(db->folder() + QStringLiteral("/Ltr.xlsx")),
+                 (QStringList{QStringLiteral("A=مبلغ"), QStringLiteral("B=نام"), QStringLiteral("C=كد")}));
     }
 
     void exportCancelled()

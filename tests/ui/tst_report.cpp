@@ -361,6 +361,39 @@ private Q_SLOTS:
         QTest::newRow("defined twice") << "source = log" << QString::fromUtf8(Log_Sources) + "[source Log]\nfrom = User_Opr\n"
                                        << "Sources.inc, line 7: \"Log\" is defined twice";
         QTest::newRow("unknown section") << "source = log" << "[view log]\n" << "Sources.inc, line 1: unknown section [view log]";
+        const QString valued = QString::fromUtf8(Log_Sources) + QStringLiteral("[value code]\nof = Row\nvalue = {Row.ID_SU}\n");
+        QTest::newRow("unknown value") << "source = log\nwhere = {kode of User_Opr} > 0" << valued
+                                       << "line 3: unknown value \"kode\"";
+        QTest::newRow("a set as a value") << "source = log\nwhere = {user of User_Opr} > 0" << valued
+                                          << "line 3: \"user\" is a set of joins";
+        QTest::newRow("a value as a set") << "from = User_Opr\njoin = left code of User_Opr" << valued
+                                          << "line 3: \"code\" is a value";
+        QTest::newRow("a value as a source") << "source = code" << valued << "line 2: \"code\" is a value";
+        QTest::newRow("a value without of") << "source = log" << "[value code]\nvalue = {Row.ID_SU}\n"
+                                            << "Sources.inc, line 1: [value code] needs \"of\"";
+        QTest::newRow("a value of values") << "source = log" << "[value code]\nof = Row\nvalue = {code of Row}\n"
+                                           << "Sources.inc, line 1: [value code]: a value is written out of fields";
+    }
+
+    // A named value of the shared sources stands in a template's formulas
+    // as its formula, in brackets, on the alias it is used on.
+    void sharedValues()
+    {
+        Report_Sources shared;
+        QString error;
+        QVERIFY2(Report_Sources_Parse(QString::fromUtf8(Log_Sources)
+                                          + QStringLiteral("[value code]\nof = Row\nvalue = {Row.ID_SU} + {Row . ID_U}\n"),
+                                      folder(QStringLiteral("Report/") + Report_Sources_Name), shared, &error),
+                 qPrintable(error));
+        Report_Template t;
+        QVERIFY2(Report_Template_Parse(QStringLiteral("[source]\nsource = log\nwhere = {Code Of User_Opr} > 0\n"
+                                                      "[group]\nvalue = {code of PUser}\n"
+                                                      "[column]\nvalue = 'n' & {code of User_Opr} & {User_Opr.ID_SU}\n"),
+                                       QStringLiteral("/x/Report/Valued.rep"), t, &error, &shared),
+                 qPrintable(error));
+        QCOMPARE(t.where, QStringLiteral("({User_Opr.ID_SU} + {User_Opr. ID_U}) > 0"));
+        QCOMPARE(t.groups.value(0).value, QStringLiteral("({PUser.ID_SU} + {PUser. ID_U})"));
+        QCOMPARE(t.columns.value(0).value, QStringLiteral("'n' & ({User_Opr.ID_SU} + {User_Opr. ID_U}) & {User_Opr.ID_SU}"));
     }
     void sharedSourceFaults()
     {
@@ -392,12 +425,16 @@ private Q_SLOTS:
         QVERIFY2(Report_Sources_Read(dir + Report_Sources_Name, shared, &error), qPrintable(error));
         static const QRegularExpression byHand(QStringLiteral("^\\s*join\\s*=.*\\b(AD_Koche|AD_Mantaghe|S_Mantaghe)\\b.*\\bon\\b"),
                                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+        // a box's address is the shared value, never composed of its parts
+        static const QRegularExpression addressByHand(QStringLiteral("\\{\\s*\\w+\\s*\\.\\s*(P_ADD|Pelak)\\s*\\}"),
+                                                      QRegularExpression::CaseInsensitiveOption);
         const QStringList templates = QDir(dir).entryList({QStringLiteral("*") + Report_Extension});
         QVERIFY(templates.size() > 60);
         for (const QString &f : templates) {
             Report_Template t;
             QVERIFY2(Report_Template_Read(dir + f, t, &error), qPrintable(error));
             QVERIFY2(!byHand.match(Read_Text(dir + f)).hasMatch(), qPrintable(f));
+            QVERIFY2(!addressByHand.match(Read_Text(dir + f)).hasMatch(), qPrintable(f));
         }
     }
 
