@@ -79,9 +79,9 @@ frm_Z_SH::frm_Z_SH(QWidget *parent) : Form_Base(parent)
                        QStringLiteral("5000"), QStringLiteral("10000"), QStringLiteral("50000"),
                        QStringLiteral("100000000")});
     Combox1->setCurrentIndex(-1);
-    place(Combox1, 2820, 120, 915, 435);
+    place(Combox1, 3300, 120, 915, 435);
     cmd_Find_P = New_Button(QStringLiteral("cmd_Find_P"), QStringLiteral("جستجوي پيشرفته"), this);
-    place(cmd_Find_P, 720, 120, 2055, 435);
+    place(cmd_Find_P, 1200, 120, 2055, 435);
     Picture1 = new QToolButton(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setToolTip(QStringLiteral("خروجي به اكسل"));
@@ -104,7 +104,9 @@ frm_Z_SH::frm_Z_SH(QWidget *parent) : Form_Base(parent)
     cmd_MSHPrint->setObjectName(QStringLiteral("cmd_MSHPrint"));
     cmd_MSHPrint->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     cmd_MSHPrint->setAutoRaise(true);
-    place(cmd_MSHPrint, 120, 720, 540, 540);
+    // Beside the export button in the top row: over the grouping bar's
+    // corner it covered the bar's hint and its first chip.
+    place(cmd_MSHPrint, 660, 120, 500, 500);
     connect(cmd_MSHPrint, &QToolButton::clicked, this, &frm_Z_SH::cmd_MSHPrint_Click);
 
     Frame1 = new QFrame(this);
