@@ -79,9 +79,9 @@ frm_Z_SH::frm_Z_SH(QWidget *parent) : Form_Base(parent)
                        QStringLiteral("5000"), QStringLiteral("10000"), QStringLiteral("50000"),
                        QStringLiteral("100000000")});
     Combox1->setCurrentIndex(-1);
-    place(Combox1, 3300, 120, 915, 435);
+    place(Combox1, 2820, 120, 915, 435);
     cmd_Find_P = New_Button(QStringLiteral("cmd_Find_P"), QStringLiteral("جستجوي پيشرفته"), this);
-    place(cmd_Find_P, 1200, 120, 2055, 435);
+    place(cmd_Find_P, 720, 120, 2055, 435);
     Picture1 = new QToolButton(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setToolTip(QStringLiteral("خروجي به اكسل"));
@@ -104,9 +104,7 @@ frm_Z_SH::frm_Z_SH(QWidget *parent) : Form_Base(parent)
     cmd_MSHPrint->setObjectName(QStringLiteral("cmd_MSHPrint"));
     cmd_MSHPrint->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     cmd_MSHPrint->setAutoRaise(true);
-    // Beside the export button in the top row: over the grouping bar's
-    // corner it covered the bar's hint and its first chip.
-    place(cmd_MSHPrint, 660, 120, 500, 500);
+    place(cmd_MSHPrint, 120, 720, 540, 540);
     connect(cmd_MSHPrint, &QToolButton::clicked, this, &frm_Z_SH::cmd_MSHPrint_Click);
 
     Frame1 = new QFrame(this);
@@ -472,6 +470,9 @@ void frm_Z_SH::layoutWindow(bool isRefresh)
     place(zGridGroup1, 100, 700, W - 200, H - gridTop - tw(Frame1->height()) - 100);
     if (isMaximized())
         zGridGroup1->move(zGridGroup1->x(), zGridGroup1->y() + px(50));
+    // The grid's print button stands over the grouping bar's left corner:
+    // the bar's hint and chips start after it instead of under it.
+    zGridGroup1->SetLead(cmd_MSHPrint->geometry().right() + 1 - zGridGroup1->x() - zGridGroup1->Bar()->x());
     // The search field's choice shows its longest caption whole, and the
     // caption beside it its text.
     Combox0->resize(std::max(px(W / 10), Combox0->sizeHint().width()), Combox0->height());
@@ -485,6 +486,13 @@ void frm_Z_SH::layoutWindow(bool isRefresh)
     // the box and its caption whole, in whatever font the skin gives
     CheBox0->resize(std::max(px(975), CheBox0->sizeHint().width()), CheBox0->height());
     leftOf(CheBox0, cmdFind);
+    // In a narrow window the archive box reaches the page size: that and the
+    // advanced search move to its left.
+    if (!CheBox0->isHidden() && Combox1->geometry().right() + px(40) >= CheBox0->x()) {
+        leftOf(Combox1, CheBox0);
+        cmd_Find_P->resize(std::min(cmd_Find_P->width(), cmd_Find_P->sizeHint().width()), cmd_Find_P->height());
+        leftOf(cmd_Find_P, Combox1);
+    }
     Frame1->resize(px(W - 160), Frame1->height());
     Frame1->move(Frame1->x(), px(H - tw(Frame1->height()) - 120));
     const double FW = tw(Frame1->width());

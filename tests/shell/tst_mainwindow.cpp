@@ -272,6 +272,49 @@ private Q_SLOTS:
         QCOMPARE(Ansi_Text(fx.server->received.last().data), Activity_Message(Activity_Exit, Name_U_Active));
     }
 
+    // The server went away and came back while the program stood idle: its
+    // links died with it. The exit's logs find the main database's link
+    // dead and make it again: they are written, and no error window shows.
+    void exitAfterAnOutageIsClean()
+    {
+        const long id = fx.loginAs({});
+        QVERIFY(id);
+        auto w = fx.newWindow();
+        w->show();
+        // the connecting window runs; an error window would be recorded
+        fx.onModal = [](QDialog *d) {
+            if (d->objectName() == QLatin1String("frm_ST_DataOpen"))
+                d->exec();
+            else
+                d->reject();
+        };
+        // the server the links are made again on (the fixture names only
+        // its host, for the activity datagrams)
+        const QString host = Con_Server;
+        Con_Server = fx.db->serverText();
+        const auto restore = qScopeGuard([host] { Con_Server = host; });
+        QStringList pids;
+        for (DbConn *c : {&Con, &Con_H})
+            if (c->isOpen())
+                pids << MDL_Find_Data(*c, QStringLiteral("SELECT pg_backend_pid()")).toString();
+        QVERIFY(!pids.isEmpty());
+        const QString list = pids.join(QLatin1Char(','));
+        QVERIFY(fx.db->exec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE pid IN (%1)").arg(list)));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            fx.db->scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid IN (%1)").arg(list)).toInt(), 0, 10000);
+        // a read on the edition's link makes that one again; the main
+        // database's link is left as the outage left it
+        if (Con_H.isOpen())
+            QCOMPARE(MDL_Find_Data(Con_H, QStringLiteral("SELECT 1")).toInt(), 1);
+        fx.msgs.answer = 6;
+        QVERIFY(w->close());
+        QVERIFY2(!fx.opened.forms.contains(QStringLiteral("frmError")), qPrintable(fx.log()));
+        QCOMPARE(fx.ended, 1);
+        const QString mine = QStringLiteral("ID_U = ") + QString::number(id);
+        QCOMPARE(rows(QStringLiteral("User_Opr"), mine + QStringLiteral(" AND Noe_SU = 1 AND coalesce(Matn_SU, '') = ''")), 1);
+        QCOMPARE(rows(QStringLiteral("sysUse"), mine + QStringLiteral(" AND Noe = 2")), 1);
+    }
+
     void serviceModeClosesWithoutQuestion()
     {
         const long id = fx.loginAs({});
