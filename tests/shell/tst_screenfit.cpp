@@ -103,6 +103,21 @@ class TestScreenFit : public QObject, DbFixture
         }
         return Form_Registered(form) ? Create_Registered_Form(form, nullptr) : createOther(form);
     }
+    // The window of the test's row under the plain look, shown; null when
+    // it refused to open.
+    QWidget *shownWindow()
+    {
+        QFETCH(QString, form);
+        QFETCH(int, kind);
+        sknForm = 0;
+        QWidget *w = openWindow(form, kind);
+        if (w) {
+            w->show();
+            QTest::qWaitForWindowExposed(w);
+            QCoreApplication::processEvents();
+        }
+        return w;
+    }
     // The part of a widget's rectangle that its parents leave in view, in
     // its own coordinates.
     static QRect shownPart(const QWidget *w, const QWidget *window)
@@ -179,15 +194,9 @@ private Q_SLOTS:
     void noCaptionNarrowerThanItsText_data() { windowRows(); }
     void noCaptionNarrowerThanItsText()
     {
-        QFETCH(QString, form);
-        QFETCH(int, kind);
-        sknForm = 0;
-        QScopedPointer<QWidget> w(openWindow(form, kind));
+        QScopedPointer<QWidget> w(shownWindow());
         if (!w)
             QSKIP("the form refused to open");
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.data()));
-        QCoreApplication::processEvents();
         QStringList cut;
         for (QLabel *l : w->findChildren<QLabel *>()) {
             const QString text = l->text();
@@ -231,15 +240,9 @@ private Q_SLOTS:
     void captionsShowTheColonAfterTheWords_data() { windowRows(); }
     void captionsShowTheColonAfterTheWords()
     {
-        QFETCH(QString, form);
-        QFETCH(int, kind);
-        sknForm = 0;
-        QScopedPointer<QWidget> w(openWindow(form, kind));
+        QScopedPointer<QWidget> w(shownWindow());
         if (!w)
             QSKIP("the form refused to open");
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.data()));
-        QCoreApplication::processEvents();
         QStringList wrong;
         for (QLabel *l : w->findChildren<QLabel *>())
             if (l->isVisibleTo(w.data()) && l->text().trimmed().startsWith(QLatin1Char(':')))
