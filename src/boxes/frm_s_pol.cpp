@@ -161,6 +161,10 @@ frm_S_Pol::frm_S_Pol(QWidget *parent) : Form_Base(parent)
         Change_Mode();
     Form_Load_Common();
     SMA();
+    // Opened for a new voucher, the window is ready for it at once: in view
+    // mode the list's New button needed a second New here.
+    if (held_ == 0)
+        cmdNew_Click();
 }
 
 // --- the grid ----------------------------------------------------------------------
@@ -416,7 +420,11 @@ void frm_S_Pol::cmdNew_Click()
 {
     held_ = 0;
     Version().Clear();
-    Change_Mode();
+    // into edit mode: the window opened for a new voucher is there already
+    if (Ctl_Enabled(Button(QStringLiteral("cmdNew"))))
+        Change_Mode();
+    else
+        Ctl_Focus(code_);
     Mdl_Clear_Form(this);
     Clear_Grid();
     code_->setText(Next_Number().toString());

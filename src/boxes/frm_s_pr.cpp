@@ -236,7 +236,9 @@ frm_S_Pr::frm_S_Pr(QWidget *parent) : Form_Base(parent)
         {"cmdSave", {"cmdVosol", QStringLiteral("اعلام وصول")}, "cmdDelete", {"cmd_CH", QStringLiteral("تغيير وضعيت")},
          {"cmdEdit", QStringLiteral("اصلاح صندوق")}, {"cmdPrint", QStringLiteral("چاپ مجدد")}, "cmdExit"});
     row->addWidget(buttons[0]);
-    row->addWidget(Caption_Label(QStringLiteral(" : تحصيلدار"), frame));
+    // Kept as the other captions are, colon first, so that it too shows the
+    // colon after the word (with blanks before the colon it showed ": تحصيلدار").
+    row->addWidget(Caption_Label(QStringLiteral(":تحصيلدار"), frame));
     row->addWidget(collector_);
     row->addWidget(filter_);
     row->addWidget(type_);

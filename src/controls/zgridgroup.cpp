@@ -444,8 +444,8 @@ void zGridGroup::layoutBar(bool regroupRows)
     m_frames.clear();
     m_lines.clear();
     m_showCaption = n == 0;
-    m_captionPos = QPointF(h / 2.0, h / 2.0);
-    int x = Round(h / 2.0), y = Round(h / 2.0);
+    m_captionPos = QPointF(m_lead + h / 2.0, h / 2.0);
+    int x = m_lead + Round(h / 2.0), y = Round(h / 2.0);
     const int d = Round(2.0 * h / 3.0);
     for (int i = 0; i < n; ++i) {
         zGridGroupChip *chip = m_chips.value(m_chipList[i]);
@@ -512,6 +512,23 @@ void zGridGroup::regroup()
     }
     Q_EMIT OnUpdate();
     m_grid->SetRedraw(true);
+}
+
+void zGridGroup::SetLead(int pixels)
+{
+    pixels = std::max(0, pixels);
+    if (pixels == m_lead)
+        return;
+    m_lead = pixels;
+    layoutBar(false);
+}
+
+QRect zGridGroup::CaptionRect() const
+{
+    if (!m_showCaption)
+        return QRect();
+    const QFontMetricsF fm(m_bar->font());
+    return QRectF(m_captionPos, QSizeF(fm.horizontalAdvance(m_caption) + 1, fm.height())).toAlignedRect();
 }
 
 void zGridGroup::paintBar(QPainter &p)

@@ -146,6 +146,11 @@ public:
     // Lays the bar out again without regrouping; switches the grid's
     // repainting on.
     void Update();
+    // Room kept free at the bar's left, in pixels, for a host's control
+    // that stands over that corner: the hint and the chips start after it
+    // (0, the default, leaves the geometry above as it is).
+    void SetLead(int pixels);
+    int Lead() const { return m_lead; }
     static int Max(int lVal1, int lVal2) { return lVal1 > lVal2 ? lVal1 : lVal2; }
     const zGridGroupError &LastError() const { return m_error; }
 
@@ -158,6 +163,8 @@ public:
     // The bar: the surface inside the border that holds the chips and the grid.
     QWidget *Bar() const { return m_bar; }
     int BarHeight() const { return m_barHeight; }
+    // Where the hint is drawn on the bar; empty while chips show instead.
+    QRect CaptionRect() const;
     bool Dragging() const { return m_dragging; }
     // Rounding used by the geometry: nearest whole number, halves to even.
     static int Round(double v);
@@ -213,6 +220,7 @@ private:
     int m_barHeight = 0;
     bool m_showCaption = true;
     QPointF m_captionPos;
+    int m_lead = 0;
     QList<QRect> m_frames;
     QList<QLineF> m_lines;
     QColor m_foreColor = Qt::white;

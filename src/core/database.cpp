@@ -898,25 +898,34 @@ bool MDL_Update_Recordset(Recordset &rs, int mode)
 static bool runStatement(DbConn &c, const QString &sql, const QVariantList &binds, QSqlError *err,
                          int *affected = nullptr)
 {
-    if (transactionLost(c)) {
-        *err = lostTransactionError();
-        return false;
+    // A link that died while it stood idle (the server went away and came
+    // back) is seen only when a statement fails on it: between transactions
+    // the statement runs once more on a new link, as a read does, instead of
+    // failing on the link the outage left behind.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (transactionLost(c)) {
+            *err = lostTransactionError();
+            return false;
+        }
+        ensureLink(c);
+        if (!c.isOpen()) {
+            *err = QSqlError(QStringLiteral("Connection failure"), QStringLiteral("no connection to the server"),
+                             QSqlError::ConnectionError, QStringLiteral("08003"));
+            return false;
+        }
+        QSqlQuery q(c.db());
+        if (!execBound(q, sql, binds)) {
+            *err = q.lastError();
+            noteFailure(c, *err);
+            if (Is_Lost_Link(*err) && !c.dbName.isEmpty() && !Db_In_Transaction(c))
+                continue;
+            return false;
+        }
+        if (affected)
+            *affected = q.numRowsAffected();
+        return true;
     }
-    ensureLink(c);
-    if (!c.isOpen()) {
-        *err = QSqlError(QStringLiteral("Connection failure"), QStringLiteral("no connection to the server"),
-                         QSqlError::ConnectionError, QStringLiteral("08003"));
-        return false;
-    }
-    QSqlQuery q(c.db());
-    if (!execBound(q, sql, binds)) {
-        *err = q.lastError();
-        noteFailure(c, *err);
-        return false;
-    }
-    if (affected)
-        *affected = q.numRowsAffected();
-    return true;
+    return false;
 }
 
 bool MDL_Delete_Recordset(DbConn &c, const QString &item, const QString &sql, const QVariantList &binds,

@@ -2,6 +2,7 @@
 #include "core/database.h"
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/msgbox.h"
 #include <QFile>
 #include <QSqlQuery>
 
@@ -288,6 +289,34 @@ static bool runStatements(const std::vector<Statement> &statements)
     return true;
 }
 
+// Users that share a user code keep the codes from becoming unique: they
+// are named once a start, in one message, for the administrator to give
+// each a code of its own in the users window (the next start then makes the
+// codes unique). Nothing is said once the codes are unique.
+static void reportSharedUserCodes()
+{
+    if (!Con.isOpen()
+        || !Is_Empty(MDL_Find_Data(Con, QStringLiteral("SELECT 1 FROM pg_constraint WHERE conname = 'uq_puser_code_u' "
+                                                       "AND conrelid = 'puser'::regclass"))))
+        return;
+    Recordset rs;
+    if (!MDL_Open_Recordset(rs, Con,
+                            QStringLiteral("SELECT Code_U, string_agg(Name_U, '، ' ORDER BY ID_U) AS Names FROM PUser "
+                                           "GROUP BY Code_U HAVING count(*) > 1 ORDER BY Code_U"),
+                            0))
+        return;
+    QStringList shared;
+    for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext())
+        shared << rs.Fields(0).toString() + QStringLiteral(": ") + rs.Fields(1).toString();
+    if (shared.isEmpty())
+        return;
+    Mdl_Log(nullptr, 0, QStringLiteral("PUser.Code_U is not unique: ") + shared.join(QStringLiteral("; ")),
+            QStringLiteral("Mdl_Update_DataBase"));
+    Mdl_MsgBox(QStringLiteral("كد كاربري اين كاربران يكي است:\n") + shared.join(QLatin1Char('\n'))
+                   + QStringLiteral("\nدر تعريف كاربران به هر كاربر كدي جداگانه بدهيد."),
+               0, QStringLiteral("كد كاربري تكراري"));
+}
+
 QString Mdl_Update_DataBase(const QString &dateUp, QStringList *ran, const QString &until)
 {
     // A database at the newest date still receives the program's additions.
@@ -308,5 +337,7 @@ QString Mdl_Update_DataBase(const QString &dateUp, QStringList *ran, const QStri
         if (step.date == QLatin1String("1387/10/29"))
             MDL_Command_Recordset(Con_H, QStringLiteral("Delete From S_RSetting WHere Aye is null"), true);
     }
+    if (until.isEmpty())
+        reportSharedUserCodes();
     return Newest_Date();
 }

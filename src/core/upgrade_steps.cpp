@@ -539,16 +539,14 @@ std::vector<Statement> Program_Additions()
         E(QStringLiteral("DO $$ BEGIN IF to_regclass('sms_noe') IS NOT NULL THEN "
                          "INSERT INTO SMS_Noe (ID_S_SMS, Name_S_SMS) VALUES (1, 'تشكر') ON CONFLICT DO NOTHING; "
                          "END IF; END $$")),
-        // One user for each user code. Codes held twice are reported (on every
-        // start until each user has a code of its own), not merged or dropped.
+        // One user for each user code. While codes are held twice the
+        // constraint waits (the upgrade names those users once a start, for
+        // the administrator to mend); users are never merged or dropped.
         M(QStringLiteral(
-            "DO $$ DECLARE dup text; BEGIN "
+            "DO $$ BEGIN "
             "IF EXISTS (SELECT 1 FROM pg_constraint WHERE conname = 'uq_puser_code_u' "
             "AND conrelid = 'puser'::regclass) THEN RETURN; END IF; "
-            "SELECT string_agg(code_u::text, ', ' ORDER BY code_u) INTO dup "
-            "FROM (SELECT code_u FROM puser GROUP BY code_u HAVING count(*) > 1) d; "
-            "IF dup IS NOT NULL THEN RAISE EXCEPTION 'PUser.Code_U is not unique: the user codes % belong to more than "
-            "one user; give each user a code of its own', dup; END IF; "
+            "IF EXISTS (SELECT 1 FROM puser GROUP BY code_u HAVING count(*) > 1) THEN RETURN; END IF; "
             "ALTER TABLE puser ADD CONSTRAINT uq_puser_code_u UNIQUE (code_u); END $$")),
         // The box register's look-ups: the keeper met again (by name, phone
         // or mobile), the next code among current boxes, the next row number

@@ -470,6 +470,9 @@ void frm_Z_SH::layoutWindow(bool isRefresh)
     place(zGridGroup1, 100, 700, W - 200, H - gridTop - tw(Frame1->height()) - 100);
     if (isMaximized())
         zGridGroup1->move(zGridGroup1->x(), zGridGroup1->y() + px(50));
+    // The grid's print button stands over the grouping bar's left corner:
+    // the bar's hint and chips start after it instead of under it.
+    zGridGroup1->SetLead(cmd_MSHPrint->geometry().right() + 1 - zGridGroup1->x() - zGridGroup1->Bar()->x());
     // The search field's choice shows its longest caption whole, and the
     // caption beside it its text.
     Combox0->resize(std::max(px(W / 10), Combox0->sizeHint().width()), Combox0->height());
@@ -483,6 +486,13 @@ void frm_Z_SH::layoutWindow(bool isRefresh)
     // the box and its caption whole, in whatever font the skin gives
     CheBox0->resize(std::max(px(975), CheBox0->sizeHint().width()), CheBox0->height());
     leftOf(CheBox0, cmdFind);
+    // In a narrow window the archive box reaches the page size: that and the
+    // advanced search move to its left.
+    if (!CheBox0->isHidden() && Combox1->geometry().right() + px(40) >= CheBox0->x()) {
+        leftOf(Combox1, CheBox0);
+        cmd_Find_P->resize(std::min(cmd_Find_P->width(), cmd_Find_P->sizeHint().width()), cmd_Find_P->height());
+        leftOf(cmd_Find_P, Combox1);
+    }
     Frame1->resize(px(W - 160), Frame1->height());
     Frame1->move(Frame1->x(), px(H - tw(Frame1->height()) - 120));
     const double FW = tw(Frame1->width());

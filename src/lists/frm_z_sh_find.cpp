@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QEvent>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -101,6 +103,32 @@ frm_Z_SH_Find::frm_Z_SH_Find(QWidget *parent) : Form_Base(parent)
     place(cmdExit, 120, 240, 1095, 435);
     Set_Cancel_Button(this, cmdExit);
     setFixedSize(px(9150), px(4215));
+    Fit_Row_Captions();
+}
+
+// The rows' captions stand at the window's right edge in a bold font wider
+// than the one the window was drawn for: the window grows to the right by
+// what the widest caption lacks, the captions with it, and the confirm
+// button keeps its place at the frame's right end.
+void frm_Z_SH_Find::Fit_Row_Captions()
+{
+    int lack = 0;
+    for (QLabel *l : lblFind)
+        lack = std::max(lack, Caption_Width(l) - l->width());
+    if (lack <= 0)
+        return;
+    for (QLabel *l : lblFind)
+        l->resize(l->width() + lack, l->height());
+    Frame1->resize(Frame1->width() + lack, Frame1->height());
+    cmdSelect->move(cmdSelect->x() + lack, cmdSelect->y());
+    setFixedSize(width() + lack, height());
+}
+
+void frm_Z_SH_Find::changeEvent(QEvent *e)
+{
+    Form_Base::changeEvent(e);
+    if (e->type() == QEvent::FontChange && lblFind[2])
+        Fit_Row_Captions();
 }
 
 frm_Z_SH_Find::~frm_Z_SH_Find()
@@ -115,6 +143,7 @@ void frm_Z_SH_Find::Form_Load()
         return;
     loaded_ = true;
     Mdl_Form_Skin(this, sknForm);
+    Fit_Row_Captions();
     Form_Keys_Install(this);
     fields_.clear();
     const QStringList caps = ZF_Cap.split(QStringLiteral("@@@"));

@@ -57,6 +57,9 @@ public:
     // The fields and the rows' first state; runs once, at the first showing.
     void Form_Load();
 
+    // Widens the window and the rows' captions until every caption shows whole.
+    void Fit_Row_Captions();
+
     // The condition of one row as it stands (empty when it has no field).
     Sql_Cond Row_Condition(int row) const;
 
@@ -66,6 +69,7 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    void changeEvent(QEvent *e) override;
 
 private:
     void operatorRule(int row);

@@ -226,7 +226,10 @@ QVector<List_Def> build()
         "SELECT ID_U, Name_U AS \"نام كاربر\", Code_U AS \"كد كاربر\", 0 AS \"رديف\" FROM PUser "
         "WHERE Code_U > 0 AND (TRUE{filter}) AND BGN {state} ORDER BY Code_U");
     users.archiveToggle = true;
-    users.windowWidth = 10000;
+    // Wide enough for the top row (the search, the archive box, the page
+    // size and the advanced search) in the program's fonts: at 10000 twips
+    // the advanced search ran over the export button.
+    users.windowWidth = 11000;
     users.fill = {true, -1, -1, 2, true};
     users.pickColumn = 2; // a pick returns the user code
     users.columns = {hidden, bold(0.5), font(0.3, "H_Traffic"), font(0.15, "H_Traffic")};

@@ -1,4 +1,5 @@
 #include "lists/list_engine.h"
+#include <algorithm>
 #include "controls/zgrid.h"
 #include "controls/gridmodel.h"
 #include "core/busy.h"
@@ -597,4 +598,28 @@ void List_Lay_Columns(zGrid *grid, const List_Def &def, int gridWidth)
     }
     if (n > 0)
         grid->SetColVisible(0, false);
+    // Columns widened for their headings can make the shares more than the
+    // grid holds, which pushes the last column partly out of view: the
+    // excess comes off the columns with room beyond their headings, the
+    // roomiest first.
+    int total = 0;
+    QVector<int> cols;
+    for (int c = 1; c < n && c < def.columns.size(); ++c)
+        if (def.columns[c].width > 0) {
+            total += int(grid->ColWidth(c));
+            cols << c;
+        }
+    int excess = total - gridWidth;
+    std::sort(cols.begin(), cols.end(), [grid](int a, int b) {
+        return int(grid->ColWidth(a)) - grid->HeadingWidth(a) > int(grid->ColWidth(b)) - grid->HeadingWidth(b);
+    });
+    for (int c : std::as_const(cols)) {
+        if (excess <= 0)
+            break;
+        const int take = std::min(excess, int(grid->ColWidth(c)) - grid->HeadingWidth(c));
+        if (take > 0) {
+            grid->SetColWidth(c, int(grid->ColWidth(c)) - take);
+            excess -= take;
+        }
+    }
 }

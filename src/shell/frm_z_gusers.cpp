@@ -63,7 +63,7 @@ frm_Z_GUsers::frm_Z_GUsers(QWidget *parent) : QDialog(parent)
     g->addWidget(Combox[0], 4, 2, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("نوع گزارش"), this), 5, 0);
     g->addWidget(Combox[1], 5, 2, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral(":به ترتيب"), this), 6, 0);
+    g->addWidget(new QLabel(Caption_Shown(QStringLiteral(":به ترتيب")), this), 6, 0);
     g->addWidget(Combox[2], 6, 2, 1, 3);
     Combox[0]->addItems({QStringLiteral("ورود كاربر"), QStringLiteral("خروج كاربر"), QStringLiteral("گزارشگيري"),
                          QStringLiteral("حذف اطلاعات"), QStringLiteral("ذخيره اطلاعات")});

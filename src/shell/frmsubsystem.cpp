@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -197,6 +198,10 @@ void frmSubsystem::SMA()
     for (int c = 0; c < 6; ++c)
         grid_->setColumnWidth(c, qMax(widths[c] + 20, grid_->horizontalHeader()->sectionSizeHint(c)));
     grid_->setColumnHidden(1, true);
+    // Every heading in view: the grid is as wide as its columns, with room
+    // for the rows' scroll bar.
+    grid_->setMinimumWidth(qMax(480, grid_->horizontalHeader()->length() + 2 * grid_->frameWidth()
+                                         + grid_->verticalScrollBar()->sizeHint().width()));
     if (rs.EOF_()) {
         filling_ = false;
         current_ = 0;

@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QLabel>
+#include <QResizeEvent>
 #include <QMainWindow>
 #include <QSet>
 #include <QStatusBar>
@@ -143,8 +145,58 @@ static void reportReplyPort(int wanted, quint16 got)
     QTimer::singleShot(0, qApp, [note] {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *m = qobject_cast<QMainWindow *>(w); m && m->objectName() == QLatin1String("MDIMainForm"))
-                m->statusBar()->showMessage(note);
+                Status_Note(m->statusBar(), note);
     });
+}
+
+namespace {
+// A note of the status bar in the room its panels leave: cut short with an
+// ellipsis where the room is narrower, the whole text in its tooltip.
+class Status_Note_Label : public QLabel
+{
+public:
+    Status_Note_Label(const QString &text, QWidget *parent) : QLabel(parent), full_(text)
+    {
+        setObjectName(QStringLiteral("Status_Note"));
+        setToolTip(text);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setMinimumWidth(0);
+    }
+    void Set_Note(const QString &text)
+    {
+        full_ = text;
+        setToolTip(text);
+        fit();
+    }
+    QString Note() const { return full_; }
+
+protected:
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QLabel::resizeEvent(e);
+        fit();
+    }
+
+private:
+    void fit() { setText(fontMetrics().elidedText(full_, Qt::ElideRight, contentsRect().width())); }
+    QString full_;
+};
+} // namespace
+
+// A message shown by QStatusBar::showMessage hides the panels (or is drawn
+// over them, once a skin shows them again): the note takes a place of its
+// own instead, beside the panels.
+void Status_Note(QStatusBar *bar, const QString &text)
+{
+    if (!bar)
+        return;
+    auto *note = bar->findChild<Status_Note_Label *>(QStringLiteral("Status_Note"), Qt::FindDirectChildrenOnly);
+    if (!note) {
+        note = new Status_Note_Label(text, bar);
+        bar->addWidget(note, 1);
+    }
+    note->Set_Note(text);
+    note->show();
 }
 
 void Mdl_SMS_Socket_Open()

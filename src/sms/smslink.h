@@ -3,6 +3,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+class QStatusBar;
 
 // Link settings, read once per run from SMS_Server.Inf.
 inline QString SMS_Host;
@@ -30,6 +31,9 @@ QString SMS_Server_File();
 bool SMS_Setting();
 // Start-up of the link: settings, the socket, and the two start-up datagrams.
 void Mdl_SMS_Socket_Open();
+// Shows a note in a status bar beside its panels (never over them); the
+// note keeps its place and a later note replaces its text.
+void Status_Note(QStatusBar *bar, const QString &text);
 // The request text: station, kind, user and record code with their leading
 // zeros, then the mobile and the message unchanged. False when the record
 // code cannot be written as a whole number.

@@ -156,11 +156,15 @@ private Q_SLOTS:
     // the next proposal for both kinds.
     void firstVoucherIsStoredAndReopened()
     {
+        // Opened for a new voucher, it is ready for one: its number
+        // proposed, the inputs open, no second New needed.
         auto f = open(0, true);
         QCOMPARE(f->windowTitle(), QStringLiteral("ثبت ورود مسكوكات"));
-        QVERIFY(enabled(f.get(), "cmdNew"));
-        QVERIFY(!enabled(f.get(), "cmdSave"));
-        QVERIFY(!enabled(f.get(), "cmdSNew"));
+        QCOMPARE(f->Held_Code(), 0L);
+        QCOMPARE(txt(f.get(), 0)->text(), QStringLiteral("1"));
+        QVERIFY(txt(f.get(), 0)->isEnabled() && !txt(f.get(), 0)->isReadOnly());
+        QVERIFY(enabled(f.get(), "cmdSave"));
+        QVERIFY(enabled(f.get(), "cmdSNew"));
         QVERIFY(f->Grid()->isEnabled());
 
         f->cmdNew_Click();
@@ -315,6 +319,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive((f->show(), f.get())));
         int dialogs = 0;
         otherWindow = [&](QDialog *d) { ++dialogs; d->reject(); };
+        f->cmdCancel_Click();   // from the new voucher it opened with to view mode
         f->Grid()->setFocus();
         QTest::keyClick(f->Grid(), Qt::Key_Return);   // view mode: nothing
         QCOMPARE(dialogs, 0);

@@ -3,6 +3,7 @@
 // group paths, the renumbered operation types and the version question.
 #include "core/startup.h"
 #include "core/upgrade.h"
+#include "shell/frmtuser.h"
 #include "support/schemafixture.h"
 
 class TestUpgrade : public QObject
@@ -453,26 +454,54 @@ private Q_SLOTS:
         QVERIFY(f.exists(QStringLiteral("e_dorvik.s_costume_msh")));
     }
 
-    // User codes become unique; codes held twice are reported, the start goes
-    // on, and the constraint comes once they are put right.
+    // User codes become unique. Codes held twice are said once a start, in
+    // one message naming their users, with no error window; the start goes
+    // on. Once the administrator gives each user a code of his own in the
+    // users window, the next start makes the codes unique.
     void userCodesBecomeUnique()
     {
         upgradedUntil(QStringLiteral("1393/10/12"));
         QVERIFY(f.db->exec(QStringLiteral("INSERT INTO e_sumtara.puser (code_u, name_u, en_s, slw, en_m, mlw, en_k, klw, en_r, rlw, "
-                                          "user_noe_bg, bgn) SELECT c, 'u', '', '00000', '', '00000', '', '00000', '', '00000', 0, 1 "
-                                          "FROM (VALUES (300), (300), (301), (302), (302)) v(c)")));
-        f.clearLogs();
-        const int windows = f.errorWindows;
-        QCOMPARE(Mdl_Update_DataBase(QStringLiteral("1393/10/12")), QStringLiteral("1393/11/12"));
-        QCOMPARE(f.errorWindows, windows + 1);
-        QVERIFY2(f.log().contains(QStringLiteral("the user codes 300, 302 belong to more than one user")), qPrintable(f.log()));
-        QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM pg_constraint WHERE conname = 'uq_puser_code_u'")).toInt(), 0);
-        // Put right, the next start adds the constraint, and a second code 301 is refused.
-        QVERIFY(f.db->exec(QStringLiteral("DELETE FROM e_sumtara.puser WHERE code_u IN (300, 302)")));
+                                          "user_noe_bg, bgn) SELECT c, n, '', '00000', '', '00000', '', '00000', '', '00000', 0, 1 "
+                                          "FROM (VALUES (300, 'علي'), (300, 'رضا'), (301, 'سارا'), (302, 'مينا'), (302, 'حسن')) "
+                                          "v(c, n)")));
+        const auto unique = [this] {
+            return f.scalar(QStringLiteral("SELECT count(*) FROM pg_constraint WHERE conname = 'uq_puser_code_u'")).toInt();
+        };
+        const QString said = QStringLiteral("300: علي، رضا\n302: مينا، حسن");
+        for (const char *start : {"1393/10/12", "1393/11/12"}) {
+            f.clearLogs();
+            QCOMPARE(Mdl_Update_DataBase(QLatin1String(start)), QStringLiteral("1393/11/12"));
+            QCOMPARE(f.errorWindows, 0);
+            QCOMPARE(f.msgs.prompts.size(), 1);
+            QVERIFY2(f.msgs.prompts[0].contains(said), qPrintable(f.msgs.prompts[0]));
+            QCOMPARE(f.msgs.titles, QStringList{QStringLiteral("كد كاربري تكراري")});
+            QCOMPARE(unique(), 0);
+        }
+
+        // The administrator mends it in the users window: the second user of
+        // each code gets a code of his own.
+        IS_Super = true;
+        Noe_Pr = 1;
+        for (const char *name : {"رضا", "حسن"}) {
+            f.clearLogs();
+            Sel_ID_U = long(f.scalar(QStringLiteral("SELECT id_u FROM e_sumtara.puser WHERE name_u = '%1'")
+                                         .arg(QString::fromUtf8(name))).toLongLong());
+            frmTUser w;
+            QCOMPARE(w.ID_U() > 0, true);
+            w.Set_TxT_Text(0, QString::fromUtf8(name) == QStringLiteral("رضا") ? QStringLiteral("303") : QStringLiteral("304"));
+            w.cmdSave_Click();
+            QVERIFY2(f.msgs.prompts.isEmpty(), qPrintable(f.msgs.prompts.join(QLatin1Char('\n'))));
+            QCOMPARE(f.errorWindows, 0);
+        }
+        QCOMPARE(f.scalar(QStringLiteral("SELECT string_agg(code_u || name_u, ' ' ORDER BY code_u) FROM e_sumtara.puser "
+                                         "WHERE code_u BETWEEN 300 AND 304")).toString(),
+                 QStringLiteral("300علي 301سارا 302مينا 303رضا 304حسن"));
         f.clearLogs();
         QCOMPARE(Mdl_Update_DataBase(QStringLiteral("1393/11/12")), QStringLiteral("1393/11/12"));
         QCOMPARE(f.log(), QString());
-        QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM pg_constraint WHERE conname = 'uq_puser_code_u'")).toInt(), 1);
+        QVERIFY(f.msgs.prompts.isEmpty());
+        QCOMPARE(unique(), 1);
         QVERIFY(!MDL_Command_Recordset(Con, QStringLiteral("INSERT INTO puser (code_u, name_u, en_s, slw, en_m, mlw, en_k, klw, en_r, "
                                                            "rlw, user_noe_bg, bgn) VALUES (301, 'again', '', '00000', '', '00000', "
                                                            "'', '00000', '', '00000', 0, 1)"), false));

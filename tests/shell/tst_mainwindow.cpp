@@ -5,6 +5,9 @@
 #include "core/edition.h"
 #include "core/startup.h"
 #include "shell/shortcut.h"
+#include "sms/smslink.h"
+#include "ui/frmload.h"
+#include "core/winsock.h"
 #include "ui/look.h"
 #include <QAction>
 #include <QImage>
@@ -13,6 +16,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QUdpSocket>
 #include <QUrl>
 
 static const QString No_Right = QStringLiteral("شما اجازه دسترسي به اين فرم را نداريد");
@@ -111,6 +115,50 @@ private Q_SLOTS:
         QCOMPARE(w->Panel(6)->text(), QStringLiteral("نسخه نرم افزار 3.2.113"));
         QCOMPARE(w->layoutDirection(), Qt::RightToLeft);
         QCOMPARE(w->statusBar()->objectName(), QStringLiteral("StatusBar1"));
+    }
+
+    // The note that the SMS reply port could not be had stands beside the
+    // status bar's panels: every panel keeps its place and its text whole.
+    void smsPortNoteStandsBesideThePanels()
+    {
+        QVERIFY(fx.loginAs({}));
+        auto w = fx.newWindow();
+        w->resize(1366, 700);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QUdpSocket holder;
+        QVERIFY(holder.bind(QHostAddress::Any, 0, QAbstractSocket::DontShareAddress));
+        FakeSmsServer sms;
+        QFile file(fx.db->folder() + QStringLiteral("/SMS_Server.Inf"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("127.0.0.1\r\n " + QByteArray::number(holder.localPort()) + " \r\n " + QByteArray::number(sms.port())
+                   + " \r\n");
+        file.close();
+        Mdl_SMS_Socket_Open();
+        QStatusBar *bar = w->statusBar();
+        QLabel *note = nullptr;
+        QTRY_VERIFY((note = bar->findChild<QLabel *>(QStringLiteral("Status_Note"))) && note->isVisible());
+        QCoreApplication::processEvents();
+        QVERIFY(note->toolTip().contains(QString::number(holder.localPort())));
+        QCOMPARE(bar->currentMessage(), QString());
+        QList<QWidget *> parts{note, w->Panel(5)->parentWidget()};
+        for (int i : {1, 2, 3, 4, 6})
+            parts << w->Panel(i);
+        QStringList wrong;
+        for (int i = 0; i < parts.size(); ++i) {
+            if (!parts[i]->isVisible())
+                wrong << parts[i]->objectName() + QStringLiteral(" hidden");
+            for (int j = i + 1; j < parts.size(); ++j)
+                if (parts[i]->geometry().intersects(parts[j]->geometry()))
+                    wrong << parts[i]->objectName() + QStringLiteral(" / ") + parts[j]->objectName();
+        }
+        for (int i : {1, 2, 3, 4, 5, 6}) {
+            QLabel *p = w->Panel(i);
+            if (p->contentsRect().width() < p->fontMetrics().horizontalAdvance(p->text().trimmed()))
+                wrong << QStringLiteral("panel %1 cut").arg(i);
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
+        Load_frmLoad()->WNS->Close();
     }
 
     // Every entry of the menus opens its form or list kind (service mode:
@@ -270,6 +318,49 @@ private Q_SLOTS:
         QCOMPARE(rows(QStringLiteral("sysUse"), mine + QStringLiteral(" AND Noe = 2")), 1);
         QVERIFY(fx.server->waitFor(1));
         QCOMPARE(Ansi_Text(fx.server->received.last().data), Activity_Message(Activity_Exit, Name_U_Active));
+    }
+
+    // The server went away and came back while the program stood idle: its
+    // links died with it. The exit's logs find the main database's link
+    // dead and make it again: they are written, and no error window shows.
+    void exitAfterAnOutageIsClean()
+    {
+        const long id = fx.loginAs({});
+        QVERIFY(id);
+        auto w = fx.newWindow();
+        w->show();
+        // the connecting window runs; an error window would be recorded
+        fx.onModal = [](QDialog *d) {
+            if (d->objectName() == QLatin1String("frm_ST_DataOpen"))
+                d->exec();
+            else
+                d->reject();
+        };
+        // the server the links are made again on (the fixture names only
+        // its host, for the activity datagrams)
+        const QString host = Con_Server;
+        Con_Server = fx.db->serverText();
+        const auto restore = qScopeGuard([host] { Con_Server = host; });
+        QStringList pids;
+        for (DbConn *c : {&Con, &Con_H})
+            if (c->isOpen())
+                pids << MDL_Find_Data(*c, QStringLiteral("SELECT pg_backend_pid()")).toString();
+        QVERIFY(!pids.isEmpty());
+        const QString list = pids.join(QLatin1Char(','));
+        QVERIFY(fx.db->exec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE pid IN (%1)").arg(list)));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            fx.db->scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid IN (%1)").arg(list)).toInt(), 0, 10000);
+        // a read on the edition's link makes that one again; the main
+        // database's link is left as the outage left it
+        if (Con_H.isOpen())
+            QCOMPARE(MDL_Find_Data(Con_H, QStringLiteral("SELECT 1")).toInt(), 1);
+        fx.msgs.answer = 6;
+        QVERIFY(w->close());
+        QVERIFY2(!fx.opened.forms.contains(QStringLiteral("frmError")), qPrintable(fx.log()));
+        QCOMPARE(fx.ended, 1);
+        const QString mine = QStringLiteral("ID_U = ") + QString::number(id);
+        QCOMPARE(rows(QStringLiteral("User_Opr"), mine + QStringLiteral(" AND Noe_SU = 1 AND coalesce(Matn_SU, '') = ''")), 1);
+        QCOMPARE(rows(QStringLiteral("sysUse"), mine + QStringLiteral(" AND Noe = 2")), 1);
     }
 
     void serviceModeClosesWithoutQuestion()

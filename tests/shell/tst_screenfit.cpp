@@ -2,15 +2,21 @@
 // whole on the screen under the plain look and the skins, and a skin
 // chosen while it is open does not move it (nor resize it, unless its
 // contents need more room); no caption or grid heading in it is narrower
-// than its text.
+// than its text, nor cut by what holds it or scrolled out of its grid's
+// view; every caption shows its colon after its words; in the list window
+// no control stands over another.
+#include "controls/zgrid.h"
+#include "controls/zgridgroup.h"
 #include "core/globals.h"
 #include "core/session.h"
 #include "core/workstation.h"
 #include "boxes/boxes_forms.h"
 #include "boxes/frm_s_pol.h"
+#include "boxes/frm_s_pr.h"
 #include "lists/code_tables.h"
 #include "lists/frm_g_tree.h"
 #include "lists/frm_z_sh.h"
+#include "lists/frm_z_sh_find.h"
 #include "reports/reports_forms.h"
 #include "sms/smsforms.h"
 #include "shell/dispatch.h"
@@ -24,6 +30,7 @@
 #include "ui/frmz_server.h"
 #include "ui/look.h"
 #include <QApplication>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTextDocument>
@@ -56,6 +63,72 @@ class TestScreenFit : public QObject, DbFixture
         if (w)
             Mdl_Form_Skin(w, sknForm);
         return w;
+    }
+
+    // The windows the caption checks walk: every registered and other
+    // window, the list window of each boxes list kind, the turns window in
+    // its issue mode (opened by name it is in its collection mode) and the
+    // list window's advanced search.
+    static void windowRows()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<int>("kind");
+        for (const QString &name : Registered_Forms() + Other_Windows)
+            QTest::addRow("%s", qPrintable(name)) << name << 0;
+        for (int kind : {1, 2, 3, 4, 5, 98})
+            QTest::addRow("list kind %d", kind) << QStringLiteral("frm_Z_SH") << kind;
+        QTest::addRow("frm_S_Pr issue") << QStringLiteral("frm_S_Pr issue") << 0;
+        QTest::addRow("frm_Z_SH_Find") << QStringLiteral("frm_Z_SH_Find") << 0;
+    }
+    QWidget *openWindow(const QString &form, int kind)
+    {
+        if (kind) {
+            auto *list = new frm_Z_SH;
+            list->NoeForm = kind;
+            list->Form_Load();
+            return list;
+        }
+        if (form == QLatin1String("frm_S_Pr issue")) {
+            QWidget *w = Create_Registered_Form(QStringLiteral("frm_S_Pr"), nullptr);
+            if (w)
+                w->setProperty(frm_S_Pr::Mode_Property, true);
+            return w;
+        }
+        if (form == QLatin1String("frm_Z_SH_Find")) {
+            auto *find = new frm_Z_SH_Find;
+            find->ZF_Cap = QStringLiteral("كد صندوق@@@نام امين صندوق@@@");
+            find->ZF_Name = QStringLiteral("Code_S@@@Name_S@@@");
+            find->ZF_ADAD = QStringLiteral("True@@@False@@@");
+            return find;
+        }
+        return Form_Registered(form) ? Create_Registered_Form(form, nullptr) : createOther(form);
+    }
+    // The window of the test's row under the plain look, shown; null when
+    // it refused to open.
+    QWidget *shownWindow()
+    {
+        QFETCH(QString, form);
+        QFETCH(int, kind);
+        sknForm = 0;
+        QWidget *w = openWindow(form, kind);
+        if (w) {
+            w->show();
+            QTest::qWaitForWindowExposed(w);
+            QCoreApplication::processEvents();
+        }
+        return w;
+    }
+    // The part of a widget's rectangle that its parents leave in view, in
+    // its own coordinates.
+    static QRect shownPart(const QWidget *w, const QWidget *window)
+    {
+        QRect shown = w->rect();
+        for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
+            shown &= QRect(-w->mapTo(p, QPoint(0, 0)), p->size());
+            if (p == window)
+                break;
+        }
+        return shown;
     }
 
 private Q_SLOTS:
@@ -118,59 +191,108 @@ private Q_SLOTS:
         QVERIFY(screen.contains(w->frameGeometry()));
     }
 
-    // The list window of each boxes list kind besides the registered windows.
-    void noCaptionNarrowerThanItsText_data()
-    {
-        QTest::addColumn<QString>("form");
-        QTest::addColumn<int>("kind");
-        for (const QString &name : Registered_Forms() + Other_Windows)
-            QTest::addRow("%s", qPrintable(name)) << name << 0;
-        for (int kind : {1, 2, 3, 4, 5, 98})
-            QTest::addRow("list kind %d", kind) << QStringLiteral("frm_Z_SH") << kind;
-    }
+    void noCaptionNarrowerThanItsText_data() { windowRows(); }
     void noCaptionNarrowerThanItsText()
     {
-        QFETCH(QString, form);
-        QFETCH(int, kind);
-        sknForm = 0;
-        QScopedPointer<QWidget> w;
-        if (kind) {
-            auto *list = new frm_Z_SH;
-            list->NoeForm = kind;
-            list->Form_Load();
-            w.reset(list);
-        } else {
-            w.reset(Form_Registered(form) ? Create_Registered_Form(form, nullptr) : createOther(form));
-        }
+        QScopedPointer<QWidget> w(shownWindow());
         if (!w)
             QSKIP("the form refused to open");
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.data()));
-        QCoreApplication::processEvents();
         QStringList cut;
         for (QLabel *l : w->findChildren<QLabel *>()) {
             const QString text = l->text();
             if (!l->isVisibleTo(w.data()) || l->wordWrap() || text.isEmpty() || text.contains(QLatin1Char('\n'))
                 || Qt::mightBeRichText(text))
                 continue;
+            // the room its text has: its contents, less what its parents cut off
+            const int room = (l->contentsRect() & shownPart(l, w.data())).width();
             const int need = l->fontMetrics().horizontalAdvance(text) + 2 * l->margin();
-            if (l->contentsRect().width() < need)
-                cut << QStringLiteral("label \"%1\" %2 of %3").arg(text).arg(l->contentsRect().width()).arg(need);
+            if (room < need)
+                cut << QStringLiteral("label \"%1\" %2 of %3").arg(text).arg(room).arg(need);
         }
         for (QHeaderView *h : w->findChildren<QHeaderView *>()) {
             if (!h->isVisibleTo(w.data()) || h->orientation() != Qt::Horizontal || !h->model())
                 continue;
             const int margin = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+            // The sections of a grid's chosen rows are drawn in bold.
+            QFont font = h->font();
+            if (h->highlightSections())
+                font.setBold(true);
+            const QFontMetrics fm(font);
+            const int view = (QRect(h->viewport()->mapTo(h, QPoint(0, 0)), h->viewport()->size()) & shownPart(h, w.data()))
+                                 .width();
             for (int i = 0; i < h->count(); ++i) {
                 const QString text = h->model()->headerData(i, Qt::Horizontal).toString();
                 if (h->isSectionHidden(i) || h->sectionSize(i) == 0 || text.isEmpty())
                     continue;
-                const int need = h->fontMetrics().horizontalAdvance(text) + margin;
-                if (h->sectionSize(i) < need)
-                    cut << QStringLiteral("heading \"%1\" %2 of %3").arg(text).arg(h->sectionSize(i)).arg(need);
+                const int need = fm.horizontalAdvance(text) + margin;
+                const int at = h->sectionViewportPosition(i);
+                // what of the section the grid shows without scrolling
+                const int shown = std::min(at + h->sectionSize(i), view) - std::max(at, 0);
+                if (shown < need)
+                    cut << QStringLiteral("heading \"%1\" %2 of %3").arg(text).arg(shown).arg(need);
             }
         }
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+    }
+
+    // A caption kept colon first shows the colon after its words (at their
+    // left); none may show it before them.
+    void captionsShowTheColonAfterTheWords_data() { windowRows(); }
+    void captionsShowTheColonAfterTheWords()
+    {
+        QScopedPointer<QWidget> w(shownWindow());
+        if (!w)
+            QSKIP("the form refused to open");
+        QStringList wrong;
+        for (QLabel *l : w->findChildren<QLabel *>())
+            if (l->isVisibleTo(w.data()) && l->text().trimmed().startsWith(QLatin1Char(':')))
+                wrong << l->text();
+        for (QGroupBox *g : w->findChildren<QGroupBox *>())
+            if (g->isVisibleTo(w.data()) && g->title().trimmed().startsWith(QLatin1Char(':')))
+                wrong << g->title();
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(" | "))));
+    }
+
+    // In the list window of each kind no control covers another, but for
+    // the grid's print button on the grouping bar's corner: the bar's hint
+    // and its first chip stand clear of it.
+    void listWindowControlsDoNotOverlap_data()
+    {
+        QTest::addColumn<int>("kind");
+        for (int kind : {1, 2, 3, 4, 5, 98})
+            QTest::addRow("list kind %d", kind) << kind;
+    }
+    void listWindowControlsDoNotOverlap()
+    {
+        QFETCH(int, kind);
+        sknForm = 0;
+        QScopedPointer<QWidget> w(openWindow(QStringLiteral("frm_Z_SH"), kind));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.data()));
+        QCoreApplication::processEvents();
+        QList<QWidget *> shown;
+        for (QWidget *c : w->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (c->isVisibleTo(w.data()) && !c->isWindow())
+                shown << c;
+        auto *group = w->findChild<zGridGroup *>(QStringLiteral("zGridGroup1"));
+        auto *print = w->findChild<QWidget *>(QStringLiteral("cmd_MSHPrint"));
+        QVERIFY(group && print && print->isVisibleTo(w.data()));
+        QStringList over;
+        for (int i = 0; i < shown.size(); ++i)
+            for (int j = i + 1; j < shown.size(); ++j) {
+                const bool printOnBar = (shown[i] == print && shown[j] == group) || (shown[i] == group && shown[j] == print);
+                if (!printOnBar && shown[i]->geometry().intersects(shown[j]->geometry()))
+                    over << shown[i]->objectName() + QStringLiteral(" / ") + shown[j]->objectName();
+            }
+        const QRect printOnBar(group->Bar()->mapFrom(w.data(), print->geometry().topLeft()), print->size());
+        if (printOnBar.intersects(group->CaptionRect()))
+            over << QStringLiteral("cmd_MSHPrint / the grouping bar's hint");
+        // a grouped column's chip, where the list has rows to group
+        for (int c = 1; c < group->Grid()->Cols() && group->Grid()->Rows() > 1 && !group->GroupCount(); ++c)
+            group->GroupCol(c);
+        if (group->GroupCount() && printOnBar.intersects(group->ChipAt(1)->geometry()))
+            over << QStringLiteral("cmd_MSHPrint / the first chip");
+        QVERIFY2(over.isEmpty(), qPrintable(over.join(QStringLiteral("; "))));
     }
 };
 
