@@ -895,13 +895,26 @@ bool MDL_Update_Recordset(Recordset &rs, int mode)
     return false;
 }
 
+// The server ended the session (an administrator's command, a shutdown or
+// a crash of another session): whatever the session had not committed was
+// rolled back.
+static bool serverEndedSession(const QSqlError &e)
+{
+    const QString code = e.nativeErrorCode();
+    return code == QLatin1String("57P01") || code == QLatin1String("57P02") || code == QLatin1String("57P03")
+           || e.text().contains(QLatin1String("terminating connection"), Qt::CaseInsensitive);
+}
+
 static bool runStatement(DbConn &c, const QString &sql, const QVariantList &binds, QSqlError *err,
                          int *affected = nullptr)
 {
     // A link that died while it stood idle (the server went away and came
     // back) is seen only when a statement fails on it: between transactions
     // the statement runs once more on a new link, as a read does, instead of
-    // failing on the link the outage left behind.
+    // failing on the link the outage left behind. Only when the server said
+    // it ended the session: it then rolled back whatever the statement did.
+    // A link that broke without a word may have lost the reply of a
+    // statement that was done, which must not run twice.
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (transactionLost(c)) {
             *err = lostTransactionError();
@@ -917,7 +930,7 @@ static bool runStatement(DbConn &c, const QString &sql, const QVariantList &bind
         if (!execBound(q, sql, binds)) {
             *err = q.lastError();
             noteFailure(c, *err);
-            if (Is_Lost_Link(*err) && !c.dbName.isEmpty() && !Db_In_Transaction(c))
+            if (serverEndedSession(*err) && !c.dbName.isEmpty() && !Db_In_Transaction(c))
                 continue;
             return false;
         }
