@@ -107,7 +107,8 @@ bool Prepare(DbConn &c, QString *problem)
         "  AND has_schema_privilege(%2, n.oid, 'USAGE')"
         "  AND CASE WHEN c.relkind = 'S' THEN has_sequence_privilege(%2, c.oid, 'SELECT, USAGE, UPDATE')"
         "      ELSE has_any_column_privilege(%2, c.oid, 'SELECT') END"
-        " UNION ALL SELECT p.oid::regprocedure::text FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace"
+        " UNION ALL SELECT quote_ident(n.nspname) || '.' || quote_ident(p.proname) || '('"
+        "  || pg_get_function_identity_arguments(p.oid) || ')' FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace"
         "  WHERE p.prosecdef AND p.proowner <> (SELECT oid FROM pg_roles WHERE rolname = %2)"
         "  AND n.nspname !~ '^pg_(toast|temp_|toast_temp_)'"
         "  AND has_schema_privilege(%2, n.oid, 'USAGE') AND has_function_privilege(%2, p.oid, 'EXECUTE')) f")
@@ -176,16 +177,18 @@ bool Read(DbConn &c, const QString &select, const QStringList &columns, QString 
     // Whatever it did inside the savepoint is undone (settings, notices,
     // transaction locks); session locks outlive it and are let go here.
     const QString release = QStringLiteral(
-        "DO $$ DECLARE l record; m text := current_setting('client_min_messages'); BEGIN "
-        "PERFORM set_config('client_min_messages', 'error', true); "
+        "DO $$ DECLARE l record; BEGIN "
         "FOR l IN SELECT classid, objid, objsubid, mode FROM pg_locks WHERE locktype = 'advisory' AND pid = pg_backend_pid() "
         "  AND granted AND NOT (classid || '/' || objid || '/' || objsubid || '/' || mode = ANY (string_to_array(%1, ','))) LOOP "
-        "  IF l.objsubid = 1 AND l.mode = 'ShareLock' THEN "
-        "    WHILE pg_advisory_unlock_shared((l.classid::bigint << 32) | l.objid::bigint) LOOP END LOOP; "
-        "  ELSIF l.objsubid = 1 THEN WHILE pg_advisory_unlock((l.classid::bigint << 32) | l.objid::bigint) LOOP END LOOP; "
-        "  ELSIF l.mode = 'ShareLock' THEN WHILE pg_advisory_unlock_shared(l.classid::int4, l.objid::int4) LOOP END LOOP; "
-        "  ELSE WHILE pg_advisory_unlock(l.classid::int4, l.objid::int4) LOOP END LOOP; END IF; "
-        "END LOOP; PERFORM set_config('client_min_messages', m, true); END $$")
+        "  WHILE EXISTS (SELECT 1 FROM pg_locks k WHERE k.locktype = 'advisory' AND k.pid = pg_backend_pid() "
+        "                AND k.classid = l.classid AND k.objid = l.objid AND k.objsubid = l.objsubid AND k.mode = l.mode) "
+        "    AND CASE WHEN l.objsubid = 1 AND l.mode = 'ShareLock' "
+        "             THEN pg_advisory_unlock_shared((l.classid::bigint << 32) | l.objid::bigint) "
+        "             WHEN l.objsubid = 1 THEN pg_advisory_unlock((l.classid::bigint << 32) | l.objid::bigint) "
+        "             WHEN l.mode = 'ShareLock' THEN pg_advisory_unlock_shared(l.classid::int4, l.objid::int4) "
+        "             ELSE pg_advisory_unlock(l.classid::int4, l.objid::int4) END LOOP "
+        "  END LOOP; "
+        "END LOOP; END $$")
                                 .arg(Sql_Text(held));
     QSqlError after;
     const bool undone = run(c, QStringLiteral("ROLLBACK TO SAVEPOINT cb_stored_sql"), &after)

@@ -373,8 +373,11 @@ bool Frm_S_SSanad::S_Data()
     }
     // Let go however often it is held.
     MDL_Command_Recordset(Con_H,
-                          QStringLiteral("DO $$ BEGIN PERFORM set_config('client_min_messages', 'error', true); "
-                                         "WHILE pg_advisory_unlock(hashtext(%1)) LOOP END LOOP; END $$")
+                          QStringLiteral("DO $$ DECLARE k bigint := hashtext(%1); BEGIN "
+                                         "WHILE EXISTS (SELECT 1 FROM pg_locks WHERE locktype = 'advisory' AND objsubid = 1 "
+                                         "  AND pid = pg_backend_pid() AND mode = 'ExclusiveLock' "
+                                         "  AND ((classid::bigint << 32) | objid::bigint) = k) "
+                                         "  AND pg_advisory_unlock(k) LOOP END LOOP; END $$")
                               .arg(Sql_Text(lock)),
                           false);
     if (!refusal.isEmpty())
