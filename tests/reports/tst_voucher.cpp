@@ -119,6 +119,16 @@ class TestVoucher : public QObject, DbFixture
                 out << m->data(m->index(row, c)).toString();
         return out.join(QLatin1Char('|'));
     }
+    // Every question answered Yes; `sql` runs while the send is asked.
+    void recordWhileAsked(const QString &sql)
+    {
+        Hooks::MsgBox = [this, sql](const QString &p, long, const QString &) {
+            msgs.prompts << p;
+            if (p == Ask_Send)
+                db->exec(sql);
+            return 6;
+        };
+    }
     void storePiece(int piece, const QString &text)
     {
         QVERIFY(db->exec(QStringLiteral("INSERT INTO e_dorvik.s_costume_msh VALUES (%1, 'S_Takhlie', %2)").arg(piece).arg(Sql_Text(text))));
@@ -584,12 +594,7 @@ private Q_SLOTS:
         storePiece(2, Frm_S_Sanad::Builtin_Piece(2) + QStringLiteral(" HAVING SUM(S_Takhlie.Price) > 30000"));
         Frm_S_Sanad f;
         twoDates(&f);
-        Hooks::MsgBox = [&](const QString &p, long, const QString &) {
-            msgs.prompts << p;
-            if (p == Ask_Send)
-                db->exec(emptying(9, 5, 25000, QStringLiteral("1403/01/10")));
-            return 6;
-        };
+        recordWhileAsked(emptying(9, 5, 25000, QStringLiteral("1403/01/10")));
         QVERIFY(review(f, [&](Frm_S_SSanad &r) {
             QCOMPARE(r.Debit(), 135000LL);
             r.cmdSave_Click();
@@ -612,12 +617,7 @@ private Q_SLOTS:
         Frm_S_Sanad f;
         twoDates(&f);
         const QString text = QStringLiteral("تخليه 'ويژه'); DROP TABLE e_qv_03.hesab; --");
-        Hooks::MsgBox = [&](const QString &p, long, const QString &) {
-            msgs.prompts << p;
-            if (p == Ask_Send)
-                db->exec(emptying(9, 4, 5000, QStringLiteral("1403/01/11")));
-            return 6;
-        };
+        recordWhileAsked(emptying(9, 4, 5000, QStringLiteral("1403/01/11")));
         QVERIFY(review(f, [&](Frm_S_SSanad &r) {
             r.Set_TxT_Text(2, text);
             r.cmdSave_Click();
