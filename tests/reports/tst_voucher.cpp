@@ -190,11 +190,8 @@ private Q_SLOTS:
         QString script = Read_Text(qEnvironmentVariable("CB_SOURCE_DIR") + QStringLiteral("/tests/support/e_qv_93.sql"));
         QVERIFY(!script.isEmpty());
         QVERIFY(db->exec(script.replace(QStringLiteral("e_qv_93"), QStringLiteral("e_qv_03"))));
-        // a password hash to keep, and a function of the edition that writes
-        QVERIFY(db->exec(QStringLiteral("UPDATE e_sumtara.puser SET ID_S = '%1';"
-                                        "CREATE FUNCTION e_dorvik.Mark_Setting() RETURNS boolean LANGUAGE sql AS "
-                                        "$$ UPDATE e_dorvik.s_setting SET SHarh_Sabt = 'x' WHERE ID_SH = 100 RETURNING true $$")
-                             .arg(Secret)));
+        // a password hash to keep
+        QVERIFY(db->exec(QStringLiteral("UPDATE e_sumtara.puser SET ID_S = '%1'").arg(Secret)));
         QVERIFY(db->exec(QStringLiteral(
             "INSERT INTO e_qv_03.hesab VALUES (1, '1001'), (2, '1002'), (3, '4001');"
             "INSERT INTO e_qv_03.h_sarfasl_h VALUES (10), (20);"
@@ -215,8 +212,12 @@ private Q_SLOTS:
 
     void init()
     {
+        // a function of the edition that writes (a restore leaves it out)
         QVERIFY(db->exec(emptyings() + QStringLiteral(";DELETE FROM e_dorvik.s_costume_msh;DELETE FROM e_qv_03.sanad_lines;"
-                                                       "DELETE FROM e_qv_03.sanad_calls")));
+                                                       "DELETE FROM e_qv_03.sanad_calls;"
+                                                       "CREATE OR REPLACE FUNCTION e_dorvik.Mark_Setting() RETURNS boolean "
+                                                       "LANGUAGE sql AS $$ UPDATE e_dorvik.s_setting SET SHarh_Sabt = 'x' "
+                                                       "WHERE ID_SH = 100 RETURNING true $$")));
         clearRecords();
         msgs.answer = 6;
         msgs.answers.clear();
@@ -588,10 +589,14 @@ private Q_SLOTS:
 
     // Sent with a site's piece: the hand-over takes the lines the piece gives
     // in the send's own snapshot (also an emptying recorded while the
-    // question was open), and the emptyings of the filter are archived.
+    // question was open), and the emptyings of the filter are archived. The
+    // station's view left behind holds those lines, not the piece (which
+    // would write when read outside a read-only transaction).
     void sitePieceSent()
     {
-        storePiece(2, Frm_S_Sanad::Builtin_Piece(2) + QStringLiteral(" HAVING SUM(S_Takhlie.Price) > 30000"));
+        storePiece(2, Frm_S_Sanad::Builtin_Piece(2)
+                          + QStringLiteral(" HAVING SUM(S_Takhlie.Price) > 30000 AND CASE WHEN "
+                                           "current_setting('transaction_read_only') = 'on' THEN true ELSE Mark_Setting() END"));
         Frm_S_Sanad f;
         twoDates(&f);
         recordWhileAsked(emptying(9, 5, 25000, QStringLiteral("1403/01/10")));
@@ -605,6 +610,8 @@ private Q_SLOTS:
         QCOMPARE(scalar(QStringLiteral("SELECT sum(Bed)::bigint || '/' || sum(Bes)::bigint FROM e_qv_03.sanad_lines")).toString(),
                  QStringLiteral("180000/180000"));
         QCOMPARE(states().join(' '), QStringLiteral("1:3 2:3 3:3 4:3 5:3 6:0 7:3 8:1 9:3"));
+        QCOMPARE(MDL_Find_Data(Con_H, QStringLiteral("SELECT sum(Bed)::bigint FROM V_tmp_sanad12")).toLongLong(), 180000LL);
+        QCOMPARE(scalar(QStringLiteral("SELECT SHarh_Sabt FROM e_dorvik.s_setting WHERE ID_SH = 100")).toString(), Sharh);
     }
 
     // Send: the year's two digits as they are, voucher number 0 and a text
