@@ -209,7 +209,9 @@ bool Frm_S_Sanad::S_Data()
     const Sql_Clause query = !site.isEmpty() ? Voucher_Query(pieces, filter) : Lines_Query(filter);
     const QString voucher = Filter_Inline(query.sql, query.binds);
     // The view holds the lines the site's pieces gave, not the pieces: what
-    // reads it later runs nothing of theirs.
+    // reads it later runs nothing of theirs. Unlike the built-in query's
+    // view it does not follow later changes of the emptyings; the send
+    // reads the pieces again in its own snapshot and remakes it.
     QString select = voucher;
     QSqlError err;
     if (!site.isEmpty() && !Site_Lines(voucher, &select, &err)) {
