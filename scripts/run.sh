@@ -25,6 +25,7 @@ PORT="${CB_PG_PORT:-54329}"
 SOCK="$HOME_DIR/pgsock"
 APPROLE=charitybox
 RESTOREROLE=charitybox_restore
+READROLE=charitybox_reader
 if [ "$(id -u)" -eq 0 ]; then DBUSER=postgres; else DBUSER="$(id -un)"; fi
 asdb() { if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi; }
 
@@ -59,6 +60,10 @@ if [ -d "$CLUSTER" ] || [ ! -f "$HOME_DIR/Setting.Inf" ]; then
   has_role "$APPROLE" || psql_local -d postgres -c "CREATE ROLE $APPROLE LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE" >/dev/null
   has_role "$RESTOREROLE" || psql_local -d postgres -c "CREATE ROLE $RESTOREROLE LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOINHERIT" >/dev/null
   psql_local -d postgres -c "GRANT $RESTOREROLE TO $APPROLE" >/dev/null
+  # A site's stored SQL pieces are read under a third role, which the
+  # program lets read the edition's tables only.
+  has_role "$READROLE" || psql_local -d postgres -c "CREATE ROLE $READROLE NOLOGIN NOINHERIT" >/dev/null
+  psql_local -d postgres -c "GRANT $READROLE TO $APPROLE" >/dev/null
   if [ "$(psql_local -d postgres -c "SELECT count(*) FROM pg_database WHERE datname = 'pardel'")" = 0 ]; then
     psql_local -d postgres -c "CREATE DATABASE pardel OWNER $APPROLE ENCODING 'UTF8' TEMPLATE template0" >/dev/null
   fi

@@ -3,6 +3,7 @@
 #include "core/edition.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/storedsql.h"
 #include "reports/frm_s_ssanad.h"
 #include "ui/modal.h"
 #include <QCheckBox>
@@ -67,6 +68,19 @@ const char *const One_Pass_Tail =
     "S.Code_H, 50, NULL, NULL, 0 "
     "FROM E INNER JOIN S_Setting S ON E.ID_SH = S.ID_SH "
     "GROUP BY E.Date_T, S.Code_H, S.Code_SF, S.Code_Pr, S.Code_Hz, S.Sharh_Sabt";
+
+// The columns of a voucher line, in the query's order, and the types the
+// lines read from a site's pieces are given.
+const char *const Line_Columns[][2] = {{"Code_Hz", "text"},   {"Code_Pr", "text"}, {"sharh", "text"},   {"bes", "numeric"},
+                                       {"Bed", "numeric"},    {"Code_SF", "text"}, {"Code_H", "text"},  {"Source", "integer"},
+                                       {"Mach", "text"},      {"ID_SA", "text"},   {"Radif", "integer"}};
+
+// The site's pieces cannot be read: the role they are read under is not
+// ready (`problem` says what the administrator must do).
+QString Msg_Reader(const QString &numbers, const QString &problem)
+{
+    return QStringLiteral("قطعه شماره %1 سند حسابداري (S_Costume_MSH) اجرا نشد:\n").arg(numbers) + problem;
+}
 
 QString Msg_Piece(const QString &number)
 {
@@ -136,23 +150,34 @@ Sql_Clause Frm_S_Sanad::Lines_Query(const Sql_Clause &filter)
     return {QString::fromUtf8(One_Pass_Head) + filter.sql + QString::fromUtf8(One_Pass_Tail), filter.binds};
 }
 
+bool Frm_S_Sanad::Site_Lines(const QString &voucher, QString *select, QSqlError *err)
+{
+    QStringList names, typed;
+    for (const auto &c : Line_Columns) {
+        names << QString::fromLatin1(c[0]);
+        typed << QString::fromLatin1(c[0]) + QLatin1Char(' ') + QString::fromLatin1(c[1]);
+    }
+    QString json;
+    if (!Stored_Sql::Read(Con_H, voucher, names, &json, err))
+        return false;
+    *select = QStringLiteral("SELECT * FROM json_to_recordset(") + Sql_Text(json) + QStringLiteral("::json) AS V(")
+              + typed.join(QStringLiteral(", ")) + QLatin1Char(')');
+    // values that do not fit a line's column are refused here
+    Recordset rs;
+    return Recordset_Open(rs, Con_H, QStringLiteral("SELECT count(*) FROM (") + *select + QStringLiteral(") AS V"), 0, {}, err);
+}
+
 bool Frm_S_Sanad::Piece_Reads(int number, const QString &text, const Sql_Clause &filter)
 {
-    // The piece among the built-in ones, read whole in a read-only
-    // transaction: one statement that only reads, or refused by name.
+    // The piece among the built-in ones, read whole as a site's pieces are:
+    // one statement that only reads the edition's tables, or refused by name.
     QStringList pieces;
     for (int i = 1; i <= 4; ++i)
         pieces << (i == number ? text : Builtin_Piece(i));
     const Sql_Clause q = Voucher_Query(pieces, filter);
-    const QString sql = QStringLiteral("SELECT count(*) FROM (") + Filter_Inline(q.sql, q.binds) + QStringLiteral(") AS V");
+    QString lines;
     QSqlError err;
-    bool ok = Db_One_Statement(Con_H, sql, &err);
-    if (ok) {
-        Transaction_Guard g(Con_H);
-        Recordset rs;
-        ok = g.ok() && MDL_Command_Recordset(Con_H, QStringLiteral("SET TRANSACTION READ ONLY"), false)
-             && Recordset_Open(rs, Con_H, sql, 0, {}, &err);
-    }
+    const bool ok = Site_Lines(Filter_Inline(q.sql, q.binds), &lines, &err);
     if (!ok)
         Mdl_MsgBox(Msg_Piece(QString::number(number)) + QLatin1Char('\n') + err.databaseText(), 0, windowTitle());
     return ok;
@@ -171,13 +196,29 @@ bool Frm_S_Sanad::S_Data()
         return false;
     // Only collected emptyings: pending turns and archived ones stay out.
     const Sql_Clause filter{QStringLiteral(" Where S_Takhlie.BGN = 1 ") + c.where.sql, c.where.binds};
+    // A site's pieces are read only under the role that reads the edition's
+    // tables, never with the program's rights: without it they are refused.
+    QString problem;
+    if (!site.isEmpty() && !Stored_Sql::Prepare(Con_H, &problem)) {
+        Mdl_MsgBox(Msg_Reader(site.join(QStringLiteral("، ")), problem), 0, windowTitle());
+        return false;
+    }
     for (const QString &i : site)
         if (!Piece_Reads(i.toInt(), pieces[i.toInt() - 1], filter))
             return false;
     const Sql_Clause query = !site.isEmpty() ? Voucher_Query(pieces, filter) : Lines_Query(filter);
-    const QString select = Filter_Inline(query.sql, query.binds);
-    const QString create = QStringLiteral("CREATE TEMP VIEW ") + View_Name() + QStringLiteral(" AS ") + select;
+    const QString voucher = Filter_Inline(query.sql, query.binds);
+    // The view holds the lines the site's pieces gave, not the pieces: what
+    // reads it later runs nothing of theirs. Unlike the built-in query's
+    // view it does not follow later changes of the emptyings; the send
+    // reads the pieces again in its own snapshot and remakes it.
+    QString select = voucher;
     QSqlError err;
+    if (!site.isEmpty() && !Site_Lines(voucher, &select, &err)) {
+        Mdl_MsgBox(Msg_Piece(site.join(QStringLiteral("، "))) + QLatin1Char('\n') + err.databaseText(), 0, windowTitle());
+        return false;
+    }
+    const QString create = QStringLiteral("CREATE TEMP VIEW ") + View_Name() + QStringLiteral(" AS ") + select;
     if (!Db_One_Statement(Con_H, create, &err)) {
         Mdl_MsgBox(Msg_Piece(site.join(QStringLiteral("، "))) + QLatin1Char('\n') + err.databaseText(), 0, windowTitle());
         return false;
@@ -185,7 +226,7 @@ bool Frm_S_Sanad::S_Data()
     MDL_Command_Recordset(Con_H, Filter_Drop_View_Sql(View_Name()), false);
     if (!MDL_Command_Recordset(Con_H, create, true))
         return false;
-    Frm_S_SSanad review(select, filter, this);
+    Frm_S_SSanad review(voucher, filter, !site.isEmpty(), this);
     Show_Modal(&review);
     return true;
 }

@@ -9,12 +9,15 @@
 // grouping, the credit select and its grouping. A site may replace any of
 // them whole with a row of S_Costume_MSH (ID_SCM 1 to 4, a non-empty
 // SQL_Column); the filter goes after each select as it is. A site's piece
-// must be one expression or clause that reads: it is tried in a read-only
-// transaction first, and the view is made as one statement. Without site
-// pieces the same lines are read in one pass over the emptyings.
+// must be one expression or clause that reads the edition's tables: the
+// pieces are read only under the stored SQL reading role (core/storedsql),
+// each tried first among the built-in ones, and the view then holds the
+// lines they gave, not the pieces. Without site pieces the same lines are
+// read in one pass over the emptyings, and the view is that query.
 #pragma once
 #include "reports/filter_rows.h"
 #include "ui/form.h"
+#include <QSqlError>
 
 class Frm_S_Sanad : public Form_Base
 {
@@ -36,6 +39,10 @@ public:
     static Sql_Clause Voucher_Query(const QStringList &pieces, const Sql_Clause &filter);
     // The lines of the built-in pieces, read in one pass over the emptyings.
     static Sql_Clause Lines_Query(const Sql_Clause &filter);
+    // The lines of a voucher query holding a site's pieces, read under the
+    // stored SQL reading role inside the current transaction (when there is
+    // one), as a select of those lines with their values written in.
+    static bool Site_Lines(const QString &voucher, QString *select, QSqlError *err);
 
 public Q_SLOTS:
     // Makes the view from the ticked rows and shows the review window over
@@ -46,7 +53,8 @@ public Q_SLOTS:
 
 private:
     // Whether a site's piece (number 1 to 4), among the built-in ones, is
-    // one statement that reads; refused with a message naming it otherwise.
+    // one statement that reads the edition's tables; refused with a message
+    // naming it otherwise.
     bool Piece_Reads(int number, const QString &text, const Sql_Clause &filter);
     Filter_Panel *panel_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/storedsql.h"
 #include "core/upgrade.h"
 #include "reports/frm_s_sanad.h"
 #include "ui/mdlmsh.h"
@@ -103,8 +104,8 @@ QColor Frm_S_SSanad::Credit_Colour()
     return Vb_Color(0xC0);
 }
 
-Frm_S_SSanad::Frm_S_SSanad(const QString &sqlSanad, const Sql_Clause &sqlBGN, QWidget *parent)
-    : Form_Base(parent), SqlSanad(sqlSanad), SqlBGN(sqlBGN)
+Frm_S_SSanad::Frm_S_SSanad(const QString &sqlSanad, const Sql_Clause &sqlBGN, bool sitePieces, QWidget *parent)
+    : Form_Base(parent), SqlSanad(sqlSanad), SqlBGN(sqlBGN), Site_Pieces(sitePieces)
 {
     setObjectName(QStringLiteral("Frm_S_SSanad"));
     setWindowTitle(Caption);
@@ -244,14 +245,15 @@ void Frm_S_SSanad::Read_Lines(Seen_Emptyings *seen)
     // The lines (and, for the archive, the emptyings behind them) are read
     // at one moment, in a transaction that cannot write: the query holds a
     // site's own pieces. It runs only as one statement.
-    const QString grid = Grid_Sql(SqlSanad);
-    bool ok = false;
-    {
+    bool ok = Site_Pieces_Ready();
+    if (ok) {
         Transaction_Guard g(Con_H);
         QSqlError err;
+        QString lines = SqlSanad;
         ok = g.ok() && Run(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"))
-             && Db_One_Statement(Con_H, grid, &err)
-             && MDL_MSH_Fill(msh_, Con_H, grid, true, Col_Bed, Col_Bes, 2, true)
+             && (!Site_Pieces || Frm_S_Sanad::Site_Lines(SqlSanad, &lines, &err))
+             && Db_One_Statement(Con_H, Grid_Sql(lines), &err)
+             && MDL_MSH_Fill(msh_, Con_H, Grid_Sql(lines), true, Col_Bed, Col_Bes, 2, true)
              && (!seen || Read_Seen(*seen)) && g.Commit();
         if (err.type() != QSqlError::NoError)
             Mdl_Error(this, ERR_DB_COMMAND, err.databaseText(), QStringLiteral("SMA"));
@@ -272,6 +274,15 @@ void Frm_S_SSanad::Read_Lines(Seen_Emptyings *seen)
     Show_Jame();
     if (year_->isVisible())
         Ctl_Focus(year_);
+}
+
+bool Frm_S_SSanad::Site_Pieces_Ready()
+{
+    QString problem;
+    if (!Site_Pieces || Stored_Sql::Prepare(Con_H, &problem))
+        return true;
+    Mdl_MsgBox(problem, 0, windowTitle());
+    return false;
 }
 
 void Frm_S_SSanad::Show_Jame()
@@ -323,8 +334,8 @@ bool Frm_S_SSanad::S_Data()
     // One hand-over into a year at a time, from before this one's reading
     // begins: a second station then reads the emptyings the first has
     // archived, and never posts them again.
-    const QVariantList lock{QStringLiteral("send_sanad e_qv_") + year};
-    if (!Run(QStringLiteral("SELECT pg_advisory_lock(hashtext(?))"), lock))
+    const QString lock = QStringLiteral("send_sanad e_qv_") + year;
+    if (!Site_Pieces_Ready() || !Run(QStringLiteral("SELECT pg_advisory_lock(hashtext(?))"), {lock}))
         return false;
     // One snapshot for all: what would not reach the accounting side is
     // looked for, the voucher handed over, and exactly the emptyings behind
@@ -333,14 +344,17 @@ bool Frm_S_SSanad::S_Data()
     bool ok = false;
     {
         Transaction_Guard g(Con_H);
-        // The station's view is made again from the lines shown (a new link
-        // has lost it), as one statement.
-        const QString view = QStringLiteral("CREATE OR REPLACE TEMP VIEW ") + Frm_S_Sanad::View_Name()
-                             + QStringLiteral(" AS ") + SqlSanad;
+        // The station's view is made again (a new link has lost it), as one
+        // statement: a site's pieces are read in this snapshot and the view
+        // holds the lines they gave.
         QSqlError err;
+        QString lines = SqlSanad;
         ok = g.ok() && Run(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"))
-             && Dropped_Lines(year, false, &refusal) && refusal.isEmpty() && Db_One_Statement(Con_H, view, &err)
-             && Run(view) && Run(send);
+             && Dropped_Lines(year, false, &refusal) && refusal.isEmpty()
+             && (!Site_Pieces || Frm_S_Sanad::Site_Lines(SqlSanad, &lines, &err));
+        const QString view = QStringLiteral("CREATE OR REPLACE TEMP VIEW ") + Frm_S_Sanad::View_Name()
+                             + QStringLiteral(" AS ") + lines;
+        ok = ok && Db_One_Statement(Con_H, view, &err) && Run(view) && Run(send);
         if (err.type() != QSqlError::NoError)
             Mdl_Error(this, ERR_DB_COMMAND, err.databaseText(), QStringLiteral("S_Data"));
         // Lines another station has posted meanwhile are gone: with none
@@ -357,7 +371,15 @@ bool Frm_S_SSanad::S_Data()
         }
         ok = ok && Run(QStringLiteral("UPDATE S_Takhlie SET BGN = 3") + Behind_Lines(SqlBGN), SqlBGN.binds) && g.Commit();
     }
-    MDL_Command_Recordset(Con_H, QStringLiteral("SELECT pg_advisory_unlock(hashtext(?))"), false, lock);
+    // Let go however often it is held.
+    MDL_Command_Recordset(Con_H,
+                          QStringLiteral("DO $$ DECLARE k bigint := hashtext(%1); BEGIN "
+                                         "WHILE EXISTS (SELECT 1 FROM pg_locks WHERE locktype = 'advisory' AND objsubid = 1 "
+                                         "  AND pid = pg_backend_pid() AND mode = 'ExclusiveLock' "
+                                         "  AND ((classid::bigint << 32) | objid::bigint) = k) "
+                                         "  AND pg_advisory_unlock(k) LOOP END LOOP; END $$")
+                              .arg(Sql_Text(lock)),
+                          false);
     if (!refusal.isEmpty())
         Mdl_MsgBox(Msg_Not_Sent + QLatin1Char('\n') + refusal, 0, windowTitle());
     if (!ok)

@@ -10,7 +10,9 @@
 // archives, without sending, the emptyings of the lines as last shown.
 //
 // The lines are read only in transactions that cannot write, and the
-// query only as one statement: it holds a site's own pieces.
+// query only as one statement. When it holds a site's own pieces it is read
+// only under the stored SQL reading role, and what the hand-over reads is
+// the lines it gave there.
 #pragma once
 #include "reports/filter_rows.h"
 #include "ui/form.h"
@@ -26,12 +28,14 @@ class Frm_S_SSanad : public Form_Base
 public:
     // sqlSanad: the voucher query, values written in; sqlBGN: the filter
     // (" Where S_Takhlie.BGN = 1 ...") that selects its emptyings in a
-    // statement on S_Takhlie alone, with its values.
-    Frm_S_SSanad(const QString &sqlSanad, const Sql_Clause &sqlBGN, QWidget *parent = nullptr);
+    // statement on S_Takhlie alone, with its values; sitePieces: the
+    // voucher query holds a site's own pieces.
+    Frm_S_SSanad(const QString &sqlSanad, const Sql_Clause &sqlBGN, bool sitePieces = false, QWidget *parent = nullptr);
     ~Frm_S_SSanad() override;
 
     const QString SqlSanad;
     const Sql_Clause SqlBGN;
+    const bool Site_Pieces;
 
     QTableView *Grid() const { return msh_; }
     // The totals as whole amounts, and debit minus credit.
@@ -70,6 +74,9 @@ private:
     };
     void Look();
     int Lines() const;
+    // Without a site's pieces, or with the role they are read under ready;
+    // otherwise says what is wrong.
+    bool Site_Pieces_Ready();
     // SMA, and the emptyings behind the lines read at the same moment.
     void Read_Lines(Seen_Emptyings *seen);
     // The emptyings behind the lines (those up to the id `upTo`, when given).

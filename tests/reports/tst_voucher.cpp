@@ -9,8 +9,10 @@
 #include "core/edition.h"
 #include "core/globals.h"
 #include "core/hooks.h"
+#include "core/storedsql.h"
 #include "reports/frm_s_sanad.h"
 #include "reports/frm_s_ssanad.h"
+#include "shell/backup.h"
 #include "support/boxfigures.h"
 #include "support/dbfixture.h"
 #include "support/filterinput.h"
@@ -41,7 +43,19 @@ QString Msg_Piece(int n)
     return QStringLiteral("قطعه شماره %1 سند حسابداري (S_Costume_MSH) پذيرفته نشد: هر قطعه بايد يك عبارت باشد و فقط "
                           "اطلاعات را بخواند").arg(n);
 }
+QString Msg_Reader(const QString &numbers)
+{
+    return QStringLiteral("قطعه شماره %1 سند حسابداري (S_Costume_MSH) اجرا نشد:\n").arg(numbers);
+}
 const QString Sharh = QStringLiteral("درآمد صندوق");
+const QString Secret = QStringLiteral("hash-of-the-admin-password");
+// The built-in debit select with its description replaced by `sharh`.
+QString Debit_Piece(const QString &sharh)
+{
+    QString p = Frm_S_Sanad::Builtin_Piece(1);
+    p.replace(QStringLiteral("S_Setting.Sharh_Sabt || ' ' || S_Takhlie.Date_T AS sharh"), sharh + QStringLiteral(" AS sharh"));
+    return p;
+}
 } // namespace
 
 class TestVoucher : public QObject, DbFixture
@@ -81,6 +95,44 @@ class TestVoucher : public QObject, DbFixture
         return column(QStringLiteral("SELECT ID_S_T || ':' || BGN FROM e_dorvik.s_takhlie ORDER BY ID_S_T"));
     }
     int calls() const { return scalar(QStringLiteral("SELECT count(*) FROM e_qv_03.sanad_calls")).toInt(); }
+    // Every sequence's value and every table's rows of the program's
+    // databases, as one text.
+    QString everything() const
+    {
+        return scalar(QStringLiteral(
+                          "SELECT string_agg(x, E'\\n' ORDER BY x) FROM ("
+                          " SELECT schemaname || '.' || sequencename || '=' || coalesce(last_value::text, '-') AS x"
+                          "  FROM pg_sequences WHERE schemaname IN ('e_dorvik', 'e_sumtara', 'e_qv_03')"
+                          " UNION ALL SELECT n.nspname || '.' || c.relname || ':' || md5(query_to_xml(format("
+                          "  'SELECT * FROM %I.%I t ORDER BY t::text', n.nspname, c.relname), true, false, '')::text)"
+                          "  FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace"
+                          "  WHERE c.relkind = 'r' AND n.nspname IN ('e_dorvik', 'e_sumtara', 'e_qv_03')) s"))
+            .toString();
+    }
+    // Every text of the grid's cells.
+    static QString gridText(Frm_S_SSanad &r)
+    {
+        const QAbstractItemModel *m = r.Grid()->model();
+        QStringList out;
+        for (int row = 0; row < m->rowCount(); ++row)
+            for (int c = 0; c < m->columnCount(); ++c)
+                out << m->data(m->index(row, c)).toString();
+        return out.join(QLatin1Char('|'));
+    }
+    // Every question answered Yes; `sql` runs while the send is asked.
+    void recordWhileAsked(const QString &sql)
+    {
+        Hooks::MsgBox = [this, sql](const QString &p, long, const QString &) {
+            msgs.prompts << p;
+            if (p == Ask_Send)
+                db->exec(sql);
+            return 6;
+        };
+    }
+    void storePiece(int piece, const QString &text)
+    {
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO e_dorvik.s_costume_msh VALUES (%1, 'S_Takhlie', %2)").arg(piece).arg(Sql_Text(text))));
+    }
 
     static void dates(QWidget *f, const QString &from, const QString &to)
     {
@@ -138,6 +190,8 @@ private Q_SLOTS:
         QString script = Read_Text(qEnvironmentVariable("CB_SOURCE_DIR") + QStringLiteral("/tests/support/e_qv_93.sql"));
         QVERIFY(!script.isEmpty());
         QVERIFY(db->exec(script.replace(QStringLiteral("e_qv_93"), QStringLiteral("e_qv_03"))));
+        // a password hash to keep
+        QVERIFY(db->exec(QStringLiteral("UPDATE e_sumtara.puser SET ID_S = '%1'").arg(Secret)));
         QVERIFY(db->exec(QStringLiteral(
             "INSERT INTO e_qv_03.hesab VALUES (1, '1001'), (2, '1002'), (3, '4001');"
             "INSERT INTO e_qv_03.h_sarfasl_h VALUES (10), (20);"
@@ -158,8 +212,12 @@ private Q_SLOTS:
 
     void init()
     {
+        // a function of the edition that writes (a restore leaves it out)
         QVERIFY(db->exec(emptyings() + QStringLiteral(";DELETE FROM e_dorvik.s_costume_msh;DELETE FROM e_qv_03.sanad_lines;"
-                                                       "DELETE FROM e_qv_03.sanad_calls")));
+                                                       "DELETE FROM e_qv_03.sanad_calls;"
+                                                       "CREATE OR REPLACE FUNCTION e_dorvik.Mark_Setting() RETURNS boolean "
+                                                       "LANGUAGE sql AS $$ UPDATE e_dorvik.s_setting SET SHarh_Sabt = 'x' "
+                                                       "WHERE ID_SH = 100 RETURNING true $$")));
         clearRecords();
         msgs.answer = 6;
         msgs.answers.clear();
@@ -330,6 +388,232 @@ private Q_SLOTS:
         QCOMPARE(scalar(QStringLiteral("SELECT SHarh_Sabt FROM e_dorvik.s_setting WHERE ID_SH = 100")).toString(), Sharh);
     }
 
+    // A site's pieces run with none of the program's rights: one that reads
+    // another database (the users' password hashes), sets a sequence or
+    // calls a function that writes is refused by its number; one that does
+    // so only outside a read-only transaction gives plain lines, and the
+    // station's view that the hand-over reads holds those lines, not the
+    // piece; session locks and settings it takes are let go. No row or
+    // sequence changes anywhere, and no line shows the hash.
+    void foreignPieces_data()
+    {
+        QTest::addColumn<int>("piece");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<qint64>("debit");
+        const QString whenWriting = QStringLiteral("CASE WHEN current_setting('transaction_read_only') = 'on' THEN %1 ELSE %2 END");
+        const QString hashes = QStringLiteral("(SELECT string_agg(ID_S, ',') FROM e_sumtara.PUser)");
+        const QString setval = QStringLiteral("setval(pg_get_serial_sequence('e_sumtara.puser', 'id_u'), 32000) > 0");
+        const QString debitGroups = Frm_S_Sanad::Builtin_Piece(2) + QStringLiteral(" HAVING ");
+        const QString creditGroups = Frm_S_Sanad::Builtin_Piece(4) + QStringLiteral(" HAVING ");
+        const QString sharh = QStringLiteral("S_Setting.Sharh_Sabt || ' ' || S_Takhlie.Date_T");
+        QTest::newRow("reads the users") << 1 << Debit_Piece(hashes) << true << qint64(0);
+        QTest::newRow("reads the users when it may write") << 1 << Debit_Piece(whenWriting.arg(sharh, hashes)) << true << qint64(0);
+        QTest::newRow("sets a sequence") << 2 << debitGroups + setval << true << qint64(0);
+        QTest::newRow("sets a sequence when it may write")
+            << 2 << debitGroups + whenWriting.arg(QStringLiteral("true"), setval) << false << qint64(155000);
+        QTest::newRow("calls a writing function") << 4 << creditGroups + QStringLiteral("Mark_Setting()") << true << qint64(0);
+        QTest::newRow("calls a writing function when it may write")
+            << 4 << creditGroups + whenWriting.arg(QStringLiteral("true"), QStringLiteral("Mark_Setting()")) << false
+            << qint64(155000);
+        QTest::newRow("takes a session lock")
+            << 2 << debitGroups + QStringLiteral("pg_try_advisory_lock(hashtext('charitybox upgrade'))") << false
+            << qint64(155000);
+        QTest::newRow("changes a session setting")
+            << 2 << debitGroups + QStringLiteral("set_config('search_path', 'e_sumtara, public', false) IS NOT NULL") << false
+            << qint64(155000);
+        QTest::newRow("harmless") << 2 << debitGroups + QStringLiteral("SUM(S_Takhlie.Price) > 30000") << false
+                                  << qint64(135000);
+    }
+    void foreignPieces()
+    {
+        QFETCH(int, piece);
+        QFETCH(QString, text);
+        QFETCH(bool, refused);
+        QFETCH(qint64, debit);
+        storePiece(piece, text);
+        const QString before = everything();
+        const QString path = MDL_Find_Data(Con_H, QStringLiteral("SELECT current_setting('search_path')")).toString();
+        Frm_S_Sanad f;
+        twoDates(&f);
+        QString shown;
+        const bool opened = review(f, [&](Frm_S_SSanad &r) {
+            QCOMPARE(r.Debit(), debit);
+            QCOMPARE(r.Credit(), 155000LL);
+            shown = gridText(r);
+            r.cmdRefresh_Click();
+            QCOMPARE(r.Debit(), debit);
+        });
+        QCOMPARE(opened, !refused);
+        if (refused) {
+            QCOMPARE(msgs.prompts.size(), 1);
+            QVERIFY2(msgs.prompts[0].startsWith(Msg_Piece(piece)), qPrintable(msgs.prompts[0]));
+        } else {
+            QCOMPARE(msgs.prompts, QStringList());
+            QVERIFY(shown.contains(Sharh));
+            // what the hand-over reads: the lines, not the piece
+            QCOMPARE(MDL_Find_Data(Con_H, QStringLiteral("SELECT sum(Bed)::bigint || '/' || sum(bes)::bigint || '/' || "
+                                                         "string_agg(sharh, ',') FROM V_tmp_sanad12"))
+                         .toString()
+                         .section(QLatin1Char('/'), 0, 1),
+                     QStringLiteral("%1/155000").arg(debit));
+            QVERIFY(!MDL_Find_Data(Con_H, QStringLiteral("SELECT string_agg(sharh, ',') FROM V_tmp_sanad12")).toString().contains(Secret));
+        }
+        QVERIFY(!shown.contains(Secret));
+        QCOMPARE(errorWindows, 0);
+        QCOMPARE(everything(), before);
+        QCOMPARE(MDL_Find_Data(Con_H, QStringLiteral("SELECT current_setting('search_path')")).toString(), path);
+        QCOMPARE(MDL_Find_Data(Con_H, QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' "
+                                                     "AND pid = pg_backend_pid()"))
+                     .toInt(),
+                 0);
+    }
+
+    // The role the pieces are read under, not ready: missing, and the
+    // program's login may not make roles (the administrator is told what to
+    // run); reading more than the edition's tables (named). Nothing of the
+    // pieces runs. A direct grant on one of the edition's sequences is taken
+    // back, and the pieces are read.
+    void readerNotReady_data()
+    {
+        QTest::addColumn<QString>("setUp");
+        QTest::addColumn<QString>("tearDown");
+        QTest::addColumn<QString>("problem");   // empty: read
+        QTest::newRow("missing, no right to make it")
+            << QStringLiteral("CREATE ROLE %L; GRANT USAGE ON SCHEMA e_dorvik TO %L; "
+                              "GRANT SELECT ON ALL TABLES IN SCHEMA e_dorvik TO %L")
+            << QStringLiteral("DROP OWNED BY %L; DROP ROLE %L")
+            << QStringLiteral("نقش %L_reader كه قطعه هاي SQL ذخيره شده فقط با آن خوانده مي شوند آماده نيست. مدير سرور "
+                              "بانك اطلاعاتي بايد اين دستورها را اجرا كند:\nCREATE ROLE %L_reader NOLOGIN NOINHERIT;\n"
+                              "GRANT %L_reader TO %L;");
+        QTest::newRow("reads the main database")
+            << QStringLiteral("GRANT USAGE ON SCHEMA e_sumtara TO %R; GRANT SELECT (ID_S) ON e_sumtara.puser TO %R")
+            << QStringLiteral("REVOKE ALL ON e_sumtara.puser FROM %R; REVOKE USAGE ON SCHEMA e_sumtara FROM %R")
+            << QStringLiteral("نقش %R كه قطعه هاي SQL ذخيره شده با آن خوانده مي شوند بيش از جدولهاي همين بانك اطلاعاتي را مي "
+                              "خواند: e_sumtara.puser\nمدير سرور بانك اطلاعاتي بايد اين دسترسيها را از آن بگيرد.");
+        QTest::newRow("may call a definer's function")
+            << QStringLiteral("CREATE FUNCTION e_dorvik.peek() RETURNS text LANGUAGE sql SECURITY DEFINER AS "
+                              "$$ SELECT string_agg(ID_S, ',') FROM e_sumtara.puser $$")
+            << QStringLiteral("DROP FUNCTION e_dorvik.peek()")
+            << QStringLiteral("نقش %R كه قطعه هاي SQL ذخيره شده با آن خوانده مي شوند بيش از جدولهاي همين بانك اطلاعاتي را مي "
+                              "خواند: e_dorvik.peek()\nمدير سرور بانك اطلاعاتي بايد اين دسترسيها را از آن بگيرد.");
+        QTest::newRow("an edition sequence granted")
+            << QStringLiteral("GRANT SELECT ON SEQUENCE e_dorvik.s_takhlie_id_s_t_seq TO %R") << QString() << QString();
+    }
+    void readerNotReady()
+    {
+        QFETCH(QString, setUp);
+        QFETCH(QString, tearDown);
+        QFETCH(QString, problem);
+        const QString name = db->databaseName(), reader = Stored_Sql::Reader_Role(Con_H);
+        storePiece(1, Debit_Piece(QStringLiteral("(SELECT string_agg(ID_S, ',') FROM e_sumtara.PUser)")));
+        storePiece(2, Frm_S_Sanad::Builtin_Piece(2) + QStringLiteral(" HAVING SUM(S_Takhlie.Price) > 30000"));
+        if (problem.isEmpty())
+            QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.s_costume_msh WHERE ID_SCM = 1")));
+        const auto fill = [&](QString t) {
+            return t.replace(QStringLiteral("%L"), name + QStringLiteral("_login")).replace(QStringLiteral("%R"), reader);
+        };
+        QVERIFY(db->exec(fill(setUp)));
+        const bool asLogin = setUp.contains(QStringLiteral("%L"));
+        if (asLogin)
+            QVERIFY(MDL_Command_Recordset(Con_H, fill(QStringLiteral("SET SESSION AUTHORIZATION %L")), true));
+        const QString before = everything();
+        Frm_S_Sanad f;
+        twoDates(&f);
+        const bool opened = review(f, [&](Frm_S_SSanad &r) { QCOMPARE(r.Debit(), 135000LL); });
+        if (asLogin)
+            QVERIFY(MDL_Command_Recordset(Con_H, QStringLiteral("RESET SESSION AUTHORIZATION"), true));
+        if (!tearDown.isEmpty())
+            QVERIFY(db->exec(fill(tearDown)));
+        QCOMPARE(errorWindows, 0);
+        QCOMPARE(everything(), before);
+        if (problem.isEmpty()) {
+            QVERIFY(opened);
+            QCOMPARE(msgs.prompts, QStringList());
+            QVERIFY(!scalar(QStringLiteral("SELECT has_sequence_privilege('%1', 'e_dorvik.s_takhlie_id_s_t_seq', 'SELECT')")
+                                .arg(reader))
+                         .toBool());
+        } else {
+            QVERIFY(!opened);
+            QCOMPARE(msgs.prompts, QStringList{Msg_Reader(QStringLiteral("1، 2")) + fill(problem)});
+        }
+    }
+
+    // Pieces brought by a restored backup: the restored edition's tables are
+    // given to the reading role again, a harmless piece gives its lines and
+    // one that reads another database is refused.
+    void restoredPieces()
+    {
+        QVERIFY(db->writeRestoreLogin());
+        storePiece(1, Debit_Piece(QStringLiteral("(SELECT string_agg(ID_S, ',') FROM e_sumtara.PUser)")));
+        storePiece(2, Frm_S_Sanad::Builtin_Piece(2) + QStringLiteral(" HAVING SUM(S_Takhlie.Price) > 30000"));
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("E_Dorvik.BAK"));
+        const Backup_Outcome backup = Backup_Database(QStringLiteral("E_Dorvik"), file);
+        QVERIFY2(backup.ok(), qPrintable(backup.detail));
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.s_costume_msh")));
+        {
+            Frm_S_Sanad f;
+            twoDates(&f);
+            QVERIFY(review(f, [&](Frm_S_SSanad &r) { QCOMPARE(r.Debit(), 155000LL); }));
+        }
+        Schema_Restore restore(QStringLiteral("E_Dorvik"), file);
+        QVERIFY(restore.Prepare().ok());
+        const Backup_Outcome o = restore.Apply();
+        QVERIFY2(o.ok(), qPrintable(o.detail));
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.s_costume_msh")).toInt(), 2);
+        QString before = everything();
+        {
+            Frm_S_Sanad f;
+            twoDates(&f);
+            QVERIFY(!review(f, [](Frm_S_SSanad &) { QFAIL("the review window opened"); }));
+            QCOMPARE(msgs.prompts.size(), 1);
+            QVERIFY(msgs.prompts[0].startsWith(Msg_Piece(1)));
+        }
+        QCOMPARE(everything(), before);
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.s_costume_msh WHERE ID_SCM = 1")));
+        before = everything();
+        msgs.clear();
+        {
+            Frm_S_Sanad f;
+            twoDates(&f);
+            QVERIFY(review(f, [&](Frm_S_SSanad &r) {
+                QCOMPARE(r.Debit(), 135000LL);
+                QVERIFY(!gridText(r).contains(Secret));
+            }));
+        }
+        QCOMPARE(msgs.prompts, QStringList());
+        QCOMPARE(errorWindows, 0);
+        QCOMPARE(everything(), before);
+    }
+
+    // Sent with a site's piece: the hand-over takes the lines the piece gives
+    // in the send's own snapshot (also an emptying recorded while the
+    // question was open), and the emptyings of the filter are archived. The
+    // station's view left behind holds those lines, not the piece (which
+    // would write when read outside a read-only transaction).
+    void sitePieceSent()
+    {
+        storePiece(2, Frm_S_Sanad::Builtin_Piece(2)
+                          + QStringLiteral(" HAVING SUM(S_Takhlie.Price) > 30000 AND CASE WHEN "
+                                           "current_setting('transaction_read_only') = 'on' THEN true ELSE Mark_Setting() END"));
+        Frm_S_Sanad f;
+        twoDates(&f);
+        recordWhileAsked(emptying(9, 5, 25000, QStringLiteral("1403/01/10")));
+        QVERIFY(review(f, [&](Frm_S_SSanad &r) {
+            QCOMPARE(r.Debit(), 135000LL);
+            r.cmdSave_Click();
+            QCOMPARE(msgs.prompts, (QStringList{Ask_Difference, Ask_Send, Msg_Sent}));
+        }));
+        QCOMPARE(errorWindows, 0);
+        // collector 5 on the 10th now has 45000: its line passes the piece
+        QCOMPARE(scalar(QStringLiteral("SELECT sum(Bed)::bigint || '/' || sum(Bes)::bigint FROM e_qv_03.sanad_lines")).toString(),
+                 QStringLiteral("180000/180000"));
+        QCOMPARE(states().join(' '), QStringLiteral("1:3 2:3 3:3 4:3 5:3 6:0 7:3 8:1 9:3"));
+        QCOMPARE(MDL_Find_Data(Con_H, QStringLiteral("SELECT sum(Bed)::bigint FROM V_tmp_sanad12")).toLongLong(), 180000LL);
+        QCOMPARE(scalar(QStringLiteral("SELECT SHarh_Sabt FROM e_dorvik.s_setting WHERE ID_SH = 100")).toString(), Sharh);
+    }
+
     // Send: the year's two digits as they are, voucher number 0 and a text
     // with a quote reach the accounting database as values; its lines carry
     // known account ids; the emptyings sent, and only they, are archived in
@@ -340,12 +624,7 @@ private Q_SLOTS:
         Frm_S_Sanad f;
         twoDates(&f);
         const QString text = QStringLiteral("تخليه 'ويژه'); DROP TABLE e_qv_03.hesab; --");
-        Hooks::MsgBox = [&](const QString &p, long, const QString &) {
-            msgs.prompts << p;
-            if (p == Ask_Send)
-                db->exec(emptying(9, 4, 5000, QStringLiteral("1403/01/11")));
-            return 6;
-        };
+        recordWhileAsked(emptying(9, 4, 5000, QStringLiteral("1403/01/11")));
         QVERIFY(review(f, [&](Frm_S_SSanad &r) {
             r.Set_TxT_Text(2, text);
             r.cmdSave_Click();

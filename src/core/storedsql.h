@@ -1,0 +1,33 @@
+// SQL text a site keeps in settings rows (its own pieces of a query) is
+// data from outside: it never runs with the program's rights. It runs as
+// one statement under a role of its own, "<login>_reader", which may read
+// the tables of the connection's schema and nothing else: no other schema,
+// no sequence, no view. The reading goes through a function of that role
+// (so the text cannot switch roles back), in a read-only state inside a
+// savepoint that is undone afterwards (settings and notices it made are
+// gone), and session locks it took are let go. Only the rows it gave come
+// back, as JSON.
+#pragma once
+#include "core/database.h"
+#include <QStringList>
+
+namespace Stored_Sql {
+
+// The reading role of the connection's login.
+QString Reader_Role(DbConn &c);
+
+// Makes the reading role ready for the connection's schema: made when
+// missing (when the login may make roles), granted to the login, given
+// the schema's tables to read (the login owns them) and nothing more of
+// the schema. True when ready; otherwise `problem` says, in the program's
+// words, what is wrong and what the server's administrator must do.
+bool Prepare(DbConn &c, QString *problem);
+
+// The rows of `select` (one statement that reads) under the reading role,
+// as a JSON array of objects whose keys are `columns`, given in order to
+// the select's columns ("[]" for no row). Runs inside the current
+// transaction when there is one (its snapshot), else in one of its own.
+// False with the server's refusal in `err`. Prepare first.
+bool Read(DbConn &c, const QString &select, const QStringList &columns, QString *json, QSqlError *err);
+
+} // namespace Stored_Sql
