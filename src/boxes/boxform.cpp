@@ -70,27 +70,29 @@ QString Register_Row_Sql(const QString &table, const QString &column)
 bool Register_Save(Form_Base *form, DbConn &c, const QString &table, const QString &column, qlonglong current,
                    qlonglong typed, bool writeCode, const std::function<void(Recordset &)> &fill)
 {
-    Code_Lock lock(c, table, column);
-    if (!lock.Held())
-        return false;
-    if (writeCode && typed != current && lock.Taken(typed, column, current)) {
-        lock.Rollback();
-        Mdl_MsgBox(Msg_Code_Taken, 0);
-        return false;
-    }
-    if (!form->Version_Hold([&lock] { lock.Rollback(); }))
-        return false;
-    const QString sql = Register_Row_Sql(table, column);
-    Recordset rs;
-    if (!MDL_Open_Recordset(rs, c, sql, 1, {current}))
-        return false;
-    if (rs.EOF_())
-        rs.AddNew();
-    fill(rs);
-    if (writeCode)
-        rs.setField(column, typed);
-    if (!MDL_Update_Recordset(rs, 0))
-        return false;
-    form->Version_Written(c, sql, {writeCode ? typed : current});
-    return lock.Commit();
+    return form->Save_Record(c, [&] {
+        Code_Lock lock(c, table, column);
+        if (!lock.Held())
+            return false;
+        if (writeCode && typed != current && lock.Taken(typed, column, current)) {
+            lock.Rollback();
+            Mdl_MsgBox(Msg_Code_Taken, 0);
+            return false;
+        }
+        if (!form->Version_Hold([&lock] { lock.Rollback(); }))
+            return false;
+        const QString sql = Register_Row_Sql(table, column);
+        Recordset rs;
+        if (!MDL_Open_Recordset(rs, c, sql, 1, {current}))
+            return false;
+        if (rs.EOF_())
+            rs.AddNew();
+        fill(rs);
+        if (writeCode)
+            rs.setField(column, typed);
+        if (!MDL_Update_Recordset(rs, 0) || !form->Save_Log(c, 4, current))
+            return false;
+        form->Version_Written(c, sql, {writeCode ? typed : current});
+        return lock.Commit();
+    });
 }

@@ -41,8 +41,11 @@ void Limit_Value(QLineEdit *box, qlonglong max);
 // row has ("اين كد تكراري است") is refused and nothing is written; the
 // window's version of the row (the row as its Row_Sql read it) is held
 // against the stored row first, so a row changed or deleted by another
-// workstation since is neither overwritten nor made again. True when the
-// row was stored; the window's version is then the row as written.
+// workstation since is neither overwritten nor made again. The save's log
+// row (kind 4, `current`) is written in the same transaction, and the
+// whole runs once more when the server undoes it (Form_Base::Save_Record).
+// True when the row was stored; the window's version is then the row as
+// written.
 bool Register_Save(Form_Base *form, DbConn &c, const QString &table, const QString &column, qlonglong current,
                    qlonglong typed, bool writeCode, const std::function<void(Recordset &)> &fill);
 // The statement that reads a register's row by its code.

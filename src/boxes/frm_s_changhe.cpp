@@ -48,24 +48,34 @@ Type_Change Turns_Set_Type(const QList<qint64> &turns, int type, const QString &
     for (qint64 n : turns)
         if (n > 0 && n <= std::numeric_limits<qint32>::max())
             keys << n;
-    if (!keys.isEmpty()) {
-        Recordset rs;
-        if (!MDL_Open_Recordset(rs, Con_H,
-                                QStringLiteral("Update S_Takhlie Set ID_Noe_T = ? Where BGN = 0 "
-                                               "AND ID_S_T = ANY(CAST(? AS bigint[])) RETURNING ID_S_T"),
-                                0, {type, QLatin1Char('{') + Turns_Joined(keys) + QLatin1Char('}')}))
-            return out;
-        for (; !rs.EOF_(); rs.MoveNext())
-            out.changed << rs.Fields(0).toLongLong();
-    }
+    // The change and its log rows are one transaction, run once more when
+    // the server undoes it to break a deadlock.
+    const bool stored = Db_Save(Con_H, caption, [&] {
+        out = Type_Change{};
+        Transaction_Guard tx(Con_H);
+        if (!tx.ok())
+            return false;
+        if (!keys.isEmpty()) {
+            Recordset rs;
+            if (!MDL_Open_Recordset(rs, Con_H,
+                                    QStringLiteral("Update S_Takhlie Set ID_Noe_T = ? Where BGN = 0 "
+                                                   "AND ID_S_T = ANY(CAST(? AS bigint[])) RETURNING ID_S_T"),
+                                    0, {type, QLatin1Char('{') + Turns_Joined(keys) + QLatin1Char('}')}))
+                return false;
+            for (; !rs.EOF_(); rs.MoveNext())
+                out.changed << rs.Fields(0).toLongLong();
+        }
+        std::sort(out.changed.begin(), out.changed.end());
+        const QString typeName =
+            MDL_Find_Data(Con_H, QStringLiteral("Select Name_Noe_T From Noe_T Where ID_Noe_T = ?"), {type}).toString();
+        return Mdl_User_Opr_Log_Rows(Con_H, 5, out.changed, caption + QStringLiteral(": ") + typeName) && tx.Commit();
+    });
+    if (!stored)
+        return Type_Change{};
     out.ran = true;
-    std::sort(out.changed.begin(), out.changed.end());
     for (qint64 n : turns)
         if (!std::binary_search(out.changed.begin(), out.changed.end(), n))
             out.skipped << n;
-    const QString typeName =
-        MDL_Find_Data(Con_H, QStringLiteral("Select Name_Noe_T From Noe_T Where ID_Noe_T = ?"), {type}).toString();
-    Mdl_User_Opr_Log_Rows(Con, 5, out.changed, caption + QStringLiteral(": ") + typeName);
     if (!out.skipped.isEmpty())
         Mdl_MsgBox(Msg_Skipped + Turns_Joined(out.skipped), 0, caption);
     return out;

@@ -45,7 +45,7 @@ const Select_Def Selects[] = {
 const int Defaulted_Selects[] = {1, 2, 4, 5, 6};
 
 // Field indexes of the boxes the code treats apart.
-enum { F_Code = 0, F_Name = 1, F_Surname = 2, F_Tel = 3, F_Mobile = 5, F_Custom = 7, F_Row = 9, F_Plate = 10 };
+enum { F_Code = 0, F_Name = 1, F_Surname = 2, F_Tel = 3, F_Mobile = 5, F_Custom = 7, F_Row = 9, F_Plate = 10, F_Serial = 12 };
 
 // Archiving moves a box's code up by 1000000 × (10 + n), or by
 // 100000000000 × (10 + n) for 8-byte codes: the codes from here on.
@@ -420,11 +420,16 @@ bool Frm_S_Dorvik::S_Data(double code)
     const auto z = [](QWidget *w) { return Ctl_Get(w, "z_ID").toInt(); };
     const auto dateText = [this](int i) { return Ctl_Text(Item(QStringLiteral("Z_Date"), i)); };
     QWidget *address = Item(QStringLiteral("Z_Add"), 0);
+    // Each emptying of the box sets its serial too: an emptying recorded
+    // while the box is open here refuses no save, and a save that leaves
+    // the serial as shown keeps the stored one.
+    Version().Keep(columns[F_Serial]);
+    const bool serial = Version().Writes(columns[F_Serial], values[F_Serial]);
     const bool stored = Register_Save(
         this, Con_H, Table_Name, Key_Column, qlonglong(code), values[F_Code].toLongLong(), writeCode, [&](Recordset &rs) {
             const auto put = [&rs](const char *column, const QVariant &v) { rs.setField(QLatin1String(column), v); };
             for (int i = 1; i < columns.size(); ++i)
-                if (i != F_Custom)
+                if (i != F_Custom && (i != F_Serial || serial))
                     rs.setField(columns[i], values[i]);
             put("ID_S_M", z(Select(0)));
             put("ID_S_N", z(Select(1)));
@@ -453,7 +458,8 @@ bool Frm_S_Dorvik::S_Data(double code)
         });
     if (!stored)
         return false;
-    Mdl_User_Opr_Log(4, qlonglong(code), windowTitle());
+    if (!serial)
+        Set_TxT_Text(F_Serial, MDL_Null_Empty(Version().Value(columns[F_Serial])).toString());
     IS_Save_Data = true;
     Lock_Code(false);
     Mdl_Change_Mode(this);

@@ -110,7 +110,6 @@ bool Frm_S_Tahsildar::S_Data(long code)
                                       });
     if (!stored)
         return false;
-    Mdl_User_Opr_Log(4, qlonglong(code), windowTitle());
     IS_Save_Data = true;
     Mdl_Change_Mode(this);
     return true;

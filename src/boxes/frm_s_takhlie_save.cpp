@@ -100,7 +100,7 @@ bool Frm_S_Takhlie::Write_Emptying(long id)
     put("ID_SH", qlonglong(ID_SH));
     if (!MDL_Update_Recordset(*rs, 0))
         return false;
-    if (!Mdl_User_Opr_Log_On(Con_H, 4, qlonglong(id), windowTitle()))
+    if (!Save_Log(Con_H, 4, qlonglong(id)))
         return false;
     // The box's serial changes only when a serial was given: an empty field
     // keeps the stored one, and an edit that leaves the row's serial as it
@@ -117,7 +117,7 @@ bool Frm_S_Takhlie::Write_Emptying(long id)
 
 bool Frm_S_Takhlie::S_Data(long id)
 {
-    const bool stored = Write_Emptying(id);
+    const bool stored = Save_Record(Con_H, [&] { return Write_Emptying(id); });
     if (!stored)
         return false;
     const qlonglong receipt = Text_Val(TxT_Text(T_Receipt));

@@ -33,6 +33,9 @@ struct Link
     bool failedInner = false;// a joined guard rolled back: the transaction cannot commit
     bool told = false;       // the user has been told the transaction was lost
     bool broken = false;     // the link was seen lost: made again before the next statement
+    bool undone = false;     // the server undid the open (or last) transaction: a deadlock or a serialization conflict
+    bool saving = false;     // a save runs (Db_Save): such an undoing is logged, not shown
+    int commits = 0;         // transactions committed on it
 };
 
 QHash<QString, Link> &links()
@@ -64,6 +67,12 @@ QSqlError lostTransactionError()
 // Records a failure of a statement on the connection.
 void noteFailure(const DbConn &c, const QSqlError &e)
 {
+    if (Is_Conflict_Undone(e)) {
+        Link &l = linkOf(c);
+        if (l.depth > 0)
+            l.undone = true;
+        return;
+    }
     if (!Is_Lost_Link(e))
         return;
     Link &l = linkOf(c);
@@ -134,6 +143,12 @@ QString Sql_Num(const QVariant &v)
 }
 
 // --- errors ---------------------------------------------------------------------
+bool Is_Conflict_Undone(const QSqlError &e)
+{
+    const QString code = e.nativeErrorCode();
+    return code == QLatin1String("40P01") || code == QLatin1String("40001");
+}
+
 bool Is_Lost_Link(const QSqlError &e)
 {
     const QString code = e.nativeErrorCode();
@@ -276,6 +291,37 @@ bool Db_In_Transaction(const DbConn &c)
     return linkOf(c).depth > 0;
 }
 
+const QString Msg_Save_Undone =
+    QStringLiteral("ايستگاه ديگري همزمان همين اطلاعات را ذخيره مي كرد؛ چيزي ذخيره نشد، لطفاً دوباره ذخيره كنيد");
+
+bool Db_Save(DbConn &c, const QString &title, const std::function<bool()> &save)
+{
+    struct Saving
+    {
+        const QString name;
+        explicit Saving(const QString &n) : name(n) { links()[name].saving = true; }
+        ~Saving() { links()[name].saving = false; }
+    } saving(c.name);
+    for (int run = 1;; ++run) {
+        linkOf(c).undone = false;
+        const int commits = linkOf(c).commits;
+        if (save())
+            return true;
+        const Link &l = linkOf(c);
+        // Only a transaction the server undid runs again, never one that
+        // committed, nor one whose link was lost.
+        if (!l.undone || l.commits != commits || l.depth > 0)
+            return false;
+        Mdl_Error_Log(nullptr, ERR_E_FAIL,
+                      QStringLiteral("the server undid the save's transaction (a deadlock or a serialization conflict)"),
+                      QStringLiteral("Db_Save"));
+        if (run == 2) {
+            Mdl_MsgBox(Msg_Save_Undone, 1, title);
+            return false;
+        }
+    }
+}
+
 Transaction_Guard::Transaction_Guard(DbConn &c) : conn_(c.name)
 {
     if (!c.isOpen())
@@ -302,10 +348,11 @@ Transaction_Guard::Transaction_Guard(DbConn &c) : conn_(c.name)
         reportOn(c, Form_Active, err, QStringLiteral("BEGIN"), QStringLiteral("Transaction_Guard"));
         return;
     }
+    Link &m = linkOf(c);   // (reconnecting may have added links)
     begun_ = true;
-    l.depth = 1;
-    l.txGeneration = l.generation;
-    l.lostInTx = l.failedInner = l.told = false;
+    m.depth = 1;
+    m.txGeneration = m.generation;
+    m.lostInTx = m.failedInner = m.told = m.undone = false;
 }
 
 Transaction_Guard::~Transaction_Guard()
@@ -335,6 +382,7 @@ bool Transaction_Guard::Commit(QSqlError *err)
         if (db.commit()) {
             begun_ = false;
             l.depth = 0;
+            ++l.commits;
             return true;
         }
         e = db.lastError();
@@ -828,6 +876,13 @@ static void reportDb(QWidget *owner, const QSqlError &e, const QString &sql, con
 static void reportOn(const DbConn &c, QWidget *owner, const QSqlError &e, const QString &sql, const QString &routine)
 {
     Link &l = linkOf(c);
+    // A save's transaction the server undid runs again (Db_Save): the
+    // failure, and those of the statements after it, are only logged.
+    if (l.saving && l.undone && l.depth > 0) {
+        QString desc;
+        Mdl_Log(owner, Db_Error_Number(e, sql, &desc), desc, routine);
+        return;
+    }
     if (l.depth > 0 && (Is_Lost_Link(e) || transactionLost(c))) {
         const QSqlError lost = lostTransactionError();
         if (l.told) {

@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 struct DbConn
@@ -87,6 +88,17 @@ private:
 };
 // True while a transaction guard is open on the connection.
 bool Db_In_Transaction(const DbConn &c);
+
+// The save of a record as one transaction on `c`: `save` begins it (with a
+// Transaction_Guard or a Code_Lock of its own), writes everything, its log
+// row included, and commits; it gives true when it committed. When the
+// server undoes that transaction to break a deadlock or a serialization
+// conflict, the failure is logged, not shown, and `save` runs once more from
+// the start, from the values the window holds; when that run is undone too,
+// the user is told (Msg_Save_Undone, titled `title`) and nothing is saved. A
+// run that committed, or lost its link, is never run again.
+bool Db_Save(DbConn &c, const QString &title, const std::function<bool()> &save);
+extern const QString Msg_Save_Undone;
 
 // --- record sets --------------------------------------------------------------
 // A record set: the rows of one statement held in memory. Mode 0 reads:
@@ -195,3 +207,6 @@ long Db_Error_Number(const QSqlError &e, const QString &sql, QString *descriptio
 bool Db_One_Statement(const DbConn &c, const QString &sql, QSqlError *err = nullptr);
 // True when a failure means the link to the server was lost.
 bool Is_Lost_Link(const QSqlError &e);
+// True when the server undid the transaction to break a deadlock or a
+// serialization conflict (40P01, 40001): run again, it may well go through.
+bool Is_Conflict_Undone(const QSqlError &e);

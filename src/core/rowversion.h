@@ -19,7 +19,12 @@ public:
     };
 
     // Forgets every part: the editor shows a new record.
-    void Clear() { parts_.clear(); }
+    void Clear()
+    {
+        parts_.clear();
+        kept_.clear();
+        written_.clear();
+    }
     bool Taken() const { return !parts_.isEmpty(); }
     // Adds the rows `rs` holds (every row, from the first), read by `sql`
     // with `binds` on `c`. The statement reads one record's rows of plain
@@ -27,6 +32,19 @@ public:
     void Take(DbConn &c, const QString &sql, const QVariantList &binds, const Recordset &rs);
     // Reads the statement and adds its rows; false when the read failed.
     bool Read(DbConn &c, const QString &sql, const QVariantList &binds);
+    // A column of the record's own row (the first part's) that the program
+    // also sets from other windows (a box's serial, which each emptying of
+    // the box sets): a change of it elsewhere refuses no save, and the
+    // editor writes it only when it changes it itself (Writes).
+    void Keep(const QString &column);
+    // Before the save's check: true when the save is to write `value` into
+    // `column` (the record is new, the column is not kept, or the value
+    // differs from the one read, as the editor shows it); the column is
+    // then held like any other. False: the save leaves the stored value.
+    bool Writes(const QString &column, const QVariant &value);
+    // The value of a column of the record's own row as last read or renewed
+    // (Empty when there is none).
+    QVariant Value(const QString &column) const;
     // Inside the save's transaction, before anything is written: every part
     // read again, its rows locked until the transaction ends.
     State Check() const;
@@ -43,8 +61,12 @@ private:
         QString sql;
         QVariantList binds;
         QVector<QVector<QVariant>> rows;
+        QStringList columns;
     };
+    // The columns of the first part left out of the comparison.
+    QVector<bool> skipped() const;
     QList<Part> parts_;
+    QStringList kept_, written_;
 };
 
 // The messages of a refused save beside the access layer's Msg_Row_Changed.

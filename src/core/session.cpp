@@ -510,6 +510,12 @@ void Mdl_User_Opr_Log_New(const QVariant &code, const QString &text)
     insertOprLog(4, Is_Empty(code) || code.isNull() ? QString() : code.toString(), text);
 }
 
+bool Mdl_User_Opr_Log_New_On(DbConn &c, const QVariant &code, const QString &text)
+{
+    const QString table = &c == &Con ? QStringLiteral("User_Opr") : Con.schema() + QStringLiteral(".User_Opr");
+    return insertOprLog(c, table, 4, Is_Empty(code) || code.isNull() ? QString() : code.toString(), text);
+}
+
 bool Mdl_User_Opr_Log_Rows(DbConn &c, long kind, const QList<qint64> &codes, const QString &text)
 {
     if (ID_U_Active <= 0 || codes.isEmpty())

@@ -84,6 +84,8 @@ void Mdl_User_Opr_Log(long kind, const QVariant &code, const QString &text);
 bool Mdl_User_Opr_Log_On(DbConn &c, long kind, const QVariant &code, const QString &text);
 // A new record logged under the code it was stored with (kind 4).
 void Mdl_User_Opr_Log_New(const QVariant &code, const QString &text);
+// The same row written on connection `c`, as Mdl_User_Opr_Log_On writes.
+bool Mdl_User_Opr_Log_New_On(DbConn &c, const QVariant &code, const QString &text);
 // One row of `kind` per code, all in one statement on connection `c` (as
 // Mdl_User_Opr_Log_On writes them), in the order given; the kind is stored
 // as given. True without rows while nobody is logged in.

@@ -149,43 +149,43 @@ void Code_Item_Form::cmdSave_Click()
 
 bool Code_Item_Form::S_Data(qlonglong key)
 {
-    Transaction_Guard tx(Conn());
-    if (!tx.ok() || !Version_Hold([&tx] { tx.Rollback(); }))
-        return false;
-    Recordset rs;
-    if (!MDL_Open_Recordset(rs, Conn(), Row_Sql(), 0, {key}))
-        return false;
-    const bool exists = !rs.EOF_();
-    const qlonglong code = code_->text().toLongLong();
+    const bool stored = Save_Record(Conn(), [&] {
+        Transaction_Guard tx(Conn());
+        if (!tx.ok() || !Version_Hold([&tx] { tx.Rollback(); }))
+            return false;
+        Recordset rs;
+        if (!MDL_Open_Recordset(rs, Conn(), Row_Sql(), 0, {key}))
+            return false;
+        const bool exists = !rs.EOF_();
+        const qlonglong code = code_->text().toLongLong();
 
-    QList<QPair<int, QVariant>> values{{0, code}, {1, title_->text().trimmed()}};
-    values += Extra_Values();
-    QStringList columns;
-    QVariantList binds;
-    for (const auto &v : values) {
-        if (v.first >= rs.FieldCount())
-            continue;
-        columns << rs.FieldName(v.first);
-        binds << v.second;
-    }
-    rs.Close();
-    QString sql;
-    if (exists) {
-        sql = Sql_Plus_Join(Sql_Update(Name_Fild, columns) + QStringLiteral(" Where ") + Name_ID + QStringLiteral(" = CAST(? AS bigint)"),
-                            SQL_Plus);
-        binds << key;
-    } else {
-        sql = Sql_Insert(Name_Fild, columns);
-    }
-    if (!MDL_Command_Recordset(Conn(), sql, true, binds))
+        QList<QPair<int, QVariant>> values{{0, code}, {1, title_->text().trimmed()}};
+        values += Extra_Values();
+        QStringList columns;
+        QVariantList binds;
+        for (const auto &v : values) {
+            if (v.first >= rs.FieldCount())
+                continue;
+            columns << rs.FieldName(v.first);
+            binds << v.second;
+        }
+        rs.Close();
+        QString sql;
+        if (exists) {
+            sql = Sql_Plus_Join(Sql_Update(Name_Fild, columns) + QStringLiteral(" Where ") + Name_ID + QStringLiteral(" = CAST(? AS bigint)"),
+                                SQL_Plus);
+            binds << key;
+        } else {
+            sql = Sql_Insert(Name_Fild, columns);
+        }
+        if (!MDL_Command_Recordset(Conn(), sql, true, binds)
+            || !(exists ? Save_Log(Conn(), 4, key) : Save_Log_New(Conn(), code)))
+            return false;
+        Version_Written(Conn(), Row_Sql(), {code});
+        return tx.Commit();
+    });
+    if (!stored)
         return false;
-    Version_Written(Conn(), Row_Sql(), {code});
-    if (!tx.Commit())
-        return false;
-    if (exists)
-        Mdl_User_Opr_Log(4, key, windowTitle());
-    else
-        Mdl_User_Opr_Log_New(code, windowTitle());
     IS_Save_Code = true;
     return true;
 }

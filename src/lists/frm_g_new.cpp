@@ -87,38 +87,40 @@ bool frm_G_New::S_Data(qlonglong code)
     // The id is checked and written under the table's code lock, so two
     // workstations adding groups at once never meet on one id: the second
     // is told and offered the next free one.
-    Code_Lock lock(Con_H, QStringLiteral("G_Groh"), QStringLiteral("ID_G_Groh"));
-    if (!lock.Held())
+    const bool saved = Save_Record(Con_H, [&] {
+        Code_Lock lock(Con_H, QStringLiteral("G_Groh"), QStringLiteral("ID_G_Groh"));
+        if (!lock.Held())
+            return false;
+        if (lock.Taken(id, QStringLiteral("ID_G_Groh"), code > 0 ? code : -1)) {
+            const qlonglong next = std::min<qlonglong>(lock.Next_Code(1), Group_Id_Limit);
+            lock.Rollback();
+            Mdl_MsgBox(QStringLiteral("كد ") + QString::number(id) + QStringLiteral(" قبلاً ثبت شده است"), 4, windowTitle());
+            if (code <= 0)
+                Set_TxT_Text(0, QString::number(next));
+            Field_Widget(0)->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+        if (!Version_Hold([&lock] { lock.Rollback(); }))
+            return false;
+        qlonglong parent = Code_GB;
+        if (parent <= 0)
+            parent = MDL_Find_Data(Con_H, QStringLiteral("Select Code_GB From G_Groh Where ID_G_Groh = ?"), {code}).toLongLong();
+        const QString path = MDL_Find_Data(Con_H, QStringLiteral("Select Code_GC From G_Groh Where ID_G_Groh = ?"), {parent})
+                                 .toString()
+                             + QStringLiteral("-") + QString::number(id);
+        const bool stored =
+            code > 0 ? MDL_Command_Recordset(Con_H,
+                                             QStringLiteral("Update G_Groh Set ID_G_Groh = ?, Code_GB = ?, Name_G = ?, "
+                                                            "Code_GC = ? Where ID_G_Groh = ?"),
+                                             true, {id, parent, name, path, code})
+                     : MDL_Command_Recordset(Con_H,
+                                             QStringLiteral("Insert Into G_Groh (ID_G_Groh, Code_GB, Name_G, Code_GC) "
+                                                            "Values (?, ?, ?, ?)"),
+                                             true, {id, parent, name, path});
+        return stored && Save_Log(Con_H, 4, code) && lock.Commit();
+    });
+    if (!saved)
         return false;
-    if (lock.Taken(id, QStringLiteral("ID_G_Groh"), code > 0 ? code : -1)) {
-        const qlonglong next = std::min<qlonglong>(lock.Next_Code(1), Group_Id_Limit);
-        lock.Rollback();
-        Mdl_MsgBox(QStringLiteral("كد ") + QString::number(id) + QStringLiteral(" قبلاً ثبت شده است"), 4, windowTitle());
-        if (code <= 0)
-            Set_TxT_Text(0, QString::number(next));
-        Field_Widget(0)->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
-    if (!Version_Hold([&lock] { lock.Rollback(); }))
-        return false;
-    qlonglong parent = Code_GB;
-    if (parent <= 0)
-        parent = MDL_Find_Data(Con_H, QStringLiteral("Select Code_GB From G_Groh Where ID_G_Groh = ?"), {code}).toLongLong();
-    const QString path = MDL_Find_Data(Con_H, QStringLiteral("Select Code_GC From G_Groh Where ID_G_Groh = ?"), {parent})
-                             .toString()
-                         + QStringLiteral("-") + QString::number(id);
-    const bool stored =
-        code > 0 ? MDL_Command_Recordset(Con_H,
-                                         QStringLiteral("Update G_Groh Set ID_G_Groh = ?, Code_GB = ?, Name_G = ?, "
-                                                        "Code_GC = ? Where ID_G_Groh = ?"),
-                                         true, {id, parent, name, path, code})
-                 : MDL_Command_Recordset(Con_H,
-                                         QStringLiteral("Insert Into G_Groh (ID_G_Groh, Code_GB, Name_G, Code_GC) "
-                                                        "Values (?, ?, ?, ?)"),
-                                         true, {id, parent, name, path});
-    if (!stored || !lock.Commit())
-        return false;
-    Mdl_User_Opr_Log(4, code, windowTitle());
     Name_G = TxT_Text(1);
     Saved_ID = id;
     Code_G = 0;

@@ -50,19 +50,22 @@ bool frmCompany::S_Data()
     if (!Fields_Check())
         return false;
     const QVariantList values = Fields_Values();   // the name trimmed, the empty text rather than Null
-    Transaction_Guard tx(Con);
-    if (!tx.ok() || !Version_Hold([&tx] { tx.Rollback(); }))
-        return false;
-    // The institution row is made at start; a table left empty gets it here.
-    const QVariant rows = MDL_Find_Data(Con, QStringLiteral("Select count(*) From Setting"));
-    if (Is_Empty(rows))
-        return false;
-    if (rows.toLongLong() == 0 && !Mdl_Company_Setting())
-        return false;
-    if (!MDL_Command_Recordset(Con, Sql_Update(QStringLiteral("Setting"), Fields_Columns()), true, values))
-        return false;
-    Version_Written(Con, Rows_Sql, {});
-    if (!tx.Commit())
+    const bool stored = Save_Record(Con, [&] {
+        Transaction_Guard tx(Con);
+        if (!tx.ok() || !Version_Hold([&tx] { tx.Rollback(); }))
+            return false;
+        // The institution row is made at start; a table left empty gets it here.
+        const QVariant rows = MDL_Find_Data(Con, QStringLiteral("Select count(*) From Setting"));
+        if (Is_Empty(rows))
+            return false;
+        if (rows.toLongLong() == 0 && !Mdl_Company_Setting())
+            return false;
+        if (!MDL_Command_Recordset(Con, Sql_Update(QStringLiteral("Setting"), Fields_Columns()), true, values))
+            return false;
+        Version_Written(Con, Rows_Sql, {});
+        return tx.Commit();
+    });
+    if (!stored)
         return false;
     Company_Name = values.first().toString();
     return true;

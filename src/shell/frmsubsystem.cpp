@@ -314,21 +314,23 @@ bool frmSubsystem::S_Data(long sysid)
     int from = 0, to = 0;
     if (!wholeHour(TxT_Text(2), &from) || !wholeHour(TxT_Text(3), &to))
         return false;
-    Transaction_Guard tx(Con);
-    if (!tx.ok() || !Version_Hold([&tx] { tx.Rollback(); }))
+    const bool stored = Save_Record(Con, [&] {
+        Transaction_Guard tx(Con);
+        if (!tx.ok() || !Version_Hold([&tx] { tx.Rollback(); }))
+            return false;
+        Recordset rs;
+        if (!MDL_Open_Recordset(rs, Con, Station_Sql, 1, {qlonglong(sysid)}))
+            return false;
+        if (rs.EOF_())
+            rs.AddNew();
+        rs.setField(QStringLiteral("sysCom"), Workstation_Name_Cipher(TxT_Text(0)));
+        rs.setField(QStringLiteral("Vahed"), TxT_Text(1).trimmed());
+        rs.setField(QStringLiteral("TimeMin"), from);
+        rs.setField(QStringLiteral("TimeMax"), to);
+        return MDL_Update_Recordset(rs, 0) && Save_Log(Con, 4, qlonglong(sysid)) && tx.Commit();
+    });
+    if (!stored)
         return false;
-    Recordset rs;
-    if (!MDL_Open_Recordset(rs, Con, Station_Sql, 1, {qlonglong(sysid)}))
-        return false;
-    if (rs.EOF_())
-        rs.AddNew();
-    rs.setField(QStringLiteral("sysCom"), Workstation_Name_Cipher(TxT_Text(0)));
-    rs.setField(QStringLiteral("Vahed"), TxT_Text(1).trimmed());
-    rs.setField(QStringLiteral("TimeMin"), from);
-    rs.setField(QStringLiteral("TimeMax"), to);
-    if (!MDL_Update_Recordset(rs, 0) || !tx.Commit())
-        return false;
-    Mdl_User_Opr_Log(4, qlonglong(sysid), windowTitle());
     Mdl_Change_Mode(this);
     SMA();
     return true;

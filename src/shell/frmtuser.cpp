@@ -302,52 +302,54 @@ bool frmTUser::S_Data(long id)
     // The code check and the write run under the users' code lock, so two
     // workstations never store one code twice. Leaving early rolls back; the
     // lock goes before a message waits for the user.
-    Code_Lock lock(Con, QStringLiteral("PUser"), QStringLiteral("Code_U"));
-    if (!lock.Held())
-        return false;
-    if (lock.Taken(code, QStringLiteral("ID_U"), id)) {
-        lock.Rollback();
-        Mdl_MsgBox(Msg_Code_Taken, 0, windowTitle());
-        Ctl_Focus(Item(QStringLiteral("TxT"), 0));
-        return false;
-    }
-    if (!Version_Hold([&lock] { lock.Rollback(); }))
-        return false;
-    Recordset rs;
-    if (!MDL_Open_Recordset(rs, Con, User_Sql, 1, {qlonglong(id)}))
-        return false;
-    if (rs.EOF_()) {
-        rs.AddNew();
-        for (const char *c : {"EN_M", "EN_K", "EN_R", "EN_S"})
-            rs.setField(QLatin1String(c), QStringLiteral(""));
-        for (const char *c : {"MLW", "KLW", "RLW", "SLW"})
-            rs.setField(QLatin1String(c), QStringLiteral("00000"));
-        // A new user is current: the users list shows him among them.
-        rs.setField(QStringLiteral("BGN"), 1);
-    }
-    rs.setField(QStringLiteral("Code_U"), qlonglong(code));
-    rs.setField(QStringLiteral("Name_U"), notNull(TxT_Text(1).trimmed()));
-    auto *level = qobject_cast<QComboBox *>(Item(QStringLiteral("Combox"), 0));
-    rs.setField(QStringLiteral("User_Noe_BG"), level ? qMax(0, level->currentIndex()) : 0);
-    if (!hash.isEmpty())
-        rs.setField(QStringLiteral("ID_S"), hash);
-    QString rightsColumn, flagsColumn;
-    if (Edition_Rights_Columns(Noe_Pr, &rightsColumn, &flagsColumn)) {
-        rs.setField(rightsColumn, Save_S_BIN());
-        rs.setField(flagsColumn, Save_S_Od());
-    }
-    if (!MDL_Update_Recordset(rs, 0))
-        return false;
-    if (id > 0) {
-        if (!MDL_Command_Recordset(Con, QStringLiteral("Update PUser Set Pass = gen_random_uuid() Where ID_U = ?"), true,
-                                   {qlonglong(id)}))
+    const bool stored = Save_Record(Con, [&] {
+        Code_Lock lock(Con, QStringLiteral("PUser"), QStringLiteral("Code_U"));
+        if (!lock.Held())
             return false;
-        Version_Written(Con, User_Sql, {qlonglong(id)});
-    }
-    QSqlError commitError;
-    if (!lock.Commit(&commitError))
+        if (lock.Taken(code, QStringLiteral("ID_U"), id)) {
+            lock.Rollback();
+            Mdl_MsgBox(Msg_Code_Taken, 0, windowTitle());
+            Ctl_Focus(Item(QStringLiteral("TxT"), 0));
+            return false;
+        }
+        if (!Version_Hold([&lock] { lock.Rollback(); }))
+            return false;
+        Recordset rs;
+        if (!MDL_Open_Recordset(rs, Con, User_Sql, 1, {qlonglong(id)}))
+            return false;
+        if (rs.EOF_()) {
+            rs.AddNew();
+            for (const char *c : {"EN_M", "EN_K", "EN_R", "EN_S"})
+                rs.setField(QLatin1String(c), QStringLiteral(""));
+            for (const char *c : {"MLW", "KLW", "RLW", "SLW"})
+                rs.setField(QLatin1String(c), QStringLiteral("00000"));
+            // A new user is current: the users list shows him among them.
+            rs.setField(QStringLiteral("BGN"), 1);
+        }
+        rs.setField(QStringLiteral("Code_U"), qlonglong(code));
+        rs.setField(QStringLiteral("Name_U"), notNull(TxT_Text(1).trimmed()));
+        auto *level = qobject_cast<QComboBox *>(Item(QStringLiteral("Combox"), 0));
+        rs.setField(QStringLiteral("User_Noe_BG"), level ? qMax(0, level->currentIndex()) : 0);
+        if (!hash.isEmpty())
+            rs.setField(QStringLiteral("ID_S"), hash);
+        QString rightsColumn, flagsColumn;
+        if (Edition_Rights_Columns(Noe_Pr, &rightsColumn, &flagsColumn)) {
+            rs.setField(rightsColumn, Save_S_BIN());
+            rs.setField(flagsColumn, Save_S_Od());
+        }
+        if (!MDL_Update_Recordset(rs, 0) || !Save_Log(Con, 4, qlonglong(id)))
+            return false;
+        if (id > 0) {
+            if (!MDL_Command_Recordset(Con, QStringLiteral("Update PUser Set Pass = gen_random_uuid() Where ID_U = ?"), true,
+                                       {qlonglong(id)}))
+                return false;
+            Version_Written(Con, User_Sql, {qlonglong(id)});
+        }
+        QSqlError commitError;
+        return lock.Commit(&commitError);
+    });
+    if (!stored)
         return false;
-    Mdl_User_Opr_Log(4, qlonglong(id), windowTitle());
     Mdl_Change_Mode(this);
     IS_Save_Data = true;
     if (id > 0 && id == ID_U_Active)

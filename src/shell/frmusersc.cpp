@@ -124,24 +124,27 @@ void frmUserSC::cmdSave_Click()
 bool frmUserSC::S_Data()
 {
     const QString key = Mdl_User_MNU_Name(Combox0->currentText());
-    Transaction_Guard tx(Con);
-    if (!tx.ok() || !Version_Hold([&tx] { tx.Rollback(); }))
-        return false;
-    Recordset rs;
-    if (!MDL_Open_Recordset(rs, Con, Shortcut_Sql, 1, Shortcut_Binds()))
-        return false;
-    if (rs.EOF_())
-        rs.AddNew();
-    rs.setField(QStringLiteral("ID_U"), qlonglong(ID_U_Active));
-    rs.setField(QStringLiteral("Index_Sc"), qlonglong(SC_Index));
-    rs.setField(QStringLiteral("Caption"), TxT0->text());
-    rs.setField(QStringLiteral("ToolTip"), TxT1->text());
-    rs.setField(QStringLiteral("Name_Form"), key);
-    rs.setField(QStringLiteral("Noe_Pr"), qlonglong(Noe_Pr));
-    if (!MDL_Update_Recordset(rs, 0))
-        return false;
-    Version_Written(Con, Shortcut_Sql, Shortcut_Binds());
-    if (!tx.Commit())
+    const bool stored = Save_Record(Con, [&] {
+        Transaction_Guard tx(Con);
+        if (!tx.ok() || !Version_Hold([&tx] { tx.Rollback(); }))
+            return false;
+        Recordset rs;
+        if (!MDL_Open_Recordset(rs, Con, Shortcut_Sql, 1, Shortcut_Binds()))
+            return false;
+        if (rs.EOF_())
+            rs.AddNew();
+        rs.setField(QStringLiteral("ID_U"), qlonglong(ID_U_Active));
+        rs.setField(QStringLiteral("Index_Sc"), qlonglong(SC_Index));
+        rs.setField(QStringLiteral("Caption"), TxT0->text());
+        rs.setField(QStringLiteral("ToolTip"), TxT1->text());
+        rs.setField(QStringLiteral("Name_Form"), key);
+        rs.setField(QStringLiteral("Noe_Pr"), qlonglong(Noe_Pr));
+        if (!MDL_Update_Recordset(rs, 0))
+            return false;
+        Version_Written(Con, Shortcut_Sql, Shortcut_Binds());
+        return tx.Commit();
+    });
+    if (!stored)
         return false;
     Shortcut_Set(SC_Button, int(SC_Index), TxT0->text(), TxT1->text(), key);
     return true;

@@ -96,25 +96,27 @@ void frm_SMS_Setting_S::L_Data()
 
 bool frm_SMS_Setting_S::S_Data()
 {
-    Transaction_Guard tx(Con_H);
-    if (!tx.ok() || !Version_Hold([&tx] { tx.Rollback(); }))
-        return false;
-    Recordset rs;
-    if (!MDL_Open_Recordset(rs, Con_H, QStringLiteral("Select * from S_Setting Where ID_SH = ?"), 1,
-                            {qlonglong(ID_SH)}))
-        return false;
-    if (rs.EOF_()) {
-        // A new row under the settings key, so that it is found again.
-        rs.AddNew();
-        rs.setField(QStringLiteral("ID_SH"), qlonglong(ID_SH));
-    }
-    rs.setField(QStringLiteral("SMS_Matn_S"), TxT_Text(0).trimmed());
-    rs.setField(QStringLiteral("SMS_S"),
-                static_cast<QCheckBox *>(Item(QStringLiteral("CheBox"), 0))->isChecked() ? 1 : 0);
-    if (!MDL_Update_Recordset(rs, 0))
-        return false;
-    Version_Written(Con_H, Shown_Sql, {qlonglong(ID_SH)});
-    return tx.Commit();
+    return Save_Record(Con_H, [&] {
+        Transaction_Guard tx(Con_H);
+        if (!tx.ok() || !Version_Hold([&tx] { tx.Rollback(); }))
+            return false;
+        Recordset rs;
+        if (!MDL_Open_Recordset(rs, Con_H, QStringLiteral("Select * from S_Setting Where ID_SH = ?"), 1,
+                                {qlonglong(ID_SH)}))
+            return false;
+        if (rs.EOF_()) {
+            // A new row under the settings key, so that it is found again.
+            rs.AddNew();
+            rs.setField(QStringLiteral("ID_SH"), qlonglong(ID_SH));
+        }
+        rs.setField(QStringLiteral("SMS_Matn_S"), TxT_Text(0).trimmed());
+        rs.setField(QStringLiteral("SMS_S"),
+                    static_cast<QCheckBox *>(Item(QStringLiteral("CheBox"), 0))->isChecked() ? 1 : 0);
+        if (!MDL_Update_Recordset(rs, 0))
+            return false;
+        Version_Written(Con_H, Shown_Sql, {qlonglong(ID_SH)});
+        return tx.Commit();
+    });
 }
 
 void frm_SMS_Setting_S::cmdSave_Click()

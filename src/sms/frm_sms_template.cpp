@@ -91,22 +91,24 @@ void frm_SMS_Template::L_Data(long code)
 
 bool frm_SMS_Template::S_Data(long code)
 {
-    Transaction_Guard tx(Con);
-    if (!tx.ok() || !Version_Hold([&tx] { tx.Rollback(); }))
+    const bool stored = Save_Record(Con, [&] {
+        Transaction_Guard tx(Con);
+        if (!tx.ok() || !Version_Hold([&tx] { tx.Rollback(); }))
+            return false;
+        Recordset rs;
+        if (!MDL_Open_Recordset(rs, Con, Template_Sql, 1, {qlonglong(code)}))
+            return false;
+        if (rs.EOF_())
+            rs.AddNew();
+        rs.setField(rs.FieldName(1), TxT_Text(0).trimmed());
+        rs.setField(rs.FieldName(2), TxT_Text(1).trimmed());
+        if (!MDL_Update_Recordset(rs, 0) || !Save_Log(Con, 4, qlonglong(code)))
+            return false;
+        Version_Written(Con, Template_Sql, {rs.Fields(0)});
+        return tx.Commit();
+    });
+    if (!stored)
         return false;
-    Recordset rs;
-    if (!MDL_Open_Recordset(rs, Con, Template_Sql, 1, {qlonglong(code)}))
-        return false;
-    if (rs.EOF_())
-        rs.AddNew();
-    rs.setField(rs.FieldName(1), TxT_Text(0).trimmed());
-    rs.setField(rs.FieldName(2), TxT_Text(1).trimmed());
-    if (!MDL_Update_Recordset(rs, 0))
-        return false;
-    Version_Written(Con, Template_Sql, {rs.Fields(0)});
-    if (!tx.Commit())
-        return false;
-    Mdl_User_Opr_Log(4, qlonglong(code), windowTitle());
     IS_Save_Code = true;
     Mdl_Change_Mode(this);
     return true;

@@ -776,23 +776,51 @@ bool Form_Base::Fields_Load(DbConn &c, const QString &table, const QString &keyC
 }
 
 bool Form_Base::Fields_Save(DbConn &c, const QString &table, const QString &keyColumn, const QVariant &key,
-                            const QStringList &extraColumns, const QVariantList &extraValues)
+                            const QStringList &extraColumns, const QVariantList &extraValues, long logKind,
+                            const QVariant &logCode)
 {
     if (!Fields_Check())
         return false;
-    Transaction_Guard tx(c);
-    if (!tx.ok() || !Version_Hold([&tx] { tx.Rollback(); }))
-        return false;
-    const QVariant found = MDL_Find_Data(c, QStringLiteral("SELECT count(*) FROM ") + table + QStringLiteral(" WHERE ")
-                                                + keyColumn + QStringLiteral(" = ?"),
-                                         {key});
-    if (Is_Empty(found))
-        return false;
-    if (!Mdl_Row_Write(c, table, keyColumn, key, found.toLongLong() > 0, Fields_Columns() + extraColumns,
-                       Fields_Values() + extraValues))
-        return false;
-    Version_Written(c, rowSelect(table, keyColumn), {key});
-    return tx.Commit();
+    return Save_Record(c, [&] {
+        Transaction_Guard tx(c);
+        if (!tx.ok() || !Version_Hold([&tx] { tx.Rollback(); }))
+            return false;
+        const QVariant found = MDL_Find_Data(c, QStringLiteral("SELECT count(*) FROM ") + table + QStringLiteral(" WHERE ")
+                                                    + keyColumn + QStringLiteral(" = ?"),
+                                             {key});
+        if (Is_Empty(found))
+            return false;
+        if (!Mdl_Row_Write(c, table, keyColumn, key, found.toLongLong() > 0, Fields_Columns() + extraColumns,
+                           Fields_Values() + extraValues))
+            return false;
+        if (logKind >= 0 && !Save_Log(c, logKind, logCode))
+            return false;
+        Version_Written(c, rowSelect(table, keyColumn), {key});
+        return tx.Commit();
+    });
+}
+
+bool Form_Base::Save_Record(DbConn &c, const std::function<bool()> &save)
+{
+    return Db_Save(c, windowTitle(), [&] {
+        held_ = false;
+        const bool stored = save();
+        // What a failed run renewed was never stored.
+        if (!stored && held_)
+            version_ = heldVersion_;
+        held_ = false;
+        return stored;
+    });
+}
+
+bool Form_Base::Save_Log(DbConn &c, long kind, const QVariant &code)
+{
+    return Mdl_User_Opr_Log_On(c, kind, code, windowTitle());
+}
+
+bool Form_Base::Save_Log_New(DbConn &c, const QVariant &code)
+{
+    return Mdl_User_Opr_Log_New_On(c, code, windowTitle());
 }
 
 void Form_Base::Version_Written(DbConn &c, const QString &sql, const QVariantList &binds)
@@ -806,8 +834,11 @@ void Form_Base::Version_Written(DbConn &c, const QString &sql, const QVariantLis
 bool Form_Base::Version_Hold(const std::function<void()> &rollback)
 {
     const Row_Version::State state = version_.Check();
-    if (state == Row_Version::State::Same)
+    if (state == Row_Version::State::Same) {
+        heldVersion_ = version_;
+        held_ = true;
         return true;
+    }
     rollback();
     if (state == Row_Version::State::Deleted)
         Mdl_MsgBox(Msg_Row_Deleted, 1, windowTitle());

@@ -257,8 +257,27 @@ public:
     // not there yet; `extraColumns` / `extraValues` are written beside them.
     // The row Fields_Load read is held as the form's version (Version_Hold).
     // False when a check failed or nothing was written.
+    // A `logKind` of 0 or more adds the save's operation-log row (Save_Log)
+    // of that kind and `logCode`.
     bool Fields_Save(DbConn &c, const QString &table, const QString &keyColumn, const QVariant &key,
-                     const QStringList &extraColumns = {}, const QVariantList &extraValues = {});
+                     const QStringList &extraColumns = {}, const QVariantList &extraValues = {}, long logKind = -1,
+                     const QVariant &logCode = QVariant());
+
+    // --- the save ---
+    // The save of the record shown, as one transaction on `c` (Db_Save,
+    // titled with the form's caption): `save` begins it, holds the version
+    // (Version_Hold), writes, adds its log row (Save_Log) and gives the
+    // commit's outcome. Undone by the server to break a deadlock, it runs
+    // once more from the start. A run that fails after the version was held
+    // leaves the version as it was held.
+    bool Save_Record(DbConn &c, const std::function<bool()> &save);
+    // The save's operation-log row (Mdl_User_Opr_Log_On with the form's
+    // caption), written on the save's own connection inside its
+    // transaction, so that it is stored exactly when the save is.
+    bool Save_Log(DbConn &c, long kind, const QVariant &code);
+    // The same for a new record logged under the code it was stored with
+    // (Mdl_User_Opr_Log_New).
+    bool Save_Log_New(DbConn &c, const QVariant &code);
 
     // --- the version of the record shown ---
     // What the form read of its record. Reading a record (or New) replaces
@@ -314,4 +333,7 @@ private:
     Field_Table fields_;
     QList<QPointer<QWidget>> fieldBoxes_;
     Row_Version version_;
+    // The version as the running save held it (Save_Record).
+    Row_Version heldVersion_;
+    bool held_ = false;
 };

@@ -94,25 +94,24 @@ void frm_S_C_Setting::PicI_Click()
 
 bool frm_S_C_Setting::S_Data()
 {
-    Transaction_Guard tx(Con_H);
-    if (!tx.ok() || !Version_Hold([&tx] { tx.Rollback(); }))
-        return false;
-    Recordset rs;
-    if (!MDL_Open_Recordset(rs, Con_H, Header_Sql, 1))
-        return false;
-    if (rs.EOF_())
-        rs.AddNew();
-    rs.setField(QStringLiteral("ID_St"), Header_Row);
-    Fields_Put(rs);
-    if (!MDL_Save_Picture(Logo(), rs, QStringLiteral("Pic_Logo"), QStringLiteral("Size_Logo")))
-        return false;
-    if (!MDL_Update_Recordset(rs, 0))
-        return false;
-    Version_Written(Con_H, Header_Sql, {});
-    if (!tx.Commit())
-        return false;
-    Mdl_User_Opr_Log(5, 0, windowTitle());
-    return true;
+    return Save_Record(Con_H, [&] {
+        Transaction_Guard tx(Con_H);
+        if (!tx.ok() || !Version_Hold([&tx] { tx.Rollback(); }))
+            return false;
+        Recordset rs;
+        if (!MDL_Open_Recordset(rs, Con_H, Header_Sql, 1))
+            return false;
+        if (rs.EOF_())
+            rs.AddNew();
+        rs.setField(QStringLiteral("ID_St"), Header_Row);
+        Fields_Put(rs);
+        if (!MDL_Save_Picture(Logo(), rs, QStringLiteral("Pic_Logo"), QStringLiteral("Size_Logo")))
+            return false;
+        if (!MDL_Update_Recordset(rs, 0) || !Save_Log(Con_H, 5, 0))
+            return false;
+        Version_Written(Con_H, Header_Sql, {});
+        return tx.Commit();
+    });
 }
 
 void frm_S_C_Setting::cmdSave_Click()

@@ -56,10 +56,7 @@ bool frm_S_RSetting::L_Data(const QVariant &)
 
 bool frm_S_RSetting::S_Data(const QVariant &key)
 {
-    if (!Fields_Save(Con_H, QStringLiteral("S_RSetting"), QStringLiteral("ID_SH"), qlonglong(ID_SH)))
-        return false;
-    Mdl_User_Opr_Log(5, key, windowTitle());
-    return true;
+    return Fields_Save(Con_H, QStringLiteral("S_RSetting"), QStringLiteral("ID_SH"), qlonglong(ID_SH), {}, {}, 5, key);
 }
 
 void frm_S_RSetting::cmdSave_Click()

@@ -73,10 +73,8 @@ bool Frm_S_Setting::L_Data(const QVariant &)
 bool Frm_S_Setting::S_Data(const QVariant &key)
 {
     if (!Fields_Save(Con_H, QStringLiteral("S_Setting"), QStringLiteral("ID_SH"), qlonglong(ID_SH),
-                     {QStringLiteral("ID_U")}, {qlonglong(Code_U_Active)}))
+                     {QStringLiteral("ID_U")}, {qlonglong(Code_U_Active)}, 5, key))
         return false;
-
-    Mdl_User_Opr_Log(5, key, windowTitle());
     TOP_Select = TxT_Text(5).toLong();
     Back_Dir = TxT_Text(6).trimmed();
     Emza1 = TxT_Text(7);

@@ -460,6 +460,84 @@ private Q_SLOTS:
         QVERIFY(editMode(f));
     }
 
+    // Another workstation records an emptying of the open box, which sets
+    // the box's serial: the save goes through and keeps that serial, unless
+    // this window changed the serial too. A change of what the window shows
+    // is refused as before.
+    void emptyingElsewhere_data()
+    {
+        QTest::addColumn<QString>("elsewhere");   // run at another workstation after the load
+        QTest::addColumn<QString>("typedSerial"); // typed here; empty: left as shown
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<qlonglong>("serial");    // stored afterwards
+        const QString emptying = QStringLiteral(
+            "INSERT INTO e_dorvik.s_takhlie (code_s, price, date_t, code_st, ghabz, bgn, code_ss, id_noe_t, date_sabt) "
+            "VALUES (1, 500, '1393/05/09', 1, 7, 1, 200, 1, ''); UPDATE e_dorvik.s_dorvik SET code_ss = 200 WHERE code_s = 1");
+        QTest::newRow("emptying") << emptying << QString() << true << 200LL;
+        QTest::newRow("emptying, serial typed here") << emptying << QStringLiteral("300") << false << 200LL;
+        QTest::newRow("serial typed here") << QString() << QStringLiteral("300") << true << 300LL;
+        QTest::newRow("shown column") << QStringLiteral("UPDATE e_dorvik.s_dorvik SET tel = '0219' WHERE code_s = 1")
+                                      << QString() << false << 100LL;
+    }
+    void emptyingElsewhere()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, typedSerial);
+        QFETCH(bool, saved);
+        QFETCH(qlonglong, serial);
+        addBox(1, QStringLiteral(", code_ss"), QStringLiteral(", 100"));
+        Sel_Code_S = 1;
+        Frm_S_Dorvik f;
+        QCOMPARE(f.TxT_Text(12), QStringLiteral("100"));
+        if (!elsewhere.isEmpty())
+            QVERIFY(db->exec(elsewhere));
+        f.Set_TxT_Text(1, QStringLiteral("نو"));
+        if (!typedSerial.isEmpty())
+            f.Set_TxT_Text(12, typedSerial);
+        f.cmdSave_Click();
+        QCOMPARE(errorWindows, 0);
+        QCOMPARE(cell(1, "name_s").toString(), saved ? QStringLiteral("نو") : QString());
+        QCOMPARE(cell(1, "code_ss").toLongLong(), serial);
+        QCOMPARE(logged(5), saved ? 1 : 0);
+        if (saved) {
+            QCOMPARE(msgs.prompts, QStringList());
+            QCOMPARE(f.TxT_Text(12), QString::number(serial));   // the window shows what is stored
+            // Saved again without a change elsewhere: nothing is refused.
+            Mdl_Change_Mode(&f);
+            f.cmdSave_Click();
+            QCOMPARE(msgs.prompts, QStringList());
+            QCOMPARE(logged(5), 2);
+        } else {
+            QCOMPARE(msgs.prompts.size(), 1);
+            QVERIFY(msgs.prompts[0].contains(QStringLiteral("ايستگاه ديگري")));
+        }
+    }
+
+    // The server's sessions ended while the window was open: the save makes
+    // its link again before it begins, stores the box and its log row in one
+    // transaction and says nothing; the main connection is not needed.
+    void sessionsEndedBeforeSave()
+    {
+        Hooks::Modal = [this](QDialog *d) {
+            if (d->objectName() == QLatin1String("frmError")) {
+                ++errorWindows;
+                errorTexts << Err_Description;
+                d->accept();
+            }
+        };
+        addBox(57);
+        Sel_Code_S = 57;
+        Frm_S_Dorvik f;
+        f.Set_TxT_Text(1, QStringLiteral("نو"));
+        QVERIFY(End_Session(*db, Session_Of(Con)));
+        QVERIFY(End_Session(*db, Session_Of(Con_H)));
+        f.cmdSave_Click();
+        QCOMPARE(errorTexts.join(QLatin1Char('|')), QString());
+        QCOMPARE(cell(57, "name_s").toString(), QStringLiteral("نو"));
+        QCOMPARE(scalar(QStringLiteral("SELECT code_su FROM e_sumtara.user_opr WHERE noe_su = 5")).toString(), QStringLiteral("57"));
+        QVERIFY(!editMode(f));
+    }
+
     // Enter: an empty code or surname does not move on; the custom boxes are
     // skipped without captions; the description reaches Save.
     void enterOrder()

@@ -441,6 +441,41 @@ private Q_SLOTS:
         QCOMPARE(f.TxT_Text(Frm_S_Takhlie::T_Receipt), QStringLiteral("42"));
     }
 
+    // Another workstation holds the box's row while the save, having taken
+    // the box's figures, waits for it, then reaches for those figures: the
+    // server undoes the save to break the deadlock. The save runs once more
+    // and goes through; undone again, the user is told that nothing was
+    // saved, and nothing is.
+    void deadlock_data()
+    {
+        QTest::addColumn<int>("rounds");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("once: saved by the second run") << 1 << true;
+        QTest::newRow("twice: nothing saved") << 2 << false;
+    }
+    void deadlock()
+    {
+        QFETCH(int, rounds);
+        QFETCH(bool, stored);
+        insert(5, 100, QStringLiteral("1402/01/01"), 1);   // the box's figures row is there to take
+        Frm_S_Takhlie f;
+        fill(f, 5, 1, 2500, QStringLiteral("51"), 3);
+        f.Set_TxT_Text(Frm_S_Takhlie::T_Serial, QStringLiteral("4500"));
+        const int made = Deadlocks_When_Waiting(
+            *db, Session_Of(Con_H), QStringLiteral("SELECT 1 FROM e_dorvik.s_dorvik WHERE code_s = 5 FOR NO KEY UPDATE"),
+            QStringLiteral("SELECT 1 FROM e_dorvik.s_takhlie_box WHERE code_s = 5 FOR UPDATE"), rounds,
+            [&] { f.cmdSave_Click(); });
+        QCOMPARE(made, rounds);
+        QCOMPARE(errorWindows, 0);
+        QCOMPARE(msgs.prompts, stored ? QStringList() : QStringList{Msg_Save_Undone});
+        QCOMPARE(rows(), stored ? 2 : 1);
+        QCOMPARE(logged(4), stored ? 1 : 0);
+        QCOMPARE(boxSerial(5), stored ? 4500LL : 4411LL);
+        QCOMPARE(IS_Save_Data, stored);
+        QCOMPARE(editMode(f), !stored);
+        QCOMPARE(f.TxT_Text(Frm_S_Takhlie::T_Receipt), stored ? QStringLiteral("52") : QStringLiteral("51"));
+    }
+
     // Collecting a turn: the type starts at 1 with the amount in focus; a
     // save makes the turn collected and closes the window.
     void collecting()

@@ -46,23 +46,46 @@ bool End_Session(const TestDb &db, int pid)
     return pid > 0 && q.exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid)) && Gone(db.admin(), pid);
 }
 
+namespace {
+// The login of the test database, read in the test's thread, for a
+// session of its own that another thread opens (OpenAs).
+struct Other_Login
+{
+    QString host, user, password, database;
+    int port = 0;
+    explicit Other_Login(const TestDb &db)
+    {
+        const QSqlDatabase admin = db.admin();
+        host = admin.hostName();
+        user = admin.userName();
+        password = admin.password();
+        database = admin.databaseName();
+        port = admin.port();
+    }
+    // A connection named `name` made and opened in the calling thread.
+    QSqlDatabase OpenAs(const QString &name) const
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        c.setHostName(host);
+        c.setPort(port);
+        c.setUserName(user);
+        c.setPassword(password);
+        c.setDatabaseName(database);
+        c.open();
+        return c;
+    }
+};
+} // namespace
+
 bool End_Session_When_Waiting(const TestDb &db, int pid, const QString &lockSql, const std::function<void()> &act)
 {
-    const QSqlDatabase admin = db.admin();
-    const QString host = admin.hostName(), user = admin.userName(), password = admin.password(),
-                  database = admin.databaseName();
-    const int port = admin.port();
+    const Other_Login login(db);
     std::atomic<int> stage{0}; // 1: the lock is held; 2: the session was ended; -1: failed
     std::thread holder([&] {
         const QString name = QStringLiteral("tst_lock_holder");
         {
-            QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-            c.setHostName(host);
-            c.setPort(port);
-            c.setUserName(user);
-            c.setPassword(password);
-            c.setDatabaseName(database);
-            QSqlQuery q(c.open() ? c : QSqlDatabase());
+            QSqlDatabase c = login.OpenAs(name);
+            QSqlQuery q(c.isOpen() ? c : QSqlDatabase());
             if (!q.exec(QStringLiteral("BEGIN")) || !q.exec(lockSql)) {
                 qWarning() << "holding" << lockSql << q.lastError().text();
                 stage = -1;
@@ -83,4 +106,53 @@ bool End_Session_When_Waiting(const TestDb &db, int pid, const QString &lockSql,
         act();
     holder.join();
     return stage == 2;
+}
+
+int Deadlocks_When_Waiting(const TestDb &db, int pid, const QString &holdSql, const QString &takeSql, int rounds,
+                           const std::function<void()> &act)
+{
+    const Other_Login login(db);
+    std::atomic<int> stage{0}; // 1: held; 2: done; -1: failed
+    std::atomic<int> made{0};
+    std::thread other([&] {
+        const QString name = QStringLiteral("tst_deadlock_maker");
+        {
+            QSqlDatabase c = login.OpenAs(name);
+            QSqlQuery q(c.isOpen() ? c : QSqlDatabase());
+            const auto run = [&q](const QString &sql) {
+                if (q.exec(sql))
+                    return true;
+                qWarning() << sql << q.lastError().text();
+                return false;
+            };
+            if (!run(QStringLiteral("SET deadlock_timeout = '10min'")) || !run(QStringLiteral("BEGIN")) || !run(holdSql)) {
+                stage = -1;
+            } else {
+                stage = 1;
+                bool ok = true;
+                for (int r = 0; ok && r < rounds; ++r) {
+                    // The session waits for this one: not a guess from elapsed time.
+                    bool waits = false;
+                    for (int i = 0; i < 200000 && !waits && ok; ++i) {
+                        ok = q.exec(QStringLiteral("SELECT pg_backend_pid() = ANY (pg_blocking_pids(%1))").arg(pid)) && q.next();
+                        waits = ok && q.value(0).toBool();
+                    }
+                    ok = waits && run(QStringLiteral("SAVEPOINT other")) && run(takeSql)
+                         && run(QStringLiteral("ROLLBACK TO SAVEPOINT other"));
+                    if (ok)
+                        ++made;
+                }
+                run(QStringLiteral("ROLLBACK"));
+                stage = ok ? 2 : -1;
+            }
+            c.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    });
+    while (stage == 0)
+        QThread::yieldCurrentThread();
+    if (stage == 1)
+        act();
+    other.join();
+    return made;
 }

@@ -1,7 +1,8 @@
 // Ending a program connection's server session from outside, as a server
 // restart or a dropped network would: at once, or at the moment one of its
 // statements waits for a lock another session holds (so it dies in the
-// middle of a transaction, at a chosen statement).
+// middle of a transaction, at a chosen statement). And deadlocks with
+// another workstation, made when the session waits.
 #pragma once
 #include "core/database.h"
 #include "support/testdb.h"
@@ -23,3 +24,14 @@ bool End_Session(const TestDb &db, int pid);
 // transaction of its own). When `pid` waits for it, `pid` is ended and the
 // lock let go. False when the session never waited or could not be ended.
 bool End_Session_When_Waiting(const TestDb &db, int pid, const QString &lockSql, const std::function<void()> &act);
+
+// Runs `act` while a second session (another workstation) holds what
+// `holdSql` takes, in a transaction of its own. Each time `pid` waits for
+// that session, the session takes what `takeSql` takes (which `pid` holds
+// by then) in a savepoint, closing the circle: the server undoes `pid`'s
+// transaction to break the deadlock (the second session never looks for
+// one itself), and the savepoint is let go. After `rounds` such deadlocks
+// the second session ends its transaction, writing nothing. Gives the
+// number of deadlocks made.
+int Deadlocks_When_Waiting(const TestDb &db, int pid, const QString &holdSql, const QString &takeSql, int rounds,
+                           const std::function<void()> &act);

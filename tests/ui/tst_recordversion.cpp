@@ -114,8 +114,9 @@ QList<Editor_Case> Editors()
                   "id_s_senf, id_s_maharat, id_g_groh, id_k_jazb, jens, father, shift, email, code_ss) "
                   "SELECT 5, 1, 1, 1, 'علي', 'احمدي', 1, id_akx, '', 1, 1, 1, 1, 1, 1, 2, '', 0, '', 100 FROM e_dorvik.ad_koche",
                   [] { Sel_Code_S = 5; return new Frm_S_Dorvik; }, [](Form_Base *f) { setTxT(f, 1); },
-                  "SELECT name_s || '/' || code_ss FROM e_dorvik.s_dorvik WHERE code_s = 5", Here + QStringLiteral("/100"),
-                  "UPDATE e_dorvik.s_dorvik SET code_ss = 999 WHERE code_s = 5", QStringLiteral("علي/999"),
+                  // (the serial, which emptyings set too, is held only when the window changes it)
+                  "SELECT name_s || '/' || fame_s FROM e_dorvik.s_dorvik WHERE code_s = 5", Here + QStringLiteral("/احمدي"),
+                  "UPDATE e_dorvik.s_dorvik SET fame_s = 'ديگري' WHERE code_s = 5", QStringLiteral("علي/ديگري"),
                   "DELETE FROM e_dorvik.s_dorvik WHERE code_s = 5", "SELECT count(*) FROM e_dorvik.s_dorvik WHERE code_s = 5"});
     cases.append({"collectors",
                   "DELETE FROM e_dorvik.s_tahsildar WHERE code_st = 8; INSERT INTO e_dorvik.s_tahsildar (code_st, name_st, bgn) VALUES (8, 'تحصيلدار', 1)",
