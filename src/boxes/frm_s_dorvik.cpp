@@ -423,6 +423,8 @@ bool Frm_S_Dorvik::S_Data(double code)
     // Each emptying of the box sets its serial too: an emptying recorded
     // while the box is open here refuses no save, and a save that leaves
     // the serial as shown keeps the stored one.
+    // (Unlike the rest of the row, the serial is written back only when the
+    // user changed it: writing the shown one would undo an emptying's.)
     Version().Keep(columns[F_Serial]);
     const bool serial = Version().Writes(columns[F_Serial], values[F_Serial]);
     const bool stored = Register_Save(
