@@ -362,13 +362,61 @@ QString quotedName(const QString &name)
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
+// The built-in types a column the program does not have may be of, as
+// pg_dump writes them; anything else (a default, an expression, a
+// collation, a type of the file's own) is not plain.
+const QRegularExpression Plain_Type(QStringLiteral(
+    "^(smallint|integer|bigint|real|double precision|boolean|text|date|bytea|uuid|"
+    "numeric(\\(\\d+(,\\d+)?\\))?|character varying(\\(\\d+\\))?|character(\\(\\d+\\))?|"
+    "(timestamp|time)(\\(\\d\\))? with(out)? time zone|interval)(\\[\\])?$"));
+
+// The columns of the file's tables from pg_dump's definitions:
+//   CREATE TABLE schema.table (
+//       name type [COLLATE c] [DEFAULT e] [GENERATED ...] [NOT NULL],
+//       CONSTRAINT ...
+//   );
+void readColumnDefs(const QString &text, const QString &schema,
+                    QHash<QString, QHash<QString, Schema_Restore::Column_Def>> *out)
+{
+    QHash<QString, Schema_Restore::Column_Def> *table = nullptr;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        if (!table) {
+            int i = 0;
+            QString s, t;
+            if (expect(line, &i, QStringLiteral("CREATE TABLE ")) && readName(line, &i, &s) && s == schema
+                && expect(line, &i, QStringLiteral(".")) && readName(line, &i, &t) && line.mid(i) == QLatin1String(" ("))
+                table = &(*out)[t];
+            continue;
+        }
+        if (line.startsWith(QLatin1Char(')'))) {
+            table = nullptr;
+            continue;
+        }
+        int i = 4;
+        QString name;
+        if (!line.startsWith(QLatin1String("    ")) || line.mid(4).startsWith(QLatin1String("CONSTRAINT "))
+            || !readName(line, &i, &name) || !expect(line, &i, QStringLiteral(" ")))
+            continue;
+        QString rest = line.mid(i);
+        if (rest.endsWith(QLatin1Char(',')))
+            rest.chop(1);
+        Schema_Restore::Column_Def c;
+        c.notNull = rest.endsWith(QLatin1String(" NOT NULL"));
+        if (c.notNull)
+            rest.chop(9);
+        if (Plain_Type.match(rest).hasMatch())
+            c.plainType = rest;
+        table->insert(name, c);
+    }
+}
+
 } // namespace
 
 Backup_Outcome Schema_Restore::Prepare()
 {
     rows_.clear();
     tables_.clear();
-    sequences_.clear();
+    columnDefs_.clear();
     dateUp_.clear();
     hasVersion_ = false;
     if (schema_.isEmpty())
@@ -388,20 +436,24 @@ Backup_Outcome Schema_Restore::Prepare()
     work_ = new QTemporaryDir;
     if (!work_->isValid())
         return fail(Backup_Failure::Failed, QStringLiteral("no temporary folder: ") + work_->errorString());
+    // One part of the archive as text in the work folder, opened to be read.
+    auto extract = [&](const QString &part, const QString &name, QFile *into) -> Backup_Outcome {
+        into->setFileName(work_->filePath(name));
+        const Tool_Result r = runTool(tool, {part, QStringLiteral("--schema=") + schema_,
+                                             QStringLiteral("--file=") + into->fileName(), absolute(file_)});
+        if (!r.ok)
+            return fail(Backup_Failure::Not_Backup, r.errors);
+        if (!into->open(QIODevice::ReadOnly))
+            return fail(Backup_Failure::Failed, into->fileName() + QStringLiteral(": ") + into->errorString());
+        return {};
+    };
     // Only the rows: reading the whole archive also finds a damaged or
-    // cut-off file before anything on the server is touched.
-    const QString rows = work_->filePath(QStringLiteral("rows.sql"));
-    const Tool_Result r = runTool(tool, {QStringLiteral("--data-only"), QStringLiteral("--schema=") + schema_,
-                                         QStringLiteral("--file=") + rows, absolute(file_)});
-    if (!r.ok)
-        return fail(Backup_Failure::Not_Backup, r.errors);
-
-    // The rows file is read, never run: each table's rows are located, the
-    // sequence positions noted, and anything else but settings and comments
-    // refuses the file.
-    QFile f(rows);
-    if (!f.open(QIODevice::ReadOnly))
-        return fail(Backup_Failure::Failed, rows + QStringLiteral(": ") + f.errorString());
+    // cut-off file before anything on the server is touched. The rows file
+    // is read, never run: each table's rows are located, and anything else
+    // but settings, comments and sequence positions refuses the file.
+    QFile f;
+    if (const Backup_Outcome e = extract(QStringLiteral("--data-only"), QStringLiteral("rows.sql"), &f); !e.ok())
+        return e;
     static const QRegularExpression setval(QStringLiteral("^SELECT pg_catalog\\.setval\\('([^']+)', (\\d+), (true|false)\\);$"));
     static const QRegularExpression dateForm(QStringLiteral("^\\d{4}/\\d{2}/\\d{2}$"));
     Table_Rows *open = nullptr;
@@ -443,16 +495,22 @@ Backup_Outcome Schema_Restore::Prepare()
             }
             continue;
         }
+        // The sequence positions of the file are not taken: the restore
+        // sets each from the keys it brings back.
         const QRegularExpressionMatch m = setval.match(line);
-        if (m.hasMatch() && m.captured(1).startsWith(schema_ + QLatin1Char('.'))) {
-            sequences_.emplace_back(m.captured(1).mid(schema_.size() + 1), m.captured(2) + QLatin1Char(',') + m.captured(3));
+        if (m.hasMatch() && m.captured(1).startsWith(schema_ + QLatin1Char('.')))
             continue;
-        }
         return fail(Backup_Failure::Not_Backup, QStringLiteral("line %1 of the rows: %2").arg(lineNo).arg(line.left(200)));
     }
     if (open)
         return fail(Backup_Failure::Not_Backup, QStringLiteral("the rows of %1 do not end").arg(open->table));
-    rows_ = rows;
+
+    // The tables' definitions, read for their columns only.
+    QFile definitions;
+    if (const Backup_Outcome e = extract(QStringLiteral("--schema-only"), QStringLiteral("tables.sql"), &definitions); !e.ok())
+        return e;
+    readColumnDefs(QString::fromUtf8(definitions.readAll()), schema_, &columnDefs_);
+    rows_ = f.fileName();
     return {};
 }
 
@@ -632,9 +690,6 @@ Backup_Outcome Schema_Restore::Apply(const std::function<Backup_Outcome()> &befo
 {
     if (rows_.isEmpty())
         return fail(Backup_Failure::Failed, QStringLiteral("the backup file was not read"));
-    Restore_Login login;
-    if (!Read_Restore_Login(&login))
-        return fail(Backup_Failure::No_Restore_Login, Program_Path(QStringLiteral("Restore.Inf")));
     const bool edition = schema_ == Backup_Schema_Name(DB_Name_H);
     if (!edition && schema_ != Backup_Schema_Name(DB_Name))
         return fail(Backup_Failure::Other_Database, QStringLiteral("the program does not make the database ") + schema_);
@@ -666,8 +721,6 @@ Backup_Outcome Schema_Restore::Apply(const std::function<Backup_Outcome()> &befo
         return fail(wait ? Backup_Failure::In_Use : Backup_Failure::Failed, s.error());
     };
     const QString name = Sql_Text(schema_);
-    const QString role = quotedName(login.role);
-    const QString database = quotedName(Server_Address().database);
     QString got;
     if (!s.run(QStringLiteral("BEGIN")) || !s.run(QStringLiteral("SET LOCAL lock_timeout = ") + QString::number(Backup_Wait_Seconds * 1000)))
         return failed();
@@ -679,6 +732,27 @@ Backup_Outcome Schema_Restore::Apply(const std::function<Backup_Outcome()> &befo
         return failed();
     if (got != QLatin1String("t"))
         return fail(Backup_Failure::Busy, schema_);
+    // Other sessions' writes wait from here until the restore ends: what
+    // they commit before the lock is in the safety backup, what they commit
+    // after it goes into the restored tables. Readers, the safety backup
+    // among them, go on. A writer that holds one table and waits for
+    // another may meet the restore in a deadlock; the restore then gives
+    // its locks up and tries again.
+    std::vector<QStringList> present;
+    if (!s.rows(QStringLiteral("SELECT string_agg(c.oid::regclass::text, ', ' ORDER BY c.oid) FROM pg_class c "
+                               "WHERE c.relnamespace = to_regnamespace(%1) AND c.relkind IN ('r', 'p')")
+                    .arg(name),
+                &present))
+        return failed();
+    const QString tablesNow = present.empty() ? QString() : present.front().value(0);
+    if (!tablesNow.isEmpty()) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!s.attempt(QStringLiteral("LOCK TABLE ") + tablesNow + QStringLiteral(" IN EXCLUSIVE MODE"))) {
+            if (s.state() != QLatin1String("40P01") || waited.elapsed() > Backup_Wait_Seconds * 1000)
+                return failed();
+        }
+    }
     if (before) {
         const Backup_Outcome b = before();
         if (!b.ok())
@@ -707,10 +781,7 @@ Backup_Outcome Schema_Restore::Apply(const std::function<Backup_Outcome()> &befo
     if (!s.run(guard) || !s.run(QStringLiteral("DROP SCHEMA IF EXISTS ") + schema_ + QStringLiteral(" CASCADE")))
         return failed();
 
-    // The program makes the empty database under the restore login.
-    if (!s.run(QStringLiteral("GRANT CREATE ON DATABASE ") + database + QStringLiteral(" TO ") + role)
-        || !s.run(QStringLiteral("SET LOCAL ROLE ") + role))
-        return fail(Backup_Failure::No_Restore_Login, s.error());
+    // The program makes the empty database.
     if (!s.run(QStringLiteral("CREATE SCHEMA ") + schema_)
         || !s.run(QStringLiteral("SET LOCAL search_path TO ") + schema_ + QStringLiteral(", public")) || !s.run(base))
         return failed();
@@ -724,30 +795,59 @@ Backup_Outcome Schema_Restore::Apply(const std::function<Backup_Outcome()> &befo
     if (Restore_Stage_Hook)
         Restore_Stage_Hook("made");
 
-    // Every table and column of the file must be one the program made.
+    // Every table and column of the file must be one the program made, or
+    // a column of a plain type that an administrator added.
     std::vector<QStringList> made;
-    if (!s.rows(QStringLiteral("SELECT c.relname, string_agg(a.attname, ',') FROM pg_class c "
+    if (!s.rows(QStringLiteral("SELECT c.relname, string_agg(a.attname || ':' || a.attnotnull, ',') FROM pg_class c "
                                "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
                                "AND a.attgenerated = '' WHERE c.relnamespace = %1::regnamespace AND c.relkind IN ('r', 'p') "
                                "GROUP BY c.relname")
                     .arg(name),
                 &made))
         return failed();
-    QHash<QString, QStringList> known;
+    QHash<QString, QHash<QString, bool>> known; // by table, by column: NOT NULL
     for (const QStringList &r : made)
-        known.insert(r[0], r[1].split(QLatin1Char(',')));
-    QStringList unknown;
+        for (const QString &c : r[1].split(QLatin1Char(',')))
+            known[r[0]].insert(c.section(QLatin1Char(':'), 0, -2), c.section(QLatin1Char(':'), -1) == QLatin1String("true"));
+    QStringList unknown, added;
     for (const Table_Rows &t : tables_) {
         if (!known.contains(t.table)) {
             unknown << t.table;
             continue;
         }
-        for (const QString &c : t.columns)
-            if (!known[t.table].contains(c))
+        for (const QString &c : t.columns) {
+            if (known[t.table].contains(c))
+                continue;
+            const QString type = columnDefs_.value(t.table).value(c).plainType;
+            if (type.isEmpty())
                 unknown << t.table + QLatin1Char('.') + c;
+            else
+                added << QStringLiteral("ALTER TABLE %1.%2 ADD COLUMN %3 %4").arg(schema_, quotedName(t.table), quotedName(c), type);
+        }
     }
     if (!unknown.isEmpty())
         return fail(Backup_Failure::Unknown_Content, unknown.join(QStringLiteral(", ")));
+    for (const QString &sql : added)
+        if (!s.run(sql))
+            return failed();
+    // Each column's nullability as the file has it: a step that could not
+    // make a column NOT NULL left it nullable in the database backed up.
+    QStringList nullable, notNull;
+    for (const Table_Rows &t : tables_) {
+        if (Is_Derived_Table(t.table))
+            continue;
+        for (const QString &c : t.columns) {
+            const auto def = columnDefs_.value(t.table).constFind(c);
+            if (def == columnDefs_.value(t.table).constEnd())
+                continue;
+            const bool programNotNull = known[t.table].value(c, false);
+            const QString column = QStringLiteral("ALTER TABLE %1.%2 ALTER COLUMN %3 ").arg(schema_, quotedName(t.table), quotedName(c));
+            if (programNotNull && !def->notNull)
+                nullable << column + QStringLiteral("DROP NOT NULL");
+            else if (!programNotNull && def->notNull)
+                notNull << column + QStringLiteral("SET NOT NULL");
+        }
+    }
 
     // The rows replace the program's first rows. Keys, indexes and user
     // triggers are put aside while they go in and made again afterwards,
@@ -784,6 +884,9 @@ Backup_Outcome Schema_Restore::Apply(const std::function<Backup_Outcome()> &befo
     for (const QStringList &t : triggers)
         if (!s.run(QStringLiteral("ALTER TABLE %1 DISABLE TRIGGER USER").arg(t[0])))
             return failed();
+    for (const QString &sql : nullable)
+        if (!s.run(sql))
+            return failed();
     for (const Table_Rows &t : tables_) {
         if (Is_Derived_Table(t.table))
             continue;
@@ -794,27 +897,25 @@ Backup_Outcome Schema_Restore::Apply(const std::function<Backup_Outcome()> &befo
         if (!s.copy(sql, rows, t.offset, t.length))
             return failed();
     }
-    // The sequences continue where the file's did, and never below a key in use.
-    for (const auto &[sequence, position] : sequences_) {
-        const QStringList p = position.split(QLatin1Char(','));
-        if (!s.run(QStringLiteral("SELECT setval(c.oid, $2::bigint, $3::boolean) FROM pg_class c "
-                                  "WHERE c.relnamespace = %1::regnamespace AND c.relkind = 'S' AND c.relname = $1")
-                       .arg(name),
-                   {sequence, p.value(0), p.value(1)}))
+    for (const QString &sql : notNull)
+        if (!s.run(sql))
             return failed();
-    }
-    const QString keepAhead = QStringLiteral(
-        "DO $$ DECLARE r record; m bigint; v bigint; called boolean; BEGIN "
-        "FOR r IN SELECT c.oid::regclass AS tbl, a.attname AS col, pg_get_serial_sequence(c.oid::regclass::text, a.attname) AS seq "
+    // Each key sequence continues after the highest key restored (at its
+    // start when the table is empty), whatever position the file had.
+    const QString fromKeys = QStringLiteral(
+        "DO $$ DECLARE r record; m bigint; BEGIN "
+        "FOR r IN SELECT c.oid::regclass AS tbl, a.attname AS col, q.oid::regclass AS seq, s.seqmin, s.seqmax "
         " FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+        " JOIN pg_class q ON q.oid = pg_get_serial_sequence(c.oid::regclass::text, a.attname)::regclass "
+        " JOIN pg_sequence s ON s.seqrelid = q.oid "
         " WHERE c.relnamespace = %1::regnamespace AND c.relkind = 'r' "
         " AND pg_get_serial_sequence(c.oid::regclass::text, a.attname) IS NOT NULL LOOP "
         " EXECUTE format('SELECT max(%I) FROM %s', r.col, r.tbl) INTO m; "
-        " EXECUTE format('SELECT last_value, is_called FROM %s', r.seq) INTO v, called; "
-        " IF m IS NOT NULL AND (m > v OR (m = v AND NOT called)) THEN PERFORM setval(r.seq, m, true); END IF; "
+        " IF m IS NULL OR m < r.seqmin THEN PERFORM setval(r.seq, r.seqmin, false); "
+        " ELSE PERFORM setval(r.seq, least(m, r.seqmax), true); END IF; "
         "END LOOP; END $$")
-                                  .arg(name);
-    if (!s.run(keepAhead))
+                                 .arg(name);
+    if (!s.run(fromKeys))
         return failed();
     // As a restore of the program's own makes them: keys, indexes, then references.
     for (const bool references : {false, true}) {
@@ -840,10 +941,7 @@ Backup_Outcome Schema_Restore::Apply(const std::function<Backup_Outcome()> &befo
     if (Restore_Stage_Hook)
         Restore_Stage_Hook("loaded");
 
-    // Everything comes back to the program's login.
-    if (!s.run(QStringLiteral("RESET ROLE")) || !s.run(QStringLiteral("REASSIGN OWNED BY ") + role + QStringLiteral(" TO CURRENT_USER"))
-        || !s.run(QStringLiteral("REVOKE CREATE ON DATABASE ") + database + QStringLiteral(" FROM ") + role)
-        || !s.run(QStringLiteral("COMMIT")))
+    if (!s.run(QStringLiteral("COMMIT")))
         return failed();
     return {};
 }
@@ -863,22 +961,6 @@ void Restore_Left_Over()
                        QStringLiteral("بازيابي اطلاعات"));
         }
     }
-    Restore_Login login;
-    if (!Con.isOpen() || !Read_Restore_Login(&login))
-        return;
-    const QVariant left = MDL_Find_Data(
-        Con, QStringLiteral("SELECT 1 FROM pg_roles r WHERE r.rolname = ? AND (has_database_privilege(r.oid, current_database(), 'CREATE') "
-                            "OR EXISTS (SELECT 1 FROM pg_namespace WHERE nspowner = r.oid) "
-                            "OR EXISTS (SELECT 1 FROM pg_class WHERE relowner = r.oid))"),
-        {login.role});
-    if (Is_Empty(left))
-        return;
-    const QString role = quotedName(login.role);
-    MDL_Command_Recordset(Con, QStringLiteral("REASSIGN OWNED BY ") + role + QStringLiteral(" TO CURRENT_USER"), true);
-    MDL_Command_Recordset(Con, QStringLiteral("REVOKE CREATE ON DATABASE ") + quotedName(Server_Address().database)
-                                   + QStringLiteral(" FROM ") + role, true);
-    Mdl_Log(nullptr, ERR_E_FAIL, QStringLiteral("The restore login held the database: given back to the program's login"),
-            QStringLiteral("Restore_Left_Over"));
 }
 
 // --- reporting ----------------------------------------------------------------------------
@@ -903,8 +985,6 @@ const Failure_Text Failure_Texts[] = {
      "ابزار پشتيبانگيري PostgreSQL نصب نشده است", true},
     {Backup_Failure::Safety_Failed, "The safety backup failed, nothing was restored",
      "پشتيبان ايمني پيش از بازيابي گرفته نشد، بازيابي انجام نشد", true},
-    {Backup_Failure::No_Restore_Login, "The restore login is not set up",
-     "كاربر بازيابي اين نصب تعريف نشده است، بازيابي انجام نشد", true},
     {Backup_Failure::Busy, "Another restore of this database is running",
      "بازيابي ديگري از اين بانك اطلاعاتي در حال انجام است، لطفا پس از پايان آن دوباره سعي كنيد", false},
     {Backup_Failure::Unknown_Content, "The backup holds tables or columns this program does not have",
