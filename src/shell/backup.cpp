@@ -108,7 +108,7 @@ QStringList Backup_File_Schemas(const QString &file, Backup_Outcome *outcome)
     } else if (tool.isEmpty()) {
         o = fail(Backup_Failure::Tool_Missing, QStringLiteral("pg_restore"));
     } else {
-        const Tool_Result r = runTool(tool, {QStringLiteral("--list"), absolute(file)}, {}, true);
+        const Tool_Result r = runTool(tool, {QStringLiteral("--list"), absolute(file)}, true);
         if (!r.ok) {
             o = fail(Backup_Failure::Not_Backup, r.errors);
         } else {

@@ -12,13 +12,11 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <utility>
 #include <vector>
 
 class QMimeData;
 class QTemporaryDir;
 class QWidget;
-struct DbConn;
 
 // --- the tools ------------------------------------------------------------------
 // The path of a PostgreSQL client tool (pg_dump, pg_restore, psql): the
@@ -157,11 +155,6 @@ QString Safety_Backup_File(const QString &dbName, const QDateTime &at);
 bool Mdl_BackUp(const QString &dbName, QWidget *owner = nullptr);
 // Asks for a backup file and opens the restore of the database from it.
 bool Mdl_Restore(const QString &dbName, QWidget *owner = nullptr);
-// Asks for confirmation, closes the program's connections, hides the main
-// window and opens the restore window. Checks the restore right first (and
-// asks for the login when nobody is logged in). Always false: the restore
-// itself runs later, in the window.
-bool Mdl_Restore_Run(const QString &dbName, const QString &file, DbConn &conn);
 // Start-up's restore of the file named on the command line (Restore_DB,
 // Restore_File). The restore window is then shown modally; when it is not
 // opened (declined, refused) the program ends, as no window is open yet.
@@ -172,21 +165,7 @@ void Mdl_Restore_Dropped_File(QWidget *mainWindow, const QString &path);
 // The same for the dropped data: only its first file counts.
 void Mdl_Restore_Drop(QWidget *mainWindow, const QMimeData *data);
 
-// --- the stopwatch of the restore ------------------------------------------------------------
-class HiTimer
-{
-public:
-    HiTimer();
-    void StartTimer(bool ResetTotalTime);
-    double StopTimer();
-    double ElapsedTime();
-    double TotalTime() const;
-    // msg with every "###" replaced by the seconds rounded to decDigits
-    // decimals; negative seconds are first replaced by ElapsedTime().
-    QString FormatTime(const QString &msg, double &seconds, int decDigits);
-    double Precision() const;
-
-private:
-    qint64 frequency_ = 1000000000; // ticks per second (nanoseconds)
-    qint64 start_ = 0, stop_ = 0, total_ = 0;
-};
+// --- the restore's time ------------------------------------------------------------------
+// msg with every "###" replaced by the seconds rounded to decDigits
+// decimals (trailing zeros dropped), in the system's number format.
+QString Restore_Time_Text(const QString &msg, double seconds, int decDigits);

@@ -128,12 +128,6 @@ bool Mdl_Restore(const QString &dbName, QWidget *owner)
     return true;
 }
 
-bool Mdl_Restore_Run(const QString &dbName, const QString &file, DbConn &conn)
-{
-    openRestore(dbName, file, conn, findMainWindow(), Restore_Start);
-    return false;
-}
-
 void Mdl_Restore_Start()
 {
     if (!openRestore(Restore_DB.trimmed(), Restore_File, Con_H, nullptr, true) && !Program_Ending)

@@ -20,12 +20,6 @@ struct Derived_Table
 extern const Derived_Table Derived_Tables[3];
 bool Is_Derived_Table(const QString &table);
 
-// The login a tool connects with: the program's own unless another is given.
-struct Tool_Login
-{
-    QString user, password;
-};
-
 struct Tool_Result
 {
     bool ok = false;
@@ -33,8 +27,8 @@ struct Tool_Result
     QByteArray out;  // standard output, when asked for
 };
 
-Tool_Result runTool(const QString &tool, const QStringList &args, const QString &options = {},
-                    bool keepOutput = false, const Tool_Login &login = {});
+// Runs a tool with the program's login; its standard output is kept when asked for.
+Tool_Result runTool(const QString &tool, const QStringList &args, bool keepOutput = false);
 bool isLockWait(const QString &errors);
 Backup_Outcome fail(Backup_Failure f, const QString &detail);
 QString absolute(const QString &file);

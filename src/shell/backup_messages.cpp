@@ -1,9 +1,12 @@
-// The messages of the backup and the restore.
+// The messages of the backup and the restore, and the restore's time as the window shows it.
 #include "shell/backup.h"
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include <QLocale>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 struct Failure_Text
@@ -55,4 +58,23 @@ void Backup_Report(QWidget *owner, const Backup_Outcome &o, const QString &routi
         return;
     }
     Mdl_Error(owner, ERR_DB_COMMAND, o.detail, routine);
+}
+
+// --- the restore's time ----------------------------------------------------------------------
+QString Restore_Time_Text(const QString &msg, double seconds, int decDigits)
+{
+    const double scale = std::pow(10.0, decDigits);
+    const double rounded = std::nearbyint(seconds * scale) / scale;
+    QString text = QLocale::system().toString(rounded, 'f', std::max(0, decDigits));
+    const QChar point = QLocale::system().decimalPoint().isEmpty() ? QLatin1Char('.')
+                                                                   : QLocale::system().decimalPoint().at(0);
+    if (text.contains(point)) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(point))
+            text.chop(1);
+    }
+    QString out = msg;
+    out.replace(QStringLiteral("###"), text);
+    return out;
 }

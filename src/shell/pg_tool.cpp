@@ -19,7 +19,7 @@ constexpr int Tool_Max_Ms = 6 * 60 * 60 * 1000;
 
 // The environment of a tool: the server and the login of the program's own
 // connections. The password goes only here, never into the arguments.
-QProcessEnvironment toolEnvironment(const QString &options, const Tool_Login &login)
+QProcessEnvironment toolEnvironment()
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *k : {"PGHOSTADDR", "PGSERVICE", "PGSERVICEFILE", "PGOPTIONS"})
@@ -28,21 +28,12 @@ QProcessEnvironment toolEnvironment(const QString &options, const Tool_Login &lo
     env.insert(QStringLiteral("PGHOST"), a.host);
     env.insert(QStringLiteral("PGPORT"), QString::number(a.port));
     env.insert(QStringLiteral("PGDATABASE"), a.database);
-    if (login.user.isEmpty()) {
-        env.insert(QStringLiteral("PGUSER"), Con_User);
-        if (!Con_Pass.isEmpty())
-            env.insert(QStringLiteral("PGPASSWORD"), Con_Pass);
-    } else {
-        // Another login: only its own password, never one from a file or the environment.
-        env.remove(QStringLiteral("PGPASSFILE"));
-        env.insert(QStringLiteral("PGUSER"), login.user);
-        env.insert(QStringLiteral("PGPASSWORD"), login.password);
-    }
+    env.insert(QStringLiteral("PGUSER"), Con_User);
+    if (!Con_Pass.isEmpty())
+        env.insert(QStringLiteral("PGPASSWORD"), Con_Pass);
     env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("10"));
     env.insert(QStringLiteral("PGAPPNAME"), QStringLiteral("charitybox"));
     env.insert(QStringLiteral("PGCLIENTENCODING"), QStringLiteral("UTF8"));
-    if (!options.isEmpty())
-        env.insert(QStringLiteral("PGOPTIONS"), options);
     return env;
 }
 
@@ -65,12 +56,11 @@ QString errorLines(const QByteArray &stderrText)
 
 namespace Backup_Internal {
 
-Tool_Result runTool(const QString &tool, const QStringList &args, const QString &options, bool keepOutput,
-                    const Tool_Login &login)
+Tool_Result runTool(const QString &tool, const QStringList &args, bool keepOutput)
 {
     Tool_Result r;
     QProcess p;
-    p.setProcessEnvironment(toolEnvironment(options, login));
+    p.setProcessEnvironment(toolEnvironment());
     if (!keepOutput)
         p.setStandardOutputFile(QProcess::nullDevice());
     p.start(tool, args);

@@ -276,15 +276,9 @@ private Q_SLOTS:
         QVERIFY(Backup_Schema_Name(QStringLiteral("e_dorvik; drop")).isEmpty());
         QVERIFY(Backup_Schema_Name(QStringLiteral("e*")).isEmpty());
 
-        HiTimer t;
-        double s = 1.23456789;
-        QCOMPARE(t.FormatTime(QStringLiteral("زمان بازيابي ### ثانيه"), s, 7), QStringLiteral("زمان بازيابي 1.2345679 ثانيه"));
-        s = 2.5;
-        QCOMPARE(t.FormatTime(QStringLiteral("### / ###"), s, 7), QStringLiteral("2.5 / 2.5"));
-        s = -1;
-        t.StartTimer(true);
-        t.FormatTime(QStringLiteral("###"), s, 7);
-        QVERIFY(s >= 0 && s < 5);
+        QCOMPARE(Restore_Time_Text(QStringLiteral("زمان بازيابي ### ثانيه"), 1.23456789, 7), QStringLiteral("زمان بازيابي 1.2345679 ثانيه"));
+        QCOMPARE(Restore_Time_Text(QStringLiteral("### / ###"), 2.5, 7), QStringLiteral("2.5 / 2.5"));
+        QCOMPARE(Restore_Time_Text(QStringLiteral("###"), 3.0, 7), QStringLiteral("3"));
     }
 
     // --- backup -------------------------------------------------------------------------------
@@ -708,12 +702,11 @@ private Q_SLOTS:
         dialogAnswer = file;
         QVERIFY(!Mdl_Restore(QStringLiteral("E_Dorvik")));
         QVERIFY(dialogTitles.isEmpty());
-        QVERIFY(!Mdl_Restore_Run(QStringLiteral("E_Dorvik"), file, Con_H));
         Mdl_Restore_Dropped_File(mainWindow.get(), file);
         Restore_DB = QStringLiteral("E_Dorvik");
         Restore_File = file;
         Mdl_Restore_Start();
-        QCOMPARE(msgs.prompts, (QStringList{No_Right, No_Right, No_Right, No_Right}));
+        QCOMPARE(msgs.prompts, (QStringList{No_Right, No_Right, No_Right}));
         QCOMPARE(ended, 1); // no window at start: the program ends
         QVERIFY(!frmRestore::Open_Window());
         QVERIFY(!IS_Restore);
