@@ -63,10 +63,9 @@ int main(int argc, char **argv)
     // The version row the program's start leaves beside the upgraded schema.
     for (const QString &sql : Version_Table_Statements())
         MDL_Command_Recordset(Con_H, sql, true);
-    if (!db.writeRestoreLogin()
-        || !db.exec(QStringLiteral("INSERT INTO e_dorvik.version VALUES ('%1', localtimestamp(0), '%2'); ANALYZE")
+    if (!db.exec(QStringLiteral("INSERT INTO e_dorvik.version VALUES ('%1', localtimestamp(0), '%2'); ANALYZE")
                         .arg(Upgrade::Newest_Date(), Program_Version_Text()))) {
-        std::fprintf(stderr, "no restore login or version row: %s\n", qPrintable(db.error()));
+        std::fprintf(stderr, "no version row: %s\n", qPrintable(db.error()));
         return 1;
     }
     const QString before = counts(db);

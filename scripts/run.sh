@@ -24,7 +24,7 @@ CLUSTER="$HOME_DIR/pgdata"
 PORT="${CB_PG_PORT:-54329}"
 SOCK="$HOME_DIR/pgsock"
 APPROLE=charitybox
-RESTOREROLE=charitybox_restore
+OLDRESTOREROLE=charitybox_restore
 READROLE=charitybox_reader
 if [ "$(id -u)" -eq 0 ]; then DBUSER=postgres; else DBUSER="$(id -un)"; fi
 asdb() { if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi; }
@@ -55,12 +55,9 @@ if [ -d "$CLUSTER" ] || [ ! -f "$HOME_DIR/Setting.Inf" ]; then
   psql_local() { asdb "$PGBIN/psql" -h "$SOCK" -p "$PORT" -U "$DBUSER" -qAt -v ON_ERROR_STOP=1 "$@"; }
   has_role() { [ "$(psql_local -d postgres -c "SELECT count(*) FROM pg_roles WHERE rolname = '$1'")" = 1 ]; }
   # The program's own login: not a superuser; it owns its database and the
-  # schemas in it. A restore runs under a second login that owns nothing
-  # but the schema being restored while the restore runs.
+  # schemas in it, and restores run under it too.
   has_role "$APPROLE" || psql_local -d postgres -c "CREATE ROLE $APPROLE LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE" >/dev/null
-  has_role "$RESTOREROLE" || psql_local -d postgres -c "CREATE ROLE $RESTOREROLE LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOINHERIT" >/dev/null
-  psql_local -d postgres -c "GRANT $RESTOREROLE TO $APPROLE" >/dev/null
-  # A site's stored SQL pieces are read under a third role, which the
+  # A site's stored SQL pieces are read under a second role, which the
   # program lets read the edition's tables only.
   has_role "$READROLE" || psql_local -d postgres -c "CREATE ROLE $READROLE NOLOGIN NOINHERIT" >/dev/null
   psql_local -d postgres -c "GRANT $READROLE TO $APPROLE" >/dev/null
@@ -98,12 +95,13 @@ SQL
     printf '%s\n' "$PASS" | "$BUILD/charitybox" --write-settings "127.0.0.1:$PORT" "$APPROLE"
     unset PASS
   fi
-  if [ ! -f "$HOME_DIR/Restore.Inf" ]; then
-    PASS="$(head -c 18 /dev/urandom | base64 | tr -dc A-Za-z0-9)"
-    printf "ALTER ROLE %s PASSWORD '%s';\n" "$RESTOREROLE" "$PASS" | psql_local -d postgres >/dev/null
-    printf '%s\n' "$PASS" | "$BUILD/charitybox" --write-restore-login "$RESTOREROLE"
-    unset PASS
+  # The second login for restores of earlier installations goes, with
+  # what it was left holding, and its file.
+  if has_role "$OLDRESTOREROLE"; then
+    psql_local -d pardel -c "REASSIGN OWNED BY $OLDRESTOREROLE TO $APPROLE; DROP OWNED BY $OLDRESTOREROLE" >/dev/null
+    psql_local -d postgres -c "DROP ROLE $OLDRESTOREROLE" >/dev/null
   fi
+  rm -f "$HOME_DIR/Restore.Inf"
 fi
 # The first administrator password, when one is given for a new installation.
 if [ -n "${CB_ADMIN_PASSWORD:-}" ]; then

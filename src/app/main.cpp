@@ -30,24 +30,6 @@ static int writeSettings(const QStringList &args)
     return 0;
 }
 
-// Writes Restore.Inf, the login a restore connects as; the password comes on
-// standard input.
-static int writeRestoreLogin(const QStringList &args)
-{
-    const QString role = args.value(args.indexOf(QStringLiteral("--write-restore-login")) + 1);
-    QTextStream in(stdin);
-    const QString pass = in.readLine();
-    if (role.isEmpty() || role.startsWith(QLatin1Char('-'))) {
-        std::fprintf(stderr, "usage: charitybox --write-restore-login ROLE < password\n");
-        return 2;
-    }
-    if (!Write_Restore_Login(role, pass)) {
-        std::fprintf(stderr, "Restore.Inf cannot be written in %s\n", qPrintable(Program_Folder()));
-        return 1;
-    }
-    return 0;
-}
-
 // Sets the installation's service code; the code comes on standard input.
 static int setServiceCode()
 {
@@ -66,7 +48,7 @@ static bool setupCommand(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
-        if (a == "--write-settings" || a == "--write-restore-login" || a == "--set-service-code" || a == "--set-admin-password")
+        if (a == "--write-settings" || a == "--set-service-code" || a == "--set-admin-password")
             return true;
     }
     return false;
@@ -86,8 +68,6 @@ int main(int argc, char **argv)
         return writeSettings(args);
     if (args.contains(QStringLiteral("--set-service-code")))
         return setServiceCode();
-    if (args.contains(QStringLiteral("--write-restore-login")))
-        return writeRestoreLogin(args);
     int rc = 0;
     if (Wiring_Command(args, &rc))
         return rc;

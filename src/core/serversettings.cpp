@@ -103,33 +103,6 @@ bool Write_Private_File(const QString &path, const QByteArray &content)
     return f.commit();
 }
 
-static QString restoreLoginFile() { return Program_Path(QStringLiteral("Restore.Inf")); }
-
-bool Write_Restore_Login(const QString &role, const QString &plainPassword)
-{
-    if (Key_Settings_File().isEmpty())
-        return false;
-    return Write_Private_File(restoreLoginFile(), (role + QStringLiteral("\r\n")
-                                                   + Mdl_Encipher(plainPassword, Key_Settings_File())
-                                                   + QStringLiteral("\r\n"))
-                                                      .toUtf8());
-}
-
-bool Read_Restore_Login(Restore_Login *out)
-{
-    QFile f(restoreLoginFile());
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QStringList fields = Read_Setting_Fields(f.readAll());
-    Restore_Login l;
-    l.role = fields.value(0);
-    if (l.role.isEmpty() || !Mdl_Decipher(fields.value(1), Key_Settings_File(), &l.password))
-        return false;
-    if (out)
-        *out = l;
-    return true;
-}
-
 bool Write_Setting_File(const QString &server, const QString &user, const QString &plainPassword,
                         const QString &dataFolder)
 {

@@ -28,17 +28,6 @@ bool Write_Setting_File(const QString &server, const QString &user, const QStrin
 // only (files that hold secrets), replacing it whole.
 bool Write_Private_File(const QString &path, const QByteArray &content);
 
-// The restore login (Restore.Inf): a role of its own, not the program's login,
-// that a restore connects as; it can change only the schema being restored.
-struct Restore_Login
-{
-    QString role;
-    QString password;
-};
-bool Write_Restore_Login(const QString &role, const QString &plainPassword);
-// False when the file is missing or damaged.
-bool Read_Restore_Login(Restore_Login *out);
-
 // The fields of a settings text read as the file reader reads them: a field
 // ends at a comma or a line end, leading blanks are skipped, a quoted field
 // keeps its commas.

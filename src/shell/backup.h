@@ -8,16 +8,15 @@
 // workstations' sessions can delay it only for a bounded time.
 #pragma once
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <utility>
 #include <vector>
 
 class QMimeData;
 class QTemporaryDir;
 class QWidget;
-struct DbConn;
 
 // --- the tools ------------------------------------------------------------------
 // The path of a PostgreSQL client tool (pg_dump, pg_restore, psql): the
@@ -41,7 +40,6 @@ enum class Backup_Failure {
     In_Use,          // another session held the database past the wait
     Tool_Missing,    // the PostgreSQL client tools are not installed
     Safety_Failed,   // the safety backup before a restore failed: nothing restored
-    No_Restore_Login, // the restore login of this installation is not set up
     Busy,            // another restore of the same database is running
     Unknown_Content, // tables or columns this program does not have at the file's version
     Failed           // anything else; the tool's own words are in detail
@@ -69,17 +67,23 @@ Backup_Outcome Backup_Database(const QString &dbName, const QString &file);
 // A backup file is data from outside: only the rows of its tables are taken.
 // The database itself (its tables, keys, indexes, routines and views) is
 // made by the program as it stands at the upgrade date the file's version
-// row holds: the base script and the upgrade steps up to that date. Nothing
-// else of the file (routines, views, triggers, defaults, index expressions)
-// is read, so nothing its author wrote runs. A table or column the program
-// does not know at that date refuses the file. The start after the restore
-// upgrades the database as it upgrades any older one.
+// row holds: the base script and the upgrade steps up to that date. Of the
+// file's table definitions only what data is read: each column's
+// nullability, and a column the program does not have when it is of a
+// plain built-in type with no default or expression (an administrator's
+// own column). Nothing else of the file (routines, views, triggers,
+// defaults, index expressions) is read, so nothing its author wrote runs. A
+// table or another column the program does not know at that date refuses
+// the file. The key sequences continue after the highest key restored. The
+// start after the restore upgrades the database as it upgrades any older
+// one.
 //
-// The work runs under the restore login (Restore.Inf), which owns nothing but
-// the schema while the transaction lasts; everything belongs to the
-// program's login again when it commits. An interrupted restore leaves the
-// database, its owners and grants as they were. Restores of one database run
-// one at a time: another that is running refuses this one.
+// The work runs in one session of the program's login. An interrupted
+// restore leaves the database as it was. Other sessions' writes to the
+// database wait from before the safety backup until the restore ends, so
+// nothing they saved is missing from both the safety backup and the
+// restored database. Restores of one database run one at a time: another
+// that is running refuses this one.
 class Schema_Restore
 {
 public:
@@ -98,12 +102,18 @@ public:
         QStringList columns;
         qint64 offset = 0, length = 0;
     };
+    // A column as the file defines it.
+    struct Column_Def
+    {
+        bool notNull = false;
+        QString plainType; // the type when plain built-in with nothing else, else empty
+    };
 
 private:
     QString schema_, file_, rows_, dateUp_;
     bool hasVersion_ = false;
     std::vector<Table_Rows> tables_;
-    std::vector<std::pair<QString, QString>> sequences_; // name, "value,called"
+    QHash<QString, QHash<QString, Column_Def>> columnDefs_; // by table, by column
     QTemporaryDir *work_ = nullptr;
 };
 
@@ -145,11 +155,6 @@ QString Safety_Backup_File(const QString &dbName, const QDateTime &at);
 bool Mdl_BackUp(const QString &dbName, QWidget *owner = nullptr);
 // Asks for a backup file and opens the restore of the database from it.
 bool Mdl_Restore(const QString &dbName, QWidget *owner = nullptr);
-// Asks for confirmation, closes the program's connections, hides the main
-// window and opens the restore window. Checks the restore right first (and
-// asks for the login when nobody is logged in). Always false: the restore
-// itself runs later, in the window.
-bool Mdl_Restore_Run(const QString &dbName, const QString &file, DbConn &conn);
 // Start-up's restore of the file named on the command line (Restore_DB,
 // Restore_File). The restore window is then shown modally; when it is not
 // opened (declined, refused) the program ends, as no window is open yet.
@@ -160,21 +165,7 @@ void Mdl_Restore_Dropped_File(QWidget *mainWindow, const QString &path);
 // The same for the dropped data: only its first file counts.
 void Mdl_Restore_Drop(QWidget *mainWindow, const QMimeData *data);
 
-// --- the stopwatch of the restore ------------------------------------------------------------
-class HiTimer
-{
-public:
-    HiTimer();
-    void StartTimer(bool ResetTotalTime);
-    double StopTimer();
-    double ElapsedTime();
-    double TotalTime() const;
-    // msg with every "###" replaced by the seconds rounded to decDigits
-    // decimals; negative seconds are first replaced by ElapsedTime().
-    QString FormatTime(const QString &msg, double &seconds, int decDigits);
-    double Precision() const;
-
-private:
-    qint64 frequency_ = 1000000000; // ticks per second (nanoseconds)
-    qint64 start_ = 0, stop_ = 0, total_ = 0;
-};
+// --- the restore's time ------------------------------------------------------------------
+// msg with every "###" replaced by the seconds rounded to decDigits
+// decimals (trailing zeros dropped), in the system's number format.
+QString Restore_Time_Text(const QString &msg, double seconds, int decDigits);

@@ -98,9 +98,7 @@ void frmRestore::Timer1_Timer()
         Schema_Restore restore(Restore_DB, Restore_File);
         o = restore.Prepare();
         if (o.ok()) {
-            if (!watch_)
-                watch_ = std::make_unique<HiTimer>();
-            watch_->StartTimer(false);
+            watch_.start();
             // No restore without a safety backup of what is there now; a
             // database that is not there has nothing to keep. It is taken once
             // this is the only restore of the database.
@@ -110,7 +108,7 @@ void frmRestore::Timer1_Timer()
                 if (safety.isEmpty())
                     return {Backup_Failure::Safety_Failed, Safety_Backup_Folder(Restore_DB)};
                 const Backup_Outcome s = Backup_Database(Restore_DB, safety);
-                watch_->StartTimer(false); // the restore itself is timed
+                watch_.restart(); // the restore itself is timed
                 if (s.ok())
                     return {};
                 QFile::remove(safety);
@@ -122,8 +120,7 @@ void frmRestore::Timer1_Timer()
     }
     if (o.ok()) {
         List1->addItem(QStringLiteral("بازيابي با موفقيت انجام شد"));
-        double seconds = -1;
-        List1->addItem(watch_->FormatTime(QStringLiteral("زمان بازيابي ### ثانيه"), seconds, 7));
+        List1->addItem(Restore_Time_Text(QStringLiteral("زمان بازيابي ### ثانيه"), watch_.nsecsElapsed() / 1e9, 7));
         cmdRestore->setEnabled(false);
     } else {
         Backup_Report(this, o, QStringLiteral("frmRestore"));

@@ -3,9 +3,8 @@
 #pragma once
 #include "core/database.h"
 #include <QDialog>
-#include <memory>
+#include <QElapsedTimer>
 
-class HiTimer;
 class QListWidget;
 class QPushButton;
 class QTimer;
@@ -39,5 +38,5 @@ public Q_SLOTS:
 
 private:
     bool unloaded_ = false;
-    std::unique_ptr<HiTimer> watch_;
+    QElapsedTimer watch_; // the restore's time, after its safety backup
 };

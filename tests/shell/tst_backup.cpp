@@ -25,6 +25,10 @@
 #include <QSqlQuery>
 #include <QUrl>
 #include <QtTest>
+#include <QSet>
+#include <atomic>
+#include <libpq-fe.h>
+#include <thread>
 #include <QLockFile>
 #include <csignal>
 #include <sys/wait.h>
@@ -46,7 +50,6 @@ class TestBackup : public QObject, DbFixture
     std::function<void(QDialog *)> onModal;
     std::unique_ptr<QWidget> mainWindow;
 
-    static QString quotedName(const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
     QString path(const QString &name) const { return files->path() + QLatin1Char('/') + name; }
     QString fingerprint() const
     {
@@ -99,11 +102,78 @@ class TestBackup : public QObject, DbFixture
         *count = w->List1->count();
     }
 
+
+    // Every table of the edition database, each as its row count and a
+    // digest of its rows (columns by name, so their order does not count).
+    QStringList everyRow() const
+    {
+        QStringList out;
+        for (const QString &t : column(QStringLiteral("SELECT relname FROM pg_class WHERE relnamespace = 'e_dorvik'::regnamespace "
+                                                      "AND relkind = 'r' ORDER BY relname")))
+            out << t + QLatin1Char(':')
+                       + scalar(QStringLiteral("SELECT count(*) || ':' || coalesce(md5(string_agg(to_jsonb(t)::text, E'\\n' "
+                                               "ORDER BY to_jsonb(t)::text)), '') FROM e_dorvik.%1 t")
+                                    .arg(t))
+                             .toString();
+        return out;
+    }
+    // The edition database made again from the base script, as before its first start.
+    void baseSchemaOnly()
+    {
+        QVERIFY(db->exec(QStringLiteral("DROP SCHEMA e_dorvik CASCADE")));
+        QVERIFY(db->exec(QStringLiteral("CREATE SCHEMA e_dorvik; SET search_path TO e_dorvik, public; ")
+                         + Read_Text(db->folder() + QStringLiteral("/Data/e_dorvik.sql"))));
+        QVERIFY(db->exec(QStringLiteral("RESET search_path")));
+    }
+    // The base script upgraded by every step from the oldest date on.
+    void upgradedFromTheOldest()
+    {
+        baseSchemaOnly();
+        for (const QString &sql : Version_Table_Statements())
+            QVERIFY(MDL_Command_Recordset(Con_H, sql, true));
+        for (const QString &sql : Version_Main_Statements())
+            MDL_Command_Recordset(Con, sql, false);
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO e_dorvik.version VALUES ('1386/01/01', localtimestamp(0), '3.00.000')")));
+        Form_Active = nullptr;
+        Mdl_Update_DataBase(QStringLiteral("1387/01/01"), nullptr, QStringLiteral("1386/01/01"));
+        QVERIFY(Mdl_Update_Version());
+        errorWindows = 0;
+        errorTexts.clear();
+    }
+    // A row in every table that has none (the derived ones aside): each
+    // column gets a value of its type, references find key 1.
+    void fillEveryTable()
+    {
+        QVERIFY(db->exec(QStringLiteral(R"SQL(
+DO $$ DECLARE r record; cols text; vals text; has boolean; BEGIN
+FOR pass IN 1..8 LOOP
+  FOR r IN SELECT c.oid, c.oid::regclass AS t FROM pg_class c WHERE c.relnamespace = 'e_dorvik'::regnamespace
+           AND c.relkind = 'r' AND c.relname NOT IN ('s_takhlie_box', 's_takhlie_sum', 's_takhlie_due') ORDER BY c.oid LOOP
+    EXECUTE format('SELECT EXISTS (SELECT 1 FROM %s)', r.t) INTO has;
+    CONTINUE WHEN has;
+    SELECT string_agg(quote_ident(a.attname), ', ' ORDER BY a.attnum),
+           string_agg(CASE WHEN a.atttypid IN ('int2'::regtype, 'int4'::regtype, 'int8'::regtype, 'numeric'::regtype,
+                                               'float4'::regtype, 'float8'::regtype, 'money'::regtype) THEN '1'
+                           WHEN a.atttypid = 'bool'::regtype THEN 'true'
+                           WHEN a.atttypid IN ('varchar'::regtype, 'bpchar'::regtype, 'text'::regtype)
+                             THEN quote_literal(CASE WHEN a.atttypmod > 4 THEN left('1400/01/01 x', a.atttypmod - 4) ELSE '1400/01/01 x' END)
+                           WHEN a.atttypid = 'date'::regtype THEN '''2021-03-21'''
+                           WHEN a.atttypid IN ('timestamp'::regtype, 'timestamptz'::regtype) THEN '''2021-03-21 10:11:12'''
+                           ELSE 'DEFAULT' END, ', ' ORDER BY a.attnum)
+      INTO cols, vals FROM pg_attribute a
+     WHERE a.attrelid = r.oid AND a.attnum > 0 AND NOT a.attisdropped AND a.attgenerated = '' AND a.attidentity = '';
+    BEGIN
+      EXECUTE format('INSERT INTO %s (%s) VALUES (%s)', r.t, cols, vals);
+    EXCEPTION WHEN others THEN NULL;
+    END;
+  END LOOP;
+END LOOP; END $$)SQL")));
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(startDb({.markEnd = true, .menus = true}));
-        QVERIFY(db->writeRestoreLogin());
         files.reset(new QTemporaryDir);
         QVERIFY(!Pg_Tool(QStringLiteral("pg_dump")).isEmpty());
         Backup_Wait_Seconds = 2;
@@ -150,7 +220,8 @@ private Q_SLOTS:
             openAll();
         // The rows of a table of the program: a backup carries the program's tables only.
         QVERIFY(db->exec(QStringLiteral("DROP TABLE IF EXISTS e_dorvik.tst_later")));
-        QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.s_takhlie; DELETE FROM e_dorvik.s_tahsildar")));
+        // (with what refers to them, where a test filled every table)
+        QVERIFY(db->exec(QStringLiteral("TRUNCATE e_dorvik.s_takhlie, e_dorvik.s_tahsildar CASCADE")));
         QVERIFY(db->exec(QStringLiteral("INSERT INTO e_dorvik.s_tahsildar (code_st, name_st, tel) "
                                         "VALUES (1, 'صندوق يك', '1'), (2, 'it''s \"two\"\t\\', '2'), (3, 'سه', NULL)")));
         mainWindow.reset(new QWidget);
@@ -160,6 +231,9 @@ private Q_SLOTS:
     void cleanup()
     {
         Restore_Stage_Hook = nullptr;
+        // an administrator's columns stay with their test
+        QVERIFY(db->exec(QStringLiteral("ALTER TABLE e_dorvik.s_tahsildar DROP COLUMN IF EXISTS note, DROP COLUMN IF EXISTS share, "
+                                        "DROP COLUMN IF EXISTS stamp, DROP COLUMN IF EXISTS twice")));
         if (frmRestore *w = frmRestore::Open_Window())
             delete w;
         mainWindow.reset();
@@ -202,15 +276,9 @@ private Q_SLOTS:
         QVERIFY(Backup_Schema_Name(QStringLiteral("e_dorvik; drop")).isEmpty());
         QVERIFY(Backup_Schema_Name(QStringLiteral("e*")).isEmpty());
 
-        HiTimer t;
-        double s = 1.23456789;
-        QCOMPARE(t.FormatTime(QStringLiteral("زمان بازيابي ### ثانيه"), s, 7), QStringLiteral("زمان بازيابي 1.2345679 ثانيه"));
-        s = 2.5;
-        QCOMPARE(t.FormatTime(QStringLiteral("### / ###"), s, 7), QStringLiteral("2.5 / 2.5"));
-        s = -1;
-        t.StartTimer(true);
-        t.FormatTime(QStringLiteral("###"), s, 7);
-        QVERIFY(s >= 0 && s < 5);
+        QCOMPARE(Restore_Time_Text(QStringLiteral("زمان بازيابي ### ثانيه"), 1.23456789, 7), QStringLiteral("زمان بازيابي 1.2345679 ثانيه"));
+        QCOMPARE(Restore_Time_Text(QStringLiteral("### / ###"), 2.5, 7), QStringLiteral("2.5 / 2.5"));
+        QCOMPARE(Restore_Time_Text(QStringLiteral("###"), 3.0, 7), QStringLiteral("3"));
     }
 
     // --- backup -------------------------------------------------------------------------------
@@ -454,8 +522,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("failure");
         // A reader holds the tables: the safety backup runs, the replacement waits and gives up.
         QTest::newRow("reader") << "ACCESS SHARE" << int(Backup_Failure::In_Use);
-        // An exclusive lock stops the safety backup: nothing is restored.
-        QTest::newRow("exclusive") << "ACCESS EXCLUSIVE" << int(Backup_Failure::Safety_Failed);
+        // An exclusive lock: the restore waits for it before its safety backup and gives up.
+        QTest::newRow("exclusive") << "ACCESS EXCLUSIVE" << int(Backup_Failure::In_Use);
     }
     void otherSessionsDelayTheRestoreOnlyForAWhile()
     {
@@ -549,14 +617,13 @@ private Q_SLOTS:
         QVERIFY(db->exec(QStringLiteral("DROP TABLE IF EXISTS e_sumtara.tst_secret")));
         QVERIFY(db->exec(QStringLiteral("CREATE TABLE e_sumtara.tst_secret (id int PRIMARY KEY, pass text)")));
         QVERIFY(db->exec(QStringLiteral("INSERT INTO e_sumtara.tst_secret VALUES (100, 'kept')")));
-        const QString role = Sql_Text(db->restoreRole());
         // The logins as they are: their settings and passwords.
         // (a login's settings, in every database or one, are kept in pg_db_role_setting)
         const QString logins = QStringLiteral("SELECT string_agg(a.rolname || ':' || coalesce((SELECT string_agg(s.setdatabase "
                                               "|| '=' || s.setconfig::text, ';' ORDER BY s.setdatabase) FROM pg_db_role_setting s "
                                               "WHERE s.setrole = a.oid), '') || ':' || coalesce(a.rolpassword, ''), ' ' "
-                                              "ORDER BY a.rolname) FROM pg_authid a WHERE a.rolname IN (current_user, %1)")
-                                   .arg(role);
+                                              "ORDER BY a.rolname) FROM pg_authid a WHERE a.rolname IN (current_user, "
+                                              "current_user || '_reader')");
         const QString loginsBefore = scalar(logins).toString();
         QVERIFY(db->exec(QStringLiteral("SET tst.crafting = 'yes'")));
         QVERIFY(db->exec(craft.replace(QLatin1String("MARKER"), marker)));
@@ -586,13 +653,9 @@ private Q_SLOTS:
                               QStringLiteral("s_takhlie.s_takhlie_box_truncate"), QStringLiteral("s_takhlie.s_takhlie_changes"),
                               QStringLiteral("s_takhlie.s_takhlie_row_changed"), QStringLiteral("s_takhlie.s_takhlie_sum_delete"),
                               QStringLiteral("s_takhlie.s_takhlie_sum_insert"), QStringLiteral("s_takhlie.s_takhlie_sum_truncate")}));
-        // Everything belongs to the program's login again, and the restore
-        // login keeps no right on the database.
+        // Everything belongs to the program's login.
         QCOMPARE(scalar(QStringLiteral("SELECT pg_get_userbyid(nspowner) FROM pg_namespace WHERE nspname = 'e_dorvik'")).toString(),
                  scalar(QStringLiteral("SELECT current_user")).toString());
-        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM pg_class WHERE relowner = (SELECT oid FROM pg_roles WHERE rolname = ")
-                        + role + QLatin1Char(')')).toInt(), 0);
-        QVERIFY(!scalar(QStringLiteral("SELECT has_database_privilege(") + role + QStringLiteral(", current_database(), 'CREATE')")).toBool());
 
         // The next start: the upgrade, the settings, the views and the routines
         // the program calls.
@@ -606,20 +669,6 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(marker));
         QCOMPARE(scalar(logins).toString(), loginsBefore);
         QVERIFY(db->exec(QStringLiteral("DROP TABLE e_sumtara.tst_secret")));
-    }
-
-    // Without the restore login of the installation nothing is restored.
-    void noRestoreLoginNoRestore()
-    {
-        const QString file = backupNow(QStringLiteral("plain.BAK"));
-        const QString inf = Program_Path(QStringLiteral("Restore.Inf"));
-        QVERIFY(QFile::rename(inf, inf + QStringLiteral(".away")));
-        Schema_Restore r(QStringLiteral("E_Dorvik"), file);
-        QVERIFY(r.Prepare().ok());
-        const Backup_Outcome o = r.Apply();
-        QVERIFY(QFile::rename(inf + QStringLiteral(".away"), inf));
-        QCOMPARE(o.failure, Backup_Failure::No_Restore_Login);
-        QVERIFY(tableExists(QStringLiteral("e_dorvik"), QStringLiteral("s_tahsildar")));
     }
 
     // A restore that would drop objects of another database stops; the main
@@ -654,12 +703,11 @@ private Q_SLOTS:
         dialogAnswer = file;
         QVERIFY(!Mdl_Restore(QStringLiteral("E_Dorvik")));
         QVERIFY(dialogTitles.isEmpty());
-        QVERIFY(!Mdl_Restore_Run(QStringLiteral("E_Dorvik"), file, Con_H));
         Mdl_Restore_Dropped_File(mainWindow.get(), file);
         Restore_DB = QStringLiteral("E_Dorvik");
         Restore_File = file;
         Mdl_Restore_Start();
-        QCOMPARE(msgs.prompts, (QStringList{No_Right, No_Right, No_Right, No_Right}));
+        QCOMPARE(msgs.prompts, (QStringList{No_Right, No_Right, No_Right}));
         QCOMPARE(ended, 1); // no window at start: the program ends
         QVERIFY(!frmRestore::Open_Window());
         QVERIFY(!IS_Restore);
@@ -748,12 +796,8 @@ private Q_SLOTS:
         QVERIFY(!o.ok());
         QCOMPARE(fingerprint(), before);
         QVERIFY(tableExists(QStringLiteral("e_dorvik"), QStringLiteral("tst_later")));
-        const QString role = Sql_Text(db->restoreRole());
         QCOMPARE(scalar(QStringLiteral("SELECT pg_get_userbyid(nspowner) FROM pg_namespace WHERE nspname = 'e_dorvik'")).toString(),
                  scalar(QStringLiteral("SELECT current_user")).toString());
-        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM pg_class WHERE relowner = (SELECT oid FROM pg_roles WHERE rolname = ")
-                        + role + QLatin1Char(')')).toInt(), 0);
-        QVERIFY(!scalar(QStringLiteral("SELECT has_database_privilege(") + role + QStringLiteral(", current_database(), 'CREATE')")).toBool());
         // The operator is told that nothing was restored.
         Backup_Report(nullptr, o, QStringLiteral("test"));
         QCOMPARE(errorWindows, 1);
@@ -780,10 +824,8 @@ private Q_SLOTS:
         Restore_Stage_Hook = [&](const char *at) {
             if (QLatin1String(at) != QLatin1String("made") || second.detail != QLatin1String("not run"))
                 return;
-            if (otherComputer) {
+            if (otherComputer)
                 qputenv("CHARITYBOX_HOME", otherFolder.path().toUtf8());
-                QVERIFY(db->writeRestoreLogin());
-            }
             Schema_Restore other(QStringLiteral("E_Dorvik"), file);
             second = other.Prepare();
             if (second.ok())
@@ -808,8 +850,7 @@ private Q_SLOTS:
     }
 
     // A program killed during a restore: the next start says that nothing
-    // was restored, once. Leftovers of a restore login that held the
-    // database go back to the program's login.
+    // was restored, once.
     void leftOverOfAKilledRestore()
     {
         const QString mark = Program_Path(QStringLiteral("Restore.lock"));
@@ -828,16 +869,9 @@ private Q_SLOTS:
         QCOMPARE(waitpid(child, &status, 0), child);
         QVERIFY(WIFSIGNALED(status));
         QVERIFY(QFile::exists(mark));
-        const QString role = quotedName(db->restoreRole());
-        QVERIFY(db->exec(QStringLiteral("GRANT CREATE ON DATABASE ") + quotedName(db->databaseName()) + QStringLiteral(" TO ") + role
-                         + QStringLiteral("; ALTER SCHEMA e_dorvik OWNER TO ") + role));
         Restore_Left_Over();
         QCOMPARE(msgs.prompts, QStringList{QStringLiteral("بازيابي اطلاعات نيمه كاره ماند و انجام نشد؛ اطلاعات همان است كه پيش از بازيابي بود")});
         QVERIFY(!QFile::exists(mark));
-        QCOMPARE(scalar(QStringLiteral("SELECT pg_get_userbyid(nspowner) FROM pg_namespace WHERE nspname = 'e_dorvik'")).toString(),
-                 scalar(QStringLiteral("SELECT current_user")).toString());
-        QVERIFY(!scalar(QStringLiteral("SELECT has_database_privilege(") + Sql_Text(db->restoreRole())
-                        + QStringLiteral(", current_database(), 'CREATE')")).toBool());
         msgs.clear();
         Restore_Left_Over();
         QVERIFY(msgs.prompts.isEmpty());
@@ -931,6 +965,199 @@ private Q_SLOTS:
         QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.s_takhlie WHERE code_s = 2")));
         QCOMPARE(column(Box_Figures_Drift_Sql()), QStringList());
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.s_takhlie_box")).toInt(), 1);
+    }
+
+    // Every backup the program makes of a database it accepts comes back
+    // whole: every row of every table.
+    void everyDatabaseComesBack_data()
+    {
+        QTest::addColumn<QString>("state");
+        for (const char *state : {"fresh", "upgraded from the oldest", "refused NOT NULL", "added plain column",
+                                  "every table filled", "empty tables"})
+            QTest::newRow(state) << QString::fromLatin1(state);
+    }
+    void everyDatabaseComesBack()
+    {
+        QFETCH(QString, state);
+        if (state == QLatin1String("fresh")) {
+            baseSchemaOnly();
+        } else {
+            upgradedFromTheOldest();
+            QVERIFY(db->exec(QStringLiteral(
+                "INSERT INTO e_dorvik.s_dorvik (code_s, name_s, fame_s, p_add, email, father, shift, id_k_jazb, bgn) "
+                "VALUES (1, 'صندوق', '', '', 'a@b', '', 0, 1, 1) ON CONFLICT DO NOTHING")));
+        }
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO e_dorvik.s_tahsildar (code_st, name_st, tel) "
+                                        "VALUES (1, 'يك', '1'), (2, 'it''s \"two\"\t\\', NULL) ON CONFLICT DO NOTHING")));
+        if (state == QLatin1String("refused NOT NULL")) {
+            // old rows without an address kept the step from making it required
+            QVERIFY(db->exec(QStringLiteral("ALTER TABLE e_dorvik.s_dorvik ALTER COLUMN email DROP NOT NULL; "
+                                            "UPDATE e_dorvik.s_dorvik SET email = NULL WHERE code_s = 1")));
+        } else if (state == QLatin1String("added plain column")) {
+            QVERIFY(db->exec(QStringLiteral("ALTER TABLE e_dorvik.s_tahsildar ADD Note varchar(100), ADD Share numeric(5,2) NOT NULL DEFAULT 0; "
+                                            "ALTER TABLE e_dorvik.s_tahsildar ALTER COLUMN share DROP DEFAULT; "
+                                            "UPDATE e_dorvik.s_tahsildar SET note = 'يادداشت ' || code_st, share = code_st / 3.0")));
+        } else if (state == QLatin1String("every table filled")) {
+            QVERIFY(db->exec(QStringLiteral("INSERT INTO e_dorvik.s_takhlie (code_s, price, date_t, code_st, bgn, id_noe_t, date_sabt) "
+                                            "VALUES (1, 5000, '1402/01/01', 1, 1, 1, '1402/01/01')")));
+            fillEveryTable();
+            QStringList empty;
+            for (const QString &t : everyRow())
+                if (t.section(QLatin1Char(':'), 1, 1) == QLatin1String("0") && !t.startsWith(QLatin1String("s_takhlie_due:")))
+                    empty << t.section(QLatin1Char(':'), 0, 0);
+            QCOMPARE(empty, QStringList());
+        } else if (state == QLatin1String("empty tables")) {
+            QVERIFY(db->exec(QStringLiteral(
+                "DO $$ DECLARE r record; BEGIN FOR r IN SELECT oid::regclass AS t FROM pg_class WHERE relnamespace = "
+                "'e_dorvik'::regnamespace AND relkind = 'r' AND relname <> 'version' LOOP "
+                "EXECUTE format('TRUNCATE %s CASCADE', r.t); END LOOP; END $$")));
+        }
+        const QStringList before = everyRow();
+        const QString file = backupNow(QStringLiteral("state.BAK"));
+        QVERIFY(!file.isEmpty());
+        // what is there now goes; the file's rows come back
+        baseSchemaOnly();
+        Schema_Restore r(QStringLiteral("E_Dorvik"), file);
+        const Backup_Outcome p = r.Prepare();
+        QVERIFY2(p.ok(), qPrintable(p.detail));
+        const Backup_Outcome o = r.Apply();
+        QVERIFY2(o.ok(), qPrintable(o.detail));
+        QCOMPARE(everyRow(), before);
+        if (state == QLatin1String("added plain column"))
+            QCOMPARE(column(QStringLiteral("SELECT format_type(atttypid, atttypmod) || ':' || attnotnull FROM pg_attribute "
+                                           "WHERE attrelid = 'e_dorvik.s_tahsildar'::regclass AND attname IN ('note', 'share') "
+                                           "ORDER BY attname")),
+                     (QStringList{QStringLiteral("character varying(100):false"), QStringLiteral("numeric(5,2):true")}));
+        // and the next start takes it as any other
+        if (state != QLatin1String("fresh"))
+            QVERIFY(Mdl_Update_Version());
+    }
+
+    // Only a plain column may be added: one with a default or an expression
+    // still refuses the file.
+    void addedColumnsThatRunRefuseTheFile()
+    {
+        upgradedFromTheOldest();
+        QVERIFY(db->exec(QStringLiteral("ALTER TABLE e_dorvik.s_tahsildar ADD Stamp timestamp DEFAULT clock_timestamp(), "
+                                        "ADD Twice integer GENERATED ALWAYS AS (code_st * 2) STORED")));
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO e_dorvik.s_tahsildar (code_st, name_st) VALUES (1, 'يك')")));
+        const QString file = backupNow(QStringLiteral("stamp.BAK"));
+        Schema_Restore r(QStringLiteral("E_Dorvik"), file);
+        QVERIFY(r.Prepare().ok());
+        const Backup_Outcome o = r.Apply();
+        QCOMPARE(o.failure, Backup_Failure::Unknown_Content);
+        QCOMPARE(o.detail, QStringLiteral("s_tahsildar.stamp"));
+    }
+
+    // The key sequences continue after the highest key restored, whatever
+    // position the file holds.
+    void sequencesComeFromTheKeys()
+    {
+        upgradedFromTheOldest();
+        QVERIFY(db->exec(QStringLiteral(
+            "INSERT INTO e_dorvik.s_dorvik (code_s, name_s, fame_s, p_add, email, father, shift, id_k_jazb, bgn) "
+            "VALUES (1, 'صندوق', '', '', '', '', 0, 1, 1) ON CONFLICT DO NOTHING;"
+            "INSERT INTO e_dorvik.s_tahsildar (code_st, name_st) VALUES (1, 'يك') ON CONFLICT DO NOTHING;"
+            "INSERT INTO e_dorvik.s_takhlie (id_s_t, code_s, price, date_t, code_st, bgn, id_noe_t, date_sabt) "
+            "VALUES (41, 1, 5000, '1402/01/01', 1, 1, 1, '1402/01/01');"
+            "SELECT setval(pg_get_serial_sequence('e_dorvik.s_takhlie', 'id_s_t'), 2147483647);"
+            "SELECT setval(pg_get_serial_sequence('e_dorvik.ad_koche', 'id_akx'), 2147483647)")));
+        const QString file = backupNow(QStringLiteral("sequences.BAK"));
+        Schema_Restore r(QStringLiteral("E_Dorvik"), file);
+        QVERIFY(r.Prepare().ok());
+        const Backup_Outcome o = r.Apply();
+        QVERIFY2(o.ok(), qPrintable(o.detail));
+        QCOMPARE(scalar(QStringLiteral("INSERT INTO e_dorvik.s_takhlie (code_s, price, date_t, code_st, bgn, id_noe_t, date_sabt) "
+                                       "VALUES (1, 700, '1403/01/01', 1, 1, 1, '1403/01/01') RETURNING id_s_t")).toInt(),
+                 42);
+        QCOMPARE(scalar(QStringLiteral("SELECT nextval(pg_get_serial_sequence('e_dorvik.ad_koche', 'id_akx'))")).toInt(), 1);
+    }
+
+    // Another station saves emptyings all through a restore: each one it
+    // was told is saved is in the safety backup or in the restored database.
+    void otherStationsSavesAreKept()
+    {
+        upgradedFromTheOldest();
+        QVERIFY(db->exec(QStringLiteral(
+            "INSERT INTO e_dorvik.s_dorvik (code_s, name_s, fame_s, p_add, email, father, shift, id_k_jazb, bgn) "
+            "VALUES (1, 'صندوق', '', '', '', '', 0, 1, 1) ON CONFLICT DO NOTHING;"
+            "INSERT INTO e_dorvik.s_tahsildar (code_st, name_st) VALUES (1, 'يك') ON CONFLICT DO NOTHING")));
+        const QString file = backupNow(QStringLiteral("busy.BAK"));
+        const QString safety = path(QStringLiteral("busy-safety.BAK"));
+        QFile::remove(safety);
+
+        struct Saved
+        {
+            qint64 key, price;
+        };
+        std::vector<Saved> saved;
+        QStringList writerErrors;
+        std::atomic<bool> stop{false};
+        std::atomic<int> count{0};
+        const QByteArray conninfo = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5")
+                                        .arg(TestDb::pgHost(), QString::number(TestDb::pgPort()), db->databaseName(),
+                                             TestDb::pgUser(), TestDb::pgPassword())
+                                        .toUtf8();
+        // a station of its own: its own connection, saving every 5 ms
+        std::thread writer([&] {
+            PGconn *c = PQconnectdb(conninfo.constData());
+            for (qint64 price = 100000; !stop; ++price) {
+                const QByteArray p = QByteArray::number(price);
+                const char *values[] = {p.constData()};
+                PGresult *r = PQexecParams(c, "INSERT INTO e_dorvik.s_takhlie (code_s, price, date_t, code_st, bgn, id_noe_t, date_sabt) "
+                                              "VALUES (1, $1, '1403/01/01', 1, 1, 1, '1403/01/01') RETURNING id_s_t",
+                                           1, nullptr, values, nullptr, nullptr, 0);
+                if (PQresultStatus(r) == PGRES_TUPLES_OK)
+                    saved.push_back({QByteArray(PQgetvalue(r, 0, 0)).toLongLong(), price});
+                else
+                    writerErrors << QString::fromUtf8(PQresultErrorMessage(r));
+                PQclear(r);
+                ++count;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            PQfinish(c);
+        });
+        QTRY_VERIFY(count > 20);
+        Schema_Restore r(QStringLiteral("E_Dorvik"), file);
+        QVERIFY(r.Prepare().ok());
+        const Backup_Outcome o = r.Apply([&] { return Backup_Database(QStringLiteral("E_Dorvik"), safety); });
+        const int atEnd = count;
+        QTRY_VERIFY(count > atEnd + 20);
+        stop = true;
+        writer.join();
+        QVERIFY2(o.ok(), qPrintable(o.detail));
+        QCOMPARE(writerErrors, QStringList());
+
+        // the emptyings in the database now and in the safety backup
+        QSet<QString> kept;
+        for (const QString &k : column(QStringLiteral("SELECT id_s_t || ':' || price::bigint FROM e_dorvik.s_takhlie")))
+            kept << k;
+        const qsizetype inDatabase = kept.size();
+        QProcess rows;
+        rows.start(Pg_Tool(QStringLiteral("pg_restore")),
+                   {QStringLiteral("--data-only"), QStringLiteral("--table=s_takhlie"), QStringLiteral("--file=-"), safety});
+        QVERIFY(rows.waitForFinished(60000));
+        QStringList columns;
+        bool inRows = false;
+        for (const QString &line : QString::fromUtf8(rows.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+            if (line.startsWith(QLatin1String("COPY e_dorvik.s_takhlie "))) {
+                columns = line.section(QLatin1Char('('), 1).section(QLatin1Char(')'), 0, 0).split(QStringLiteral(", "));
+                inRows = true;
+            } else if (line == QLatin1String("\\.")) {
+                inRows = false;
+            } else if (inRows) {
+                const QStringList f = line.split(QLatin1Char('\t'));
+                kept << f.value(columns.indexOf(QStringLiteral("id_s_t"))) + QLatin1Char(':')
+                            + QString::number(qint64(f.value(columns.indexOf(QStringLiteral("price"))).toDouble()));
+            }
+        }
+        QVERIFY(inDatabase > 20);          // saves after the restore went into the restored database
+        QVERIFY(kept.size() > inDatabase); // and those before it are in the safety backup
+        QStringList lost;
+        for (const Saved &s : saved)
+            if (!kept.contains(QString::number(s.key) + QLatin1Char(':') + QString::number(s.price)))
+                lost << QString::number(s.key);
+        QCOMPARE(lost, QStringList());
     }
 };
 

@@ -113,21 +113,6 @@ bool TestDb::writeSettings() const
     return Write_Setting_File(serverText(), pgUser(), pgPassword(), folder() + QStringLiteral("/Data/"));
 }
 
-QString TestDb::restoreRole() const { return dbName_ + QStringLiteral("_restore"); }
-
-bool TestDb::writeRestoreLogin() const
-{
-    const QString pass = QUuid::createUuid().toString(QUuid::Id128);
-    const QString role = QLatin1Char('"') + restoreRole() + QLatin1Char('"');
-    if (scalar(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = '") + restoreRole() + QLatin1Char('\''))
-            .toInt()
-        == 0)
-        if (!exec(QStringLiteral("CREATE ROLE ") + role + QStringLiteral(" LOGIN NOINHERIT")))
-            return false;
-    return exec(QStringLiteral("ALTER ROLE ") + role + QStringLiteral(" PASSWORD '") + pass + QLatin1Char('\''))
-           && Write_Restore_Login(restoreRole(), pass);
-}
-
 bool TestDb::openConnections(bool edition)
 {
     Con_Server = serverText();

@@ -25,10 +25,6 @@ public:
     QString serverText() const; // "host:port\\database" as Setting.Inf line 1
     // Writes Setting.Inf for this database; the password is the server's.
     bool writeSettings() const;
-    // The restore login for this database (a role of its own with a fresh
-    // password) created on the server and written to Restore.Inf.
-    bool writeRestoreLogin() const;
-    QString restoreRole() const;
     // Sets the globals as start-up would and opens Con (and Con_H when asked).
     bool openConnections(bool edition = true);
     // A superuser connection of our own on the test database (not a program connection).

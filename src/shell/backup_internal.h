@@ -1,0 +1,39 @@
+// What the files of the backup and the restore share: the derived tables,
+// the running of the PostgreSQL client tools, and small helpers.
+#pragma once
+#include "shell/backup.h"
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace Backup_Internal {
+
+// The tables whose rows are derived from the emptyings (each box's figures,
+// the financial sums, the boxes an update noted for its statement's end):
+// a backup leaves their rows out and a restore works them out again with
+// the table's fill routine, where it has one.
+struct Derived_Table
+{
+    QString table;
+    QString fill;
+};
+extern const Derived_Table Derived_Tables[3];
+bool Is_Derived_Table(const QString &table);
+
+struct Tool_Result
+{
+    bool ok = false;
+    QString errors;  // the tool's error lines
+    QByteArray out;  // standard output, when asked for
+};
+
+// Runs a tool with the program's login; its standard output is kept when asked for.
+Tool_Result runTool(const QString &tool, const QStringList &args, bool keepOutput = false);
+bool isLockWait(const QString &errors);
+Backup_Outcome fail(Backup_Failure f, const QString &detail);
+QString absolute(const QString &file);
+QString quotedName(const QString &name);
+// The mark of a restore running on this computer (a file of the program folder).
+extern const QString Restore_Mark;
+
+} // namespace Backup_Internal

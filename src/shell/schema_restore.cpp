@@ -1,0 +1,335 @@
+// Replacing a database with the rows of a backup file, in one transaction.
+#include "shell/backup.h"
+#include "shell/backup_internal.h"
+#include "shell/restore_session.h"
+#include "core/database.h"
+#include "core/errors.h"
+#include "core/globals.h"
+#include "core/upgrade.h"
+#include "core/msgbox.h"
+#include "core/version.h"
+#include "core/workstation.h"
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QLockFile>
+
+using namespace Backup_Internal;
+
+namespace {
+
+// The session of the replacement may use more memory than an ordinary
+// one, and parallel workers: after the data, its time goes on building
+// the indexes (sorted in memory by the session and up to four workers) and
+// on checking the foreign keys (joined in memory).
+const char *const Replace_Settings[] = {
+    "SET LOCAL maintenance_work_mem = '256MB'", "SET LOCAL max_parallel_maintenance_workers = 4",
+    "SET LOCAL work_mem = '64MB'", "SET LOCAL client_min_messages = warning"};
+
+// The statements that make a database of the program, after its base
+// script: the edition at the upgrade date of its version row (none: before
+// the first start), the main database as this program leaves it.
+std::vector<Upgrade::Statement> programStatements(bool edition, bool hasVersion, const QString &dateUp)
+{
+    using namespace Upgrade;
+    std::vector<Statement> out;
+    auto add = [&](const QStringList &list, Target t) {
+        for (const QString &sql : list)
+            out.push_back({t, Kind::Sql, sql, true, {}});
+    };
+    if (edition) {
+        if (hasVersion) {
+            add(Version_Table_Statements(), Target::Edition);
+            if (!dateUp.isEmpty()) {
+                const std::vector<Statement> steps = Schema_Statements(Target::Edition, dateUp);
+                out.insert(out.end(), steps.begin(), steps.end());
+            }
+        }
+        return out;
+    }
+    add(Version_Main_Statements() + Chart_Column_Statements() + User_Opr_Statements() + Sysclient_Statements(), Target::Main);
+    const std::vector<Statement> steps = Schema_Statements(Target::Main);
+    out.insert(out.end(), steps.begin(), steps.end());
+    return out;
+}
+
+} // namespace
+
+Backup_Outcome Schema_Restore::Apply(const std::function<Backup_Outcome()> &before)
+{
+    if (rows_.isEmpty())
+        return fail(Backup_Failure::Failed, QStringLiteral("the backup file was not read"));
+    const bool edition = schema_ == Backup_Schema_Name(DB_Name_H);
+    if (!edition && schema_ != Backup_Schema_Name(DB_Name))
+        return fail(Backup_Failure::Other_Database, QStringLiteral("the program does not make the database ") + schema_);
+    QString base;
+    {
+        const QString path = QDir(Con_Path).filePath(schema_ + QStringLiteral(".sql"));
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return fail(Backup_Failure::Failed, QStringLiteral("Could not find file '") + path + QStringLiteral("'."));
+        base = QString::fromUtf8(f.readAll());
+    }
+    QFile rows(rows_);
+    if (!rows.open(QIODevice::ReadOnly))
+        return fail(Backup_Failure::Failed, rows_ + QStringLiteral(": ") + rows.errorString());
+
+    // The mark of a restore running on this computer: one left behind by a
+    // program that ended tells the next start.
+    QLockFile mark(Program_Path(Restore_Mark));
+    mark.setStaleLockTime(0);
+    if (!mark.tryLock(0))
+        return fail(mark.error() == QLockFile::LockFailedError ? Backup_Failure::Busy : Backup_Failure::Failed,
+                    Program_Path(Restore_Mark));
+    Restore_Session s;
+    if (!s.ok())
+        return fail(Backup_Failure::Failed, s.error());
+    auto failed = [&s]() {
+        const QString st = s.state();
+        const bool wait = st == QLatin1String("55P03") || st == QLatin1String("57014");
+        return fail(wait ? Backup_Failure::In_Use : Backup_Failure::Failed, s.error());
+    };
+    const QString name = Sql_Text(schema_);
+    QString got;
+    if (!s.run(QStringLiteral("BEGIN")) || !s.run(QStringLiteral("SET LOCAL lock_timeout = ") + QString::number(Backup_Wait_Seconds * 1000)))
+        return failed();
+    for (const char *setting : Replace_Settings)
+        if (!s.run(QString::fromLatin1(setting)))
+            return failed();
+    // One restore of a database at a time, held until this one commits or ends.
+    if (!s.run(QStringLiteral("SELECT pg_try_advisory_xact_lock(hashtext($1))"), {QStringLiteral("charitybox restore:") + schema_}, &got))
+        return failed();
+    if (got != QLatin1String("t"))
+        return fail(Backup_Failure::Busy, schema_);
+    // Other sessions' writes wait from here until the restore ends: what
+    // they commit before the lock is in the safety backup, what they commit
+    // after it goes into the restored tables. Readers, the safety backup
+    // among them, go on. A writer that holds one table and waits for
+    // another may meet the restore in a deadlock; the restore then gives
+    // its locks up and tries again.
+    std::vector<QStringList> present;
+    if (!s.rows(QStringLiteral("SELECT string_agg(c.oid::regclass::text, ', ' ORDER BY c.oid) FROM pg_class c "
+                               "WHERE c.relnamespace = to_regnamespace(%1) AND c.relkind IN ('r', 'p')")
+                    .arg(name),
+                &present))
+        return failed();
+    const QString tablesNow = present.empty() ? QString() : present.front().value(0);
+    if (!tablesNow.isEmpty()) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!s.attempt(QStringLiteral("LOCK TABLE ") + tablesNow + QStringLiteral(" IN EXCLUSIVE MODE"))) {
+            if (s.state() != QLatin1String("40P01") || waited.elapsed() > Backup_Wait_Seconds * 1000)
+                return failed();
+        }
+    }
+    if (before) {
+        const Backup_Outcome b = before();
+        if (!b.ok())
+            return b;
+    }
+
+    // Objects of other schemas (views, foreign keys) that the drop would
+    // take with it: the restore would not bring them back, so it stops.
+    const QString guard = QStringLiteral(
+        "DO $$ DECLARE bad text; BEGIN "
+        "SELECT string_agg(DISTINCT o.what, ', ') INTO bad FROM ("
+        " SELECT vn.nspname || '.' || v.relname AS what FROM pg_depend d"
+        " JOIN pg_rewrite r ON d.classid = 'pg_rewrite'::regclass AND r.oid = d.objid"
+        " JOIN pg_class v ON v.oid = r.ev_class JOIN pg_namespace vn ON vn.oid = v.relnamespace"
+        " JOIN pg_class t ON d.refclassid = 'pg_class'::regclass AND t.oid = d.refobjid"
+        " JOIN pg_namespace tn ON tn.oid = t.relnamespace"
+        " WHERE tn.nspname = %1 AND vn.nspname <> %1 AND vn.nspname NOT LIKE 'pg\\_temp\\_%'"
+        " UNION ALL"
+        " SELECT cn.nspname || '.' || c.relname || '.' || k.conname FROM pg_constraint k"
+        " JOIN pg_class c ON c.oid = k.conrelid JOIN pg_namespace cn ON cn.oid = c.relnamespace"
+        " JOIN pg_class t ON t.oid = k.confrelid JOIN pg_namespace tn ON tn.oid = t.relnamespace"
+        " WHERE k.contype = 'f' AND tn.nspname = %1 AND cn.nspname <> %1) o; "
+        "IF bad IS NOT NULL THEN RAISE EXCEPTION 'objects of other databases depend on this one: %', bad; END IF; "
+        "END $$")
+                              .arg(name);
+    if (!s.run(guard) || !s.run(QStringLiteral("DROP SCHEMA IF EXISTS ") + schema_ + QStringLiteral(" CASCADE")))
+        return failed();
+
+    // The program makes the empty database.
+    if (!s.run(QStringLiteral("CREATE SCHEMA ") + schema_)
+        || !s.run(QStringLiteral("SET LOCAL search_path TO ") + schema_ + QStringLiteral(", public")) || !s.run(base))
+        return failed();
+    for (const Upgrade::Statement &st : programStatements(edition, hasVersion_, dateUp_)) {
+        QString sql = st.sql;
+        if (st.kind == Upgrade::Kind::Script && !Upgrade::Stored_Script(st.sql, &sql))
+            return fail(Backup_Failure::Failed, QStringLiteral("File not found: ") + Program_Path(QStringLiteral("Data/") + st.sql));
+        if (!s.attempt(sql) && st.report)
+            return fail(Backup_Failure::Failed, QStringLiteral("the program's database could not be made: ") + s.error());
+    }
+    if (Restore_Stage_Hook)
+        Restore_Stage_Hook("made");
+
+    // Every table and column of the file must be one the program made, or
+    // a column of a plain type that an administrator added.
+    std::vector<QStringList> made;
+    if (!s.rows(QStringLiteral("SELECT c.relname, string_agg(a.attname || ':' || a.attnotnull, ',') FROM pg_class c "
+                               "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+                               "AND a.attgenerated = '' WHERE c.relnamespace = %1::regnamespace AND c.relkind IN ('r', 'p') "
+                               "GROUP BY c.relname")
+                    .arg(name),
+                &made))
+        return failed();
+    QHash<QString, QHash<QString, bool>> known; // by table, by column: NOT NULL
+    for (const QStringList &r : made)
+        for (const QString &c : r[1].split(QLatin1Char(',')))
+            known[r[0]].insert(c.section(QLatin1Char(':'), 0, -2), c.section(QLatin1Char(':'), -1) == QLatin1String("true"));
+    QStringList unknown, added;
+    for (const Table_Rows &t : tables_) {
+        if (!known.contains(t.table)) {
+            unknown << t.table;
+            continue;
+        }
+        for (const QString &c : t.columns) {
+            if (known[t.table].contains(c))
+                continue;
+            const QString type = columnDefs_.value(t.table).value(c).plainType;
+            if (type.isEmpty())
+                unknown << t.table + QLatin1Char('.') + c;
+            else
+                added << QStringLiteral("ALTER TABLE %1.%2 ADD COLUMN %3 %4").arg(schema_, quotedName(t.table), quotedName(c), type);
+        }
+    }
+    if (!unknown.isEmpty())
+        return fail(Backup_Failure::Unknown_Content, unknown.join(QStringLiteral(", ")));
+    for (const QString &sql : added)
+        if (!s.run(sql))
+            return failed();
+    // Each column's nullability as the file has it: a step that could not
+    // make a column NOT NULL left it nullable in the database backed up.
+    QStringList nullable, notNull;
+    for (const Table_Rows &t : tables_) {
+        if (Is_Derived_Table(t.table))
+            continue;
+        for (const QString &c : t.columns) {
+            const auto def = columnDefs_.value(t.table).constFind(c);
+            if (def == columnDefs_.value(t.table).constEnd())
+                continue;
+            const bool programNotNull = known[t.table].value(c, false);
+            const QString column = QStringLiteral("ALTER TABLE %1.%2 ALTER COLUMN %3 ").arg(schema_, quotedName(t.table), quotedName(c));
+            if (programNotNull && !def->notNull)
+                nullable << column + QStringLiteral("DROP NOT NULL");
+            else if (!programNotNull && def->notNull)
+                notNull << column + QStringLiteral("SET NOT NULL");
+        }
+    }
+
+    // The rows replace the program's first rows. Keys, indexes and user
+    // triggers are put aside while they go in and made again afterwards,
+    // each as the program defined it.
+    std::vector<QStringList> keys, indexes, triggers;
+    if (!s.rows(QStringLiteral("SELECT k.conrelid::regclass, quote_ident(k.conname), pg_get_constraintdef(k.oid), k.contype "
+                               "FROM pg_constraint k JOIN pg_class c ON c.oid = k.conrelid "
+                               "WHERE c.relnamespace = %1::regnamespace AND k.contype IN ('p', 'u', 'f', 'x') "
+                               "ORDER BY k.contype = 'f' DESC, k.oid")
+                    .arg(name),
+                &keys)
+        || !s.rows(QStringLiteral("SELECT i.indexrelid::regclass, pg_get_indexdef(i.indexrelid) FROM pg_index i "
+                                  "JOIN pg_class c ON c.oid = i.indexrelid WHERE c.relnamespace = %1::regnamespace "
+                                  "AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conindid = i.indexrelid "
+                                  "AND k.contype IN ('p', 'u', 'x')) ORDER BY i.indexrelid")
+                       .arg(name),
+                   &indexes)
+        || !s.rows(QStringLiteral("SELECT DISTINCT t.tgrelid::regclass FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+                                  "WHERE c.relnamespace = %1::regnamespace AND NOT t.tgisinternal")
+                       .arg(name),
+                   &triggers))
+        return failed();
+    QStringList all;
+    for (const QStringList &r : made)
+        all << schema_ + QLatin1Char('.') + quotedName(r[0]);
+    if (!all.isEmpty() && !s.run(QStringLiteral("TRUNCATE ") + all.join(QStringLiteral(", "))))
+        return failed();
+    for (const QStringList &k : keys)
+        if (!s.run(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(k[0], k[1])))
+            return failed();
+    for (const QStringList &i : indexes)
+        if (!s.run(QStringLiteral("DROP INDEX ") + i[0]))
+            return failed();
+    for (const QStringList &t : triggers)
+        if (!s.run(QStringLiteral("ALTER TABLE %1 DISABLE TRIGGER USER").arg(t[0])))
+            return failed();
+    for (const QString &sql : nullable)
+        if (!s.run(sql))
+            return failed();
+    for (const Table_Rows &t : tables_) {
+        if (Is_Derived_Table(t.table))
+            continue;
+        QStringList columns;
+        for (const QString &c : t.columns)
+            columns << quotedName(c);
+        const QString sql = QStringLiteral("COPY %1.%2 (%3) FROM STDIN").arg(schema_, quotedName(t.table), columns.join(QStringLiteral(", ")));
+        if (!s.copy(sql, rows, t.offset, t.length))
+            return failed();
+    }
+    for (const QString &sql : notNull)
+        if (!s.run(sql))
+            return failed();
+    // Each key sequence continues after the highest key restored (at its
+    // start when the table is empty), whatever position the file had.
+    const QString fromKeys = QStringLiteral(
+        "DO $$ DECLARE r record; m bigint; BEGIN "
+        "FOR r IN SELECT c.oid::regclass AS tbl, a.attname AS col, q.oid::regclass AS seq, s.seqmin, s.seqmax "
+        " FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+        " JOIN pg_class q ON q.oid = pg_get_serial_sequence(c.oid::regclass::text, a.attname)::regclass "
+        " JOIN pg_sequence s ON s.seqrelid = q.oid "
+        " WHERE c.relnamespace = %1::regnamespace AND c.relkind = 'r' "
+        " AND pg_get_serial_sequence(c.oid::regclass::text, a.attname) IS NOT NULL LOOP "
+        " EXECUTE format('SELECT max(%I) FROM %s', r.col, r.tbl) INTO m; "
+        " IF m IS NULL OR m < r.seqmin THEN PERFORM setval(r.seq, r.seqmin, false); "
+        " ELSE PERFORM setval(r.seq, least(m, r.seqmax), true); END IF; "
+        "END LOOP; END $$")
+                                 .arg(name);
+    if (!s.run(fromKeys))
+        return failed();
+    // As a restore of the program's own makes them: keys, indexes, then references.
+    for (const bool references : {false, true}) {
+        for (const QStringList &k : keys)
+            if ((k[3] == QLatin1String("f")) == references
+                && !s.run(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 %3").arg(k[0], k[1], k[2])))
+                return failed();
+        if (!references)
+            for (const QStringList &i : indexes)
+                if (!s.run(i[1]))
+                    return failed();
+    }
+    for (const QStringList &t : triggers)
+        if (!s.run(QStringLiteral("ALTER TABLE %1 ENABLE TRIGGER USER").arg(t[0])))
+            return failed();
+    for (const auto &d : Derived_Tables)
+        if (!d.fill.isEmpty()
+            && !s.run(QStringLiteral("DO $$ BEGIN IF to_regprocedure(format('%I.%I()', %1, %2)) IS NOT NULL "
+                                     "AND to_regclass(format('%I.%I', %1, %3)) IS NOT NULL THEN PERFORM %4.%5(); "
+                                     "END IF; END $$")
+                          .arg(name, Sql_Text(d.fill), Sql_Text(d.table), schema_, d.fill)))
+            return failed();
+    if (Restore_Stage_Hook)
+        Restore_Stage_Hook("loaded");
+
+    if (!s.run(QStringLiteral("COMMIT")))
+        return failed();
+    return {};
+}
+
+void Restore_Left_Over()
+{
+    const QString path = Program_Path(Restore_Mark);
+    if (QFileInfo::exists(path)) {
+        QLockFile mark(path);
+        mark.setStaleLockTime(0);
+        // Taken only when the program that held it has ended.
+        if (mark.tryLock(0)) {
+            mark.unlock();
+            Mdl_Log(nullptr, ERR_E_FAIL, QStringLiteral("A restore ended with its program: nothing was restored"),
+                    QStringLiteral("Restore_Left_Over"));
+            Mdl_MsgBox(QStringLiteral("بازيابي اطلاعات نيمه كاره ماند و انجام نشد؛ اطلاعات همان است كه پيش از بازيابي بود"), 1,
+                       QStringLiteral("بازيابي اطلاعات"));
+        }
+    }
+}
