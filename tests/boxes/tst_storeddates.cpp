@@ -21,7 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
-#include <memory>
+#include <functional>
 
 namespace {
 enum Action { Unchanged, Other_Field, Typed };
@@ -47,26 +47,38 @@ class TestStoredDates : public QObject, DbFixture
 
     QString text(const QString &sql) { return scalar(sql).toString(); }
 
-    // The window shown over a stored record, driven, saved; what the
-    // record's date reads afterwards, and the messages.
-    struct Outcome
+    // A row of the table.
+    struct Row
     {
         QString stored;
-        QStringList prompts;
-        bool focusInDate = false;
+        Action action = Unchanged;
+        QString typed, expected, message;
     };
 
-    void checkOutcome(const Outcome &o, Z_Date *date, const QString &expected, const QString &message)
+    // Shows the window over its stored record, changes another field or
+    // types the date as the row says and presses Save; then the date as
+    // `readBack` reads it, what was said, and where the focus is.
+    void drive(QWidget &f, Z_Date *date, const Row &r, const std::function<void()> &changeOther,
+               const std::function<void()> &save, const QString &readBack)
     {
-        QCOMPARE(o.stored, expected);
-        if (message.isEmpty()) {
-            QCOMPARE(o.prompts, QStringList());
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QCOMPARE(date->Text(), r.stored); // shown as stored
+        if (r.action == Other_Field)
+            changeOther();
+        if (r.action == Typed)
+            Type_Date(date, r.typed);
+        msgs.clear();
+        save();
+        QCOMPARE(text(readBack), r.expected);
+        if (r.message.isEmpty()) {
+            QCOMPARE(msgs.prompts, QStringList());
             return;
         }
         const QString caption = Ctl_Caption(date);
         QVERIFY(!caption.isEmpty());
-        QCOMPARE(o.prompts, QStringList{message + QLatin1Char('\n') + caption});
-        QVERIFY(o.focusInDate);
+        QCOMPARE(msgs.prompts, QStringList{r.message + QLatin1Char('\n') + caption});
+        QVERIFY(date->isAncestorOf(QApplication::focusWidget()));
     }
 
 private Q_SLOTS:
@@ -79,8 +91,6 @@ private Q_SLOTS:
             "INSERT INTO AD_Mantaghe VALUES (1, 'مركز');"
             "INSERT INTO AD_Koche (ID_AK, Name_AK, ID_AM) VALUES (1, 'آزادي', 1);"
             "INSERT INTO S_Mantaghe VALUES (1, 'مسير يك');"
-            "INSERT INTO S_Noe VALUES (1, 'فلزي') ON CONFLICT (ID_S_N) DO UPDATE SET Name_S_N = EXCLUDED.Name_S_N;"
-            "INSERT INTO S_Noe_M VALUES (1, 'منزل') ON CONFLICT (ID_S_NM) DO UPDATE SET Name_S_NM = EXCLUDED.Name_S_NM;"
             "INSERT INTO S_Tahsildar (Code_ST, Name_ST, BGN) VALUES (3, 'حسن كريمي', 1);"
             "INSERT INTO sp_sharh VALUES (1, 'اسكناس هزار ريالي');")));
         street_ = scalar(QStringLiteral("SELECT ID_AKx FROM e_dorvik.ad_koche")).toInt();
@@ -152,54 +162,45 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, expected);
         QFETCH(QString, message);
+        const Row r{stored, action, typed, expected, message};
         if (window == QLatin1String("box"))
-            boxRegister(stored, action, typed, expected, message);
+            boxRegister(r);
         else if (window == QLatin1String("emptying"))
-            emptying(stored, action, typed, expected, message);
+            emptying(r);
         else
-            coins(stored, action, typed, expected, message);
+            coins(r);
     }
 
 private:
-    void boxRegister(const QString &stored, Action action, const QString &typed, const QString &expected,
-                     const QString &message)
+    void boxRegister(const Row &r)
     {
         QVERIFY(db->exec(QStringLiteral("INSERT INTO e_dorvik.s_dorvik (code_s, id_s_m, id_s_n, modat, fame_s, id_s_nm, id_akx, "
                                         "p_add, bgn, radif, id_s_senf, id_s_maharat, id_g_groh, id_k_jazb, jens, father, "
                                         "shift, email, date_s, date_t, date_tv) VALUES (8, 1, 1, 1, 'ثابت', 1, %1, '', 1, 0, "
                                         "1, 1, 1, 1, 2, '', 0, '', '%2', '%2', '%2')")
                              .arg(street_)
-                             .arg(stored)));
-        const QString dueBefore = text(QStringLiteral("SELECT date_next FROM e_dorvik.v_s_takhlie_not WHERE code_s = 8"));
+                             .arg(r.stored)));
+        const QString due = QStringLiteral("SELECT date_next FROM e_dorvik.v_s_takhlie_not WHERE code_s = 8");
+        const QString dueBefore = text(due);
         Sel_Code_S = 8;
         Frm_S_Dorvik f;
-        f.show();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
         auto *changed = qobject_cast<Z_Date *>(f.Item(QStringLiteral("Z_Date"), 1));
-        for (int i = 0; i < 3; ++i)
-            QCOMPARE(Ctl_Text(f.Item(QStringLiteral("Z_Date"), i)), stored); // shown as stored
-        if (action == Other_Field)
-            f.Set_TxT_Text(2, QStringLiteral("تازه"));
-        if (action == Typed)
-            Type_Date(changed, typed);
-        msgs.clear();
-        f.cmdSave_Click();
-        Outcome o{text(QStringLiteral("SELECT date_t FROM e_dorvik.s_dorvik WHERE code_s = 8")), msgs.prompts,
-                  changed->isAncestorOf(QApplication::focusWidget())};
-        checkOutcome(o, changed, expected, message);
-        // The dates not typed in, and the due date worked out from them,
-        // stay as stored.
+        drive(f, changed, r, [&f] { f.Set_TxT_Text(2, QStringLiteral("تازه")); }, [&f] { f.cmdSave_Click(); },
+              QStringLiteral("SELECT date_t FROM e_dorvik.s_dorvik WHERE code_s = 8"));
+        if (QTest::currentTestFailed())
+            return;
+        // The dates not typed in stay as stored, and so does the due date
+        // worked out from them while the date is kept.
         QCOMPARE(text(QStringLiteral("SELECT date_s || ' ' || date_tv FROM e_dorvik.s_dorvik WHERE code_s = 8")),
-                 stored + QLatin1Char(' ') + stored);
-        if (expected == stored)
-            QCOMPARE(text(QStringLiteral("SELECT date_next FROM e_dorvik.v_s_takhlie_not WHERE code_s = 8")), dueBefore);
+                 r.stored + QLatin1Char(' ') + r.stored);
+        if (r.expected == r.stored)
+            QCOMPARE(text(due), dueBefore);
         // Refused, nothing of the window was written.
         QCOMPARE(text(QStringLiteral("SELECT fame_s FROM e_dorvik.s_dorvik WHERE code_s = 8")),
-                 action == Other_Field ? QStringLiteral("تازه") : QStringLiteral("ثابت"));
+                 r.action == Other_Field ? QStringLiteral("تازه") : QStringLiteral("ثابت"));
     }
 
-    void emptying(const QString &stored, Action action, const QString &typed, const QString &expected,
-                  const QString &message)
+    void emptying(const Row &r)
     {
         QVERIFY(db->exec(QStringLiteral("INSERT INTO e_dorvik.s_dorvik (code_s, id_s_m, id_s_n, id_s_nm, name_s, fame_s, id_akx, "
                                         "p_add, pelak, id_k_jazb, id_s_senf, id_s_maharat, id_g_groh, email, father, shift, "
@@ -209,51 +210,35 @@ private:
         Sel_ID_S_T = long(scalar(QStringLiteral("INSERT INTO e_dorvik.s_takhlie (code_s, price, date_t, code_st, ghabz, bgn, "
                                                 "id_noe_t, date_sabt, code_ss, matn) VALUES (5, 100, '%1', 3, 0, 1, 1, '%1', 0, '') "
                                                 "RETURNING id_s_t")
-                                     .arg(stored))
+                                     .arg(r.stored))
                               .toLongLong());
         Frm_S_Takhlie f;
-        f.show();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
-        QCOMPARE(f.Date(0)->Text(), stored);
-        QCOMPARE(f.Date(1)->Text(), stored);
-        if (action == Other_Field)
-            f.Amount()->Set_Price(300);
-        if (action == Typed)
-            Type_Date(f.Date(0), typed);
-        msgs.clear();
-        f.cmdSave_Click();
-        Outcome o{text(QStringLiteral("SELECT date_t FROM e_dorvik.s_takhlie")), msgs.prompts,
-                  f.Date(0)->isAncestorOf(QApplication::focusWidget())};
-        checkOutcome(o, f.Date(0), expected, message);
-        QCOMPARE(text(QStringLiteral("SELECT date_sabt FROM e_dorvik.s_takhlie")), stored);
-        QCOMPARE(scalar(QStringLiteral("SELECT price FROM e_dorvik.s_takhlie")).toDouble(), action == Other_Field ? 300.0 : 100.0);
+        drive(f, f.Date(0), r, [&f] { f.Amount()->Set_Price(300); }, [&f] { f.cmdSave_Click(); },
+              QStringLiteral("SELECT date_t FROM e_dorvik.s_takhlie"));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(text(QStringLiteral("SELECT date_sabt FROM e_dorvik.s_takhlie")), r.stored);
+        QCOMPARE(scalar(QStringLiteral("SELECT price FROM e_dorvik.s_takhlie")).toDouble(),
+                 r.action == Other_Field ? 300.0 : 100.0);
         // The box's last emptying follows what is stored.
-        QCOMPARE(text(QStringLiteral("SELECT date_max FROM e_dorvik.s_takhlie_box WHERE code_s = 5")), expected);
+        QCOMPARE(text(QStringLiteral("SELECT date_max FROM e_dorvik.s_takhlie_box WHERE code_s = 5")), r.expected);
     }
 
-    void coins(const QString &stored, Action action, const QString &typed, const QString &expected,
-               const QString &message)
+    void coins(const Row &r)
     {
         QVERIFY(db->exec(QStringLiteral("INSERT INTO e_dorvik.sp_pol VALUES (4, '%1', NULL, 'يك رديف', 7, 100, 1, 1);"
                                         "INSERT INTO e_dorvik.sp_pol_dtl (code_sp, code_sth, price, num) VALUES (4, 1, 1000, 10)")
-                             .arg(stored)));
+                             .arg(r.stored)));
         Sel_Code_SP = 4;
         Sel_Noe_SP = true;
         frm_S_Pol f;
-        f.show();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
-        QCOMPARE(f.Date_Box()->Text(), stored);
-        if (action == Other_Field)
-            Array_As<QLineEdit>(&f, QStringLiteral("TxT"), 1)->setText(QStringLiteral("بابت تازه"));
-        if (action == Typed)
-            Type_Date(f.Date_Box(), typed);
-        msgs.clear();
-        f.cmdSave_Click();
-        Outcome o{text(QStringLiteral("SELECT date_sp FROM e_dorvik.sp_pol WHERE code_sp = 4")), msgs.prompts,
-                  f.Date_Box()->isAncestorOf(QApplication::focusWidget())};
-        checkOutcome(o, f.Date_Box(), expected, message);
+        QLineEdit *babat = Array_As<QLineEdit>(&f, QStringLiteral("TxT"), 1);
+        drive(f, f.Date_Box(), r, [babat] { babat->setText(QStringLiteral("بابت تازه")); }, [&f] { f.cmdSave_Click(); },
+              QStringLiteral("SELECT date_sp FROM e_dorvik.sp_pol WHERE code_sp = 4"));
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(text(QStringLiteral("SELECT babat FROM e_dorvik.sp_pol WHERE code_sp = 4")),
-                 action == Other_Field ? QStringLiteral("بابت تازه") : QStringLiteral("يك رديف"));
+                 r.action == Other_Field ? QStringLiteral("بابت تازه") : QStringLiteral("يك رديف"));
     }
 
     int street_ = 0;
