@@ -386,7 +386,7 @@ bool Frm_S_Dorvik::Checks()
             return false;
     if (!SX1.isEmpty() && !Mdl_Check_Input(Select(3), 0))
         return false;
-    return Fields_Check();
+    return Fields_Check() && Mdl_Check_Dates(this);
 }
 
 void Frm_S_Dorvik::cmdSave_Click()

@@ -402,6 +402,8 @@ void frm_S_Pol::cmdSave_Click()
         return;
     if (!collector_->isHidden() && !Mdl_Check_Input(collector_, 0))
         return;
+    if (!Mdl_Check_Dates(this))
+        return;
     // A line must name a kind of coin the table knows.
     for (int row = 1; row < Rows(); ++row) {
         const Coin_Line line = Line(row);

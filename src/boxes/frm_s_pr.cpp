@@ -480,6 +480,8 @@ void frm_S_Pr::cmdSave_Click()
         return;
     if (!type_->isHidden() && !Mdl_Check_Input(type_, 0))
         return;
+    if (!Mdl_Check_Dates(this))
+        return;
     Ctl_Focus(save);
     const QString codes = Selected_Codes();
     if (Data_Rows() < 1 || codes.isEmpty()) {

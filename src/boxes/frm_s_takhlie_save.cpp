@@ -51,6 +51,8 @@ void Frm_S_Takhlie::cmdSave_Click()
         Ctl_Focus(Amount());
         return;
     }
+    if (!Mdl_Check_Dates(this))
+        return;
     if (current_ == 0) {
         bool failed = false;
         const QString found = Emptied_Within_Month(qlonglong(Box()->z_ID()), Date(0)->Text(), &failed);

@@ -68,19 +68,22 @@ QString Z_Date::Text() const
 
 void Z_Date::setText(const QString &text)
 {
+    // No part is repaired here, though the year, month and day rules of
+    // typing could: the text is a record's stored date (or a default), and
+    // saving the record untouched must write back what it read.
     QString parts[3];
     Split_Date(text, parts);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
+        typed_[i] = false;
         TxT(i)->Put_Text(Pad_Part(parts[i], LIMITS[i]));
-    const QString year = TxT(0)->text();
-    if (year.size() > LIMITS[0] || Leading_Number(year) < FIRST_YEAR)
-        TxT(0)->Put_Text(DEFAULT_YEAR);
-    const double month = Leading_Number(TxT(1)->text());
-    if (month > 12)
-        TxT(1)->Put_Text(QStringLiteral("12"));
-    else if (month < 1)
-        TxT(1)->Put_Text(QStringLiteral("01"));
-    Repair_Day();
+    }
+}
+
+bool Z_Date::Day_In_Month() const
+{
+    if (!typed_[0] && !typed_[1] && !typed_[2])
+        return true;
+    return Leading_Number(TxT(2)->text()) <= Day_Limit();
 }
 
 int Z_Date::Day_Limit() const
@@ -94,13 +97,6 @@ int Z_Date::Day_Limit() const
     if (!isSal_ || year.size() != LIMITS[0] || Leading_Number(year) < FIRST_YEAR)
         return month <= 6 ? 31 : 30;
     return Persian_Month_Days(int(Leading_Number(year)), month);
-}
-
-void Z_Date::Repair_Day()
-{
-    Z_DigitBox *day = TxT(2);
-    if (Leading_Number(day->text()) > Day_Limit())
-        day->Put_Text(QStringLiteral("01"));
 }
 
 bool Z_Date::Enabled() const
@@ -129,14 +125,17 @@ void Z_Date::Set_RightToLeft(bool on)
 void Z_Date::Repair_On_Change(int box)
 {
     Z_DigitBox *b = TxT(box);
+    if (b->Is_Putting())
+        return; // a text set as it is, or a repair on leaving
+    typed_[box] = true;
     const double v = Leading_Number(b->text());
     QString repaired;
-    // A day the month does not have (the 31st of the seventh month, the
-    // 30th of the twelfth outside a leap year) is out of range as a day
-    // above 31 is.
+    // A day its month does not have (the 31st of the seventh month) stays
+    // as typed: repaired to 01 it would quietly move a report's bound to the
+    // month's start; a record's date is refused at saving instead.
     if (box == 1 && v > 12)
         repaired = QStringLiteral("12");
-    else if (box == 2 && v > Day_Limit())
+    else if (box == 2 && v > 31)
         repaired = QStringLiteral("01");
     else
         return;
@@ -154,6 +153,10 @@ void Z_Date::Select_On_Enter(int box)
 
 void Z_Date::Repair_On_Leave(int box)
 {
+    // A box passed through without typing keeps what was set (a stored
+    // date of 00 days, say).
+    if (!typed_[box])
+        return;
     Z_DigitBox *b = TxT(box);
     QString t = b->text();
     if (box == 0) {
@@ -177,9 +180,13 @@ void Z_Date::Repair_On_Leave(int box)
     }
     if (t != b->text())
         b->Put_Text(t);
-    // A year or month changed under a day it does not have.
-    if (box < 2)
-        Repair_Day();
+}
+
+void Z_Date::Full_Box_Typed(int box)
+{
+    // A click placed the caret and took the selection away: the digit
+    // replaces what entering the box selects, as it would have then.
+    Select_On_Enter(box);
 }
 
 QSize Z_Date::sizeHint() const

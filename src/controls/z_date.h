@@ -7,16 +7,21 @@ class Z_Date : public Z_ThreeBox
     Q_OBJECT
     Q_PROPERTY(bool IS_Sal READ IS_Sal WRITE Set_IS_Sal)
     Q_PROPERTY(bool RightToLeft READ RightToLeft WRITE Set_RightToLeft)
+    Q_PROPERTY(bool Day_In_Month READ Day_In_Month)
 public:
     explicit Z_Date(QWidget *parent = nullptr);
 
     // Year, "/", month, "/", day exactly as the boxes stand.
     QString Text() const override;
-    // Fills the boxes from a date text and repairs impossible parts: a year
-    // below 1250 becomes 1390, a month above 12 becomes 12 and below 1
-    // becomes 01, a day the month does not have becomes 01 (a day of 00
-    // stays until the day box is left).
+    // Fills the boxes from a date text as it is, without repairs: a date
+    // read from a record shows, and is read back, as it was stored. Only
+    // what the user types is repaired and checked.
     void setText(const QString &text) override;
+    // False when the user has typed in the control since its text was last
+    // set and the day is one its month does not have (the 31st of the
+    // seventh to eleventh months, the 30th of the twelfth outside a leap
+    // year). A date as it was set is never refused.
+    bool Day_In_Month() const;
     // The month box's state.
     bool Enabled() const override;
     // Whether the year box is shown; hidden, its text still leads Text.
@@ -33,12 +38,14 @@ protected:
     void Repair_On_Change(int box) override;
     void Select_On_Enter(int box) override;
     void Repair_On_Leave(int box) override;
+    void Full_Box_Typed(int box) override;
     void Place_Boxes() override;
 
 private:
-    // The last day of the month the boxes show (31 while the month is no month).
+    // The last day of the month the boxes show (31 while the month is no
+    // month; the twelfth has its leap day while the year is not whole).
     int Day_Limit() const;
-    // A day beyond it becomes 01.
-    void Repair_Day();
+    // Boxes the user has typed in since the text was last set.
+    bool typed_[3] = {};
     bool isSal_ = true;
 };

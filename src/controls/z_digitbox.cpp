@@ -282,6 +282,12 @@ void Z_ThreeBox::Box_Key(int box, int &code)
 {
     TxT_Digit(code);
     Q_EMIT KeyPress(code);
+    if (code >= '0' && code <= '9') {
+        const Z_DigitBox *b = boxes_[box];
+        if (!b->hasSelectedText() && b->text().size() >= b->Limit())
+            Full_Box_Typed(box);
+        return;
+    }
     if (code != 13)
         return;
     if (box < 2)

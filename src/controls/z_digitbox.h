@@ -134,6 +134,9 @@ protected:
     virtual void Select_On_Enter(int box) = 0;
     // A box lost the focus: complete or repair its text.
     virtual void Repair_On_Leave(int box) {}
+    // A digit is about to be typed into a full box that has nothing
+    // selected (a click put the caret there): make room for it, or not.
+    virtual void Full_Box_Typed(int box) {}
     // Places the boxes and separators in the control's size.
     virtual void Place_Boxes() = 0;
     // Moves the caret to box i when it exists, is shown and can take the focus.

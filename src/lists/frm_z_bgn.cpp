@@ -116,7 +116,7 @@ bool Frm_Z_BGN::L_Data(long long key)
 
 void Frm_Z_BGN::cmdSave_Click()
 {
-    if (!Mdl_Check_Input(TxThesab, 0))
+    if (!Mdl_Check_Input(TxThesab, 0) || !Mdl_Check_Dates(this))
         return;
     const List_Record_Def *r = record();
     if (r && r->archiveBox && Z_Select0->z_ID() <= 1) {

@@ -171,6 +171,8 @@ void frm_Z_SH::extraAction(QPushButton *button)
     if (!x->handOver.isEmpty())
         List_Set_Hand_Over(x->handOver, whole);
     if (x->pledgeState != 0) {
+        if (!Mdl_Check_Dates(this))
+            return;
         QString date = Date_Today;
         if (auto *z = qobject_cast<Z_Date *>(Array_Item(this, QStringLiteral("Z_Date"), 0)))
             date = z->Text();

@@ -306,7 +306,8 @@ void Frm_S_SSanad::cmdSave_Click()
         return;
     if (Difference() != 0 && Mdl_MsgBox(Ask_Difference, 5, windowTitle()) != 6)
         return;
-    if (!Mdl_Check_Input(year_, 0) || !Mdl_Check_Input(number_, 0) || !Mdl_Check_Input(text_, 0))
+    if (!Mdl_Check_Input(year_, 0) || !Mdl_Check_Input(number_, 0) || !Mdl_Check_Input(text_, 0)
+        || !Mdl_Check_Dates(this))
         return;
     // The accounting database is named, with its year, rather than the
     // start-up's "database not found".

@@ -500,7 +500,7 @@ void frm_SMS::cmdSave_Click()
     if (!Is_Fori
         && (!Mdl_Check_Input(Item(QStringLiteral("TxT"), 0), 0) || !Mdl_Check_Input(Item(QStringLiteral("Z_Select"), 0), 0)))
         return;
-    if (!Mdl_Check_Input(Item(QStringLiteral("TxT"), 1), 0))
+    if (!Mdl_Check_Input(Item(QStringLiteral("TxT"), 1), 0) || !Mdl_Check_Dates(this))
         return;
     saving_ = true;
     Button(QStringLiteral("cmdSave"))->setEnabled(false);

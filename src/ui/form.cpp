@@ -452,6 +452,26 @@ void Mdl_Clear_Form(QWidget *form)
     Array_Walk(form, QStringLiteral("Z_Meli"), setText(empty));
 }
 
+const QString Msg_Day_Not_In_Month = QStringLiteral("اين ماه چنين روزي ندارد");
+
+bool Mdl_Check_Dates(QWidget *form)
+{
+    QWidget *refused = nullptr;
+    Array_Walk(form, QStringLiteral("Z_Date"), [&refused](QWidget *w) {
+        if (!refused && Ctl_Has(w, "Day_In_Month") && !Ctl_Get(w, "Day_In_Month").toBool())
+            refused = w;
+    });
+    if (!refused)
+        return true;
+    // Named as an empty required field is: the sentence, then the field.
+    QString message = Msg_Day_Not_In_Month;
+    if (const QString caption = Ctl_Caption(refused); !caption.isEmpty())
+        message += QLatin1Char('\n') + caption;
+    Mdl_MsgBox(message, 0, form->windowTitle());
+    Ctl_Focus(refused);
+    return false;
+}
+
 // --- closing, showing, activation ----------------------------------------------------------------
 
 void Mdl_Unload_Form(QWidget *form)

@@ -119,6 +119,14 @@ QAbstractButton *Cancel_Button(const QWidget *form);
 void Mdl_Change_Mode(QWidget *form);
 // Empties the form's inputs; date controls get today's date.
 void Mdl_Clear_Form(QWidget *form);
+// The check of the form's dates before a record is saved: the first
+// element of its Z_Date array whose typed day its month does not have (the
+// control's "Day_In_Month" is false) is refused with Msg_Day_Not_In_Month
+// and its caption, titled with the form's caption, and takes the focus;
+// false then. Dates shown as read, or as set, always pass. Report filters
+// do not call it: a bound of the 31st there reaches to the month's end.
+extern const QString Msg_Day_Not_In_Month;
+bool Mdl_Check_Dates(QWidget *form);
 // Closes the form; a form whose close handler refuses stays open.
 void Mdl_Unload_Form(QWidget *form);
 // Shows a form after its rights check (Mdl_User_Form_Access by the form's

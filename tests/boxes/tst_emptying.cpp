@@ -20,6 +20,7 @@
 #include "ui/form.h"
 #include "ui/formregistry.h"
 #include "ui/numformat.h"
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -548,7 +549,12 @@ private Q_SLOTS:
         amount->clear();
         QTest::keyClicks(amount, QStringLiteral("1234567890123456"));
         QCOMPARE(f.Amount()->Price(), 123456789012.0);
-        f.Date(0)->setText(QStringLiteral("1403/13/40"));
+        // An impossible month and day, typed, are repaired as they are typed
+        // (a date set as it stands is a stored one and is kept as it is).
+        f.Date(0)->TxT(0)->setFocus();
+        f.Date(0)->TxT(0)->selectAll();
+        for (QChar c : QStringLiteral("14031340"))
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
         QVERIFY(f.Date(0)->Text() != QStringLiteral("1403/13/40"));
         f.cmdSave_Click();
         QCOMPARE(msgs.prompts, QStringList());

@@ -21,9 +21,11 @@
 #include "support/boxfigures.h"
 #include "support/dbfixture.h"
 #include "support/sessionend.h"
+#include "ui/form.h"
 #include "ui/formregistry.h"
 #include "ui/mdlreport.h"
 #include "ui/numformat.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -424,11 +426,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("ticks");
         QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no collector") << 0 << 1 << true << 6 << Msg_Input_Empty;
-        QTest::newRow("archived collector") << 6 << 1 << true << 6 << Msg_Input_Empty;
-        QTest::newRow("no type") << 4 << 0 << true << 6 << Msg_Input_Empty;
-        QTest::newRow("nothing ticked") << 4 << 1 << false << 6 << Msg_None;
-        QTest::newRow("cancelled") << 4 << 1 << true << 2 << Issue_Question;
+        QTest::addColumn<QString>("typedDate"); // typed into the date control, as digits
+        QTest::newRow("no collector") << 0 << 1 << true << 6 << Msg_Input_Empty << QString();
+        QTest::newRow("archived collector") << 6 << 1 << true << 6 << Msg_Input_Empty << QString();
+        QTest::newRow("no type") << 4 << 0 << true << 6 << Msg_Input_Empty << QString();
+        QTest::newRow("nothing ticked") << 4 << 1 << false << 6 << Msg_None << QString();
+        QTest::newRow("cancelled") << 4 << 1 << true << 2 << Issue_Question << QString();
+        QTest::newRow("a day its month lacks") << 4 << 1 << true << 6 << Msg_Day_Not_In_Month << "14030731";
+        QTest::newRow("the 30th of 12 in a common year") << 4 << 1 << true << 6 << Msg_Day_Not_In_Month << "14041230";
     }
     void issuingRefusals()
     {
@@ -437,7 +442,16 @@ private Q_SLOTS:
         QFETCH(bool, ticks);
         QFETCH(int, answer);
         QFETCH(QString, message);
+        QFETCH(QString, typedDate);
         auto f = window(true);
+        if (!typedDate.isEmpty()) {
+            f->show();
+            QVERIFY(QTest::qWaitForWindowActive(f.get()));
+            f->Date()->TxT(0)->setFocus(Qt::TabFocusReason);
+            f->Date()->TxT(0)->selectAll();
+            for (QChar c : typedDate)
+                QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        }
         if (collector)
             f->Collector()->set_z_ID(collector);
         if (type)
@@ -448,7 +462,11 @@ private Q_SLOTS:
         }
         msgs.answer = answer;
         f->cmdSave_Click();
-        QCOMPARE(Msg_Sentences(msgs.prompts), QStringList{message});
+        // The sentence; a field named on the line after it is left out.
+        QCOMPARE(msgs.prompts.size(), 1);
+        QCOMPARE(msgs.prompts[0].section(QLatin1Char('\n'), 0, 0), message);
+        if (!typedDate.isEmpty())
+            QVERIFY(f->Date()->isAncestorOf(QApplication::focusWidget()));
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM e_dorvik.s_takhlie")), 2);
         QCOMPARE(logged(4), 0);
         QVERIFY(modals.isEmpty());

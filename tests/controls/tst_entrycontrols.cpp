@@ -115,9 +115,12 @@ private Q_SLOTS:
     void date_hiddenYear();
     void date_enabled();
     void date_paste();
+    void date_monthLengthTyped_data();
     void date_monthLengthTyped();
     void date_focusSelects_data();
     void date_focusSelects();
+    void date_clickThenType_data();
+    void date_clickThenType();
 
     void meli_text_data();
     void meli_text();
@@ -348,28 +351,85 @@ void tst_EntryControls::date_focusSelects()
     }
 }
 
+// Whatever clicks put the caret into a box, the digits typed next land:
+// a full box gives up what entering it selects (a single click, a click
+// into the box that has the focus, a double click, a click back into the
+// year after the caret moved on).
+void tst_EntryControls::date_clickThenType_data()
+{
+    QTest::addColumn<int>("typedFirst"); // digits typed into the year box before the clicks
+    QTest::addColumn<int>("box");
+    QTest::addColumn<int>("clicks");     // single clicks one after another
+    QTest::addColumn<bool>("dbl");       // then a double click
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("back into the year after it moved on") << 4 << 0 << 1 << false << "02" << "1302/05/09";
+    QTest::newRow("year clicked twice") << 0 << 0 << 2 << false << "02" << "1302/05/09";
+    QTest::newRow("year clicked three times") << 0 << 0 << 3 << false << "02" << "1302/05/09";
+    QTest::newRow("back into the year, clicked again") << 4 << 0 << 2 << false << "02" << "1302/05/09";
+    QTest::newRow("year double-clicked") << 0 << 0 << 0 << true << "02" << "1302/05/09";
+    QTest::newRow("month clicked twice") << 0 << 1 << 2 << false << "11" << "1391/11/09";
+    QTest::newRow("month double-clicked") << 0 << 1 << 1 << true << "11" << "1391/11/09";
+    QTest::newRow("day clicked twice") << 0 << 2 << 2 << false << "23" << "1391/05/23";
+    QTest::newRow("day clicked, then double-clicked") << 0 << 2 << 1 << true << "23" << "1391/05/23";
+}
+
+void tst_EntryControls::date_clickThenType()
+{
+    QFETCH(int, typedFirst);
+    QFETCH(int, box);
+    QFETCH(int, clicks);
+    QFETCH(bool, dbl);
+    QFETCH(QString, typed);
+    QFETCH(QString, read);
+    Z_Date *d = host->date;
+    d->setText(QStringLiteral("1391/05/09"));
+    host->other->setFocus(Qt::OtherFocusReason);
+    if (typedFirst) {
+        Into(d->TxT(0));
+        Type(QStringLiteral("1391").left(typedFirst));
+        QCOMPARE(QApplication::focusWidget(), d->TxT(1)); // full: the caret moved on
+    }
+    Z_DigitBox *b = d->TxT(box);
+    const QPoint at(b->width() / 2, b->height() / 2);
+    for (int i = 0; i < clicks; ++i) {
+        QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::qWait(QApplication::doubleClickInterval() + 50); // separate clicks, no double click
+    }
+    if (dbl)
+        QTest::mouseDClick(b, Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(QApplication::focusWidget(), b);
+    Type(typed);
+    host->other->setFocus(); // read as hosts do, once the control is left
+    QCOMPARE(d->Text(), read);
+}
+
 void tst_EntryControls::date_setText_data()
 {
     QTest::addColumn<QString>("given");
     QTest::addColumn<QString>("read");
     QTest::newRow("a date") << "1389/11/30" << "1389/11/30";
-    QTest::newRow("all out of range") << "1200/13/45" << "1390/12/01";
-    QTest::newRow("month 13, day 45") << "1390/13/45" << "1390/12/01";
-    QTest::newRow("month 00") << "1390/00/10" << "1390/01/10";
+    // A text set is a stored date or a default: it shows, and reads back,
+    // as given; only typing repairs.
+    QTest::newRow("all out of range") << "1200/13/45" << "1200/13/45";
+    QTest::newRow("month 13, day 45") << "1390/13/45" << "1390/13/45";
+    QTest::newRow("month 00") << "1390/00/10" << "1390/00/10";
+    QTest::newRow("month and day 00") << "1403/00/00" << "1403/00/00";
     QTest::newRow("day 00 waits for the day box") << "1390/05/00" << "1390/05/00";
     QTest::newRow("short parts") << "1390/5/7" << "1390/05/07";
     QTest::newRow("Persian digits") << QStringLiteral("۱۳۹۰/۰۵/۱۰") << "1390/05/10";
     QTest::newRow("eight digits") << "13900510" << "1390/05/10";
-    QTest::newRow("five-digit year") << "13901/01/01" << "1390/01/01";
+    QTest::newRow("five-digit year") << "13901/01/01" << "13901/01/01";
     QTest::newRow("year 9999") << "9999/11/30" << "9999/11/30";
-    // Days the month does not have; the seventh to eleventh months have 30.
-    QTest::newRow("30th, common year") << "1404/12/30" << "1404/12/01";
+    // Days the month does not have (the seventh to eleventh months have
+    // 30) stay too.
+    QTest::newRow("30th, common year") << "1404/12/30" << "1404/12/30";
     QTest::newRow("29th, common year") << "1404/12/29" << "1404/12/29";
     QTest::newRow("30th, leap year") << "1403/12/30" << "1403/12/30";
-    QTest::newRow("31st of month 7") << "1390/07/31" << "1390/07/01";
+    QTest::newRow("31st of month 7") << "1390/07/31" << "1390/07/31";
     QTest::newRow("31st of month 6") << "1390/06/31" << "1390/06/31";
-    QTest::newRow("year repaired first") << "1200/12/30" << "1390/12/01";
-    QTest::newRow("month repaired first") << "1404/13/30" << "1404/12/01";
+    QTest::newRow("year below 1250, 30th of 12") << "1200/12/30" << "1200/12/30";
+    QTest::newRow("month 13, 30th") << "1404/13/30" << "1404/13/30";
 }
 
 void tst_EntryControls::date_setText()
@@ -455,39 +515,58 @@ void tst_EntryControls::date_paste()
     QCOMPARE(d->TxT(2)->text(), QStringLiteral("01"));
 }
 
-// A day the month does not have is out of range like a day above 31: the
-// last month has 30 days in a leap year only (1403 is one, 1404 is not).
+// A typed day the month does not have stays as typed (a report's bound of
+// the 31st reaches to the month's end) and is reported by Day_In_Month;
+// the last month has 30 days in a leap year only (1403 is one, 1404 is
+// not). A date as set is never reported, whatever its day.
+void tst_EntryControls::date_monthLengthTyped_data()
+{
+    QTest::addColumn<QString>("set");
+    QTest::addColumn<int>("box");      // -1: nothing typed
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("hideYear");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<bool>("inMonth");
+    QTest::newRow("set 1390/07/31") << "1390/07/31" << -1 << "" << false << "1390/07/31" << true;
+    QTest::newRow("set 1404/12/30") << "1404/12/30" << -1 << "" << false << "1404/12/30" << true;
+    QTest::newRow("set 1403/00/00") << "1403/00/00" << -1 << "" << false << "1403/00/00" << true;
+    QTest::newRow("31 typed in month 7") << "1403/07/01" << 2 << "31" << false << "1403/07/31" << false;
+    QTest::newRow("31 typed in month 6") << "1403/06/01" << 2 << "31" << false << "1403/06/31" << true;
+    QTest::newRow("30 typed, 12 of 1404") << "1404/12/01" << 2 << "30" << false << "1404/12/30" << false;
+    QTest::newRow("29 typed, 12 of 1404") << "1404/12/01" << 2 << "29" << false << "1404/12/29" << true;
+    QTest::newRow("30 typed, 12 of 1403") << "1403/12/01" << 2 << "30" << false << "1403/12/30" << true;
+    QTest::newRow("year typed under the 30th") << "1403/12/30" << 0 << "1404" << false << "1404/12/30" << false;
+    QTest::newRow("month typed under the 31st") << "1390/06/31" << 1 << "07" << false << "1390/07/31" << false;
+    QTest::newRow("year hidden: 30th of 12") << "1404/12/01" << 2 << "30" << true << "1404/12/30" << true;
+    QTest::newRow("45 typed: 01") << "1403/07/01" << 2 << "45" << false << "1403/07/01" << true;
+}
+
 void tst_EntryControls::date_monthLengthTyped()
 {
+    QFETCH(QString, set);
+    QFETCH(int, box);
+    QFETCH(QString, typed);
+    QFETCH(bool, hideYear);
+    QFETCH(QString, read);
+    QFETCH(bool, inMonth);
     Z_Date *d = host->date;
-    d->setText(QStringLiteral("1404/12/01"));
-    Into(d->TxT(2));
-    Type(QStringLiteral("30"));
-    QCOMPARE(d->TxT(2)->text(), QStringLiteral("01"));
-    QCOMPARE(d->TxT(2)->selectedText(), QStringLiteral("01"));
-    Type(QStringLiteral("29"));
-    QCOMPARE(d->Text(), QStringLiteral("1404/12/29"));
-
-    // A year or month changed under the day: leaving the box repairs it.
-    d->setText(QStringLiteral("1403/12/30"));
-    Into(d->TxT(0));
-    Type(QStringLiteral("140"));
-    QCOMPARE(d->TxT(2)->text(), QStringLiteral("30")); // not while the year is typed
-    Type(QStringLiteral("4")); // full: the caret moves on to the month
-    QCOMPARE(d->Text(), QStringLiteral("1404/12/01"));
-    d->setText(QStringLiteral("1390/06/31"));
-    Into(d->TxT(1));
-    Type(QStringLiteral("07"));
+    d->Set_IS_Sal(!hideYear);
+    d->setText(set);
+    if (box >= 0) {
+        Into(d->TxT(box));
+        Type(typed);
+    } else {
+        // Passing through every box without typing changes nothing.
+        for (int i = 0; i < 3; ++i)
+            d->TxT(i)->setFocus(Qt::TabFocusReason);
+    }
     host->other->setFocus();
-    QCOMPARE(d->Text(), QStringLiteral("1390/07/01"));
-
-    // With the year hidden (a day of any year) the last month keeps its 30th.
-    d->setText(QStringLiteral("1404/12/01"));
-    d->Set_IS_Sal(false);
-    Into(d->TxT(2));
-    Type(QStringLiteral("30"));
-    host->other->setFocus();
-    QCOMPARE(d->Text().right(5), QStringLiteral("12/30"));
+    QCOMPARE(d->Text(), read);
+    QCOMPARE(d->Day_In_Month(), inMonth);
+    QCOMPARE(d->property("Day_In_Month").toBool(), inMonth); // as the framework reads it
+    // Setting a text again forgets what was typed.
+    d->setText(read);
+    QVERIFY(d->Day_In_Month());
 }
 
 // --- national code ---------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "controls/zgrid.h"
 #include "lists/frm_z_bgn.h"
 #include "lists_fixture.h"
+#include "ui/form.h"
 #include "ui/formregistry.h"
 #include <QCheckBox>
 #include <QLineEdit>
@@ -340,6 +341,26 @@ private Q_SLOTS:
         f.msgs.clear();
         f.msgs.answers = {7};
         archiveWith(*w, 2, QStringLiteral("1403/05/06"), QStringLiteral("متن"));
+        QCOMPARE(scalar(QStringLiteral("SELECT BGN FROM e_dorvik.S_Dorvik WHERE Code_S = 123")).toInt(), 1);
+        // a day its month lacks typed into the date: refused with the field
+        // named, before the question; nothing written
+        f.msgs.clear();
+        QVERIFY(selectKey(*w, 123));
+        f.onModal = [&](QDialog *d) {
+            auto close = qScopeGuard([d] { d->reject(); });
+            auto *dialog = qobject_cast<Frm_Z_BGN *>(d);
+            QVERIFY(dialog);
+            dialog->Z_Select0->set_z_ID(2);
+            dialog->Z_Date0->setText(QStringLiteral("1403/07/06"));
+            dialog->Z_Date0->TxT(2)->selectAll();
+            QTest::keyClicks(dialog->Z_Date0->TxT(2), QStringLiteral("31"));
+            QCOMPARE(dialog->Z_Date0->Text(), QStringLiteral("1403/07/31"));
+            dialog->cmdSave_Click();
+        };
+        w->cmdBGN_Click();
+        f.onModal = nullptr;
+        QCOMPARE(f.msgs.prompts.size(), 1);
+        QCOMPARE(f.msgs.prompts[0].section(QLatin1Char('\n'), 0, 0), Msg_Day_Not_In_Month);
         QCOMPARE(scalar(QStringLiteral("SELECT BGN FROM e_dorvik.S_Dorvik WHERE Code_S = 123")).toInt(), 1);
         // archived: moved, stated, followed by its emptyings, logged
         const long long edits = logRows(5);

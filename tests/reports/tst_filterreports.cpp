@@ -22,6 +22,7 @@
 #include "ui/frmprint.h"
 #include "ui/mdlreport.h"
 #include "ui/show_seams.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -256,6 +257,41 @@ private Q_SLOTS:
         QVERIFY(f.S_Data(0));
         QCOMPARE(boxes(), expected);
         QCOMPARE(errorWindows, 0);
+    }
+
+    // A bound typed with a day its month lacks stays as typed, and nothing
+    // refuses it: compared as text, the 31st of the eleventh month reaches
+    // to the month's end (box 2's birthday on the 5th is in; a bound
+    // repaired to the 1st would leave it out).
+    void typedDayBounds_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("bound");
+        QTest::addColumn<bool>("box2");
+        QTest::newRow("the 31st of month 11") << "13701131" << "1370/11/31" << true;
+        QTest::newRow("the 30th of month 12, a common year") << "13701230" << "1370/12/30" << true;
+        QTest::newRow("the 1st of month 11") << "13701101" << "1370/11/01" << false;
+    }
+    void typedDayBounds()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, bound);
+        QFETCH(bool, box2);
+        Frm_S_G_Dorvik f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        Filter_Tick(&f, 8);
+        auto *to = Array_As<Z_Date>(&f, QStringLiteral("Z_Date"), 5);
+        to->TxT(0)->setFocus(Qt::TabFocusReason);
+        to->TxT(0)->selectAll();
+        for (QChar c : typed)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(to->Text(), bound);
+        QVERIFY(f.S_Data(0));
+        QCOMPARE(msgs.prompts, QStringList());
+        QCOMPARE(boxes().contains(QStringLiteral("2")), box2);
+        QVERIFY(boxes().contains(QStringLiteral("1")));
     }
 
     // A route list that is not a list of numbers is refused with a message:

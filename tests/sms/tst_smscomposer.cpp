@@ -3,6 +3,7 @@
 // (one transaction, a second save asked first), the preview, immediate mode
 // and the birthday offer.
 #include "controls/gridmodel.h"
+#include "controls/z_date.h"
 #include "controls/zgrid.h"
 #include "core/database.h"
 #include "core/edition.h"
@@ -260,20 +261,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("text");
-        QTest::newRow("no title") << QString() << 2 << QStringLiteral("متن");
-        QTest::newRow("no kind") << QStringLiteral("عنوان") << 0 << QStringLiteral("متن");
-        QTest::newRow("no text") << QStringLiteral("عنوان") << 2 << QString();
+        QTest::addColumn<QString>("day");     // typed into the date's day box (month 7)
+        QTest::addColumn<QString>("message"); // its first line
+        QTest::newRow("no title") << QString() << 2 << QStringLiteral("متن") << QString() << Msg_Incomplete;
+        QTest::newRow("no kind") << QStringLiteral("عنوان") << 0 << QStringLiteral("متن") << QString() << Msg_Incomplete;
+        QTest::newRow("no text") << QStringLiteral("عنوان") << 2 << QString() << QString() << Msg_Incomplete;
+        QTest::newRow("a day its month lacks") << QStringLiteral("عنوان") << 2 << QStringLiteral("متن") << "31"
+                                               << Msg_Day_Not_In_Month;
     }
     void saveRefusedWhenIncomplete()
     {
         QFETCH(QString, title);
         QFETCH(int, kind);
         QFETCH(QString, text);
+        QFETCH(QString, day);
+        QFETCH(QString, message);
         frm_SMS f;
         open(f);
         fill(f, title, kind, text);
+        if (!day.isEmpty()) {
+            auto *date = Array_As<Z_Date>(&f, QStringLiteral("Z_Date"), 0);
+            date->setText(QStringLiteral("1403/07/01"));
+            date->TxT(2)->selectAll();
+            QTest::keyClicks(date->TxT(2), day);
+        }
         f.cmdSave_Click();
-        QCOMPARE(Msg_Sentences(msgs.prompts), QStringList{Msg_Incomplete});
+        QCOMPARE(msgs.prompts.size(), 1);
+        QCOMPARE(msgs.prompts[0].section(QLatin1Char('\n'), 0, 0), message);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM e_dorvik.SMS_Send WHERE ID_SMS > 100")), 0);
     }
 
