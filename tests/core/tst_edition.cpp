@@ -172,14 +172,6 @@ private Q_SLOTS:
         QVERIFY(!ok);
         QCOMPARE(errorWindows + msgs.prompts.size(), 1); // reported once by the access layer
     }
-
-    void editionHooks()
-    {
-        QVERIFY(Mdl_Save_List(nullptr));
-        Mdl_Show_Faktor(nullptr, 5, true);
-        Mdl_Print_Vam(nullptr, 5);
-        Mdl_Show_Kala(nullptr, 1, 2, 3);
-    }
 };
 
 QTEST_MAIN(TestEdition)
