@@ -4,7 +4,7 @@
 //
 //   bench_zgridgroup [rows] [repeats]
 #include "controls/zgrid.h"
-#include "controls/griddemo.h"
+#include "demo/griddemo.h"
 #include "controls/gridmodel.h"
 #include "controls/gridgroupproxy.h"
 #include "controls/zgridgroup.h"

@@ -183,23 +183,6 @@ BEGIN
 END
 $$;
 
--- Drops the named table or view when it exists. (The program redefines it
--- at its first start to cover routines as well.)
-CREATE PROCEDURE Del_Filde(Name_Filde varchar)
-LANGUAGE plpgsql
-SET search_path FROM CURRENT
-AS $$
-DECLARE
-    r regclass := to_regclass(quote_ident(lower(left(Name_Filde, 50))));
-BEGIN
-    CASE (SELECT relkind FROM pg_class WHERE oid = r)
-        WHEN 'r' THEN EXECUTE format('DROP TABLE %s', r);
-        WHEN 'v' THEN EXECUTE format('DROP VIEW %s', r);
-        ELSE NULL;
-    END CASE;
-END
-$$;
-
 -- The voucher hand-over into the accounting database; the program installs
 -- the working version with its schema upgrade.
 CREATE PROCEDURE Send_Sanad(p_id_sys text, p_sale text, p_code_s integer, p_date_s text,

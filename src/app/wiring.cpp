@@ -35,7 +35,6 @@ void Wiring_Install(QApplication &app)
     f.setStyleHint(QFont::SansSerif);
     f.setPointSize(10);
     app.setFont(f);
-    Wire_Core();
     Wire_Ui();
     Wire_Lists();
     Wire_Sms();
@@ -46,5 +45,5 @@ void Wiring_Install(QApplication &app)
 
 bool Wiring_Command(const QStringList &args, int *rc)
 {
-    return Command_Core(args, rc) || Command_Shell(args, rc) || Command_Controls(args, rc);
+    return Command_Shell(args, rc);
 }

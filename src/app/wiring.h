@@ -10,11 +10,10 @@ class QApplication;
 void Wiring_Install(QApplication &app);
 // What the libraries add to start-up (each area's Startup_<area>).
 Startup_Steps Wiring_Startup_Steps();
-// Handles installation and demonstration commands (true when one was handled; *rc its code).
+// Handles installation commands (true when one was handled; *rc its code).
 bool Wiring_Command(const QStringList &args, int *rc);
 
 // Each subsystem's own wiring, one file each (wire_<area>.cpp).
-void Wire_Core();
 void Wire_Ui();
 void Wire_Shell();
 void Wire_Sms();
@@ -25,6 +24,4 @@ void Wire_Reports();
 void Startup_Shell(Startup_Steps &steps);
 void Startup_Sms(Startup_Steps &steps);
 // Each returns true when it handled a command-line command.
-bool Command_Core(const QStringList &args, int *rc);
 bool Command_Shell(const QStringList &args, int *rc);
-bool Command_Controls(const QStringList &args, int *rc);

@@ -471,12 +471,6 @@ int GridGroupProxy::GridRowOf(const QModelIndex &index) const
     return GridRowAt(index.row());
 }
 
-int GridGroupProxy::DepthAt(int displayRow) const
-{
-    GridNode *n = NodeAt(displayRow);
-    return n ? n->m_level : Levels();
-}
-
 int GridGroupProxy::DisplayRowOfGridRow(int gridRow) const
 {
     if (gridRow < 1 || gridRow >= m_source->Rows())
@@ -506,12 +500,6 @@ int GridGroupProxy::DisplayRowOfNode(const GridNode *node) const
 QModelIndex GridGroupProxy::IndexOfGridRow(int gridRow, int column) const
 {
     const int r = DisplayRowOfGridRow(gridRow);
-    return r < 0 ? QModelIndex() : index(r, column);
-}
-
-QModelIndex GridGroupProxy::IndexOfNode(const GridNode *node, int column) const
-{
-    const int r = DisplayRowOfNode(node);
     return r < 0 ? QModelIndex() : index(r, column);
 }
 

@@ -111,15 +111,11 @@ public:
     GridNode *NodeAt(int displayRow) const;
     int GridRowOf(const QModelIndex &index) const; // -1 for node rows
     int GridRowAt(int displayRow) const;           // -1 for node rows
-    // The outline depth of a displayed row: a node's level, or Levels() for
-    // a data row.
-    int DepthAt(int displayRow) const;
     // The displayed row of a grid row or node, -1 when hidden under a
     // collapsed node.
     int DisplayRowOfGridRow(int gridRow) const;
     int DisplayRowOfNode(const GridNode *node) const;
     QModelIndex IndexOfGridRow(int gridRow, int column = 0) const;
-    QModelIndex IndexOfNode(const GridNode *node, int column = 0) const;
     // The data rows (grid rows) in outline order, collapsed ones included.
     const std::vector<int> &RowOrder() const { return m_order; }
     // Every node of the outline, parents before children.

@@ -381,21 +381,6 @@ void GridTableModel::SetText(int row, int col, const QString &text)
     }
 }
 
-void GridTableModel::SetRowTexts(int row, const QStringList &texts)
-{
-    if (row < 0 || row >= Rows() || m_cols == 0)
-        return;
-    if (row == 0) {
-        for (int c = 0; c < m_cols; ++c)
-            m_header[size_t(c)] = c < texts.size() ? texts[c] : QString();
-        Q_EMIT headerDataChanged(Qt::Horizontal, 0, m_cols - 1);
-        return;
-    }
-    for (int c = 0; c < m_cols; ++c)
-        m_data.SetCell(row - 1, c, c < texts.size() ? QStringView(texts[c]) : QStringView());
-    Q_EMIT dataChanged(index(row - 1, 0), index(row - 1, m_cols - 1), {Qt::DisplayRole, Qt::EditRole});
-}
-
 int GridTableModel::AddRow(const QStringList &texts)
 {
     const int row = Rows();
@@ -466,13 +451,6 @@ QColor GridTableModel::CellForeColor(int row, int col) const
 {
     auto it = m_styles.constFind(key(row, col));
     return it == m_styles.constEnd() ? QColor() : it->fore;
-}
-
-void GridTableModel::SetFixedBackColor(const QColor &c)
-{
-    m_fixedBack = c;
-    if (Rows() > 1 && m_cols > 0)
-        Q_EMIT dataChanged(index(0, 0), index(Rows() - 2, m_cols - 1), {Qt::BackgroundRole});
 }
 
 void GridTableModel::SetColWidth(int col, int width)

@@ -144,8 +144,6 @@ public:
         return row == 0 ? QStringView(m_header[size_t(col)]) : m_data.Cell(row - 1, col);
     }
     void SetText(int row, int col, const QString &text);
-    // Sets one data row's texts at once (missing cells become empty).
-    void SetRowTexts(int row, const QStringList &texts);
     // Appends a data row; returns its grid row.
     int AddRow(const QStringList &texts);
     // Replaces every data row at once (the header row stays).
@@ -160,7 +158,6 @@ public:
     QColor CellForeColor(int row, int col) const;
     // Back colour of the fixed columns' cells (grey 128 by default).
     QColor FixedBackColor() const { return m_fixedBack; }
-    void SetFixedBackColor(const QColor &c);
 
     // Column settings; ColumnAt is for reading, the setters announce changes.
     const Column &ColumnAt(int col) const { return m_columns[size_t(col)]; }

@@ -20,24 +20,11 @@ static const QString Sql_Street_Id =
     QStringLiteral("Select ID_AKx From AD_Koche Where ID_AM = CAST(? AS integer) AND ID_AK = CAST(? AS integer)");
 static const QString Sql_Street_Parts = QStringLiteral("Select ID_AM,ID_AK From AD_Koche Where ID_AKx = ?");
 
-Z_Add::Z_Add(QWidget *parent) : QWidget(parent)
+static const QString Add_Captions[2] = {QStringLiteral(":منطقه"), QStringLiteral(":خيابان")};
+static const int Add_Limits[2] = {5, 5};
+
+Z_Add::Z_Add(QWidget *parent) : Z_Lookup_Pair(parent, Add_Captions, Add_Limits)
 {
-    setLayoutDirection(Qt::RightToLeft);
-    const QString captions[2] = {QStringLiteral(":منطقه"), QStringLiteral(":خيابان")};
-    for (int i = 0; i < 2; ++i) {
-        code_[i] = Lookup_Code_Box(this, QStringLiteral("zTxT%1").arg(i), 5);
-        name_[i] = Lookup_Name_Box(this, QStringLiteral("zTxThesab%1").arg(i));
-        find_[i] = Lookup_Find_Button(this, QStringLiteral("zCmdFindB%1").arg(i));
-        label_[i] = Lookup_Caption(this, QStringLiteral("zLabel1%1").arg(i), captions[i]);
-        connect(code_[i], &Z_DigitBox::keyAscii, this, [this, i](int &code) { Box_Key(i, code); });
-        connect(code_[i], &Z_DigitBox::focusLeft, this, [this, i](Qt::FocusReason reason) {
-            if (reason == Qt::PopupFocusReason)
-                return;
-            TxT_UnSelect(code_[i]);
-            Find_Part(i);
-        });
-        connect(find_[i], &QPushButton::clicked, this, [this, i] { Open_Picker(i); });
-    }
     free_ = new QLineEdit(this);
     free_->setObjectName(QStringLiteral("zTxT2"));
     free_->setMaxLength(200);
@@ -49,7 +36,6 @@ Z_Add::Z_Add(QWidget *parent) : QWidget(parent)
     // Every key of the three boxes passes the control first.
     for (int i = 0; i < 3; ++i)
         Box(i)->installEventFilter(this);
-    setFocusProxy(code_[0]);
     con_ = Lookup_Connection(zCon_);
     resize(sizeHint());
     Place();
@@ -65,45 +51,16 @@ void Z_Add::Use_Connection()
     con_ = Lookup_Connection(zCon_);
 }
 
-void Z_Add::Set_BorderStyle(int style)
-{
-    borderStyle_ = style;
-    setStyleSheet(style == 1 ? QStringLiteral("Z_Add { border: 1px solid black; }") : QString());
-    setAttribute(Qt::WA_StyledBackground, style == 1);
-}
-
-bool Z_Add::Enabled() const
-{
-    return code_[0]->isEnabled();
-}
-
 void Z_Add::Set_Enabled(bool on)
 {
-    for (int i = 0; i < 3; ++i)
-        Box(i)->setEnabled(on);
-    for (QPushButton *b : find_)
-        b->setEnabled(on);
-    setEnabled(on);
-}
-
-QFont Z_Add::Font() const
-{
-    return name_[0]->font();
-}
-
-void Z_Add::Set_Font(const QFont &f)
-{
-    for (QLineEdit *n : name_)
-        n->setFont(f);
-    Place();
+    free_->setEnabled(on);
+    Z_Lookup_Pair::Set_Enabled(on);
 }
 
 QString Z_Add::Text() const
 {
-    if (name_[Street]->text().isEmpty())
-        return QString();
-    QString t = name_[Region]->text() + QStringLiteral(" - ") + name_[Street]->text();
-    if (!free_->text().isEmpty())
+    QString t = Names_Text();
+    if (!t.isEmpty() && !free_->text().isEmpty())
         t += QStringLiteral(" - ") + free_->text();
     return t;
 }
@@ -278,12 +235,6 @@ bool Z_Add::eventFilter(QObject *watched, QEvent *e)
     default: break;
     }
     return QWidget::eventFilter(watched, e);
-}
-
-void Z_Add::resizeEvent(QResizeEvent *e)
-{
-    QWidget::resizeEvent(e);
-    Place();
 }
 
 // In twips, from the left edge, each item 20 after the one before: the free

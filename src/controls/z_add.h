@@ -2,21 +2,14 @@
 // with its name beside it and picked from its code table, and a free text
 // for the rest. Stored as the street's id (ID_AKx) and the free text.
 #pragma once
+#include "controls/z_lookup_base.h"
 #include <QVariant>
-#include <QWidget>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class Z_DigitBox;
 struct DbConn;
 
-class Z_Add : public QWidget
+class Z_Add : public Z_Lookup_Pair
 {
     Q_OBJECT
-    Q_PROPERTY(int BorderStyle READ BorderStyle WRITE Set_BorderStyle)
-    Q_PROPERTY(bool Enabled READ Enabled WRITE Set_Enabled)
-    Q_PROPERTY(QFont Font READ Font WRITE Set_Font)
     Q_PROPERTY(QString Text READ Text)
     Q_PROPERTY(QString Z_Add READ Free_Text WRITE Set_Free_Text)
     Q_PROPERTY(QVariant z_ID READ z_ID WRITE Set_z_ID)
@@ -28,19 +21,10 @@ public:
     explicit Z_Add(QWidget *parent = nullptr);
 
     // TxT(0) region code, TxT(1) street code; the free text is Free_Box().
-    Z_DigitBox *TxT(int part) const { return code_[part]; }
     QLineEdit *Free_Box() const { return free_; }
-    QLineEdit *TxThesab(int part) const { return name_[part]; }
-    QPushButton *CmdFindB(int part) const { return find_[part]; }
-    QLabel *Label1(int part) const { return label_[part]; }
 
-    int BorderStyle() const { return borderStyle_; }
-    void Set_BorderStyle(int style);
-    bool Enabled() const;
-    void Set_Enabled(bool on);
-    // The name boxes' font.
-    QFont Font() const;
-    void Set_Font(const QFont &f);
+    // Written: the free text box too.
+    void Set_Enabled(bool on) override;
 
     // "region - street - free text"; without free text no second " - ";
     // empty while no street is shown.
@@ -70,34 +54,23 @@ public:
     // Looks a part's name up from its code box; the region's lookup looks
     // the street up again, so a shown street always belongs to the shown
     // region.
-    void Find_Part(int part);
+    void Find_Part(int part) override;
     // Opens a part's picker: the street picker only while a region name
     // shows, listing that region's streets.
-    void Open_Picker(int part);
+    void Open_Picker(int part) override;
 
     QSize sizeHint() const override { return {704, 45}; } // 10560 × 675 twips
-    // A layout short of room never makes it lower than its boxes (435 twips).
-    QSize minimumSizeHint() const override { return {0, 30}; }
-
-Q_SIGNALS:
-    void KeyLost();
 
 protected:
-    void resizeEvent(QResizeEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
+    void Place() override;
+    void Box_Key(int box, int &code) override;
 
 private:
-    void Place();
-    void Box_Key(int box, int &code);
     void Key_Down(int &keyCode);
     void Go_Box(int box);
     QWidget *Box(int i) const;
-    Z_DigitBox *code_[2];
-    QLineEdit *name_[2];
-    QPushButton *find_[2];
-    QLabel *label_[2];
     QLineEdit *free_;
     QString zCon_ = QStringLiteral("Con_H");
     DbConn *con_ = nullptr;
-    int borderStyle_ = 0;
 };

@@ -11,69 +11,20 @@
 #include <QPushButton>
 #include <cmath>
 
-Z_Hesab::Z_Hesab(QWidget *parent) : QWidget(parent)
+static const QString Hesab_Captions[2] = {QStringLiteral("حساب"), QStringLiteral("سرفصل")};
+static const int Hesab_Limits[2] = {20, 6};
+
+Z_Hesab::Z_Hesab(QWidget *parent) : Z_Lookup_Pair(parent, Hesab_Captions, Hesab_Limits)
 {
-    setLayoutDirection(Qt::RightToLeft);
-    const QString captions[2] = {QStringLiteral("حساب"), QStringLiteral("سرفصل")};
-    const int limits[2] = {20, 6};
-    for (int i = 0; i < 2; ++i) {
-        code_[i] = Lookup_Code_Box(this, QStringLiteral("zTxT%1").arg(i), limits[i]);
-        name_[i] = Lookup_Name_Box(this, QStringLiteral("zTxThesab%1").arg(i));
-        find_[i] = Lookup_Find_Button(this, QStringLiteral("zCmdFindB%1").arg(i));
-        label_[i] = Lookup_Caption(this, QStringLiteral("zLabel1%1").arg(i), captions[i]);
-        code_[i]->installEventFilter(this);
-        connect(code_[i], &Z_DigitBox::keyAscii, this, [this, i](int &code) { Box_Key(i, code); });
-        connect(code_[i], &Z_DigitBox::focusLeft, this, [this, i](Qt::FocusReason reason) {
-            if (reason == Qt::PopupFocusReason)
-                return;
-            TxT_UnSelect(code_[i]);
-            Find_Part(i);
-        });
-        connect(find_[i], &QPushButton::clicked, this, [this, i] { Open_Picker(i); });
-    }
-    setFocusProxy(code_[Account]);
+    for (Z_DigitBox *box : code_)
+        box->installEventFilter(this);
     resize(sizeHint());
-    Place();
-}
-
-void Z_Hesab::Set_BorderStyle(int style)
-{
-    borderStyle_ = style;
-    setStyleSheet(style == 1 ? QStringLiteral("Z_Hesab { border: 1px solid black; }") : QString());
-    setAttribute(Qt::WA_StyledBackground, style == 1);
-}
-
-bool Z_Hesab::Enabled() const
-{
-    return code_[Account]->isEnabled();
-}
-
-void Z_Hesab::Set_Enabled(bool on)
-{
-    for (int i = 0; i < 2; ++i) {
-        code_[i]->setEnabled(on);
-        find_[i]->setEnabled(on);
-    }
-    setEnabled(on);
-}
-
-QFont Z_Hesab::Font() const
-{
-    return name_[Account]->font();
-}
-
-void Z_Hesab::Set_Font(const QFont &f)
-{
-    for (QLineEdit *n : name_)
-        n->setFont(f);
     Place();
 }
 
 QString Z_Hesab::Text() const
 {
-    if (name_[Heading]->text().isEmpty())
-        return QString();
-    return name_[Account]->text() + QStringLiteral(" - ") + name_[Heading]->text();
+    return Names_Text();
 }
 
 void Z_Hesab::Set_z_ID(const QVariant &id)
@@ -177,12 +128,6 @@ bool Z_Hesab::eventFilter(QObject *watched, QEvent *e)
         return true;
     default: return QWidget::eventFilter(watched, e);
     }
-}
-
-void Z_Hesab::resizeEvent(QResizeEvent *e)
-{
-    QWidget::resizeEvent(e);
-    Place();
 }
 
 // In twips: the heading's button at the left edge, then, each 20 after the

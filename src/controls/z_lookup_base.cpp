@@ -10,22 +10,34 @@
 
 const QString Lookup_Default_Caption = QStringLiteral(":كد پروژه");
 
-Z_Lookup_Base::Z_Lookup_Base(const QString &name, int codeLimit, QWidget *parent) : QWidget(parent)
+Z_Lookup_Base::Z_Lookup_Base(const QString &name, int codeLimit, QWidget *parent)
+    : Z_Lookup_Base(name, codeLimit, parent, Lookup_Default_Caption, Inner_Names())
+{
+}
+
+Z_Lookup_Base::Z_Lookup_Base(const QString &name, int codeLimit, QWidget *parent, const QString &caption,
+                             const Inner_Names &names)
+    : QWidget(parent)
 {
     setObjectName(name);
     setLayoutDirection(Qt::RightToLeft);
-    code_ = Lookup_Code_Box(this, QStringLiteral("TxT"), codeLimit);
-    code_->setProperty(ARRAY_INDEX_PROPERTY, 0);
-    name_ = Lookup_Name_Box(this, QStringLiteral("TxThesab"));
-    find_ = Lookup_Find_Button(this, QStringLiteral("CmdFindB"));
-    find_->setProperty(ARRAY_INDEX_PROPERTY, 0);
-    label_ = Lookup_Caption(this, QStringLiteral("Label1"), Lookup_Default_Caption);
-    caption_ = Lookup_Default_Caption;
+    code_ = Lookup_Code_Box(this, names.code, codeLimit);
+    name_ = Lookup_Name_Box(this, names.name);
+    find_ = Lookup_Find_Button(this, names.find);
+    if (names.indexed) {
+        code_->setProperty(ARRAY_INDEX_PROPERTY, 0);
+        find_->setProperty(ARRAY_INDEX_PROPERTY, 0);
+    }
+    label_ = Lookup_Caption(this, names.caption, caption);
+    caption_ = caption;
     setFocusProxy(code_);
 
     connect(code_, &Z_DigitBox::keyDown, this, &Z_Lookup_Base::Code_Key_Down);
     connect(code_, &Z_DigitBox::keyAscii, this, &Z_Lookup_Base::Code_Key_Ascii);
-    connect(code_, &Z_DigitBox::focusLeft, this, [this](Qt::FocusReason) {
+    connect(code_, &Z_DigitBox::focusLeft, this, [this](Qt::FocusReason reason) {
+        // A popup over the box (its context menu) is not leaving it.
+        if (reason == Qt::PopupFocusReason)
+            return;
         TxT_UnSelect(code_);
         Lookup();
     });
@@ -164,4 +176,73 @@ void Z_Lookup_Base::resizeEvent(QResizeEvent *e)
 void Z_Lookup_Base::Place()
 {
     Lookup_Place(this, label_, code_, name_, find_);
+}
+
+// --- the two-part lookups --------------------------------------------------------------
+
+Z_Lookup_Pair::Z_Lookup_Pair(QWidget *parent, const QString (&captions)[2], const int (&limits)[2]) : QWidget(parent)
+{
+    setLayoutDirection(Qt::RightToLeft);
+    for (int i = 0; i < 2; ++i) {
+        code_[i] = Lookup_Code_Box(this, QStringLiteral("zTxT%1").arg(i), limits[i]);
+        name_[i] = Lookup_Name_Box(this, QStringLiteral("zTxThesab%1").arg(i));
+        find_[i] = Lookup_Find_Button(this, QStringLiteral("zCmdFindB%1").arg(i));
+        label_[i] = Lookup_Caption(this, QStringLiteral("zLabel1%1").arg(i), captions[i]);
+        connect(code_[i], &Z_DigitBox::keyAscii, this, [this, i](int &code) { Box_Key(i, code); });
+        connect(code_[i], &Z_DigitBox::focusLeft, this, [this, i](Qt::FocusReason reason) {
+            if (reason == Qt::PopupFocusReason)
+                return;
+            TxT_UnSelect(code_[i]);
+            Find_Part(i);
+        });
+        connect(find_[i], &QPushButton::clicked, this, [this, i] { Open_Picker(i); });
+    }
+    setFocusProxy(code_[0]);
+}
+
+void Z_Lookup_Pair::Set_BorderStyle(int style)
+{
+    border_ = style;
+    setStyleSheet(style == 1 ? QLatin1String(metaObject()->className()) + QStringLiteral(" { border: 1px solid black; }")
+                             : QString());
+    setAttribute(Qt::WA_StyledBackground, style == 1);
+}
+
+bool Z_Lookup_Pair::Enabled() const
+{
+    return code_[0]->isEnabled();
+}
+
+void Z_Lookup_Pair::Set_Enabled(bool on)
+{
+    for (int i = 0; i < 2; ++i) {
+        code_[i]->setEnabled(on);
+        find_[i]->setEnabled(on);
+    }
+    setEnabled(on);
+}
+
+QFont Z_Lookup_Pair::Font() const
+{
+    return name_[0]->font();
+}
+
+void Z_Lookup_Pair::Set_Font(const QFont &f)
+{
+    for (QLineEdit *n : name_)
+        n->setFont(f);
+    Place();
+}
+
+QString Z_Lookup_Pair::Names_Text() const
+{
+    if (name_[1]->text().isEmpty())
+        return QString();
+    return name_[0]->text() + QStringLiteral(" - ") + name_[1]->text();
+}
+
+void Z_Lookup_Pair::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    Place();
 }

@@ -10,6 +10,7 @@
 // properties (names in any case, defaults left out). Each member says how
 // it looks a code up and which picker it opens.
 #pragma once
+#include <QFont>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -82,7 +83,17 @@ Q_SIGNALS:
     void KeyLost();
 
 protected:
+    // The names of the inner controls. Indexed names carry the array index
+    // 0, as the form framework's arrays do; a member placed among a form's
+    // own arrays uses names of its own instead.
+    struct Inner_Names
+    {
+        QString code = QStringLiteral("TxT"), name = QStringLiteral("TxThesab"), find = QStringLiteral("CmdFindB"),
+                caption = QStringLiteral("Label1");
+        bool indexed = true;
+    };
     Z_Lookup_Base(const QString &name, int codeLimit, QWidget *parent);
+    Z_Lookup_Base(const QString &name, int codeLimit, QWidget *parent, const QString &caption, const Inner_Names &names);
     struct Setting
     {
         const char *name;
@@ -110,3 +121,60 @@ private:
 
 // The caption a lookup starts with.
 extern const QString Lookup_Default_Caption;
+
+// What the two-part lookups share (Z_Add, Z_Hesab): two parts side by side,
+// each a caption, a code box, a name box and a "..." button, named
+// zTxT<part>, zTxThesab<part>, zCmdFindB<part> and zLabel1<part> (names of
+// their own, so that they never count among the host form's arrays).
+// Leaving a code box looks its part up, a typed key goes to Box_Key, the
+// button opens the part's picker.
+class Z_Lookup_Pair : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(int BorderStyle READ BorderStyle WRITE Set_BorderStyle)
+    Q_PROPERTY(bool Enabled READ Enabled WRITE Set_Enabled)
+    Q_PROPERTY(QFont Font READ Font WRITE Set_Font)
+
+public:
+    Z_DigitBox *TxT(int part) const { return code_[part]; }
+    QLineEdit *TxThesab(int part) const { return name_[part]; }
+    QPushButton *CmdFindB(int part) const { return find_[part]; }
+    QLabel *Label1(int part) const { return label_[part]; }
+
+    int BorderStyle() const { return border_; }
+    void Set_BorderStyle(int style);
+    // The first code box's state; written: every box, button and the control.
+    bool Enabled() const;
+    virtual void Set_Enabled(bool on);
+    // The name boxes' font.
+    QFont Font() const;
+    void Set_Font(const QFont &f);
+
+    // Looks a part's name up from its code box.
+    virtual void Find_Part(int part) = 0;
+    // Opens a part's picker.
+    virtual void Open_Picker(int part) = 0;
+
+    // A layout short of room never makes it lower than its boxes (435 twips).
+    QSize minimumSizeHint() const override { return {0, 30}; }
+
+Q_SIGNALS:
+    void KeyLost();
+
+protected:
+    Z_Lookup_Pair(QWidget *parent, const QString (&captions)[2], const int (&limits)[2]);
+    void resizeEvent(QResizeEvent *e) override;
+    virtual void Place() = 0;
+    // A key typed into a part's code box (the code may be zeroed).
+    virtual void Box_Key(int part, int &code) = 0;
+    // "first - second" by the parts' names; empty while the second's is.
+    QString Names_Text() const;
+
+    Z_DigitBox *code_[2];
+    QLineEdit *name_[2];
+    QPushButton *find_[2];
+    QLabel *label_[2];
+
+private:
+    int border_ = 0;
+};

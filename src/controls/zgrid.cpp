@@ -367,16 +367,6 @@ int zGrid::GridRowAt(const QPointF &p) const
     return m_proxy->GridRowOf(rowIndexAt(p));
 }
 
-int zGrid::MouseRow() const
-{
-    return RowAt(mapFromGlobal(QCursor::pos()));
-}
-
-int zGrid::MouseCol() const
-{
-    return ColAt(mapFromGlobal(QCursor::pos()));
-}
-
 int zGrid::ColumnEdgeAt(const QPointF &p) const
 {
     const int hh = header()->isHidden() ? 0 : header()->height();
@@ -412,12 +402,6 @@ void zGrid::SetRowHeightDefault(double px)
     m_rowHeight = px;
     updateGeometries();
     scheduleDelayedItemsLayout();
-    viewport()->update();
-}
-
-void zGrid::SetGridLineColor(const QColor &c)
-{
-    m_lineColor = c;
     viewport()->update();
 }
 

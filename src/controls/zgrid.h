@@ -88,8 +88,6 @@ public:
     int RowAt(const QPointF &gridPos) const;
     int ColAt(const QPointF &gridPos) const;
     int GridRowAt(const QPointF &gridPos) const;
-    int MouseRow() const; // at the mouse cursor's current place
-    int MouseCol() const;
     // The column whose edge a press at gridPos would drag to resize it (the
     // few pixels about a column's right edge in the header), else -1.
     int ColumnEdgeAt(const QPointF &gridPos) const;
@@ -132,7 +130,6 @@ public:
     void ShowOutline(int col, int level, bool collapse, int reserved = 0);
 
     QColor GridLineColor() const { return m_lineColor; }
-    void SetGridLineColor(const QColor &c);
 
 Q_SIGNALS:
     void MouseDown(int button, int shift, double x, double y);

@@ -93,4 +93,3 @@ QString Key_Settings_File()
     return QString::fromLatin1(key);
 }
 QString Key_Computer_Names() { return keySetting("ComputerNames", "Pavlon"); }
-QString Key_User_Passwords() { return keySetting("UserPasswords", "Lw%4Rk!p9X"); }

@@ -17,4 +17,3 @@ QString Key_Settings_File_Shared(); // Morlen
 // The other keys: machine-wide settings whose default is the original key
 // (every workstation must encipher computer names alike).
 QString Key_Computer_Names();  // Pavlon
-QString Key_User_Passwords();  // Lw%4Rk!p9X

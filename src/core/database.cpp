@@ -263,27 +263,6 @@ static QSqlDatabase prepareDb(const QString &connName, const QString &database)
     return db;
 }
 
-bool Run_Sql_Script(const QSqlDatabase &dbc, const QString &script, QSqlError *err)
-{
-    QSqlDatabase db = dbc;
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("BEGIN"))) {
-        if (err) *err = q.lastError();
-        return false;
-    }
-    if (!q.exec(script)) {
-        if (err) *err = q.lastError();
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        return false;
-    }
-    if (!q.exec(QStringLiteral("COMMIT"))) {
-        if (err) *err = q.lastError();
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        return false;
-    }
-    return true;
-}
-
 static void reportOn(const DbConn &c, QWidget *owner, const QSqlError &e, const QString &sql, const QString &routine);
 
 bool Db_In_Transaction(const DbConn &c)
@@ -575,12 +554,6 @@ bool MDL_Connect_DataBase(DbConn &c, const QString &dbName, bool attach)
 bool MDL_Open_DataBase()
 {
     return MDL_Connect_DataBase(Con, DB_Name, true);
-}
-
-void MDL_Register_DSN()
-{
-    // The report engine reads through the program's own connections: there is
-    // nothing to register.
 }
 
 // --- record sets ------------------------------------------------------------------

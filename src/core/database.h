@@ -52,10 +52,7 @@ bool MDL_Connect_DataBase(DbConn &c, const QString &dbName, bool attach);
 // this one cannot be reached. Reports failures; true when open.
 bool MDL_Open_Connection(DbConn &c, const QString &dbName, bool attach);
 bool MDL_Atach_DataBase(const QString &name, const QString &folder);
-void MDL_Register_DSN();
 bool Schema_Exists(const QSqlDatabase &db, const QString &schema);
-// Runs a script of several statements in one transaction on a connection.
-bool Run_Sql_Script(const QSqlDatabase &db, const QString &script, QSqlError *err = nullptr);
 
 // A transaction on a connection for the length of a scope: begun when made,
 // rolled back when the scope ends unless Commit() succeeded.

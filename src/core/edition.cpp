@@ -89,7 +89,3 @@ void Mdl_Load_Setting()
         IS_Code_S_BigInt = true;
 }
 
-bool Mdl_Save_List(QWidget *) { return true; }
-void Mdl_Show_Faktor(QWidget *, const QVariant &, bool) {}
-void Mdl_Print_Vam(QWidget *, const QVariant &) {}
-void Mdl_Show_Kala(QWidget *, const QVariant &, const QVariant &, const QVariant &) {}

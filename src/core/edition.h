@@ -31,9 +31,3 @@ bool Mdl_Company_Setting();
 // Loads the edition settings row into the globals and probes Code_S.
 void Mdl_Load_Setting();
 
-// Edition hooks of the shared list form and main window; in this edition
-// three do nothing and the list form's save only confirms.
-bool Mdl_Save_List(QWidget *listForm);
-void Mdl_Show_Faktor(QWidget *owner, const QVariant &value, bool flag);
-void Mdl_Print_Vam(QWidget *form, const QVariant &code);
-void Mdl_Show_Kala(QWidget *form, const QVariant &a, const QVariant &b, const QVariant &c);

@@ -3,7 +3,6 @@
 #include "core/hooks.h"
 
 static bool g_boxOpen = false;
-bool MsgBox_Is_Open() { return g_boxOpen; }
 
 long Mdl_MsgBox(const QVariant &prompt, long type, const QVariant &title)
 {

@@ -13,5 +13,3 @@ inline long MsgBox_Result = 2;
 // A null title (QVariant()) stands for the application title.
 long Mdl_MsgBox(const QVariant &prompt, long type = 0, const QVariant &title = QVariant());
 
-// True while a message box is open: a second request returns 2 at once.
-bool MsgBox_Is_Open();

@@ -154,7 +154,8 @@ static void mainBody(const Startup_Steps &steps)
         if (Program_Ending)
             return;
     }
-    MDL_Register_DSN();                                   // 17
+    // 17: report data sources need no registering: the report engine reads
+    // through the program's own connections.
     Restore_Start = false;                                // 18
     Mdl_Today(true);                                      // 19
     sknForm = displaySetting(QStringLiteral("sknForm"), 0); // 20

@@ -74,22 +74,6 @@ qlonglong Code_Column_Max(DbConn &c, const QString &table, const QString &column
     return 0;
 }
 
-void Show_Code_Table(QWidget *owner, const QString &table, const QString &sqlPlus, long idAm)
-{
-    const Code_Table *t = Code_Table_Of(table);
-    if (!t)
-        return;
-    auto form = std::make_unique<frm_Z_Sel_HPS>(owner);
-    form->Name_Fild = QLatin1String(t->table);
-    form->Name_ID = QLatin1String(t->id);
-    form->Name_Name = QLatin1String(t->name);
-    form->me_Caption = QString::fromUtf8(t->caption);
-    form->SQL_Plus = sqlPlus;
-    form->ID_AM = int(idAm);
-    form->zCon = QLatin1String(t->con);
-    Mdl_Show_Form(form.get(), owner, true, false);
-}
-
 void Register_Code_Table_Forms()
 {
     Register_Form(QStringLiteral("frm_Z_Sel_HPS"), [](QWidget *owner) { return new frm_Z_Sel_HPS(owner); });

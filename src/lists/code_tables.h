@@ -38,9 +38,5 @@ Code_Editor Code_Editor_Of(const QString &table);
 // integer 2147483647, ...); 0 when it cannot be told.
 qlonglong Code_Column_Max(DbConn &c, const QString &table, const QString &column);
 
-// Opens the list of a described table over `owner`, modally; with a
-// condition (" And ...") and parent code for a child table.
-void Show_Code_Table(QWidget *owner, const QString &table, const QString &sqlPlus = QString(), long idAm = 0);
-
 // The forms of the code tables, registered by name.
 void Register_Code_Table_Forms();

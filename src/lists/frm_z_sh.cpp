@@ -416,10 +416,10 @@ void frm_Z_SH::cmdSave_Click()
     if (cmdSave->isHidden() || !cmdSave->isEnabled())
         return;
     cmdSave->setFocus();
-    if (Mdl_Save_List(this)) {
-        IS_Save_Data = true;
-        Mdl_Unload_Form(this);
-    }
+    // The other editions save the list's own edits here first; this edition's
+    // lists have none, so Save only confirms.
+    IS_Save_Data = true;
+    Mdl_Unload_Form(this);
 }
 
 void frm_Z_SH::cmdExit_Click() { Mdl_Unload_Form(this); }

@@ -100,17 +100,6 @@ QAction *MDIMainForm::MNU(const QString &array, int index) const
     return entries_.value(array).value(index);
 }
 
-QList<QAction *> MDIMainForm::MNU_Items(const QString &array) const
-{
-    const auto items = entries_.value(array);
-    QList<int> keys = items.keys();
-    std::sort(keys.begin(), keys.end());
-    QList<QAction *> out;
-    for (int k : keys)
-        out << items.value(k);
-    return out;
-}
-
 Shortcut_Bar *MDIMainForm::MDI_SCT(int index) const
 {
     return index >= 0 && index < bars_.size() ? bars_[index] : nullptr;
@@ -311,11 +300,6 @@ void MDIMainForm::askSkin(int &skin, const QString &name)
     skinAnswer(answer, &skin);
     User_Setting_Write(name, QString::number(skin));
     Mdl_Form_Skin(this, skin);
-}
-
-void MDIMainForm::Changh_Skin()
-{
-    askSkin(MDI_Skin, QStringLiteral("MDI_Skin"));
 }
 
 void MDIMainForm::Choose_Form_Skin()

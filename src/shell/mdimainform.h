@@ -40,8 +40,6 @@ public:
     QMenu *MNU_Titr(int index) const { return titr_.value(index); }
     // An entry of a menu array ("MNU_S_T", 0), or nullptr.
     QAction *MNU(const QString &array, int index) const;
-    // Every entry of a menu array, by index.
-    QList<QAction *> MNU_Items(const QString &array) const;
 
     Shortcut_Bar *MDI_SCT(int index) const;
     QPushButton *Cmd_SC(int index) const;
@@ -55,8 +53,6 @@ public:
 public Q_SLOTS:
     // Lays out the eighteen shortcut buttons and fills them from User_SC.
     void Load_SC();
-    // Asks for the skin number of this window alone and applies it.
-    void Changh_Skin();
     // The actions of the exit menu: asks for the skin number of the forms
     // and applies it here; picks the background picture in a file dialog;
     // removes it.

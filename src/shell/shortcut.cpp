@@ -122,15 +122,6 @@ void Shortcut_Set(QAbstractButton *b, int index, const QString &caption, const Q
     b->setProperty("Tag", key);
 }
 
-void Shortcut_Clear(QAbstractButton *b)
-{
-    if (!b)
-        return;
-    b->setText(QString());
-    b->setToolTip(QString());
-    b->setProperty("Tag", QString());
-}
-
 void Shortcut_Layout(const QList<Shortcut_Bar *> &bars, double screenTwips)
 {
     const double w = screenTwips / SC_Per_Bar - 100;

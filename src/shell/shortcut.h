@@ -48,7 +48,6 @@ QString Shortcut_Caption(const QString &caption, int index);
 // gives it none of them.
 void Shortcut_Set(QAbstractButton *b, int index, const QString &caption, const QString &toolTip,
                   const QString &key);
-void Shortcut_Clear(QAbstractButton *b);
 
 // Spreads the eighteen buttons over the bars: width = screen width / 9 - 100
 // twips, start edge 50 + i × (50 + width) within each bar.

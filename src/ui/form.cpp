@@ -588,6 +588,10 @@ QPushButton *Form_Button(QWidget *form, const QString &name, const QString &capt
     auto *b = new QPushButton(caption.isNull() ? Button_Caption(name) : caption, parent ? parent : form);
     b->setObjectName(name);
     b->setAutoDefault(false);
+    // The form member a click calls, for checking that every button's
+    // handler exists (a click on a button whose handler is missing or
+    // renamed does nothing).
+    b->setProperty(Click_Form_Property, QVariant::fromValue(static_cast<QObject *>(form)));
     QObject::connect(b, &QPushButton::clicked, form, [form, name] { Form_Press(form, name); });
     return b;
 }

@@ -207,6 +207,8 @@ inline const Row_Button Row_Gap;
 // it has the focus; a click runs the form's "<name>_Click".
 QPushButton *Form_Button(QWidget *form, const QString &name, const QString &caption = QString(),
                          QWidget *parent = nullptr);
+// The property of such a button holding the form its click calls.
+inline constexpr char Click_Form_Property[] = "Click_Form";
 // The buttons of a row, in order (gaps are skipped); cmdExit, when there,
 // becomes the Esc button.
 QList<QPushButton *> Form_Buttons(QWidget *form, const QList<Row_Button> &buttons);

@@ -7,7 +7,7 @@
 #include "controls/gridmodel.h"
 #include "controls/zgrid.h"
 #include "controls/zgridgroup.h"
-#include "sister_tests.h"
+#include "sister_test_kit.h"
 #include <QLabel>
 #include <QScopeGuard>
 
@@ -25,14 +25,14 @@ class TestSisterAid : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(Sister_Start(f, &opened, &sms));
+        QVERIFY(Sister_Start(f, false, &opened, &sms));
         ID_Sys = 7;
         ID_Sys_Tmp = 4321;
     }
     void cleanupTestCase() { Sister_Finish(f); }
     void init()
     {
-        Sister_Init(f, &seeded, &opened, &sms);
+        Sister_Init(f, seeded, &opened, &sms);
         Sel_Code_M = 0;
     }
 

@@ -5,7 +5,7 @@
 // what was repaid, sponsors' messages, admissions with their initial
 // research, and each delete on its own list's table.
 #include "controls/zgrid.h"
-#include "sister_tests.h"
+#include "sister_test_kit.h"
 #include <QScopeGuard>
 
 namespace {
@@ -23,11 +23,11 @@ class TestSisterCare : public QObject
     QVariant scalar(const QString &sql) { return f.scalar(sql); }
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(Sister_Start(f, &opened, &sms)); }
+    void initTestCase() { QVERIFY(Sister_Start(f, false, &opened, &sms)); }
     void cleanupTestCase() { Sister_Finish(f); }
     void init()
     {
-        Sister_Init(f, &seeded, &opened, &sms);
+        Sister_Init(f, seeded, &opened, &sms);
         Date_Today = QStringLiteral("1393/11/10");
     }
 

@@ -33,8 +33,8 @@ private Q_SLOTS:
         Sister_Init(f, seeded);
     }
 
-    void everyKindOnAnEmptyFixture() { Sister_Walk_Empty(f, List_Defs_Donations()); }
-    void everyKindEverySearchField() { Sister_Walk_Searches(f, List_Defs_Donations()); }
+    void everyKindOnAnEmptyFixture() { Sister_Every_Kind_Empty(f, List_Defs_Donations()); }
+    void everyKindEverySearchField() { Sister_Every_Search_Field(f, List_Defs_Donations()); }
 
     void searches_data()
     {

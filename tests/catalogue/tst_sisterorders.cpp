@@ -47,10 +47,10 @@ private Q_SLOTS:
 
     void everyKindOnAnEmptyFixture()
     {
-        Sister_Walk_Empty(f, List_Defs_Orders());
+        Sister_Every_Kind_Empty(f, List_Defs_Orders());
         QVERIFY(f.modals.isEmpty());
     }
-    void everyKindEverySearchField() { Sister_Walk_Searches(f, List_Defs_Orders()); }
+    void everyKindEverySearchField() { Sister_Every_Search_Field(f, List_Defs_Orders()); }
 
     void searches_data()
     {

@@ -1,6 +1,6 @@
 // The date, national-code and amount entries driven by keys, as a host form
 // places them.
-#include "controls/controlsdemo.h"
+#include "demo/controlsdemo.h"
 #include "controls/z_date.h"
 #include "controls/z_meli.h"
 #include "controls/z_price.h"

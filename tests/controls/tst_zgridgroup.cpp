@@ -7,7 +7,7 @@
 #include <QtTest>
 
 #include "controls/zgrid.h"
-#include "controls/griddemo.h"
+#include "demo/griddemo.h"
 #include "controls/gridgroupproxy.h"
 #include "controls/gridmodel.h"
 #include "controls/zgridgroup.h"

@@ -173,23 +173,6 @@ private Q_SLOTS:
         QVERIFY(!ok);
         QCOMPARE(errorWindows + msgs.prompts.size(), 1); // reported once by the access layer
     }
-
-    // This edition has no goods documents, loans or goods: its hooks behind the
-    // list form's buttons and the goods menus open nothing and say nothing,
-    // and the list form's save only confirms (the form then closes as saved).
-    void editionHooks()
-    {
-        QWidget owner;
-        const auto windows = QApplication::topLevelWidgets().size();
-        QVERIFY(Mdl_Save_List(&owner));
-        Mdl_Show_Faktor(&owner, QVariant(), true);
-        Mdl_Show_Faktor(&owner, QVariant(), false);
-        Mdl_Print_Vam(&owner, 5);
-        Mdl_Show_Kala(&owner, 1, 2, 3);
-        QCOMPARE(msgs.prompts, QStringList());
-        QCOMPARE(errorWindows, 0);
-        QCOMPARE(QApplication::topLevelWidgets().size(), windows);
-    }
 };
 
 QTEST_MAIN(TestEdition)

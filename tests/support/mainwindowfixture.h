@@ -117,7 +117,8 @@ public:
     {
         static long code = 500;
         Reset_Session();
-        const long id = Add_User(*db, Test_User(++code, QStringLiteral("کاربر ") + QString::number(code),
+        ++code;
+        const long id = Add_User(*db, Test_User(code, QStringLiteral("کاربر ") + QString::number(code),
                                                  QStringLiteral("pw"), Rights_Text(rights), flags));
         Program_Ending = false;
         ID_U_Active = id;

@@ -1,4 +1,4 @@
-#include "controls/controlsdemo.h"
+#include "demo/controlsdemo.h"
 #include "controls/z_date.h"
 #include "controls/z_meli.h"
 #include "controls/z_price.h"

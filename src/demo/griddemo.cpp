@@ -1,4 +1,4 @@
-#include "controls/griddemo.h"
+#include "demo/griddemo.h"
 #include "controls/zgrid.h"
 #include "controls/zgridgroup.h"
 
