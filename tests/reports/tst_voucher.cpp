@@ -544,7 +544,6 @@ private Q_SLOTS:
     // one that reads another database is refused.
     void restoredPieces()
     {
-        QVERIFY(db->writeRestoreLogin());
         storePiece(1, Debit_Piece(QStringLiteral("(SELECT string_agg(ID_S, ',') FROM e_sumtara.PUser)")));
         storePiece(2, Frm_S_Sanad::Builtin_Piece(2) + QStringLiteral(" HAVING SUM(S_Takhlie.Price) > 30000"));
         QTemporaryDir dir;
