@@ -140,10 +140,19 @@ private Q_SLOTS:
         QCOMPARE(w->Combox0->count(), 15);
         QCOMPARE(w->Combox0->itemText(11), QString());
         QCOMPARE(w->Combox0->itemText(12), QString());
-        // a maximised window keeps its size; the columns follow its grid
+        // a maximised window keeps its size; the columns follow its grid: the
+        // address takes its quarter of it, less what the headings widened
+        // beyond the grid takes back, and every column stays in view
+        const int before = int(w->MSH->ColWidth(1));
         w->showMaximized();
         w->SMA(true);
-        QCOMPARE(int(w->MSH->ColWidth(1)), int(0.25 * (w->zGridGroup1->width() - 2)));
+        const int quarter = int(0.25 * (w->zGridGroup1->width() - 2));
+        QVERIFY2(w->MSH->ColWidth(1) > before && w->MSH->ColWidth(1) <= quarter,
+                 qPrintable(QStringLiteral("%1 → %2 of %3").arg(before).arg(w->MSH->ColWidth(1)).arg(quarter)));
+        int shown = 0;
+        for (int c = 1; c < w->MSH->Cols(); ++c)
+            shown += int(w->MSH->ColWidth(c));
+        QVERIFY2(shown <= w->zGridGroup1->width(), qPrintable(QString::number(shown)));
         QVERIFY(f.quiet());
     }
 
