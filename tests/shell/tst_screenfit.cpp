@@ -23,12 +23,14 @@
 #include "support/dbfixture.h"
 #include "shell/frmrestore.h"
 #include "shell/frmusersc.h"
+#include "ui/form.h"
 #include "ui/formregistry.h"
 #include "ui/frmerror.h"
 #include "ui/frmmsgbox.h"
 #include "ui/frmprint.h"
 #include "ui/frmz_server.h"
 #include "ui/look.h"
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -45,6 +47,7 @@ static const QStringList Other_Windows = {QStringLiteral("frmPrint"), QStringLit
 class TestScreenFit : public QObject, DbFixture
 {
     Q_OBJECT
+    int handlersChecked = 0; // framework buttons seen by everyButtonHasItsHandler
     QWidget *createOther(const QString &name)
     {
         QWidget *w = nullptr;
@@ -256,6 +259,30 @@ private Q_SLOTS:
     // In the list window of each kind no control covers another, but for
     // the grid's print button on the grouping bar's corner: the bar's hint
     // and its first chip stand clear of it.
+    // Every button the form framework makes calls its form's "<button>_Click"
+    // member by name: a handler renamed or never written would leave the
+    // button silently dead.
+    void everyButtonHasItsHandler_data() { windowRows(); }
+    void everyButtonHasItsHandler()
+    {
+        QScopedPointer<QWidget> w(shownWindow());
+        if (!w)
+            QSKIP("the form refused to open");
+        QStringList dead;
+        for (const QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
+            const QObject *form = b->property(Click_Form_Property).value<QObject *>();
+            if (!form)
+                continue;
+            ++handlersChecked;
+            const QByteArray handler = b->objectName().toLatin1() + "_Click()";
+            if (form->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(handler.constData())) < 0)
+                dead << QStringLiteral("%1 has no %2").arg(form->objectName(), QString::fromLatin1(handler));
+        }
+        QVERIFY2(dead.isEmpty(), qPrintable(dead.join(QStringLiteral("; "))));
+    }
+    // The walk above saw the framework's buttons at all.
+    void buttonsWereChecked() { QVERIFY2(handlersChecked > 100, qPrintable(QString::number(handlersChecked))); }
+
     void listWindowControlsDoNotOverlap_data()
     {
         QTest::addColumn<int>("kind");
