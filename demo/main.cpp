@@ -6,7 +6,6 @@
 #include "ui/look.h"
 #include <QApplication>
 #include <QWidget>
-#include <QFont>
 #include <cstdio>
 #include <memory>
 
@@ -23,13 +22,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: charitybox_demo --controls | --grid\n");
         return 2;
     }
-    // The program's own look: right-to-left with the Persian font.
-    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
-    Load_Qt_Translation();
-    QFont f(QStringLiteral("Noto Sans Arabic UI"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSize(10);
-    app.setFont(f);
+    Install_Program_Look();
     w->show();
     return QApplication::exec();
 }

@@ -71,7 +71,7 @@ int main(int argc, char **argv)
     int rc = 0;
     if (Wiring_Command(args, &rc))
         return rc;
-    Wiring_Install(app);
+    Wiring_Install();
     Startup::Arguments = args;
     Main(Wiring_Startup_Steps());
     if (Program_Ending || !Startup::Main_Window_Shown)

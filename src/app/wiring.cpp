@@ -3,7 +3,6 @@
 #include "core/startup.h"
 #include "ui/look.h"
 #include <QApplication>
-#include <QFont>
 #include <QLabel>
 #include <QMainWindow>
 
@@ -27,14 +26,9 @@ Startup_Steps Wiring_Startup_Steps()
     return steps;
 }
 
-void Wiring_Install(QApplication &app)
+void Wiring_Install()
 {
-    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
-    Load_Qt_Translation();
-    QFont f(QStringLiteral("Noto Sans Arabic UI"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSize(10);
-    app.setFont(f);
+    Install_Program_Look();
     Wire_Ui();
     Wire_Lists();
     Wire_Sms();

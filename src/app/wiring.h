@@ -7,7 +7,7 @@ class QApplication;
 
 // The look of the application: right-to-left with a Persian font; the
 // start-up steps and hooks of every subsystem.
-void Wiring_Install(QApplication &app);
+void Wiring_Install();
 // What the libraries add to start-up (each area's Startup_<area>).
 Startup_Steps Wiring_Startup_Steps();
 // Handles installation commands (true when one was handled; *rc its code).

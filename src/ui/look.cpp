@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include <QApplication>
 #include <QFile>
+#include <QFont>
 #include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -134,4 +135,14 @@ bool Load_Qt_Translation()
     QCoreApplication::installTranslator(qt);
     loaded = qt;
     return true;
+}
+
+void Install_Program_Look()
+{
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    Load_Qt_Translation();
+    QFont f(QStringLiteral("Noto Sans Arabic UI"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSize(10);
+    QApplication::setFont(f);
 }

@@ -31,3 +31,6 @@ int Form_Skin(const QWidget *form);
 // Persian, from the translation the system ships with Qt; false when it is
 // not installed (they then stay in English).
 bool Load_Qt_Translation();
+// The program's look: right-to-left, Qt's dialogs in Persian, the Persian
+// font.
+void Install_Program_Look();
