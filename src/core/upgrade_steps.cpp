@@ -134,12 +134,14 @@ $$)SQL");
 // pending turns (BGN = 0).
 //
 // The figures of the given boxes, worked out from the emptyings (one index
-// probe per figure and box); boxes without emptyings give no row.
+// probe per figure and box); boxes without emptyings give no row. The
+// server cannot see into the function, so it is told to expect a few rows,
+// as a write gives it a few boxes.
 QString functionBoxFigures()
 {
     return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Box_Figures(p_boxes integer[])
 RETURNS TABLE (Code_S integer, Date_Max varchar, Date_Last varchar, Price_Max numeric, Last_Price numeric, Pending integer)
-LANGUAGE sql STABLE PARALLEL SAFE
+LANGUAGE sql STABLE PARALLEL SAFE ROWS 10
 SET search_path FROM CURRENT
 AS $$
 SELECT B.c, L.Date_T,
@@ -171,7 +173,9 @@ $$)SQL");
 // is one to lock), and the figures are worked out by a later statement,
 // whose snapshot holds what every earlier writer of the box committed.
 // The rows are taken in key order, so that two writers of the same boxes
-// wait for each other rather than deadlock.
+// wait for each other rather than deadlock. Each statement names the boxes
+// on the table it writes, so that it probes their rows by the key rather
+// than reading every box's.
 QString functionBoxRefresh()
 {
     return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Box_Refresh(p_boxes integer[]) RETURNS void
@@ -187,7 +191,7 @@ BEGIN
        SET Date_Max = F.Date_Max, Date_Last = F.Date_Last, Price_Max = F.Price_Max, Last_Price = F.Last_Price,
            Pending = F.Pending
       FROM S_Takhlie_Box_Figures(p_boxes) F
-     WHERE X.Code_S = F.Code_S;
+     WHERE X.Code_S = ANY (p_boxes) AND X.Code_S = F.Code_S;
     DELETE FROM S_Takhlie_Box X
      WHERE X.Code_S = ANY (p_boxes) AND NOT EXISTS (SELECT 1 FROM S_Takhlie T WHERE T.Code_S = X.Code_S);
 END

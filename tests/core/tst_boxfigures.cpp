@@ -167,6 +167,52 @@ private Q_SLOTS:
         QCOMPARE(drift(), QStringList());
     }
 
+    // A write of one emptying reads the derived tables' rows of its own
+    // boxes only, not every box's (a hash of the whole table on every save
+    // of an edition of many boxes): with many boxes each holding emptyings,
+    // no scan of a whole table counts a row in the write's transaction. Each
+    // write is undone, so that the next finds the same rows.
+    void oneWriteReadsItsBoxesOnly()
+    {
+        constexpr int boxes = 30000;
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO e_dorvik.s_dorvik (code_s, name_s, fame_s, p_add, email, father, shift, "
+                                        "id_k_jazb, bgn) SELECT g, 'صندوق', '', '', '', '', 0, 1, 1 FROM generate_series(1001, %1) g")
+                             .arg(1000 + boxes)));
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO e_dorvik.s_takhlie (id_s_t, code_s, price, date_t, code_st, bgn, id_noe_t, "
+                                        "date_sabt) SELECT 100000 + g + k * 100000, g, g % 7, '1402/01/01', 1 + g % 2, 1, 1, "
+                                        "'1402/01/01' FROM generate_series(1001, %1) g, generate_series(0, 1) k")
+                             .arg(1000 + boxes)));
+        QVERIFY(db->exec(QStringLiteral("ANALYZE e_dorvik.s_takhlie, e_dorvik.s_takhlie_box, e_dorvik.s_takhlie_sum")));
+        const QList<std::pair<const char *, QString>> writes{
+            {"insert", Emptying(900001, 1500, 700, "1403/01/01", 1)},
+            {"turn issued", Emptying(900002, 1500, 0, "1403/01/01", 0)},
+            {"amount change", QStringLiteral("UPDATE e_dorvik.s_takhlie SET price = price + 1 WHERE id_s_t = 101500")},
+            {"collector change", QStringLiteral("UPDATE e_dorvik.s_takhlie SET code_st = 2 WHERE id_s_t = 101500")},
+            {"moved to another box", QStringLiteral("UPDATE e_dorvik.s_takhlie SET code_s = 1600 WHERE id_s_t = 101500")},
+            {"delete", QStringLiteral("DELETE FROM e_dorvik.s_takhlie WHERE id_s_t = 101500")},
+            {"a box's last deleted", QStringLiteral("DELETE FROM e_dorvik.s_takhlie WHERE code_s = 1700")},
+        };
+        // the rows the connection's scans of whole tables have read, which
+        // the server counts at once (its statistics only later)
+        const QString read = QStringLiteral("SELECT string_agg(relname || ' ' || seq_tup_read, ', ' ORDER BY relname) "
+                                            "FROM pg_stat_xact_user_tables WHERE schemaname = 'e_dorvik' AND relname IN "
+                                            "('s_takhlie', 's_takhlie_box', 's_takhlie_sum')");
+        QStringList scanned;
+        QSqlQuery q(db->admin());
+        for (const auto &[what, write] : writes) {
+            QVERIFY2(q.exec(QStringLiteral("BEGIN")) && q.exec(read) && q.next(), qPrintable(q.lastError().text()));
+            const QString before = q.value(0).toString();
+            QVERIFY2(q.exec(write) && q.exec(read) && q.next(), qPrintable(q.lastError().text()));
+            if (q.value(0).toString() != before)
+                scanned << QLatin1String(what) + QStringLiteral(": ") + before + QStringLiteral(" -> ") + q.value(0).toString();
+            QVERIFY2(q.exec(QStringLiteral("ROLLBACK")), qPrintable(q.lastError().text()));
+        }
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.s_takhlie WHERE code_s > 1000")));
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.s_dorvik WHERE code_s > 1000")));
+        QVERIFY2(scanned.isEmpty(), qPrintable(scanned.join(QStringLiteral("; "))));
+        QCOMPARE(drift(), QStringList());
+    }
+
     // The archive of a voucher and other changes of columns the figures do
     // not read leave the table's rows as they were (not even locked).
     void otherChangesLeaveTheRows()
