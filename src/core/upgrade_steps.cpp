@@ -198,28 +198,48 @@ END
 $$)SQL");
 }
 
+// Each box's figures from a grouping of emptyings `rows` (aliased T) by
+// `keys` (the box first), in one pass of hash buckets: the latest date of
+// any state and the amount of the last emptying come from the largest
+// (date, key, amount) of the group, the key written with leading zeros so
+// that its text sorts as the number; a later grouping by box takes the
+// largest of its groups' again.
+const QString Last_Of_Group =
+    QStringLiteral("max(ARRAY[T.Date_T::text, lpad(T.ID_S_T::text, 11, '0'), T.Price::text])");
+QString boxGroups(const QString &extra, const QString &keys)
+{
+    return QStringLiteral("SELECT T.Code_S%1, max(T.Date_T) FILTER (WHERE T.BGN > 0) AS Date_Last, max(T.Price) AS Price_Max, "
+                          "count(*) FILTER (WHERE T.BGN = 0) AS Pending, %2 AS Last\n"
+                          "              FROM S_Takhlie T GROUP BY %3")
+        .arg(extra, Last_Of_Group, keys);
+}
+// The figures' rows from groups `groups` (aliased G) of boxGroups().
+QString boxRows(const QString &groups)
+{
+    return QStringLiteral("INSERT INTO S_Takhlie_Box (Code_S, Date_Max, Date_Last, Price_Max, Last_Price, Pending)\n"
+                          "    SELECT G.Code_S, (max(G.Last))[1], max(G.Date_Last), max(G.Price_Max), (max(G.Last))[3]::numeric, "
+                          "sum(G.Pending)::integer\n      FROM %1 G GROUP BY G.Code_S ORDER BY G.Code_S")
+        .arg(groups);
+}
+
 // The whole table worked out again from the emptyings (after rows were
 // loaded with the triggers off): the figures S_Takhlie_Box_Figures gives,
-// from one grouping and one ordered pass over all emptyings, which costs
-// about half of probing every box.
+// from one grouping of all emptyings by box. The fills hold their groups
+// in memory rather than spill them to disk.
 QString functionBoxFill()
 {
     return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Box_Fill() RETURNS void
 LANGUAGE plpgsql
 SET search_path FROM CURRENT
+SET work_mem = '256MB'
 AS $$
 BEGIN
     LOCK TABLE S_Takhlie IN SHARE MODE;
     TRUNCATE S_Takhlie_Box;
-    INSERT INTO S_Takhlie_Box (Code_S, Date_Max, Date_Last, Price_Max, Last_Price, Pending)
-    SELECT A.Code_S, L.Date_T, A.Date_Last, A.Price_Max, L.Price, A.Pending
-      FROM (SELECT T.Code_S, max(T.Date_T) FILTER (WHERE T.BGN > 0) AS Date_Last, max(T.Price) AS Price_Max,
-                   (count(*) FILTER (WHERE T.BGN = 0))::integer AS Pending
-              FROM S_Takhlie T GROUP BY T.Code_S) A
-      JOIN (SELECT DISTINCT ON (T.Code_S) T.Code_S, T.Date_T, T.Price FROM S_Takhlie T
-             ORDER BY T.Code_S, T.Date_T DESC, T.ID_S_T DESC) L ON L.Code_S = A.Code_S;
+    %1;
 END
-$$)SQL");
+$$)SQL")
+        .arg(boxRows(QStringLiteral("(%1)").arg(boxGroups(QString(), QStringLiteral("T.Code_S")))));
 }
 
 // A trigger's function that runs `body` and returns nothing (the triggers
@@ -305,6 +325,37 @@ BEGIN
 END
 $$)SQL")
         .arg(sumGroups(QStringLiteral("S_Takhlie")));
+}
+
+// Both tables worked out again in one pass over the emptyings (a restore's
+// after its rows are in): the sums' groups, with the figures' columns
+// beside them, give the sums' rows and, grouped again by box, the figures'.
+// A database without the sums fills the figures alone.
+QString functionDerivedFill()
+{
+    return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Fill() RETURNS void
+LANGUAGE plpgsql
+SET search_path FROM CURRENT
+SET work_mem = '256MB'
+AS $$
+BEGIN
+    IF to_regclass('S_Takhlie_Sum') IS NULL THEN
+        PERFORM S_Takhlie_Box_Fill();
+        RETURN;
+    END IF;
+    LOCK TABLE S_Takhlie IN SHARE MODE;
+    TRUNCATE S_Takhlie_Box, S_Takhlie_Sum;
+    WITH G AS (%1),
+    S AS (INSERT INTO S_Takhlie_Sum (Code_S, ID_Noe_T, Code_ST, S_Price, C_Price, N_Price, X_Price, Date_Max)
+          SELECT G.Code_S, G.ID_Noe_T, G.Code_ST, G.S_Price, G.C_Price, G.N_Price, G.Price_Max, G.Date_Max FROM G
+           ORDER BY G.Code_S, G.ID_Noe_T, G.Code_ST)
+    %2;
+END
+$$)SQL")
+        .arg(boxGroups(QStringLiteral(", T.ID_Noe_T, T.Code_ST, sum(T.Price) AS S_Price, count(T.Price) AS C_Price, "
+                                      "min(T.Price) AS N_Price, max(T.Date_T) AS Date_Max"),
+                       QStringLiteral("T.Code_S, T.ID_Noe_T, T.Code_ST")),
+             boxRows(QStringLiteral("G")));
 }
 
 // The triggers' functions. Inserted rows (the statement's transition table
@@ -606,6 +657,7 @@ std::vector<Statement> Program_Additions()
         // The financial figures' sums per box, operation type and collector.
         E(functionSumRefresh()),
         E(functionSumFill()),
+        E(functionDerivedFill()),
         E(functionSumAddedTrigger()),
         E(functionSumRowsTrigger()),
         E(functionSumTruncateTrigger()),

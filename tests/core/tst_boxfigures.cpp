@@ -310,6 +310,48 @@ private Q_SLOTS:
         QCOMPARE(drift(), QStringList());
     }
 
+    // The fills work the tables out again from the emptyings alone (as a
+    // restore or the upgrade leaves them): the figures' fill, and the one
+    // pass that fills both. Box 3's last emptying shares its date with one
+    // whose key has fewer digits, and box 1 has groups of several types and
+    // collectors.
+    void fillsWorkOutTheTables_data()
+    {
+        QTest::addColumn<QString>("fill");
+        QTest::newRow("figures") << QStringLiteral("SELECT e_dorvik.s_takhlie_box_fill()");
+        QTest::newRow("sums") << QStringLiteral("SELECT e_dorvik.s_takhlie_sum_fill()");
+        QTest::newRow("both in one pass") << QStringLiteral("SELECT e_dorvik.s_takhlie_fill()");
+    }
+    void fillsWorkOutTheTables()
+    {
+        QFETCH(QString, fill);
+        QVERIFY(db->exec(Emptying(9, 3, 90, "1402/07/01", 1)));
+        QVERIFY(db->exec(Emptying(100, 3, 100, "1402/07/01", 1)));
+        QVERIFY(db->exec(Emptying(8, 3, 500, "1402/02/01", 1)));
+        QVERIFY(db->exec(Emptying(7, 3, 0, "1402/08/01", 0)));
+        QVERIFY(db->exec(QStringLiteral("UPDATE e_dorvik.s_takhlie SET code_st = 2, id_noe_t = 3 WHERE id_s_t IN (11, 9)")));
+        const QStringList figures = kept();
+        QCOMPARE(figures.value(2), QStringLiteral("3:1402/08/01:1402/07/01:500:0:1"));
+        // the rows gone behind the triggers' back
+        QVERIFY(db->exec(QStringLiteral("ALTER TABLE e_dorvik.s_takhlie DISABLE TRIGGER USER; "
+                                        "DELETE FROM e_dorvik.s_takhlie WHERE id_s_t = 7; "
+                                        "UPDATE e_dorvik.s_takhlie SET price = price + 1 WHERE id_s_t = 13; "
+                                        "ALTER TABLE e_dorvik.s_takhlie ENABLE TRIGGER USER")));
+        QVERIFY(!drift().isEmpty());
+        QVERIFY(db->exec(fill));
+        QStringList left = drift();
+        // a fill of one table leaves the other as it was
+        if (fill.contains(QLatin1String("box_fill")))
+            left = left.filter(QRegularExpression(QStringLiteral("^(kept|full):")));
+        else if (fill.contains(QLatin1String("sum_fill")))
+            left = left.filter(QRegularExpression(QStringLiteral("^sums")));
+        QCOMPARE(left, QStringList());
+        if (!fill.contains(QLatin1String("sum_fill")))
+            QCOMPARE(kept().value(2), QStringLiteral("3:1402/07/01:1402/07/01:500:100:0"));
+        QVERIFY(db->exec(QStringLiteral("SELECT e_dorvik.s_takhlie_fill()")));
+        QCOMPARE(drift(), QStringList());
+    }
+
     // The upgrade makes the table and fills it once: again on a database
     // that has it, it leaves its rows; on one without it, it makes and
     // fills it (and the triggers left behind are made again with it).
