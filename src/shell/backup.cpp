@@ -45,14 +45,15 @@ const QString Backup_Filter = QStringLiteral("BackUp File (*.BAK *.bak)");
 // The tables whose rows are derived from the emptyings (each box's figures,
 // the financial sums, the boxes an update noted for its statement's end):
 // a backup leaves their rows out and a restore works them out again with
-// the table's fill routine, where it has one.
+// the table's fill routine, where it has one. The figures' fill works out
+// the sums in the same pass over the emptyings.
 const struct
 {
     QString table;
     QString fill;
 } Derived_Tables[] = {
-    {QStringLiteral("s_takhlie_box"), QStringLiteral("s_takhlie_box_fill")},
-    {QStringLiteral("s_takhlie_sum"), QStringLiteral("s_takhlie_sum_fill")},
+    {QStringLiteral("s_takhlie_box"), QStringLiteral("s_takhlie_fill")},
+    {QStringLiteral("s_takhlie_sum"), QString()},
     {QStringLiteral("s_takhlie_due"), QString()},
 };
 
