@@ -222,24 +222,24 @@ QString boxRows(const QString &groups)
         .arg(groups);
 }
 
+// A fill of whole tables `tables` from the emptyings, which are held still
+// meanwhile: `first`, then the tables emptied, then `body`. The fills hold
+// their groups in memory rather than spill them to disk.
+QString fillFunction(const QString &name, const QString &tables, const QString &body, const QString &first = QString())
+{
+    return QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS void\nLANGUAGE plpgsql\nSET search_path FROM CURRENT\n"
+                          "SET work_mem = '256MB'\nAS $$\nBEGIN\n%4    LOCK TABLE S_Takhlie IN SHARE MODE;\n    TRUNCATE %2;\n"
+                          "    %3;\nEND\n$$")
+        .arg(name, tables, body, first);
+}
+
 // The whole table worked out again from the emptyings (after rows were
 // loaded with the triggers off): the figures S_Takhlie_Box_Figures gives,
-// from one grouping of all emptyings by box. The fills hold their groups
-// in memory rather than spill them to disk.
+// from one grouping of all emptyings by box.
 QString functionBoxFill()
 {
-    return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Box_Fill() RETURNS void
-LANGUAGE plpgsql
-SET search_path FROM CURRENT
-SET work_mem = '256MB'
-AS $$
-BEGIN
-    LOCK TABLE S_Takhlie IN SHARE MODE;
-    TRUNCATE S_Takhlie_Box;
-    %1;
-END
-$$)SQL")
-        .arg(boxRows(QStringLiteral("(%1)").arg(boxGroups(QString(), QStringLiteral("T.Code_S")))));
+    return fillFunction(QStringLiteral("S_Takhlie_Box_Fill"), QStringLiteral("S_Takhlie_Box"),
+                        boxRows(QStringLiteral("(%1)").arg(boxGroups(QString(), QStringLiteral("T.Code_S")))));
 }
 
 // A trigger's function that runs `body` and returns nothing (the triggers
@@ -313,18 +313,8 @@ $$)SQL")
 // index grows at its end).
 QString functionSumFill()
 {
-    return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Sum_Fill() RETURNS void
-LANGUAGE plpgsql
-SET search_path FROM CURRENT
-AS $$
-BEGIN
-    LOCK TABLE S_Takhlie IN SHARE MODE;
-    TRUNCATE S_Takhlie_Sum;
-    %1
-     ORDER BY T.Code_S, T.ID_Noe_T, T.Code_ST;
-END
-$$)SQL")
-        .arg(sumGroups(QStringLiteral("S_Takhlie")));
+    return fillFunction(QStringLiteral("S_Takhlie_Sum_Fill"), QStringLiteral("S_Takhlie_Sum"),
+                        sumGroups(QStringLiteral("S_Takhlie")) + QStringLiteral("\n     ORDER BY T.Code_S, T.ID_Noe_T, T.Code_ST"));
 }
 
 // Both tables worked out again in one pass over the emptyings (a restore's
@@ -333,29 +323,18 @@ $$)SQL")
 // A database without the sums fills the figures alone.
 QString functionDerivedFill()
 {
-    return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Fill() RETURNS void
-LANGUAGE plpgsql
-SET search_path FROM CURRENT
-SET work_mem = '256MB'
-AS $$
-BEGIN
-    IF to_regclass('S_Takhlie_Sum') IS NULL THEN
-        PERFORM S_Takhlie_Box_Fill();
-        RETURN;
-    END IF;
-    LOCK TABLE S_Takhlie IN SHARE MODE;
-    TRUNCATE S_Takhlie_Box, S_Takhlie_Sum;
-    WITH G AS (%1),
-    S AS (INSERT INTO S_Takhlie_Sum (Code_S, ID_Noe_T, Code_ST, S_Price, C_Price, N_Price, X_Price, Date_Max)
-          SELECT G.Code_S, G.ID_Noe_T, G.Code_ST, G.S_Price, G.C_Price, G.N_Price, G.Price_Max, G.Date_Max FROM G
-           ORDER BY G.Code_S, G.ID_Noe_T, G.Code_ST)
-    %2;
-END
-$$)SQL")
-        .arg(boxGroups(QStringLiteral(", T.ID_Noe_T, T.Code_ST, sum(T.Price) AS S_Price, count(T.Price) AS C_Price, "
-                                      "min(T.Price) AS N_Price, max(T.Date_T) AS Date_Max"),
-                       QStringLiteral("T.Code_S, T.ID_Noe_T, T.Code_ST")),
-             boxRows(QStringLiteral("G")));
+    const QString groups = boxGroups(QStringLiteral(", T.ID_Noe_T, T.Code_ST, sum(T.Price) AS S_Price, count(T.Price) AS C_Price, "
+                                                    "min(T.Price) AS N_Price, max(T.Date_T) AS Date_Max"),
+                                     QStringLiteral("T.Code_S, T.ID_Noe_T, T.Code_ST"));
+    return fillFunction(QStringLiteral("S_Takhlie_Fill"), QStringLiteral("S_Takhlie_Box, S_Takhlie_Sum"),
+                        QStringLiteral("WITH G AS (%1),\n"
+                                       "    S AS (INSERT INTO S_Takhlie_Sum (Code_S, ID_Noe_T, Code_ST, S_Price, C_Price, N_Price, "
+                                       "X_Price, Date_Max)\n"
+                                       "          SELECT G.Code_S, G.ID_Noe_T, G.Code_ST, G.S_Price, G.C_Price, G.N_Price, G.Price_Max, "
+                                       "G.Date_Max FROM G\n           ORDER BY G.Code_S, G.ID_Noe_T, G.Code_ST)\n    %2")
+                            .arg(groups, boxRows(QStringLiteral("G"))),
+                        QStringLiteral("    IF to_regclass('S_Takhlie_Sum') IS NULL THEN\n        PERFORM S_Takhlie_Box_Fill();\n"
+                                       "        RETURN;\n    END IF;\n"));
 }
 
 // The triggers' functions. Inserted rows (the statement's transition table
