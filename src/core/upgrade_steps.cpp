@@ -136,22 +136,27 @@ $$)SQL");
 // The figures of the given boxes, worked out from the emptyings (one index
 // probe per figure and box); boxes without emptyings give no row. The
 // server cannot see into the function, so it is told to expect a few rows,
-// as a write gives it a few boxes.
+// as a write gives it a few boxes. In PL/pgSQL, whose statement is planned
+// once per connection: the plan of an SQL function called from a join is
+// made again on every call, which cost every save more than its probes.
 QString functionBoxFigures()
 {
     return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Box_Figures(p_boxes integer[])
 RETURNS TABLE (Code_S integer, Date_Max varchar, Date_Last varchar, Price_Max numeric, Last_Price numeric, Pending integer)
-LANGUAGE sql STABLE PARALLEL SAFE ROWS 10
+LANGUAGE plpgsql STABLE PARALLEL SAFE ROWS 10
 SET search_path FROM CURRENT
 AS $$
-SELECT B.c, L.Date_T,
-       (SELECT max(T.Date_T) FROM S_Takhlie T WHERE T.Code_S = B.c AND T.BGN > 0),
-       (SELECT max(T.Price) FROM S_Takhlie T WHERE T.Code_S = B.c),
-       L.Price,
+BEGIN
+RETURN QUERY
+SELECT B.c, L.Date_T::varchar,
+       (SELECT max(T.Date_T) FROM S_Takhlie T WHERE T.Code_S = B.c AND T.BGN > 0)::varchar,
+       (SELECT max(T.Price) FROM S_Takhlie T WHERE T.Code_S = B.c)::numeric,
+       L.Price::numeric,
        (SELECT count(*) FROM S_Takhlie T WHERE T.BGN = 0 AND T.Code_S = B.c)::integer
   FROM (SELECT DISTINCT c FROM unnest(p_boxes) c WHERE c IS NOT NULL) B
   CROSS JOIN LATERAL (SELECT T.Date_T, T.Price FROM S_Takhlie T WHERE T.Code_S = B.c
-                       ORDER BY T.Date_T DESC, T.ID_S_T DESC LIMIT 1) L
+                       ORDER BY T.Date_T DESC, T.ID_S_T DESC LIMIT 1) L;
+END
 $$)SQL");
 }
 
