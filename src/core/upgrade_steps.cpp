@@ -258,10 +258,54 @@ QString triggerFunction(const QString &name, const QString &body)
 
 // The triggers' functions: rows inserted or deleted (a statement's
 // transition table Box_Rows), the emptyings emptied.
+//
+// Inserted rows are added to their box's row in place, in one statement
+// that makes or locks the row (in key order, as the lock does): a box
+// without a row has no other emptyings, so the inserted ones give its
+// figures; a box whose last emptying is dated other than the inserted
+// ones' last takes the later of the two as its last, the largest amounts
+// and dates and the pending count added up. The row is updated in its
+// newest version, after any other writer of the box, as the sums' rows
+// are. Where the dates are equal (the key decides which is last) or
+// missing, the row is left locked and not returned, and the box is worked
+// out again from the emptyings by the next statement. Deleted rows work
+// out their boxes again.
 QString functionBoxRowsTrigger()
 {
-    return triggerFunction(QStringLiteral("S_Takhlie_Box_Rows"), QStringLiteral(R"SQL(
-    PERFORM S_Takhlie_Box_Refresh(ARRAY(SELECT DISTINCT R.Code_S FROM Box_Rows R));)SQL"));
+    return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Box_Rows() RETURNS trigger
+LANGUAGE plpgsql
+SET search_path FROM CURRENT
+AS $$
+DECLARE done integer[];
+BEGIN
+    IF TG_OP = 'INSERT' THEN
+        WITH A AS (
+            INSERT INTO S_Takhlie_Box AS X (Code_S, Date_Max, Date_Last, Price_Max, Last_Price, Pending)
+            SELECT G.Code_S, L.Date_T, G.Date_Last, G.Price_Max, L.Price, G.Pending
+              FROM (SELECT R.Code_S, max(R.Date_T) FILTER (WHERE R.BGN > 0) AS Date_Last, max(R.Price) AS Price_Max,
+                           (count(*) FILTER (WHERE R.BGN = 0))::integer AS Pending
+                      FROM Box_Rows R WHERE R.Code_S IS NOT NULL GROUP BY R.Code_S) G
+              JOIN (SELECT DISTINCT ON (R.Code_S) R.Code_S, R.Date_T, R.Price FROM Box_Rows R
+                     WHERE R.Code_S IS NOT NULL ORDER BY R.Code_S, R.Date_T DESC, R.ID_S_T DESC) L ON L.Code_S = G.Code_S
+             ORDER BY G.Code_S
+            ON CONFLICT (Code_S) DO UPDATE
+               SET Date_Max = GREATEST(X.Date_Max, EXCLUDED.Date_Max), Date_Last = GREATEST(X.Date_Last, EXCLUDED.Date_Last),
+                   Price_Max = GREATEST(X.Price_Max, EXCLUDED.Price_Max),
+                   Last_Price = CASE WHEN EXCLUDED.Date_Max > X.Date_Max THEN EXCLUDED.Last_Price ELSE X.Last_Price END,
+                   Pending = X.Pending + EXCLUDED.Pending
+             WHERE EXCLUDED.Date_Max IS NOT NULL AND X.Date_Max IS NOT NULL AND EXCLUDED.Date_Max <> X.Date_Max
+            RETURNING X.Code_S)
+        SELECT array_agg(A.Code_S) INTO done FROM A;
+        IF EXISTS (SELECT 1 FROM Box_Rows R WHERE R.Code_S <> ALL (COALESCE(done, '{}'))) THEN
+            PERFORM S_Takhlie_Box_Refresh(ARRAY(SELECT DISTINCT R.Code_S FROM Box_Rows R
+                                                WHERE R.Code_S <> ALL (COALESCE(done, '{}'))));
+        END IF;
+    ELSE
+        PERFORM S_Takhlie_Box_Refresh(ARRAY(SELECT DISTINCT R.Code_S FROM Box_Rows R));
+    END IF;
+    RETURN NULL;
+END
+$$)SQL");
 }
 
 QString functionBoxTruncateTrigger()
