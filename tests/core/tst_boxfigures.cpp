@@ -97,6 +97,15 @@ private Q_SLOTS:
             << QStringList{Emptying(33, 3, 0, "1403/01/01", 0), Emptying(16, 1, 0, "1403/01/01", 0)}
             << QStringList{QStringLiteral("1:1403/01/01:1402/03/01:3000:0:1"),
                            QStringLiteral("2:1402/05/01:1401/01/01:500:0:1"), QStringLiteral("3:1403/01/01:-:0:0:1")};
+        // Among emptyings of one date the key decides which is the last.
+        QTest::newRow("an emptying dated as the box's last, recorded before it")
+            << QStringList{Emptying(10, 1, 500, "1402/03/01", 1)}
+            << QStringList{QStringLiteral("1:1402/03/01:1402/03/01:3000:2000:0"),
+                           QStringLiteral("2:1402/05/01:1401/01/01:500:0:1")};
+        QTest::newRow("an emptying dated as the box's last, recorded after it")
+            << QStringList{Emptying(18, 1, 700, "1402/03/01", 1)}
+            << QStringList{QStringLiteral("1:1402/03/01:1402/03/01:3000:700:0"),
+                           QStringLiteral("2:1402/05/01:1401/01/01:500:0:1")};
         QTest::newRow("a turn collected")
             << QStringList{QStringLiteral("UPDATE e_dorvik.s_takhlie SET bgn = 1, price = 800, id_noe_t = 1 WHERE id_s_t = 22")}
             << QStringList{QStringLiteral("1:1402/03/01:1402/03/01:3000:2000:0"),
