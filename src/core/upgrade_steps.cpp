@@ -180,25 +180,31 @@ $$)SQL");
 // The rows are taken in key order, so that two writers of the same boxes
 // wait for each other rather than deadlock. Each statement names the boxes
 // on the table it writes, so that it probes their rows by the key rather
-// than reading every box's.
+// than reading every box's. The rows of boxes left without emptyings are
+// looked for only when the figures did not update every box (the callers
+// give each box once).
 QString functionBoxRefresh()
 {
     return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Box_Refresh(p_boxes integer[]) RETURNS void
 LANGUAGE plpgsql
 SET search_path FROM CURRENT
 AS $$
+DECLARE updated integer;
 BEGIN
     INSERT INTO S_Takhlie_Box (Code_S, Pending)
     SELECT DISTINCT c, 0 FROM unnest(p_boxes) c WHERE c IS NOT NULL ORDER BY c
     ON CONFLICT (Code_S) DO NOTHING;
-    PERFORM S_Takhlie_Box_Lock(p_boxes);
+    PERFORM 1 FROM S_Takhlie_Box X WHERE X.Code_S = ANY (p_boxes) ORDER BY X.Code_S FOR UPDATE;
     UPDATE S_Takhlie_Box X
        SET Date_Max = F.Date_Max, Date_Last = F.Date_Last, Price_Max = F.Price_Max, Last_Price = F.Last_Price,
            Pending = F.Pending
       FROM S_Takhlie_Box_Figures(p_boxes) F
      WHERE X.Code_S = ANY (p_boxes) AND X.Code_S = F.Code_S;
-    DELETE FROM S_Takhlie_Box X
-     WHERE X.Code_S = ANY (p_boxes) AND NOT EXISTS (SELECT 1 FROM S_Takhlie T WHERE T.Code_S = X.Code_S);
+    GET DIAGNOSTICS updated = ROW_COUNT;
+    IF updated IS DISTINCT FROM cardinality(array_remove(p_boxes, NULL)) THEN
+        DELETE FROM S_Takhlie_Box X
+         WHERE X.Code_S = ANY (p_boxes) AND NOT EXISTS (SELECT 1 FROM S_Takhlie T WHERE T.Code_S = X.Code_S);
+    END IF;
 END
 $$)SQL");
 }
@@ -427,7 +433,7 @@ const QString Sums_Read = QStringLiteral("OLD.Code_S IS DISTINCT FROM NEW.Code_S
 
 // Updates, for both tables: a row whose columns the figures or the sums
 // read changed notes its boxes in S_Takhlie_Due, and the statement's end
-// works them out once, so an update of many emptyings (a box's code
+// takes them off that table and works them out once, so an update of many emptyings (a box's code
 // changed, its emptyings moving along) costs one pass over their boxes
 // rather than one per row; an update that changes none of them (the
 // archive of a voucher, BGN 1 to 3) costs one empty look-up.
@@ -443,18 +449,27 @@ QString functionRowChangedTrigger()
 
 QString functionChangesTrigger()
 {
-    return triggerFunction(QStringLiteral("S_Takhlie_Changes"), QStringLiteral(R"SQL(
-    IF txid_current_if_assigned() IS NULL
-       OR NOT EXISTS (SELECT 1 FROM S_Takhlie_Due D WHERE D.Tx = txid_current_if_assigned()) THEN
+    return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Changes() RETURNS trigger
+LANGUAGE plpgsql
+SET search_path FROM CURRENT
+AS $$
+DECLARE boxes integer[]; sums integer[];
+BEGIN
+    IF txid_current_if_assigned() IS NULL THEN
         RETURN NULL;
     END IF;
-    PERFORM S_Takhlie_Box_Refresh(ARRAY(SELECT DISTINCT D.Code_S FROM S_Takhlie_Due D
-                                         WHERE D.Tx = txid_current_if_assigned() AND D.Box));
-    IF to_regclass('S_Takhlie_Sum') IS NOT NULL THEN
-        PERFORM S_Takhlie_Sum_Refresh(ARRAY(SELECT DISTINCT D.Code_S FROM S_Takhlie_Due D
-                                             WHERE D.Tx = txid_current_if_assigned() AND D.Sums));
+    WITH D AS (DELETE FROM S_Takhlie_Due D WHERE D.Tx = txid_current_if_assigned() RETURNING D.Code_S, D.Box, D.Sums)
+    SELECT array_agg(DISTINCT D.Code_S) FILTER (WHERE D.Box), array_agg(DISTINCT D.Code_S) FILTER (WHERE D.Sums)
+      INTO boxes, sums FROM D;
+    IF boxes IS NOT NULL THEN
+        PERFORM S_Takhlie_Box_Refresh(boxes);
     END IF;
-    DELETE FROM S_Takhlie_Due D WHERE D.Tx = txid_current_if_assigned();)SQL"));
+    IF sums IS NOT NULL AND to_regclass('S_Takhlie_Sum') IS NOT NULL THEN
+        PERFORM S_Takhlie_Sum_Refresh(sums);
+    END IF;
+    RETURN NULL;
+END
+$$)SQL");
 }
 
 // The statement triggers on the emptyings that keep table `prefix`:
