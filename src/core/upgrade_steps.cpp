@@ -393,8 +393,8 @@ QString functionDerivedFill()
 }
 
 // The triggers' functions. Inserted rows (the statement's transition table
-// Sum_Rows) are added to their groups. Deleted rows work out their boxes
-// again.
+// Sum_Rows) are added to their groups. Deleted rows are taken off their
+// groups (below).
 QString functionSumAddedTrigger()
 {
     return triggerFunction(QStringLiteral("S_Takhlie_Sum_Added"), QStringLiteral(R"SQL(
@@ -408,10 +408,40 @@ QString functionSumAddedTrigger()
                                                                    .arg(sumGroups(QStringLiteral("Sum_Rows"))));
 }
 
+//
+// A group whose deleted rows are all dated and priced, and hold neither its
+// smallest nor its largest amount nor its latest date, keeps rows of those
+// and takes the deleted ones off its total and count in place; the boxes
+// of any other group are worked out again.
 QString functionSumRowsTrigger()
 {
-    return triggerFunction(QStringLiteral("S_Takhlie_Sum_Rows"), QStringLiteral(R"SQL(
-    PERFORM S_Takhlie_Sum_Refresh(ARRAY(SELECT DISTINCT R.Code_S FROM Sum_Rows R));)SQL"));
+    return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Sum_Rows() RETURNS trigger
+LANGUAGE plpgsql
+SET search_path FROM CURRENT
+AS $$
+DECLARE boxes integer[]; again integer[];
+BEGIN
+    boxes := ARRAY(SELECT DISTINCT R.Code_S FROM Sum_Rows R WHERE R.Code_S IS NOT NULL);
+    IF cardinality(boxes) = 0 THEN RETURN NULL; END IF;
+    PERFORM S_Takhlie_Box_Lock(boxes);
+    WITH G AS (SELECT R.Code_S, R.ID_Noe_T, R.Code_ST, sum(R.Price) AS S, count(R.Price) AS C, min(R.Price) AS N,
+                      max(R.Price) AS X, max(R.Date_T) AS D, bool_and(R.Price IS NOT NULL AND R.Date_T IS NOT NULL) AS Whole
+                 FROM Sum_Rows R WHERE R.Code_S IS NOT NULL GROUP BY R.Code_S, R.ID_Noe_T, R.Code_ST),
+         U AS (UPDATE S_Takhlie_Sum X SET S_Price = X.S_Price - G.S, C_Price = X.C_Price - G.C
+                 FROM G
+                WHERE X.Code_S = G.Code_S AND X.ID_Noe_T IS NOT DISTINCT FROM G.ID_Noe_T
+                  AND X.Code_ST IS NOT DISTINCT FROM G.Code_ST AND G.Whole AND G.N > X.N_Price AND G.X < X.X_Price
+                  AND G.D < X.Date_Max AND G.C < X.C_Price
+               RETURNING X.Code_S, X.ID_Noe_T, X.Code_ST)
+    SELECT array_agg(DISTINCT G.Code_S) INTO again FROM G
+     WHERE NOT EXISTS (SELECT 1 FROM U WHERE U.Code_S = G.Code_S AND U.ID_Noe_T IS NOT DISTINCT FROM G.ID_Noe_T
+                                         AND U.Code_ST IS NOT DISTINCT FROM G.Code_ST);
+    IF again IS NOT NULL THEN
+        PERFORM S_Takhlie_Sum_Refresh(again);
+    END IF;
+    RETURN NULL;
+END
+$$)SQL");
 }
 
 QString functionSumTruncateTrigger()
