@@ -255,11 +255,11 @@ QString functionBoxFill()
 
 // A trigger's function that runs `body` and returns nothing (the triggers
 // run after their statement or row).
-QString triggerFunction(const QString &name, const QString &body)
+QString triggerFunction(const QString &name, const QString &body, const QString &declare = QString())
 {
     return QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger\nLANGUAGE plpgsql\nSET search_path FROM CURRENT\n"
-                          "AS $$\nBEGIN\n%2\n    RETURN NULL;\nEND\n$$")
-        .arg(name, body);
+                          "AS $$\n%3BEGIN\n%2\n    RETURN NULL;\nEND\n$$")
+        .arg(name, body, declare);
 }
 
 // The triggers' functions: rows inserted or deleted (a statement's
@@ -278,12 +278,7 @@ QString triggerFunction(const QString &name, const QString &body)
 // out their boxes again.
 QString functionBoxRowsTrigger()
 {
-    return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Box_Rows() RETURNS trigger
-LANGUAGE plpgsql
-SET search_path FROM CURRENT
-AS $$
-DECLARE done integer[];
-BEGIN
+    return triggerFunction(QStringLiteral("S_Takhlie_Box_Rows"), QStringLiteral(R"SQL(
     IF TG_OP = 'INSERT' THEN
         WITH A AS (
             INSERT INTO S_Takhlie_Box AS X (Code_S, Date_Max, Date_Last, Price_Max, Last_Price, Pending)
@@ -308,10 +303,8 @@ BEGIN
         END IF;
     ELSE
         PERFORM S_Takhlie_Box_Refresh(ARRAY(SELECT DISTINCT R.Code_S FROM Box_Rows R));
-    END IF;
-    RETURN NULL;
-END
-$$)SQL");
+    END IF;)SQL"),
+                           QStringLiteral("DECLARE done integer[];\n"));
 }
 
 QString functionBoxTruncateTrigger()
@@ -415,12 +408,7 @@ QString functionSumAddedTrigger()
 // of any other group are worked out again.
 QString functionSumRowsTrigger()
 {
-    return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Sum_Rows() RETURNS trigger
-LANGUAGE plpgsql
-SET search_path FROM CURRENT
-AS $$
-DECLARE boxes integer[]; again integer[];
-BEGIN
+    return triggerFunction(QStringLiteral("S_Takhlie_Sum_Rows"), QStringLiteral(R"SQL(
     boxes := ARRAY(SELECT DISTINCT R.Code_S FROM Sum_Rows R WHERE R.Code_S IS NOT NULL);
     IF cardinality(boxes) = 0 THEN RETURN NULL; END IF;
     PERFORM S_Takhlie_Box_Lock(boxes);
@@ -438,10 +426,8 @@ BEGIN
                                          AND U.Code_ST IS NOT DISTINCT FROM G.Code_ST);
     IF again IS NOT NULL THEN
         PERFORM S_Takhlie_Sum_Refresh(again);
-    END IF;
-    RETURN NULL;
-END
-$$)SQL");
+    END IF;)SQL"),
+                           QStringLiteral("DECLARE boxes integer[]; again integer[];\n"));
 }
 
 QString functionSumTruncateTrigger()
@@ -479,12 +465,7 @@ QString functionRowChangedTrigger()
 
 QString functionChangesTrigger()
 {
-    return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Changes() RETURNS trigger
-LANGUAGE plpgsql
-SET search_path FROM CURRENT
-AS $$
-DECLARE boxes integer[]; sums integer[];
-BEGIN
+    return triggerFunction(QStringLiteral("S_Takhlie_Changes"), QStringLiteral(R"SQL(
     IF txid_current_if_assigned() IS NULL THEN
         RETURN NULL;
     END IF;
@@ -496,10 +477,8 @@ BEGIN
     END IF;
     IF sums IS NOT NULL AND to_regclass('S_Takhlie_Sum') IS NOT NULL THEN
         PERFORM S_Takhlie_Sum_Refresh(sums);
-    END IF;
-    RETURN NULL;
-END
-$$)SQL");
+    END IF;)SQL"),
+                           QStringLiteral("DECLARE boxes integer[]; sums integer[];\n"));
 }
 
 // The statement triggers on the emptyings that keep table `prefix`:
