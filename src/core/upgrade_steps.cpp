@@ -275,7 +275,11 @@ QString triggerFunction(const QString &name, const QString &body, const QString 
 // are. Where the dates are equal (the key decides which is last) or
 // missing, the row is left locked and not returned, and the box is worked
 // out again from the emptyings by the next statement. Deleted rows work
-// out their boxes again.
+// out their boxes again, but for boxes whose deleted emptyings are all
+// dated and priced, older than the last and collected before the latest
+// collected, and of less than the largest amount: those keep every figure
+// but the pending count, which is taken off in place (after the rows are
+// locked in key order).
 QString functionBoxRowsTrigger()
 {
     return triggerFunction(QStringLiteral("S_Takhlie_Box_Rows"), QStringLiteral(R"SQL(
@@ -302,7 +306,20 @@ QString functionBoxRowsTrigger()
                                                 WHERE R.Code_S <> ALL (COALESCE(done, '{}'))));
         END IF;
     ELSE
-        PERFORM S_Takhlie_Box_Refresh(ARRAY(SELECT DISTINCT R.Code_S FROM Box_Rows R));
+        PERFORM S_Takhlie_Box_Lock(ARRAY(SELECT DISTINCT R.Code_S FROM Box_Rows R WHERE R.Code_S IS NOT NULL));
+        WITH G AS (SELECT R.Code_S, max(R.Date_T) AS Date_Max, max(R.Date_T) FILTER (WHERE R.BGN > 0) AS Date_Last,
+                          max(R.Price) AS Price_Max, (count(*) FILTER (WHERE R.BGN = 0))::integer AS Pending,
+                          bool_and(R.Date_T IS NOT NULL AND R.Price IS NOT NULL) AS Whole
+                     FROM Box_Rows R WHERE R.Code_S IS NOT NULL GROUP BY R.Code_S),
+             U AS (UPDATE S_Takhlie_Box X SET Pending = X.Pending - G.Pending
+                     FROM G
+                    WHERE X.Code_S = G.Code_S AND G.Whole AND G.Date_Max < X.Date_Max AND G.Price_Max < X.Price_Max
+                      AND (G.Date_Last IS NULL OR G.Date_Last < X.Date_Last)
+                   RETURNING X.Code_S)
+        SELECT array_agg(G.Code_S) INTO done FROM G WHERE NOT EXISTS (SELECT 1 FROM U WHERE U.Code_S = G.Code_S);
+        IF done IS NOT NULL THEN
+            PERFORM S_Takhlie_Box_Refresh(done);
+        END IF;
     END IF;)SQL"),
                            QStringLiteral("DECLARE done integer[];\n"));
 }
