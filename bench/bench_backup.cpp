@@ -1,11 +1,12 @@
 // Backup and restore of an edition database at the newest schema, filled by
 // the generator (100,000 boxes and 1,000,000 emptyings unless the command
-// line says otherwise): prints how long each step takes, and the restore
-// beside its floors, pg_restore of the same file straight into the
-// database in one transaction and in four parallel jobs, each round in
-// turn, and the medians of the rounds with the ratios.
+// line says otherwise; both data shapes unless the third argument names
+// one): prints how long each step takes, and the restore beside its
+// floors, pg_restore of the same file straight into the database in one
+// transaction and in four parallel jobs, each round in turn, and the
+// medians of the rounds with the ratios.
 //
-// Run under a throw-away server: pg_virtualenv -t ./bench_backup [boxes] [emptyings] [rounds]
+// Run under a throw-away server: pg_virtualenv -t ./bench_backup [boxes] [emptyings] [even|skewed|both] [rounds]
 #include "bench_common.h"
 #include "core/globals.h"
 #include "core/version.h"
@@ -49,15 +50,12 @@ static QString counts(TestDb &db)
         .toString();
 }
 
-int main(int argc, char **argv)
+static int run(const QString &boxes, const QString &emptyings, const QString &shape, int rounds)
 {
-    Bench_Platform();
-    QApplication app(argc, argv); // the connection routines build (unshown) windows
-    Hooks::EndProgram = [](int) { std::exit(1); };
     Bench_Edition edition;
     QElapsedTimer t;
     t.start();
-    if (!edition.Start(Bench_Arg(argc, argv, 1, "100000"), Bench_Arg(argc, argv, 2, "1000000")))
+    if (!edition.Start(boxes, emptyings, 6, shape))
         return 1;
     TestDb &db = *edition.db;
     // The version row the program's start leaves beside the upgraded schema.
@@ -90,7 +88,6 @@ int main(int argc, char **argv)
     for (DbConn *c : {&Con, &Con_H, &ConH})
         if (QSqlDatabase::contains(c->name))
             QSqlDatabase::database(c->name, false).close();
-    const int rounds = std::max(1, Bench_Arg(argc, argv, 3, "3").toInt());
     std::vector<double> ours, single, parallel;
     bool same = true;
     for (int round = 1; round <= rounds; ++round) {
@@ -122,10 +119,22 @@ int main(int argc, char **argv)
     }
     // a failed run's -1 counts as the lowest figure
     const double project = median(ours), one = median(single), jobs = median(parallel);
-    std::printf("restore against the floors (median of %d rounds, s): project %.2f | pg_restore in one transaction %.2f, "
-                "ratio %.2f | pg_restore -j4 %.2f, ratio %.2f\n",
-                rounds, project, one, one > 0 ? project / one : 0.0, jobs, jobs > 0 ? project / jobs : 0.0);
+    std::printf("%s data set: restore against the floors (median of %d rounds, s): project %.2f | pg_restore in one "
+                "transaction %.2f, ratio %.2f | pg_restore -j4 %.2f, ratio %.2f\n",
+                qPrintable(shape), rounds, project, one, one > 0 ? project / one : 0.0, jobs, jobs > 0 ? project / jobs : 0.0);
     const bool floorsRan = std::all_of(single.begin(), single.end(), [](double s) { return s > 0; })
                            && std::all_of(parallel.begin(), parallel.end(), [](double s) { return s > 0; });
     return same && floorsRan && edition.errors == 0 ? 0 : 1;
+}
+
+int main(int argc, char **argv)
+{
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    Bench_Platform();
+    QApplication app(argc, argv); // the connection routines build (unshown) windows
+    Hooks::EndProgram = [](int) { std::exit(1); };
+    const QString boxes = Bench_Arg(argc, argv, 1, "100000");
+    const QString emptyings = Bench_Arg(argc, argv, 2, "1000000");
+    const int rounds = std::max(1, Bench_Arg(argc, argv, 4, "3").toInt());
+    return Bench_Each_Shape(argc, argv, [&](const QString &shape) { return run(boxes, emptyings, shape, rounds); });
 }

@@ -1,9 +1,12 @@
 // The emptying window over a generated edition (100,000 boxes, 5,000,000
-// emptyings by default; scripts/gen-edition.sh): the box's statistics, the
-// one-month check and a save of a new emptying, each beside the same
-// statements run bare on the same connection.
+// emptyings by default; scripts/gen-edition.sh), on both data shapes unless
+// the third argument names one: the box's statistics, the one-month check
+// and a save of a new emptying, each beside the same statements run bare on
+// the same connection; then the writes of one emptying (insert, amount
+// change, delete) beside the same statements with the triggers that keep
+// the derived tables (the box figures and the sums) switched off.
 //
-// Run under a throw-away server:  pg_virtualenv -t ./bench_emptying [boxes emptyings]
+// Run under a throw-away server:  pg_virtualenv -t ./bench_emptying [boxes emptyings [even|skewed|both]]
 #include "bench_common.h"
 #include "boxes/frm_s_takhlie.h"
 #include "boxes/takhlie_lookup.h"
@@ -13,14 +16,51 @@
 #include "core/globals.h"
 #include <QApplication>
 
-int main(int argc, char **argv)
+// The triggers on the emptyings that keep the derived tables (the box
+// figures, the sums and the pass at an update's end) switched on or off.
+static void derivedTriggers(bool on)
 {
-    Bench_Platform();
-    QApplication app(argc, argv);
-    const QString boxes = Bench_Arg(argc, argv, 1, "100000");
-    const QString emptyings = Bench_Arg(argc, argv, 2, "5000000");
+    bare(QStringLiteral("DO $$ DECLARE t name; BEGIN FOR t IN SELECT tgname FROM pg_trigger "
+                        "WHERE tgrelid = 's_takhlie'::regclass AND NOT tgisinternal AND (tgname LIKE 's\\_takhlie\\_box\\_%' "
+                        "OR tgname LIKE 's\\_takhlie\\_sum\\_%' OR tgname IN ('s_takhlie_row_changed', 's_takhlie_changes')) "
+                        "LOOP EXECUTE format('ALTER TABLE s_takhlie %1 TRIGGER %I', t); END LOOP; END $$")
+             .arg(on ? QStringLiteral("ENABLE") : QStringLiteral("DISABLE")));
+}
+
+struct Write_Times
+{
+    std::vector<double> insert, change, remove;
+};
+
+// One emptying of box `code` written `rounds` times (after a warming
+// round): inserted, its amount changed, deleted; each statement's time.
+static Write_Times writes(int rounds, qlonglong code, qlonglong collector, int &receipt)
+{
+    Write_Times w;
+    for (int i = 0; i <= rounds; ++i) {
+        QSqlQuery q(Con_H.db());
+        q.prepare(QStringLiteral("INSERT INTO S_Takhlie (Code_S, Price, Date_T, Code_ST, Code_SS, Matn, ID_Noe_T, Ghabz, "
+                                 "Date_Sabt, ID_U, BGN, ID_SH) VALUES (?, 50000, '1402/06/15', ?, 0, '', 1, ?, '1402/06/15', "
+                                 "100, 1, 100) RETURNING ID_S_T"));
+        for (const QVariant &v : QVariantList{code, collector, ++receipt})
+            q.addBindValue(v);
+        const double in = timedMs([&] { q.exec() && q.next(); });
+        const QVariant id = q.value(0);
+        const double ch = timedMs([&] { bare(QStringLiteral("UPDATE S_Takhlie SET Price = Price + 1000 WHERE ID_S_T = ?"), {id}); });
+        const double de = timedMs([&] { bare(QStringLiteral("DELETE FROM S_Takhlie WHERE ID_S_T = ?"), {id}); });
+        if (i > 0) {
+            w.insert.push_back(in);
+            w.change.push_back(ch);
+            w.remove.push_back(de);
+        }
+    }
+    return w;
+}
+
+static int run(const QString &boxes, const QString &emptyings, const QString &shape)
+{
     Bench_Edition ed;
-    if (!ed.Start(boxes, emptyings))
+    if (!ed.Start(boxes, emptyings, 6, shape))
         return 1;
     MDL_Command_Recordset(Con_H, QStringLiteral("ANALYZE S_Takhlie"), true);
     IS_Super = true;
@@ -28,7 +68,10 @@ int main(int argc, char **argv)
     Date_Today = QStringLiteral("1402/06/15");
 
     constexpr int rounds = 15;
-    const qlonglong code = 4321;   // a current box of the data set
+    // a current box of the data set that has emptyings (in the skewed shape
+    // some boxes have none)
+    const qlonglong code =
+        MDL_Find_Data(Con_H, QStringLiteral("Select Min(Code_S) From S_Takhlie Where Code_S >= 4321")).toLongLong();
     const qlonglong collector = 7;
     std::printf("box %lld: %s emptyings\n", code,
                 qPrintable(MDL_Find_Data(Con_H, QStringLiteral("Select Count(*) From S_Takhlie Where Code_S = ?"), {code}).toString()));
@@ -74,16 +117,43 @@ int main(int argc, char **argv)
             saves.push_back(double(s.nsecsElapsed()) / 1e6);
     }
     std::sort(saves.begin(), saves.end());
-    report("save a new emptying", saves[saves.size() / 2], medianMs(rounds, [&] {
+    // the floor: the same insert without the derived tables' work
+    derivedTriggers(false);
+    const double plainSave = medianMs(rounds, [&] {
                QSqlQuery q(Con_H.db());
                q.prepare(QStringLiteral("INSERT INTO S_Takhlie (Code_S, Price, Date_T, Code_ST, Code_SS, Matn, ID_Noe_T, Ghabz, "
                                         "Date_Sabt, ID_U, BGN, ID_SH) VALUES (?, 50000, ?, ?, 0, '', 1, ?, ?, 100, 1, 100)"));
                for (const QVariant &v : QVariantList{code, Date_Today, collector, ++receipt, Date_Today})
                    q.addBindValue(v);
                q.exec();
-           }));
+           });
+    derivedTriggers(true);
+    report("save a new emptying", saves[saves.size() / 2], plainSave);
     std::printf("stored %s of %d saves; messages %lld, error windows %d\n",
                 qPrintable(MDL_Find_Data(Con_H, QStringLiteral("Select Count(*) From S_Takhlie Where Ghabz Between 900001 And 900016")).toString()),
                 rounds + 1, qlonglong(ed.msgs.prompts.size()), ed.errors);
-    return 0;
+
+    // One emptying written with the derived tables kept, then with their
+    // triggers off (the floor). Each round deletes what it inserted, so the
+    // derived tables stay right while their triggers are off.
+    const Write_Times kept = writes(rounds, code, collector, receipt);
+    derivedTriggers(false);
+    const Write_Times plain = writes(rounds, code, collector, receipt);
+    derivedTriggers(true);
+    std::printf("writes of one emptying of box %lld (%s boxes), against the same statement without the derived tables:\n", code,
+                qPrintable(boxes));
+    report("  insert", median(kept.insert), median(plain.insert));
+    report("  amount change", median(kept.change), median(plain.change));
+    report("  delete", median(kept.remove), median(plain.remove));
+    return ed.errors == 0 ? 0 : 1;
+}
+
+int main(int argc, char **argv)
+{
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    Bench_Platform();
+    QApplication app(argc, argv);
+    const QString boxes = Bench_Arg(argc, argv, 1, "100000");
+    const QString emptyings = Bench_Arg(argc, argv, 2, "5000000");
+    return Bench_Each_Shape(argc, argv, [&](const QString &shape) { return run(boxes, emptyings, shape); });
 }

@@ -134,22 +134,29 @@ $$)SQL");
 // pending turns (BGN = 0).
 //
 // The figures of the given boxes, worked out from the emptyings (one index
-// probe per figure and box); boxes without emptyings give no row.
+// probe per figure and box); boxes without emptyings give no row. The
+// server cannot see into the function, so it is told to expect a few rows,
+// as a write gives it a few boxes. In PL/pgSQL, whose statement is planned
+// once per connection: the plan of an SQL function called from a join is
+// made again on every call, which cost every save more than its probes.
 QString functionBoxFigures()
 {
     return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Box_Figures(p_boxes integer[])
 RETURNS TABLE (Code_S integer, Date_Max varchar, Date_Last varchar, Price_Max numeric, Last_Price numeric, Pending integer)
-LANGUAGE sql STABLE PARALLEL SAFE
+LANGUAGE plpgsql STABLE PARALLEL SAFE ROWS 10
 SET search_path FROM CURRENT
 AS $$
-SELECT B.c, L.Date_T,
-       (SELECT max(T.Date_T) FROM S_Takhlie T WHERE T.Code_S = B.c AND T.BGN > 0),
-       (SELECT max(T.Price) FROM S_Takhlie T WHERE T.Code_S = B.c),
-       L.Price,
+BEGIN
+RETURN QUERY
+SELECT B.c, L.Date_T::varchar,
+       (SELECT max(T.Date_T) FROM S_Takhlie T WHERE T.Code_S = B.c AND T.BGN > 0)::varchar,
+       (SELECT max(T.Price) FROM S_Takhlie T WHERE T.Code_S = B.c)::numeric,
+       L.Price::numeric,
        (SELECT count(*) FROM S_Takhlie T WHERE T.BGN = 0 AND T.Code_S = B.c)::integer
   FROM (SELECT DISTINCT c FROM unnest(p_boxes) c WHERE c IS NOT NULL) B
   CROSS JOIN LATERAL (SELECT T.Date_T, T.Price FROM S_Takhlie T WHERE T.Code_S = B.c
-                       ORDER BY T.Date_T DESC, T.ID_S_T DESC LIMIT 1) L
+                       ORDER BY T.Date_T DESC, T.ID_S_T DESC LIMIT 1) L;
+END
 $$)SQL");
 }
 
@@ -171,68 +178,150 @@ $$)SQL");
 // is one to lock), and the figures are worked out by a later statement,
 // whose snapshot holds what every earlier writer of the box committed.
 // The rows are taken in key order, so that two writers of the same boxes
-// wait for each other rather than deadlock.
+// wait for each other rather than deadlock. Each statement names the boxes
+// on the table it writes, so that it probes their rows by the key rather
+// than reading every box's. The rows of boxes left without emptyings are
+// looked for only when the figures did not update every box (the callers
+// give each box once).
 QString functionBoxRefresh()
 {
     return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Box_Refresh(p_boxes integer[]) RETURNS void
 LANGUAGE plpgsql
 SET search_path FROM CURRENT
 AS $$
+DECLARE updated integer;
 BEGIN
     INSERT INTO S_Takhlie_Box (Code_S, Pending)
     SELECT DISTINCT c, 0 FROM unnest(p_boxes) c WHERE c IS NOT NULL ORDER BY c
     ON CONFLICT (Code_S) DO NOTHING;
-    PERFORM S_Takhlie_Box_Lock(p_boxes);
+    PERFORM 1 FROM S_Takhlie_Box X WHERE X.Code_S = ANY (p_boxes) ORDER BY X.Code_S FOR UPDATE;
     UPDATE S_Takhlie_Box X
        SET Date_Max = F.Date_Max, Date_Last = F.Date_Last, Price_Max = F.Price_Max, Last_Price = F.Last_Price,
            Pending = F.Pending
       FROM S_Takhlie_Box_Figures(p_boxes) F
-     WHERE X.Code_S = F.Code_S;
-    DELETE FROM S_Takhlie_Box X
-     WHERE X.Code_S = ANY (p_boxes) AND NOT EXISTS (SELECT 1 FROM S_Takhlie T WHERE T.Code_S = X.Code_S);
+     WHERE X.Code_S = ANY (p_boxes) AND X.Code_S = F.Code_S;
+    GET DIAGNOSTICS updated = ROW_COUNT;
+    IF updated IS DISTINCT FROM cardinality(array_remove(p_boxes, NULL)) THEN
+        DELETE FROM S_Takhlie_Box X
+         WHERE X.Code_S = ANY (p_boxes) AND NOT EXISTS (SELECT 1 FROM S_Takhlie T WHERE T.Code_S = X.Code_S);
+    END IF;
 END
 $$)SQL");
+}
+
+// Each box's figures from a grouping of emptyings `rows` (aliased T) by
+// `keys` (the box first), in one pass of hash buckets: the latest date of
+// any state and the amount of the last emptying come from the largest
+// (date, key, amount) of the group, the key written with leading zeros so
+// that its text sorts as the number; a later grouping by box takes the
+// largest of its groups' again.
+const QString Last_Of_Group =
+    QStringLiteral("max(ARRAY[T.Date_T::text, lpad(T.ID_S_T::text, 11, '0'), T.Price::text])");
+QString boxGroups(const QString &extra, const QString &keys)
+{
+    return QStringLiteral("SELECT T.Code_S%1, max(T.Date_T) FILTER (WHERE T.BGN > 0) AS Date_Last, max(T.Price) AS Price_Max, "
+                          "count(*) FILTER (WHERE T.BGN = 0) AS Pending, %2 AS Last\n"
+                          "              FROM S_Takhlie T GROUP BY %3")
+        .arg(extra, Last_Of_Group, keys);
+}
+// The figures' rows from groups `groups` (aliased G) of boxGroups().
+QString boxRows(const QString &groups)
+{
+    return QStringLiteral("INSERT INTO S_Takhlie_Box (Code_S, Date_Max, Date_Last, Price_Max, Last_Price, Pending)\n"
+                          "    SELECT G.Code_S, (max(G.Last))[1], max(G.Date_Last), max(G.Price_Max), (max(G.Last))[3]::numeric, "
+                          "sum(G.Pending)::integer\n      FROM %1 G GROUP BY G.Code_S ORDER BY G.Code_S")
+        .arg(groups);
+}
+
+// A fill of whole tables `tables` from the emptyings, which are held still
+// meanwhile: `first`, then the tables emptied, then `body`. The fills hold
+// their groups in memory rather than spill them to disk.
+QString fillFunction(const QString &name, const QString &tables, const QString &body, const QString &first = QString())
+{
+    return QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS void\nLANGUAGE plpgsql\nSET search_path FROM CURRENT\n"
+                          "SET work_mem = '256MB'\nAS $$\nBEGIN\n%4    LOCK TABLE S_Takhlie IN SHARE MODE;\n    TRUNCATE %2;\n"
+                          "    %3;\nEND\n$$")
+        .arg(name, tables, body, first);
 }
 
 // The whole table worked out again from the emptyings (after rows were
 // loaded with the triggers off): the figures S_Takhlie_Box_Figures gives,
-// from one grouping and one ordered pass over all emptyings, which costs
-// about half of probing every box.
+// from one grouping of all emptyings by box.
 QString functionBoxFill()
 {
-    return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Box_Fill() RETURNS void
-LANGUAGE plpgsql
-SET search_path FROM CURRENT
-AS $$
-BEGIN
-    LOCK TABLE S_Takhlie IN SHARE MODE;
-    TRUNCATE S_Takhlie_Box;
-    INSERT INTO S_Takhlie_Box (Code_S, Date_Max, Date_Last, Price_Max, Last_Price, Pending)
-    SELECT A.Code_S, L.Date_T, A.Date_Last, A.Price_Max, L.Price, A.Pending
-      FROM (SELECT T.Code_S, max(T.Date_T) FILTER (WHERE T.BGN > 0) AS Date_Last, max(T.Price) AS Price_Max,
-                   (count(*) FILTER (WHERE T.BGN = 0))::integer AS Pending
-              FROM S_Takhlie T GROUP BY T.Code_S) A
-      JOIN (SELECT DISTINCT ON (T.Code_S) T.Code_S, T.Date_T, T.Price FROM S_Takhlie T
-             ORDER BY T.Code_S, T.Date_T DESC, T.ID_S_T DESC) L ON L.Code_S = A.Code_S;
-END
-$$)SQL");
+    return fillFunction(QStringLiteral("S_Takhlie_Box_Fill"), QStringLiteral("S_Takhlie_Box"),
+                        boxRows(QStringLiteral("(%1)").arg(boxGroups(QString(), QStringLiteral("T.Code_S")))));
 }
 
 // A trigger's function that runs `body` and returns nothing (the triggers
 // run after their statement or row).
-QString triggerFunction(const QString &name, const QString &body)
+QString triggerFunction(const QString &name, const QString &body, const QString &declare = QString())
 {
     return QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger\nLANGUAGE plpgsql\nSET search_path FROM CURRENT\n"
-                          "AS $$\nBEGIN\n%2\n    RETURN NULL;\nEND\n$$")
-        .arg(name, body);
+                          "AS $$\n%3BEGIN\n%2\n    RETURN NULL;\nEND\n$$")
+        .arg(name, body, declare);
 }
 
 // The triggers' functions: rows inserted or deleted (a statement's
 // transition table Box_Rows), the emptyings emptied.
+//
+// Inserted rows are added to their box's row in place, in one statement
+// that makes or locks the row (in key order, as the lock does): a box
+// without a row has no other emptyings, so the inserted ones give its
+// figures; a box whose last emptying is dated other than the inserted
+// ones' last takes the later of the two as its last, the largest amounts
+// and dates and the pending count added up. The row is updated in its
+// newest version, after any other writer of the box, as the sums' rows
+// are. Where the dates are equal (the key decides which is last) or
+// missing, the row is left locked and not returned, and the box is worked
+// out again from the emptyings by the next statement. Deleted rows work
+// out their boxes again, but for boxes whose deleted emptyings are all
+// dated and priced, older than the last and collected before the latest
+// collected, and of less than the largest amount: those keep every figure
+// but the pending count, which is taken off in place (after the rows are
+// locked in key order).
 QString functionBoxRowsTrigger()
 {
     return triggerFunction(QStringLiteral("S_Takhlie_Box_Rows"), QStringLiteral(R"SQL(
-    PERFORM S_Takhlie_Box_Refresh(ARRAY(SELECT DISTINCT R.Code_S FROM Box_Rows R));)SQL"));
+    IF TG_OP = 'INSERT' THEN
+        WITH A AS (
+            INSERT INTO S_Takhlie_Box AS X (Code_S, Date_Max, Date_Last, Price_Max, Last_Price, Pending)
+            SELECT G.Code_S, L.Date_T, G.Date_Last, G.Price_Max, L.Price, G.Pending
+              FROM (SELECT R.Code_S, max(R.Date_T) FILTER (WHERE R.BGN > 0) AS Date_Last, max(R.Price) AS Price_Max,
+                           (count(*) FILTER (WHERE R.BGN = 0))::integer AS Pending
+                      FROM Box_Rows R WHERE R.Code_S IS NOT NULL GROUP BY R.Code_S) G
+              JOIN (SELECT DISTINCT ON (R.Code_S) R.Code_S, R.Date_T, R.Price FROM Box_Rows R
+                     WHERE R.Code_S IS NOT NULL ORDER BY R.Code_S, R.Date_T DESC, R.ID_S_T DESC) L ON L.Code_S = G.Code_S
+             ORDER BY G.Code_S
+            ON CONFLICT (Code_S) DO UPDATE
+               SET Date_Max = GREATEST(X.Date_Max, EXCLUDED.Date_Max), Date_Last = GREATEST(X.Date_Last, EXCLUDED.Date_Last),
+                   Price_Max = GREATEST(X.Price_Max, EXCLUDED.Price_Max),
+                   Last_Price = CASE WHEN EXCLUDED.Date_Max > X.Date_Max THEN EXCLUDED.Last_Price ELSE X.Last_Price END,
+                   Pending = X.Pending + EXCLUDED.Pending
+             WHERE EXCLUDED.Date_Max IS NOT NULL AND X.Date_Max IS NOT NULL AND EXCLUDED.Date_Max <> X.Date_Max
+            RETURNING X.Code_S)
+        SELECT array_agg(A.Code_S) INTO done FROM A;
+        IF EXISTS (SELECT 1 FROM Box_Rows R WHERE R.Code_S <> ALL (COALESCE(done, '{}'))) THEN
+            PERFORM S_Takhlie_Box_Refresh(ARRAY(SELECT DISTINCT R.Code_S FROM Box_Rows R
+                                                WHERE R.Code_S <> ALL (COALESCE(done, '{}'))));
+        END IF;
+    ELSE
+        PERFORM S_Takhlie_Box_Lock(ARRAY(SELECT DISTINCT R.Code_S FROM Box_Rows R WHERE R.Code_S IS NOT NULL));
+        WITH G AS (SELECT R.Code_S, max(R.Date_T) AS Date_Max, max(R.Date_T) FILTER (WHERE R.BGN > 0) AS Date_Last,
+                          max(R.Price) AS Price_Max, (count(*) FILTER (WHERE R.BGN = 0))::integer AS Pending,
+                          bool_and(R.Date_T IS NOT NULL AND R.Price IS NOT NULL) AS Whole
+                     FROM Box_Rows R WHERE R.Code_S IS NOT NULL GROUP BY R.Code_S),
+             U AS (UPDATE S_Takhlie_Box X SET Pending = X.Pending - G.Pending
+                     FROM G
+                    WHERE X.Code_S = G.Code_S AND G.Whole AND G.Date_Max < X.Date_Max AND G.Price_Max < X.Price_Max
+                      AND (G.Date_Last IS NULL OR G.Date_Last < X.Date_Last)
+                   RETURNING X.Code_S)
+        SELECT array_agg(G.Code_S) INTO done FROM G WHERE NOT EXISTS (SELECT 1 FROM U WHERE U.Code_S = G.Code_S);
+        IF done IS NOT NULL THEN
+            PERFORM S_Takhlie_Box_Refresh(done);
+        END IF;
+    END IF;)SQL"),
+                           QStringLiteral("DECLARE done integer[];\n"));
 }
 
 QString functionBoxTruncateTrigger()
@@ -289,23 +378,33 @@ $$)SQL")
 // index grows at its end).
 QString functionSumFill()
 {
-    return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Sum_Fill() RETURNS void
-LANGUAGE plpgsql
-SET search_path FROM CURRENT
-AS $$
-BEGIN
-    LOCK TABLE S_Takhlie IN SHARE MODE;
-    TRUNCATE S_Takhlie_Sum;
-    %1
-     ORDER BY T.Code_S, T.ID_Noe_T, T.Code_ST;
-END
-$$)SQL")
-        .arg(sumGroups(QStringLiteral("S_Takhlie")));
+    return fillFunction(QStringLiteral("S_Takhlie_Sum_Fill"), QStringLiteral("S_Takhlie_Sum"),
+                        sumGroups(QStringLiteral("S_Takhlie")) + QStringLiteral("\n     ORDER BY T.Code_S, T.ID_Noe_T, T.Code_ST"));
+}
+
+// Both tables worked out again in one pass over the emptyings (a restore's
+// after its rows are in): the sums' groups, with the figures' columns
+// beside them, give the sums' rows and, grouped again by box, the figures'.
+// A database without the sums fills the figures alone.
+QString functionDerivedFill()
+{
+    const QString groups = boxGroups(QStringLiteral(", T.ID_Noe_T, T.Code_ST, sum(T.Price) AS S_Price, count(T.Price) AS C_Price, "
+                                                    "min(T.Price) AS N_Price, max(T.Date_T) AS Date_Max"),
+                                     QStringLiteral("T.Code_S, T.ID_Noe_T, T.Code_ST"));
+    return fillFunction(QStringLiteral("S_Takhlie_Fill"), QStringLiteral("S_Takhlie_Box, S_Takhlie_Sum"),
+                        QStringLiteral("WITH G AS (%1),\n"
+                                       "    S AS (INSERT INTO S_Takhlie_Sum (Code_S, ID_Noe_T, Code_ST, S_Price, C_Price, N_Price, "
+                                       "X_Price, Date_Max)\n"
+                                       "          SELECT G.Code_S, G.ID_Noe_T, G.Code_ST, G.S_Price, G.C_Price, G.N_Price, G.Price_Max, "
+                                       "G.Date_Max FROM G\n           ORDER BY G.Code_S, G.ID_Noe_T, G.Code_ST)\n    %2")
+                            .arg(groups, boxRows(QStringLiteral("G"))),
+                        QStringLiteral("    IF to_regclass('S_Takhlie_Sum') IS NULL THEN\n        PERFORM S_Takhlie_Box_Fill();\n"
+                                       "        RETURN;\n    END IF;\n"));
 }
 
 // The triggers' functions. Inserted rows (the statement's transition table
-// Sum_Rows) are added to their groups. Deleted rows work out their boxes
-// again.
+// Sum_Rows) are added to their groups. Deleted rows are taken off their
+// groups (below).
 QString functionSumAddedTrigger()
 {
     return triggerFunction(QStringLiteral("S_Takhlie_Sum_Added"), QStringLiteral(R"SQL(
@@ -319,10 +418,33 @@ QString functionSumAddedTrigger()
                                                                    .arg(sumGroups(QStringLiteral("Sum_Rows"))));
 }
 
+//
+// A group whose deleted rows are all dated and priced, and hold neither its
+// smallest nor its largest amount nor its latest date, keeps rows of those
+// and takes the deleted ones off its total and count in place; the boxes
+// of any other group are worked out again.
 QString functionSumRowsTrigger()
 {
     return triggerFunction(QStringLiteral("S_Takhlie_Sum_Rows"), QStringLiteral(R"SQL(
-    PERFORM S_Takhlie_Sum_Refresh(ARRAY(SELECT DISTINCT R.Code_S FROM Sum_Rows R));)SQL"));
+    boxes := ARRAY(SELECT DISTINCT R.Code_S FROM Sum_Rows R WHERE R.Code_S IS NOT NULL);
+    IF cardinality(boxes) = 0 THEN RETURN NULL; END IF;
+    PERFORM S_Takhlie_Box_Lock(boxes);
+    WITH G AS (SELECT R.Code_S, R.ID_Noe_T, R.Code_ST, sum(R.Price) AS S, count(R.Price) AS C, min(R.Price) AS N,
+                      max(R.Price) AS X, max(R.Date_T) AS D, bool_and(R.Price IS NOT NULL AND R.Date_T IS NOT NULL) AS Whole
+                 FROM Sum_Rows R WHERE R.Code_S IS NOT NULL GROUP BY R.Code_S, R.ID_Noe_T, R.Code_ST),
+         U AS (UPDATE S_Takhlie_Sum X SET S_Price = X.S_Price - G.S, C_Price = X.C_Price - G.C
+                 FROM G
+                WHERE X.Code_S = G.Code_S AND X.ID_Noe_T IS NOT DISTINCT FROM G.ID_Noe_T
+                  AND X.Code_ST IS NOT DISTINCT FROM G.Code_ST AND G.Whole AND G.N > X.N_Price AND G.X < X.X_Price
+                  AND G.D < X.Date_Max AND G.C < X.C_Price
+               RETURNING X.Code_S, X.ID_Noe_T, X.Code_ST)
+    SELECT array_agg(DISTINCT G.Code_S) INTO again FROM G
+     WHERE NOT EXISTS (SELECT 1 FROM U WHERE U.Code_S = G.Code_S AND U.ID_Noe_T IS NOT DISTINCT FROM G.ID_Noe_T
+                                         AND U.Code_ST IS NOT DISTINCT FROM G.Code_ST);
+    IF again IS NOT NULL THEN
+        PERFORM S_Takhlie_Sum_Refresh(again);
+    END IF;)SQL"),
+                           QStringLiteral("DECLARE boxes integer[]; again integer[];\n"));
 }
 
 QString functionSumTruncateTrigger()
@@ -344,7 +466,7 @@ const QString Sums_Read = QStringLiteral("OLD.Code_S IS DISTINCT FROM NEW.Code_S
 
 // Updates, for both tables: a row whose columns the figures or the sums
 // read changed notes its boxes in S_Takhlie_Due, and the statement's end
-// works them out once, so an update of many emptyings (a box's code
+// takes them off that table and works them out once, so an update of many emptyings (a box's code
 // changed, its emptyings moving along) costs one pass over their boxes
 // rather than one per row; an update that changes none of them (the
 // archive of a voucher, BGN 1 to 3) costs one empty look-up.
@@ -361,17 +483,19 @@ QString functionRowChangedTrigger()
 QString functionChangesTrigger()
 {
     return triggerFunction(QStringLiteral("S_Takhlie_Changes"), QStringLiteral(R"SQL(
-    IF txid_current_if_assigned() IS NULL
-       OR NOT EXISTS (SELECT 1 FROM S_Takhlie_Due D WHERE D.Tx = txid_current_if_assigned()) THEN
+    IF txid_current_if_assigned() IS NULL THEN
         RETURN NULL;
     END IF;
-    PERFORM S_Takhlie_Box_Refresh(ARRAY(SELECT DISTINCT D.Code_S FROM S_Takhlie_Due D
-                                         WHERE D.Tx = txid_current_if_assigned() AND D.Box));
-    IF to_regclass('S_Takhlie_Sum') IS NOT NULL THEN
-        PERFORM S_Takhlie_Sum_Refresh(ARRAY(SELECT DISTINCT D.Code_S FROM S_Takhlie_Due D
-                                             WHERE D.Tx = txid_current_if_assigned() AND D.Sums));
+    WITH D AS (DELETE FROM S_Takhlie_Due D WHERE D.Tx = txid_current_if_assigned() RETURNING D.Code_S, D.Box, D.Sums)
+    SELECT array_agg(DISTINCT D.Code_S) FILTER (WHERE D.Box), array_agg(DISTINCT D.Code_S) FILTER (WHERE D.Sums)
+      INTO boxes, sums FROM D;
+    IF boxes IS NOT NULL THEN
+        PERFORM S_Takhlie_Box_Refresh(boxes);
     END IF;
-    DELETE FROM S_Takhlie_Due D WHERE D.Tx = txid_current_if_assigned();)SQL"));
+    IF sums IS NOT NULL AND to_regclass('S_Takhlie_Sum') IS NOT NULL THEN
+        PERFORM S_Takhlie_Sum_Refresh(sums);
+    END IF;)SQL"),
+                           QStringLiteral("DECLARE boxes integer[]; sums integer[];\n"));
 }
 
 // The statement triggers on the emptyings that keep table `prefix`:
@@ -600,6 +724,7 @@ std::vector<Statement> Program_Additions()
         // The financial figures' sums per box, operation type and collector.
         E(functionSumRefresh()),
         E(functionSumFill()),
+        E(functionDerivedFill()),
         E(functionSumAddedTrigger()),
         E(functionSumRowsTrigger()),
         E(functionSumTruncateTrigger()),

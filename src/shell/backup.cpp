@@ -12,8 +12,9 @@
 namespace Backup_Internal {
 
 const Derived_Table Derived_Tables[3] = {
-    {QStringLiteral("s_takhlie_box"), QStringLiteral("s_takhlie_box_fill")},
-    {QStringLiteral("s_takhlie_sum"), QStringLiteral("s_takhlie_sum_fill")},
+    // The figures' fill works out the sums in the same pass over the emptyings.
+    {QStringLiteral("s_takhlie_box"), QStringLiteral("s_takhlie_fill")},
+    {QStringLiteral("s_takhlie_sum"), QString()},
     {QStringLiteral("s_takhlie_due"), QString()},
 };
 

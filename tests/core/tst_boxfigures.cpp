@@ -98,6 +98,15 @@ private Q_SLOTS:
             << QStringList{Emptying(33, 3, 0, "1403/01/01", 0), Emptying(16, 1, 0, "1403/01/01", 0)}
             << QStringList{QStringLiteral("1:1403/01/01:1402/03/01:3000:0:1"),
                            QStringLiteral("2:1402/05/01:1401/01/01:500:0:1"), QStringLiteral("3:1403/01/01:-:0:0:1")};
+        // Among emptyings of one date the key decides which is the last.
+        QTest::newRow("an emptying dated as the box's last, recorded before it")
+            << QStringList{Emptying(10, 1, 500, "1402/03/01", 1)}
+            << QStringList{QStringLiteral("1:1402/03/01:1402/03/01:3000:2000:0"),
+                           QStringLiteral("2:1402/05/01:1401/01/01:500:0:1")};
+        QTest::newRow("an emptying dated as the box's last, recorded after it")
+            << QStringList{Emptying(18, 1, 700, "1402/03/01", 1)}
+            << QStringList{QStringLiteral("1:1402/03/01:1402/03/01:3000:700:0"),
+                           QStringLiteral("2:1402/05/01:1401/01/01:500:0:1")};
         QTest::newRow("a turn collected")
             << QStringList{QStringLiteral("UPDATE e_dorvik.s_takhlie SET bgn = 1, price = 800, id_noe_t = 1 WHERE id_s_t = 22")}
             << QStringList{QStringLiteral("1:1402/03/01:1402/03/01:3000:2000:0"),
@@ -165,6 +174,52 @@ private Q_SLOTS:
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.s_takhlie_sum WHERE code_s > 1000")).toInt(), boxes);
         QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.s_takhlie WHERE code_s > 1000")));
         QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.s_dorvik WHERE code_s > 1000")));
+        QCOMPARE(drift(), QStringList());
+    }
+
+    // A write of one emptying reads the derived tables' rows of its own
+    // boxes only, not every box's (a hash of the whole table on every save
+    // of an edition of many boxes): with many boxes each holding emptyings,
+    // no scan of a whole table counts a row in the write's transaction. Each
+    // write is undone, so that the next finds the same rows.
+    void oneWriteReadsItsBoxesOnly()
+    {
+        constexpr int boxes = 30000;
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO e_dorvik.s_dorvik (code_s, name_s, fame_s, p_add, email, father, shift, "
+                                        "id_k_jazb, bgn) SELECT g, 'صندوق', '', '', '', '', 0, 1, 1 FROM generate_series(1001, %1) g")
+                             .arg(1000 + boxes)));
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO e_dorvik.s_takhlie (id_s_t, code_s, price, date_t, code_st, bgn, id_noe_t, "
+                                        "date_sabt) SELECT 100000 + g + k * 100000, g, g % 7, '1402/01/01', 1 + g % 2, 1, 1, "
+                                        "'1402/01/01' FROM generate_series(1001, %1) g, generate_series(0, 1) k")
+                             .arg(1000 + boxes)));
+        QVERIFY(db->exec(QStringLiteral("ANALYZE e_dorvik.s_takhlie, e_dorvik.s_takhlie_box, e_dorvik.s_takhlie_sum")));
+        const QList<std::pair<const char *, QString>> writes{
+            {"insert", Emptying(900001, 1500, 700, "1403/01/01", 1)},
+            {"turn issued", Emptying(900002, 1500, 0, "1403/01/01", 0)},
+            {"amount change", QStringLiteral("UPDATE e_dorvik.s_takhlie SET price = price + 1 WHERE id_s_t = 101500")},
+            {"collector change", QStringLiteral("UPDATE e_dorvik.s_takhlie SET code_st = 2 WHERE id_s_t = 101500")},
+            {"moved to another box", QStringLiteral("UPDATE e_dorvik.s_takhlie SET code_s = 1600 WHERE id_s_t = 101500")},
+            {"delete", QStringLiteral("DELETE FROM e_dorvik.s_takhlie WHERE id_s_t = 101500")},
+            {"a box's last deleted", QStringLiteral("DELETE FROM e_dorvik.s_takhlie WHERE code_s = 1700")},
+        };
+        // the rows the connection's scans of whole tables have read, which
+        // the server counts at once (its statistics only later)
+        const QString read = QStringLiteral("SELECT string_agg(relname || ' ' || seq_tup_read, ', ' ORDER BY relname) "
+                                            "FROM pg_stat_xact_user_tables WHERE schemaname = 'e_dorvik' AND relname IN "
+                                            "('s_takhlie', 's_takhlie_box', 's_takhlie_sum')");
+        QStringList scanned;
+        QSqlQuery q(db->admin());
+        for (const auto &[what, write] : writes) {
+            QVERIFY2(q.exec(QStringLiteral("BEGIN")) && q.exec(read) && q.next(), qPrintable(q.lastError().text()));
+            const QString before = q.value(0).toString();
+            QVERIFY2(q.exec(write) && q.exec(read) && q.next(), qPrintable(q.lastError().text()));
+            if (q.value(0).toString() != before)
+                scanned << QLatin1String(what) + QStringLiteral(": ") + before + QStringLiteral(" -> ") + q.value(0).toString();
+            QVERIFY2(q.exec(QStringLiteral("ROLLBACK")), qPrintable(q.lastError().text()));
+        }
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.s_takhlie WHERE code_s > 1000")));
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.s_dorvik WHERE code_s > 1000")));
+        QVERIFY2(scanned.isEmpty(), qPrintable(scanned.join(QStringLiteral("; "))));
         QCOMPARE(drift(), QStringList());
     }
 
@@ -262,6 +317,48 @@ private Q_SLOTS:
         other.join();
         QVERIFY2(committed, qPrintable(qa.lastError().text()));
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(drift(), QStringList());
+    }
+
+    // The fills work the tables out again from the emptyings alone (as a
+    // restore or the upgrade leaves them): the figures' fill, and the one
+    // pass that fills both. Box 3's last emptying shares its date with one
+    // whose key has fewer digits, and box 1 has groups of several types and
+    // collectors.
+    void fillsWorkOutTheTables_data()
+    {
+        QTest::addColumn<QString>("fill");
+        QTest::newRow("figures") << QStringLiteral("SELECT e_dorvik.s_takhlie_box_fill()");
+        QTest::newRow("sums") << QStringLiteral("SELECT e_dorvik.s_takhlie_sum_fill()");
+        QTest::newRow("both in one pass") << QStringLiteral("SELECT e_dorvik.s_takhlie_fill()");
+    }
+    void fillsWorkOutTheTables()
+    {
+        QFETCH(QString, fill);
+        QVERIFY(db->exec(Emptying(9, 3, 90, "1402/07/01", 1)));
+        QVERIFY(db->exec(Emptying(100, 3, 100, "1402/07/01", 1)));
+        QVERIFY(db->exec(Emptying(8, 3, 500, "1402/02/01", 1)));
+        QVERIFY(db->exec(Emptying(7, 3, 0, "1402/08/01", 0)));
+        QVERIFY(db->exec(QStringLiteral("UPDATE e_dorvik.s_takhlie SET code_st = 2, id_noe_t = 3 WHERE id_s_t IN (11, 9)")));
+        const QStringList figures = kept();
+        QCOMPARE(figures.value(2), QStringLiteral("3:1402/08/01:1402/07/01:500:0:1"));
+        // the rows gone behind the triggers' back
+        QVERIFY(db->exec(QStringLiteral("ALTER TABLE e_dorvik.s_takhlie DISABLE TRIGGER USER; "
+                                        "DELETE FROM e_dorvik.s_takhlie WHERE id_s_t = 7; "
+                                        "UPDATE e_dorvik.s_takhlie SET price = price + 1 WHERE id_s_t = 13; "
+                                        "ALTER TABLE e_dorvik.s_takhlie ENABLE TRIGGER USER")));
+        QVERIFY(!drift().isEmpty());
+        QVERIFY(db->exec(fill));
+        QStringList left = drift();
+        // a fill of one table leaves the other as it was
+        if (fill.contains(QLatin1String("box_fill")))
+            left = left.filter(QRegularExpression(QStringLiteral("^(kept|full):")));
+        else if (fill.contains(QLatin1String("sum_fill")))
+            left = left.filter(QRegularExpression(QStringLiteral("^sums")));
+        QCOMPARE(left, QStringList());
+        if (!fill.contains(QLatin1String("sum_fill")))
+            QCOMPARE(kept().value(2), QStringLiteral("3:1402/07/01:1402/07/01:500:100:0"));
+        QVERIFY(db->exec(QStringLiteral("SELECT e_dorvik.s_takhlie_fill()")));
         QCOMPARE(drift(), QStringList());
     }
 
