@@ -11,6 +11,7 @@
 #include "core/workstation.h"
 #include <QDir>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -106,9 +107,10 @@ Backup_Outcome Schema_Restore::Apply(const std::function<Backup_Outcome()> &befo
     // Other sessions' writes wait from here until the restore ends: what
     // they commit before the lock is in the safety backup, what they commit
     // after it goes into the restored tables. Readers, the safety backup
-    // among them, go on. A writer that holds one table and waits for
-    // another may meet the restore in a deadlock; the restore then gives
-    // its locks up and tries again.
+    // among them, go on. The restore takes every table at once or none,
+    // and tries again a moment later: it never waits holding some, so a
+    // writer that holds one table and wants another never meets it in a
+    // deadlock (the writer, not the restore, might be the one refused).
     std::vector<QStringList> present;
     if (!s.rows(QStringLiteral("SELECT string_agg(c.oid::regclass::text, ', ' ORDER BY c.oid) FROM pg_class c "
                                "WHERE c.relnamespace = to_regnamespace(%1) AND c.relkind IN ('r', 'p')")
@@ -119,9 +121,10 @@ Backup_Outcome Schema_Restore::Apply(const std::function<Backup_Outcome()> &befo
     if (!tablesNow.isEmpty()) {
         QElapsedTimer waited;
         waited.start();
-        while (!s.attempt(QStringLiteral("LOCK TABLE ") + tablesNow + QStringLiteral(" IN EXCLUSIVE MODE"))) {
-            if (s.state() != QLatin1String("40P01") || waited.elapsed() > Backup_Wait_Seconds * 1000)
+        while (!s.attempt(QStringLiteral("LOCK TABLE ") + tablesNow + QStringLiteral(" IN EXCLUSIVE MODE NOWAIT"))) {
+            if (s.state() != QLatin1String("55P03") || waited.elapsed() > Backup_Wait_Seconds * 1000)
                 return failed();
+            QThread::msleep(5);
         }
     }
     if (before) {

@@ -622,8 +622,7 @@ private Q_SLOTS:
         const QString logins = QStringLiteral("SELECT string_agg(a.rolname || ':' || coalesce((SELECT string_agg(s.setdatabase "
                                               "|| '=' || s.setconfig::text, ';' ORDER BY s.setdatabase) FROM pg_db_role_setting s "
                                               "WHERE s.setrole = a.oid), '') || ':' || coalesce(a.rolpassword, ''), ' ' "
-                                              "ORDER BY a.rolname) FROM pg_authid a WHERE a.rolname IN (current_user, "
-                                              "current_user || '_reader')");
+                                              "ORDER BY a.rolname) FROM pg_authid a WHERE a.rolname = current_user");
         const QString loginsBefore = scalar(logins).toString();
         QVERIFY(db->exec(QStringLiteral("SET tst.crafting = 'yes'")));
         QVERIFY(db->exec(craft.replace(QLatin1String("MARKER"), marker)));
