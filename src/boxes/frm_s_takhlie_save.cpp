@@ -72,7 +72,7 @@ void Frm_S_Takhlie::cmdSave_Click()
 bool Frm_S_Takhlie::Write_Emptying(long id)
 {
     Transaction_Guard tx(Con_H);
-    if (!tx.ok() || !Version_Hold([&tx] { tx.Rollback(); }))
+    if (!Version_Hold(tx))
         return false;
     Recordset row;
     if (!MDL_Open_Recordset(row, Con_H, Emptying_Sql, 1, {qlonglong(id)}))

@@ -151,7 +151,7 @@ bool Code_Item_Form::S_Data(qlonglong key)
 {
     const bool stored = Save_Record(Conn(), [&] {
         Transaction_Guard tx(Conn());
-        if (!tx.ok() || !Version_Hold([&tx] { tx.Rollback(); }))
+        if (!Version_Hold(tx))
             return false;
         Recordset rs;
         if (!MDL_Open_Recordset(rs, Conn(), Row_Sql(), 0, {key}))

@@ -52,7 +52,7 @@ bool frmCompany::S_Data()
     const QVariantList values = Fields_Values();   // the name trimmed, the empty text rather than Null
     const bool stored = Save_Record(Con, [&] {
         Transaction_Guard tx(Con);
-        if (!tx.ok() || !Version_Hold([&tx] { tx.Rollback(); }))
+        if (!Version_Hold(tx))
             return false;
         // The institution row is made at start; a table left empty gets it here.
         const QVariant rows = MDL_Find_Data(Con, QStringLiteral("Select count(*) From Setting"));

@@ -316,7 +316,7 @@ bool frmSubsystem::S_Data(long sysid)
         return false;
     const bool stored = Save_Record(Con, [&] {
         Transaction_Guard tx(Con);
-        if (!tx.ok() || !Version_Hold([&tx] { tx.Rollback(); }))
+        if (!Version_Hold(tx))
             return false;
         Recordset rs;
         if (!MDL_Open_Recordset(rs, Con, Station_Sql, 1, {qlonglong(sysid)}))

@@ -126,7 +126,7 @@ bool frmUserSC::S_Data()
     const QString key = Mdl_User_MNU_Name(Combox0->currentText());
     const bool stored = Save_Record(Con, [&] {
         Transaction_Guard tx(Con);
-        if (!tx.ok() || !Version_Hold([&tx] { tx.Rollback(); }))
+        if (!Version_Hold(tx))
             return false;
         Recordset rs;
         if (!MDL_Open_Recordset(rs, Con, Shortcut_Sql, 1, Shortcut_Binds()))

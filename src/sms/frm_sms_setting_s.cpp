@@ -98,7 +98,7 @@ bool frm_SMS_Setting_S::S_Data()
 {
     return Save_Record(Con_H, [&] {
         Transaction_Guard tx(Con_H);
-        if (!tx.ok() || !Version_Hold([&tx] { tx.Rollback(); }))
+        if (!Version_Hold(tx))
             return false;
         Recordset rs;
         if (!MDL_Open_Recordset(rs, Con_H, QStringLiteral("Select * from S_Setting Where ID_SH = ?"), 1,

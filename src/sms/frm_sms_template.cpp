@@ -93,7 +93,7 @@ bool frm_SMS_Template::S_Data(long code)
 {
     const bool stored = Save_Record(Con, [&] {
         Transaction_Guard tx(Con);
-        if (!tx.ok() || !Version_Hold([&tx] { tx.Rollback(); }))
+        if (!Version_Hold(tx))
             return false;
         Recordset rs;
         if (!MDL_Open_Recordset(rs, Con, Template_Sql, 1, {qlonglong(code)}))

@@ -807,7 +807,7 @@ bool Form_Base::Fields_Save(DbConn &c, const QString &table, const QString &keyC
         return false;
     return Save_Record(c, [&] {
         Transaction_Guard tx(c);
-        if (!tx.ok() || !Version_Hold([&tx] { tx.Rollback(); }))
+        if (!Version_Hold(tx))
             return false;
         const QVariant found = MDL_Find_Data(c, QStringLiteral("SELECT count(*) FROM ") + table + QStringLiteral(" WHERE ")
                                                     + keyColumn + QStringLiteral(" = ?"),

@@ -300,6 +300,9 @@ public:
     // record deleted since is said to be so; a changed one is offered to be
     // read again (Version_Reload). Nothing is written then.
     bool Version_Hold(const std::function<void()> &rollback);
+    // The same for a save's transaction guard: false, with the transaction
+    // rolled back, when it did not begin or the record changed meanwhile.
+    bool Version_Hold(Transaction_Guard &tx) { return tx.ok() && Version_Hold([&tx] { tx.Rollback(); }); }
     // Inside the save's transaction, after the write: the version becomes
     // what was written. The parts read are read again, with `binds` as their
     // binds; a record that was new is read by `sql` with `binds`.

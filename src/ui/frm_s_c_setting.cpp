@@ -96,7 +96,7 @@ bool frm_S_C_Setting::S_Data()
 {
     return Save_Record(Con_H, [&] {
         Transaction_Guard tx(Con_H);
-        if (!tx.ok() || !Version_Hold([&tx] { tx.Rollback(); }))
+        if (!Version_Hold(tx))
             return false;
         Recordset rs;
         if (!MDL_Open_Recordset(rs, Con_H, Header_Sql, 1))
