@@ -133,32 +133,11 @@ $$)SQL");
 // latest date, the one recorded last among equal dates) and the count of
 // pending turns (BGN = 0).
 //
-// The figures of the given boxes, worked out from the emptyings (one index
-// probe per figure and box); boxes without emptyings give no row. The
-// server cannot see into the function, so it is told to expect a few rows,
-// as a write gives it a few boxes. In PL/pgSQL, whose statement is planned
-// once per connection: the plan of an SQL function called from a join is
-// made again on every call, which cost every save more than its probes.
-QString functionBoxFigures()
-{
-    return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Box_Figures(p_boxes integer[])
-RETURNS TABLE (Code_S integer, Date_Max varchar, Date_Last varchar, Price_Max numeric, Last_Price numeric, Pending integer)
-LANGUAGE plpgsql STABLE PARALLEL SAFE ROWS 10
-SET search_path FROM CURRENT
-AS $$
-BEGIN
-RETURN QUERY
-SELECT B.c, L.Date_T::varchar,
-       (SELECT max(T.Date_T) FROM S_Takhlie T WHERE T.Code_S = B.c AND T.BGN > 0)::varchar,
-       (SELECT max(T.Price) FROM S_Takhlie T WHERE T.Code_S = B.c)::numeric,
-       L.Price::numeric,
-       (SELECT count(*) FROM S_Takhlie T WHERE T.BGN = 0 AND T.Code_S = B.c)::integer
-  FROM (SELECT DISTINCT c FROM unnest(p_boxes) c WHERE c IS NOT NULL) B
-  CROSS JOIN LATERAL (SELECT T.Date_T, T.Price FROM S_Takhlie T WHERE T.Code_S = B.c
-                       ORDER BY T.Date_T DESC, T.ID_S_T DESC LIMIT 1) L;
-END
-$$)SQL");
-}
+// The trigger functions run their statements with plans made once per
+// connection: the server would otherwise plan each statement again on
+// every write, as its estimate for the few boxes of a write is lower than
+// the kept plan's, and that planning cost more than the writes' own work.
+const QString Kept_Plans = QStringLiteral("SET plan_cache_mode = force_generic_plan\n");
 
 // The rows of the given boxes that exist, locked in key order.
 QString functionBoxLock()
@@ -166,47 +145,52 @@ QString functionBoxLock()
     return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Box_Lock(p_boxes integer[]) RETURNS void
 LANGUAGE plpgsql
 SET search_path FROM CURRENT
-AS $$
+%1AS $$
 BEGIN
     PERFORM 1 FROM S_Takhlie_Box X WHERE X.Code_S = ANY (p_boxes) ORDER BY X.Code_S FOR UPDATE;
 END
-$$)SQL");
+$$)SQL").arg(Kept_Plans);
 }
 
-// The rows of the given boxes made right again. Several workstations write
-// at once: each box's row is locked first (made when missing, so that there
-// is one to lock), and the figures are worked out by a later statement,
-// whose snapshot holds what every earlier writer of the box committed.
-// The rows are taken in key order, so that two writers of the same boxes
-// wait for each other rather than deadlock. Each statement names the boxes
-// on the table it writes, so that it probes their rows by the key rather
-// than reading every box's. The rows of boxes left without emptyings are
-// looked for only when the figures did not update every box (the callers
-// give each box once).
-QString functionBoxRefresh()
+// The rows of the given boxes (each once, none NULL) made right again after
+// their emptyings changed, their pending counts moved by `p_pending` (one
+// change per box). Several workstations write at once: each box's row is
+// locked first (made when missing, so that there is one to lock), and the
+// other figures are read by a later statement, whose snapshot holds what
+// every earlier writer of the box committed, from the index of the box's
+// emptyings: a probe each, where counting the pending turns would read
+// every emptying of the box. The rows are taken in key order, so that two
+// writers of the same boxes wait for each other rather than deadlock. The
+// rows of boxes left without emptyings are looked for only when a box had
+// no last emptying.
+QString functionBoxAdjust()
 {
-    return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Box_Refresh(p_boxes integer[]) RETURNS void
+    return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Box_Adjust(p_boxes integer[], p_pending integer[]) RETURNS void
 LANGUAGE plpgsql
 SET search_path FROM CURRENT
-AS $$
+%1AS $$
 DECLARE updated integer;
 BEGIN
     INSERT INTO S_Takhlie_Box (Code_S, Pending)
-    SELECT DISTINCT c, 0 FROM unnest(p_boxes) c WHERE c IS NOT NULL ORDER BY c
+    SELECT c, 0 FROM unnest(p_boxes) c ORDER BY c
     ON CONFLICT (Code_S) DO NOTHING;
     PERFORM 1 FROM S_Takhlie_Box X WHERE X.Code_S = ANY (p_boxes) ORDER BY X.Code_S FOR UPDATE;
     UPDATE S_Takhlie_Box X
-       SET Date_Max = F.Date_Max, Date_Last = F.Date_Last, Price_Max = F.Price_Max, Last_Price = F.Last_Price,
-           Pending = F.Pending
-      FROM S_Takhlie_Box_Figures(p_boxes) F
-     WHERE X.Code_S = ANY (p_boxes) AND X.Code_S = F.Code_S;
+       SET Date_Max = L.Date_T, Last_Price = L.Price,
+           Date_Last = (SELECT max(T.Date_T) FROM S_Takhlie T WHERE T.Code_S = P.c AND T.BGN > 0),
+           Price_Max = (SELECT max(T.Price) FROM S_Takhlie T WHERE T.Code_S = P.c),
+           Pending = X.Pending + P.d
+      FROM unnest(p_boxes, p_pending) P (c, d)
+      CROSS JOIN LATERAL (SELECT T.Date_T, T.Price FROM S_Takhlie T WHERE T.Code_S = P.c
+                           ORDER BY T.Date_T DESC, T.ID_S_T DESC LIMIT 1) L
+     WHERE X.Code_S = P.c;
     GET DIAGNOSTICS updated = ROW_COUNT;
-    IF updated IS DISTINCT FROM cardinality(array_remove(p_boxes, NULL)) THEN
+    IF updated < cardinality(p_boxes) THEN
         DELETE FROM S_Takhlie_Box X
          WHERE X.Code_S = ANY (p_boxes) AND NOT EXISTS (SELECT 1 FROM S_Takhlie T WHERE T.Code_S = X.Code_S);
     END IF;
 END
-$$)SQL");
+$$)SQL").arg(Kept_Plans);
 }
 
 // Each box's figures from a grouping of emptyings `rows` (aliased T) by
@@ -245,8 +229,7 @@ QString fillFunction(const QString &name, const QString &tables, const QString &
 }
 
 // The whole table worked out again from the emptyings (after rows were
-// loaded with the triggers off): the figures S_Takhlie_Box_Figures gives,
-// from one grouping of all emptyings by box.
+// loaded with the triggers off), from one grouping of all emptyings by box.
 QString functionBoxFill()
 {
     return fillFunction(QStringLiteral("S_Takhlie_Box_Fill"), QStringLiteral("S_Takhlie_Box"),
@@ -258,8 +241,8 @@ QString functionBoxFill()
 QString triggerFunction(const QString &name, const QString &body, const QString &declare = QString())
 {
     return QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger\nLANGUAGE plpgsql\nSET search_path FROM CURRENT\n"
-                          "AS $$\n%3BEGIN\n%2\n    RETURN NULL;\nEND\n$$")
-        .arg(name, body, declare);
+                          "%4AS $$\n%3BEGIN\n%2\n    RETURN NULL;\nEND\n$$")
+        .arg(name, body, declare, Kept_Plans);
 }
 
 // The triggers' functions: rows inserted or deleted (a statement's
@@ -273,13 +256,9 @@ QString triggerFunction(const QString &name, const QString &body, const QString 
 // and dates and the pending count added up. The row is updated in its
 // newest version, after any other writer of the box, as the sums' rows
 // are. Where the dates are equal (the key decides which is last) or
-// missing, the row is left locked and not returned, and the box is worked
-// out again from the emptyings by the next statement. Deleted rows work
-// out their boxes again, but for boxes whose deleted emptyings are all
-// dated and priced, older than the last and collected before the latest
-// collected, and of less than the largest amount: those keep every figure
-// but the pending count, which is taken off in place (after the rows are
-// locked in key order).
+// missing, the row is left locked and not returned, and the box's row is
+// made right by S_Takhlie_Box_Adjust, with the inserted pending turns.
+// Deleted rows take their pending turns off their boxes' rows there.
 QString functionBoxRowsTrigger()
 {
     return triggerFunction(QStringLiteral("S_Takhlie_Box_Rows"), QStringLiteral(R"SQL(
@@ -301,27 +280,18 @@ QString functionBoxRowsTrigger()
              WHERE EXCLUDED.Date_Max IS NOT NULL AND X.Date_Max IS NOT NULL AND EXCLUDED.Date_Max <> X.Date_Max
             RETURNING X.Code_S)
         SELECT array_agg(A.Code_S) INTO done FROM A;
-        IF EXISTS (SELECT 1 FROM Box_Rows R WHERE R.Code_S <> ALL (COALESCE(done, '{}'))) THEN
-            PERFORM S_Takhlie_Box_Refresh(ARRAY(SELECT DISTINCT R.Code_S FROM Box_Rows R
-                                                WHERE R.Code_S <> ALL (COALESCE(done, '{}'))));
-        END IF;
+        SELECT array_agg(G.Code_S ORDER BY G.Code_S), array_agg(G.Pending ORDER BY G.Code_S) INTO boxes, pending
+          FROM (SELECT R.Code_S, (count(*) FILTER (WHERE R.BGN = 0))::integer AS Pending FROM Box_Rows R
+                 WHERE R.Code_S IS NOT NULL AND R.Code_S <> ALL (COALESCE(done, '{}')) GROUP BY R.Code_S) G;
     ELSE
-        PERFORM S_Takhlie_Box_Lock(ARRAY(SELECT DISTINCT R.Code_S FROM Box_Rows R WHERE R.Code_S IS NOT NULL));
-        WITH G AS (SELECT R.Code_S, max(R.Date_T) AS Date_Max, max(R.Date_T) FILTER (WHERE R.BGN > 0) AS Date_Last,
-                          max(R.Price) AS Price_Max, (count(*) FILTER (WHERE R.BGN = 0))::integer AS Pending,
-                          bool_and(R.Date_T IS NOT NULL AND R.Price IS NOT NULL) AS Whole
-                     FROM Box_Rows R WHERE R.Code_S IS NOT NULL GROUP BY R.Code_S),
-             U AS (UPDATE S_Takhlie_Box X SET Pending = X.Pending - G.Pending
-                     FROM G
-                    WHERE X.Code_S = G.Code_S AND G.Whole AND G.Date_Max < X.Date_Max AND G.Price_Max < X.Price_Max
-                      AND (G.Date_Last IS NULL OR G.Date_Last < X.Date_Last)
-                   RETURNING X.Code_S)
-        SELECT array_agg(G.Code_S) INTO done FROM G WHERE NOT EXISTS (SELECT 1 FROM U WHERE U.Code_S = G.Code_S);
-        IF done IS NOT NULL THEN
-            PERFORM S_Takhlie_Box_Refresh(done);
-        END IF;
+        SELECT array_agg(G.Code_S ORDER BY G.Code_S), array_agg(G.Pending ORDER BY G.Code_S) INTO boxes, pending
+          FROM (SELECT R.Code_S, -(count(*) FILTER (WHERE R.BGN = 0))::integer AS Pending FROM Box_Rows R
+                 WHERE R.Code_S IS NOT NULL GROUP BY R.Code_S) G;
+    END IF;
+    IF boxes IS NOT NULL THEN
+        PERFORM S_Takhlie_Box_Adjust(boxes, pending);
     END IF;)SQL"),
-                           QStringLiteral("DECLARE done integer[];\n"));
+                           QStringLiteral("DECLARE done integer[]; boxes integer[]; pending integer[];\n"));
 }
 
 QString functionBoxTruncateTrigger()
@@ -346,33 +316,67 @@ QString sumGroups(const QString &rows, const QString &where = QString())
 // that the figures of every box over all its emptyings add up these rows
 // instead of reading millions of emptyings: the total, the count, the
 // smallest and largest amount and the latest date. Rows are added to their
-// group as they are inserted; a group whose emptyings were deleted or
-// changed is worked out again from the emptyings of its box.
+// group as they are inserted; deleted and changed rows are taken off their
+// groups and added to their new ones (sumChanges).
 //
 // The writers of the same boxes take their turns on the boxes' rows of
-// S_Takhlie_Box (S_Takhlie_Box_Lock), as the figures' own triggers do:
-// those fire first on every insert and delete and have made and locked the
-// rows of the statement's boxes; a box left without emptyings has none, and
-// a writer of it waits on the row's removal. Row locks, unlike a lock per
-// box in the server's lock table, hold for any number of boxes. A box's
-// groups are worked out again by a statement after the lock, whose snapshot
+// S_Takhlie_Box, as the figures' own triggers do: those fire first on every
+// insert and delete and have made and locked the rows of the statement's
+// boxes (an update's pass locks the boxes whose sums alone changed); a box
+// left without emptyings has none, and a writer of it waits on the row's
+// removal. Row locks, unlike a lock per box in the server's lock table,
+// hold for any number of boxes. A group is
+// changed or worked out again by a statement after the lock, whose snapshot
 // holds what every earlier writer of the box committed; an addition made
 // after another writer's work-out lands on its rows.
-QString functionSumRefresh()
+//
+// The changed emptyings of a statement come from `rows` (aliased D): each
+// as it was (D.Side -1) and as it is (1), with its box, operation type,
+// collector, amount and date. A group takes the old rows off its total and
+// count and the new ones on, in place, where what it keeps still holds its
+// smallest and largest amount and latest date: the old rows held none of
+// them, or the new rows reach past them. Any other group (one without
+// priced rows left, one that is new, one whose extreme was taken away) is
+// worked out again from its emptyings, now that they are as the statement
+// left them.
+QString sumChanges(const QString &rows)
 {
-    return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Sum_Refresh(p_boxes integer[]) RETURNS void
-LANGUAGE plpgsql
-SET search_path FROM CURRENT
-AS $$
-BEGIN
-    IF cardinality(p_boxes) IS NULL OR cardinality(p_boxes) = 0 THEN RETURN; END IF;
-    PERFORM S_Takhlie_Box_Lock(p_boxes);
-    DELETE FROM S_Takhlie_Sum X WHERE X.Code_S = ANY (p_boxes);
-    %1;
-END
-$$)SQL")
-        .arg(sumGroups(QStringLiteral("S_Takhlie"), QStringLiteral(" WHERE T.Code_S = ANY (p_boxes)")));
+    return QStringLiteral(R"SQL(
+    WITH G AS (SELECT D.Code_S, D.ID_Noe_T, D.Code_ST,
+                      sum(D.Price) FILTER (WHERE D.Side < 0) AS R_S, count(D.Price) FILTER (WHERE D.Side < 0) AS R_C,
+                      min(D.Price) FILTER (WHERE D.Side < 0) AS R_N, max(D.Price) FILTER (WHERE D.Side < 0) AS R_X,
+                      max(D.Date_T) FILTER (WHERE D.Side < 0) AS R_D,
+                      sum(D.Price) FILTER (WHERE D.Side > 0) AS A_S, count(D.Price) FILTER (WHERE D.Side > 0) AS A_C,
+                      min(D.Price) FILTER (WHERE D.Side > 0) AS A_N, max(D.Price) FILTER (WHERE D.Side > 0) AS A_X,
+                      max(D.Date_T) FILTER (WHERE D.Side > 0) AS A_D
+                 FROM %1 WHERE D.Code_S IS NOT NULL GROUP BY D.Code_S, D.ID_Noe_T, D.Code_ST),
+         U AS (UPDATE S_Takhlie_Sum X
+                  SET S_Price = COALESCE(X.S_Price, 0) - COALESCE(G.R_S, 0) + COALESCE(G.A_S, 0),
+                      C_Price = X.C_Price - G.R_C + G.A_C,
+                      N_Price = LEAST(X.N_Price, G.A_N), X_Price = GREATEST(X.X_Price, G.A_X),
+                      Date_Max = GREATEST(X.Date_Max, G.A_D)
+                 FROM G
+                WHERE X.Code_S = G.Code_S AND X.ID_Noe_T IS NOT DISTINCT FROM G.ID_Noe_T
+                  AND X.Code_ST IS NOT DISTINCT FROM G.Code_ST AND X.C_Price - G.R_C + G.A_C > 0
+                  AND (G.R_X IS NULL OR G.R_X < X.X_Price OR G.A_X >= X.X_Price)
+                  AND (G.R_N IS NULL OR G.R_N > X.N_Price OR G.A_N <= X.N_Price)
+                  AND (G.R_D IS NULL OR G.R_D < X.Date_Max OR G.A_D >= X.Date_Max)
+               RETURNING X.Code_S, X.ID_Noe_T, X.Code_ST)
+    SELECT array_agg(G.Code_S), array_agg(G.ID_Noe_T), array_agg(G.Code_ST) INTO boxes, types, collectors FROM G
+     WHERE NOT EXISTS (SELECT 1 FROM U WHERE U.Code_S = G.Code_S AND U.ID_Noe_T IS NOT DISTINCT FROM G.ID_Noe_T
+                                         AND U.Code_ST IS NOT DISTINCT FROM G.Code_ST);
+    IF boxes IS NOT NULL THEN
+        DELETE FROM S_Takhlie_Sum X USING unnest(boxes, types, collectors) A (b, t, c)
+         WHERE X.Code_S = A.b AND X.ID_Noe_T IS NOT DISTINCT FROM A.t AND X.Code_ST IS NOT DISTINCT FROM A.c;
+        %2
+         ORDER BY T.Code_S, T.ID_Noe_T, T.Code_ST;
+    END IF;)SQL")
+        .arg(rows, sumGroups(QStringLiteral("S_Takhlie"),
+                             QStringLiteral(" WHERE T.Code_S = ANY (boxes) AND EXISTS (SELECT 1 FROM unnest(boxes, types, collectors) "
+                                            "A (b, t, c) WHERE A.b = T.Code_S AND A.t IS NOT DISTINCT FROM T.ID_Noe_T "
+                                            "AND A.c IS NOT DISTINCT FROM T.Code_ST)")));
 }
+const QString Sum_Changes_Declare = QStringLiteral("DECLARE boxes integer[]; types smallint[]; collectors integer[];\n");
 
 // The whole table worked out again, its rows written in key order (the
 // index grows at its end).
@@ -408,7 +412,6 @@ QString functionDerivedFill()
 QString functionSumAddedTrigger()
 {
     return triggerFunction(QStringLiteral("S_Takhlie_Sum_Added"), QStringLiteral(R"SQL(
-    PERFORM S_Takhlie_Box_Lock(ARRAY(SELECT DISTINCT R.Code_S FROM Sum_Rows R));
     %1
      ORDER BY T.Code_S, T.ID_Noe_T, T.Code_ST
     ON CONFLICT (Code_S, ID_Noe_T, Code_ST) DO UPDATE
@@ -418,33 +421,13 @@ QString functionSumAddedTrigger()
                                                                    .arg(sumGroups(QStringLiteral("Sum_Rows"))));
 }
 
-//
-// A group whose deleted rows are all dated and priced, and hold neither its
-// smallest nor its largest amount nor its latest date, keeps rows of those
-// and takes the deleted ones off its total and count in place; the boxes
-// of any other group are worked out again.
+// Deleted rows (Sum_Rows) are taken off their groups.
 QString functionSumRowsTrigger()
 {
-    return triggerFunction(QStringLiteral("S_Takhlie_Sum_Rows"), QStringLiteral(R"SQL(
-    boxes := ARRAY(SELECT DISTINCT R.Code_S FROM Sum_Rows R WHERE R.Code_S IS NOT NULL);
-    IF cardinality(boxes) = 0 THEN RETURN NULL; END IF;
-    PERFORM S_Takhlie_Box_Lock(boxes);
-    WITH G AS (SELECT R.Code_S, R.ID_Noe_T, R.Code_ST, sum(R.Price) AS S, count(R.Price) AS C, min(R.Price) AS N,
-                      max(R.Price) AS X, max(R.Date_T) AS D, bool_and(R.Price IS NOT NULL AND R.Date_T IS NOT NULL) AS Whole
-                 FROM Sum_Rows R WHERE R.Code_S IS NOT NULL GROUP BY R.Code_S, R.ID_Noe_T, R.Code_ST),
-         U AS (UPDATE S_Takhlie_Sum X SET S_Price = X.S_Price - G.S, C_Price = X.C_Price - G.C
-                 FROM G
-                WHERE X.Code_S = G.Code_S AND X.ID_Noe_T IS NOT DISTINCT FROM G.ID_Noe_T
-                  AND X.Code_ST IS NOT DISTINCT FROM G.Code_ST AND G.Whole AND G.N > X.N_Price AND G.X < X.X_Price
-                  AND G.D < X.Date_Max AND G.C < X.C_Price
-               RETURNING X.Code_S, X.ID_Noe_T, X.Code_ST)
-    SELECT array_agg(DISTINCT G.Code_S) INTO again FROM G
-     WHERE NOT EXISTS (SELECT 1 FROM U WHERE U.Code_S = G.Code_S AND U.ID_Noe_T IS NOT DISTINCT FROM G.ID_Noe_T
-                                         AND U.Code_ST IS NOT DISTINCT FROM G.Code_ST);
-    IF again IS NOT NULL THEN
-        PERFORM S_Takhlie_Sum_Refresh(again);
-    END IF;)SQL"),
-                           QStringLiteral("DECLARE boxes integer[]; again integer[];\n"));
+    return triggerFunction(QStringLiteral("S_Takhlie_Sum_Rows"),
+                           sumChanges(QStringLiteral("(SELECT -1 AS Side, R.Code_S, R.ID_Noe_T, R.Code_ST, R.Price, R.Date_T "
+                                                     "FROM Sum_Rows R) D")),
+                           Sum_Changes_Declare);
 }
 
 QString functionSumTruncateTrigger()
@@ -465,37 +448,56 @@ const QString Sums_Read = QStringLiteral("OLD.Code_S IS DISTINCT FROM NEW.Code_S
                                          "OR OLD.Price IS DISTINCT FROM NEW.Price OR OLD.Code_ST IS DISTINCT FROM NEW.Code_ST");
 
 // Updates, for both tables: a row whose columns the figures or the sums
-// read changed notes its boxes in S_Takhlie_Due, and the statement's end
-// takes them off that table and works them out once, so an update of many emptyings (a box's code
-// changed, its emptyings moving along) costs one pass over their boxes
-// rather than one per row; an update that changes none of them (the
-// archive of a voucher, BGN 1 to 3) costs one empty look-up.
+// read changed is noted in S_Takhlie_Due, as it was and as it is, and the
+// statement's end takes the notes off that table and applies them once, so
+// an update of many emptyings (a box's code changed, its emptyings moving
+// along) costs one pass over their boxes rather than one per row; an
+// update that changes none of them (the archive of a voucher, BGN 1 to 3)
+// costs one empty look-up.
 QString functionRowChangedTrigger()
 {
     return triggerFunction(QStringLiteral("S_Takhlie_Row_Changed"), QStringLiteral(R"SQL(
-    INSERT INTO S_Takhlie_Due (Tx, Code_S, Box, Sums)
-    SELECT txid_current(), B.c, %1,
-           %2 OR to_jsonb(OLD) -> 'id_noe_t' IS DISTINCT FROM to_jsonb(NEW) -> 'id_noe_t'
-      FROM (SELECT DISTINCT c FROM unnest(ARRAY[OLD.Code_S, NEW.Code_S]) c) B;)SQL")
-                                                                     .arg(Figures_Read, Sums_Read));
+    box := %1;
+    was := (to_jsonb(OLD) ->> 'id_noe_t')::smallint;
+    now := (to_jsonb(NEW) ->> 'id_noe_t')::smallint;
+    sums := %2 OR was IS DISTINCT FROM now;
+    INSERT INTO S_Takhlie_Due (Tx, Code_S, Box, Sums, Side, ID_Noe_T, Code_ST, Price, Date_T, Pending)
+    VALUES (txid_current(), OLD.Code_S, box, sums, -1, was, OLD.Code_ST, OLD.Price, OLD.Date_T, OLD.BGN = 0),
+           (txid_current(), NEW.Code_S, box, sums, 1, now, NEW.Code_ST, NEW.Price, NEW.Date_T, NEW.BGN = 0);)SQL")
+                                                                     .arg(Figures_Read, Sums_Read),
+                           QStringLiteral("DECLARE box boolean; sums boolean; was smallint; now smallint;\n"));
 }
 
+// The boxes' rows take the pending turns that left and joined them; the
+// sums' groups take the rows as they were off and as they are on.
 QString functionChangesTrigger()
 {
     return triggerFunction(QStringLiteral("S_Takhlie_Changes"), QStringLiteral(R"SQL(
-    IF txid_current_if_assigned() IS NULL THEN
+    IF txid_current_if_assigned() IS NULL
+       OR NOT EXISTS (SELECT 1 FROM S_Takhlie_Due U WHERE U.Tx = txid_current_if_assigned()) THEN
         RETURN NULL;
     END IF;
-    WITH D AS (DELETE FROM S_Takhlie_Due D WHERE D.Tx = txid_current_if_assigned() RETURNING D.Code_S, D.Box, D.Sums)
-    SELECT array_agg(DISTINCT D.Code_S) FILTER (WHERE D.Box), array_agg(DISTINCT D.Code_S) FILTER (WHERE D.Sums)
-      INTO boxes, sums FROM D;
+    SELECT array_agg(G.Code_S ORDER BY G.Code_S) FILTER (WHERE G.Box), array_agg(G.Pending ORDER BY G.Code_S) FILTER (WHERE G.Box),
+           array_agg(G.Code_S ORDER BY G.Code_S) FILTER (WHERE G.Sums)
+      INTO boxes, pending, sums
+      FROM (SELECT U.Code_S, bool_or(U.Box) AS Box, bool_or(U.Sums) AS Sums,
+                   sum(CASE WHEN U.Pending AND U.Box THEN U.Side ELSE 0 END)::integer AS Pending FROM S_Takhlie_Due U
+             WHERE U.Tx = txid_current_if_assigned() AND U.Code_S IS NOT NULL GROUP BY U.Code_S) G;
     IF boxes IS NOT NULL THEN
-        PERFORM S_Takhlie_Box_Refresh(boxes);
+        PERFORM S_Takhlie_Box_Adjust(boxes, pending);
     END IF;
     IF sums IS NOT NULL AND to_regclass('S_Takhlie_Sum') IS NOT NULL THEN
-        PERFORM S_Takhlie_Sum_Refresh(sums);
-    END IF;)SQL"),
-                           QStringLiteral("DECLARE boxes integer[]; sums integer[];\n"));
+        IF NOT sums <@ COALESCE(boxes, '{}') THEN
+            PERFORM S_Takhlie_Box_Lock(sums);
+        END IF;
+        %1
+    END IF;
+    DELETE FROM S_Takhlie_Due U WHERE U.Tx = txid_current_if_assigned();)SQL")
+                                                                  .arg(sumChanges(QStringLiteral(
+                                                                      "(SELECT U.Side, U.Code_S, U.ID_Noe_T, U.Code_ST, U.Price, "
+                                                                      "U.Date_T FROM S_Takhlie_Due U WHERE U.Tx = "
+                                                                      "txid_current_if_assigned() AND U.Sums) D"))),
+                           QStringLiteral("DECLARE pending integer[]; sums integer[]; ") + Sum_Changes_Declare.mid(8));
 }
 
 // The statement triggers on the emptyings that keep table `prefix`:
@@ -515,6 +517,24 @@ QString statementTriggers(const QString &prefix, const QString &rows, const QStr
     CREATE TRIGGER %1_Truncate AFTER TRUNCATE ON S_Takhlie
         FOR EACH STATEMENT EXECUTE FUNCTION %5();)SQL")
         .arg(prefix, rows, inserted, deleted, emptied);
+}
+
+// The values an update's note holds of its row, beside its box and the
+// tables it concerns: the side (-1 as it was, 1 as it is), the operation
+// type, collector, amount and date, and whether it is a pending turn.
+const QString Due_Values = QStringLiteral("Side smallint NULL, ID_Noe_T smallint NULL, Code_ST integer NULL, "
+                                          "Price numeric(19,4) NULL, Date_T varchar(10) NULL, Pending boolean NULL");
+
+// The notes' table of a database made before they held the row's values
+// takes them, before the triggers that write them are made (each column
+// may be empty, as the older triggers leave it).
+QString dueValues()
+{
+    return QStringLiteral("DO $$ BEGIN IF to_regclass(format('%I.s_takhlie_due', current_schema())) IS NOT NULL "
+                          "AND NOT EXISTS (SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema() "
+                          "AND table_name = 's_takhlie_due' AND column_name = 'side') THEN "
+                          "ALTER TABLE S_Takhlie_Due ADD COLUMN %1; END IF; END $$")
+        .arg(QString(Due_Values).replace(QStringLiteral(", "), QStringLiteral(", ADD COLUMN ")));
 }
 
 // The tables derived from the emptyings, their triggers and their rows,
@@ -560,7 +580,7 @@ IF types AND to_regclass(format('%I.s_takhlie_sum', current_schema())) IS NULL T
 END IF;
 IF to_regclass(format('%I.s_takhlie_due', current_schema())) IS NULL THEN
     CREATE UNLOGGED TABLE S_Takhlie_Due (Tx bigint NOT NULL, Code_S integer NOT NULL, Box boolean NOT NULL,
-                                        Sums boolean NOT NULL);
+                                        Sums boolean NOT NULL, %5);
     CREATE INDEX IX_S_Takhlie_Due ON S_Takhlie_Due (Tx);
 END IF;
 IF NOT EXISTS (SELECT 1 FROM pg_trigger WHERE tgrelid = to_regclass(format('%I.s_takhlie', current_schema()))
@@ -581,7 +601,7 @@ END $$)SQL")
                                QStringLiteral("S_Takhlie_Box_Rows"), QStringLiteral("S_Takhlie_Box_Emptied")),
              statementTriggers(QStringLiteral("S_Takhlie_Sum"), QStringLiteral("Sum_Rows"), QStringLiteral("S_Takhlie_Sum_Added"),
                                QStringLiteral("S_Takhlie_Sum_Rows"), QStringLiteral("S_Takhlie_Sum_Emptied")),
-             Figures_Read, Sums_Read);
+             Figures_Read, Sums_Read, Due_Values);
 }
 
 // A code table of two columns with its key and unique title.
@@ -715,14 +735,13 @@ std::vector<Statement> Program_Additions()
         E(QStringLiteral("DROP INDEX IF EXISTS IX_S_Takhlie")),
         E(QStringLiteral("DROP INDEX IF EXISTS IX_S_Takhlie_2")),
         // Each box's figures of its emptyings, kept by the emptyings' triggers.
-        E(functionBoxFigures()),
+        E(dueValues()),
         E(functionBoxLock()),
-        E(functionBoxRefresh()),
+        E(functionBoxAdjust()),
         E(functionBoxFill()),
         E(functionBoxRowsTrigger()),
         E(functionBoxTruncateTrigger()),
         // The financial figures' sums per box, operation type and collector.
-        E(functionSumRefresh()),
         E(functionSumFill()),
         E(functionDerivedFill()),
         E(functionSumAddedTrigger()),
@@ -732,6 +751,10 @@ std::vector<Statement> Program_Additions()
         E(functionRowChangedTrigger()),
         E(functionChangesTrigger()),
         E(derivedTables()),
+        // The work-outs of whole boxes that the triggers called before they
+        // changed the boxes' rows and groups in place.
+        E(QStringLiteral("DROP FUNCTION IF EXISTS S_Takhlie_Box_Refresh(integer[]), S_Takhlie_Box_Figures(integer[]), "
+                         "S_Takhlie_Sum_Refresh(integer[])")),
         // The voucher hand-over as this program version makes it.
         Script(QStringLiteral("Send_Sanad.sql")),
         // The functions that only read may run in the server's parallel

@@ -9,6 +9,7 @@
 #include "support/boxfigures.h"
 #include "support/dbfixture.h"
 #include <QSqlError>
+#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QtTest>
 #include <atomic>
@@ -152,6 +153,70 @@ private Q_SLOTS:
             QVERIFY2(db->exec(sql), qPrintable(sql));
         QCOMPARE(kept(), expected);
         QCOMPARE(drift(), QStringList());
+    }
+
+    // A long run of writes drawn from few boxes, amounts, dates, states,
+    // types and collectors, so that writes often take away or reach past a
+    // box's or a group's largest and smallest amount and latest date, empty
+    // a group or a box and fill a new one: after each, both tables are as
+    // the full computation gives them. The seed is fixed, so a failure
+    // comes back with the same write.
+    void randomWritesKeepTheFigures()
+    {
+        QRandomGenerator rng(1215);
+        const auto pick = [&](std::initializer_list<const char *> from) {
+            return QLatin1String(*(from.begin() + rng.bounded(int(from.size()))));
+        };
+        const auto box = [&] { return QString::number(rng.bounded(1, 5)); };
+        const auto price = [&] { return pick({"0", "500", "1000", "2000", "3000"}); };
+        const auto date = [&] { return pick({"1401/01/01", "1402/03/01", "1402/05/01", "1403/01/01"}); };
+        // one emptying of the table by its place in key order (none when
+        // the place is past the end)
+        const auto one = [&] {
+            return QStringLiteral("id_s_t = (SELECT id_s_t FROM e_dorvik.s_takhlie ORDER BY id_s_t OFFSET %1 LIMIT 1)")
+                .arg(rng.bounded(10));
+        };
+        int next = 100;
+        for (int i = 0; i < 400; ++i) {
+            QString sql;
+            switch (rng.bounded(9)) {
+            case 0:
+            case 1:
+                sql = QStringLiteral("INSERT INTO e_dorvik.s_takhlie (id_s_t, code_s, price, date_t, code_st, bgn, id_noe_t, "
+                                     "date_sabt) VALUES (%1, %2, %3, '%4', %5, %6, %7, '%4')")
+                          .arg(QString::number(++next), box(), price(), date(), pick({"1", "2"}), pick({"0", "1", "3"}),
+                               pick({"1", "2"}));
+                break;
+            case 2:
+                sql = QStringLiteral("UPDATE e_dorvik.s_takhlie SET price = %1 WHERE %2").arg(price(), one());
+                break;
+            case 3:
+                sql = QStringLiteral("UPDATE e_dorvik.s_takhlie SET date_t = '%1' WHERE %2").arg(date(), one());
+                break;
+            case 4:
+                sql = QStringLiteral("UPDATE e_dorvik.s_takhlie SET %1 WHERE %2")
+                          .arg(pick({"code_st = 3 - code_st", "id_noe_t = 3 - id_noe_t", "bgn = 1 - LEAST(bgn, 1)",
+                                     "code_s = code_s % 4 + 1", "id_s_t = id_s_t + 1000"}),
+                               one());
+                break;
+            case 5:
+                sql = QStringLiteral("UPDATE e_dorvik.s_takhlie SET price = price + %1, date_t = '%2' WHERE code_s = %3")
+                          .arg(price(), date(), box());
+                break;
+            case 6:
+                sql = QStringLiteral("DELETE FROM e_dorvik.s_takhlie WHERE %1").arg(one());
+                break;
+            case 7:
+                sql = QStringLiteral("DELETE FROM e_dorvik.s_takhlie WHERE code_s = %1 AND price >= %2").arg(box(), price());
+                break;
+            default:
+                sql = QStringLiteral("UPDATE e_dorvik.s_takhlie SET code_s = %1 WHERE code_s = %2").arg(box(), box());
+                break;
+            }
+            QVERIFY2(db->exec(sql), qPrintable(sql));
+            const QStringList d = drift();
+            QVERIFY2(d.isEmpty(), qPrintable(QStringLiteral("after write %1, %2:\n").arg(i).arg(sql) + d.join(QLatin1Char('\n'))));
+        }
     }
 
     // One statement writes more boxes than the server's lock table has
@@ -406,6 +471,16 @@ private Q_SLOTS:
         QVERIFY(db->exec(QStringLiteral("UPDATE e_dorvik.s_takhlie SET price = price + 5")));
         QCOMPARE(drift(), QStringList());
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.s_takhlie_box")).toInt(), 2);
+
+        // an update's notes as a database made before they held the rows'
+        // values keeps them: the table takes the values' columns
+        QVERIFY(db->exec(QStringLiteral("DROP TABLE e_dorvik.s_takhlie_due; CREATE UNLOGGED TABLE e_dorvik.s_takhlie_due "
+                                        "(tx bigint NOT NULL, code_s integer NOT NULL, box boolean NOT NULL, "
+                                        "sums boolean NOT NULL)")));
+        QVERIFY(Mdl_Update_Version());
+        QCOMPARE(errorWindows, 0);
+        QVERIFY(db->exec(QStringLiteral("UPDATE e_dorvik.s_takhlie SET price = price - 5, code_st = 2 WHERE id_s_t IN (13, 22)")));
+        QCOMPARE(drift(), QStringList());
     }
 };
 
