@@ -388,7 +388,10 @@ QString functionSumFill()
 
 // Both tables worked out again in one pass over the emptyings (a restore's
 // after its rows are in): the sums' groups, with the figures' columns
-// beside them, give the sums' rows and, grouped again by box, the figures'.
+// beside them, are kept in a table of the session's own, which gives the
+// sums' rows and, grouped again by box, the figures'. Two statements over
+// that table cost less than one whose groups the server holds for both
+// (the groups then held a third of the fill's time).
 // A database without the sums fills the figures alone.
 QString functionDerivedFill()
 {
@@ -396,12 +399,13 @@ QString functionDerivedFill()
                                                     "min(T.Price) AS N_Price, max(T.Date_T) AS Date_Max"),
                                      QStringLiteral("T.Code_S, T.ID_Noe_T, T.Code_ST"));
     return fillFunction(QStringLiteral("S_Takhlie_Fill"), QStringLiteral("S_Takhlie_Box, S_Takhlie_Sum"),
-                        QStringLiteral("WITH G AS (%1),\n"
-                                       "    S AS (INSERT INTO S_Takhlie_Sum (Code_S, ID_Noe_T, Code_ST, S_Price, C_Price, N_Price, "
-                                       "X_Price, Date_Max)\n"
-                                       "          SELECT G.Code_S, G.ID_Noe_T, G.Code_ST, G.S_Price, G.C_Price, G.N_Price, G.Price_Max, "
-                                       "G.Date_Max FROM G\n           ORDER BY G.Code_S, G.ID_Noe_T, G.Code_ST)\n    %2")
-                            .arg(groups, boxRows(QStringLiteral("G"))),
+                        QStringLiteral("CREATE TEMP TABLE S_Takhlie_Groups AS %1;\n"
+                                       "    INSERT INTO S_Takhlie_Sum (Code_S, ID_Noe_T, Code_ST, S_Price, C_Price, N_Price, X_Price, "
+                                       "Date_Max)\n"
+                                       "    SELECT G.Code_S, G.ID_Noe_T, G.Code_ST, G.S_Price, G.C_Price, G.N_Price, G.Price_Max, "
+                                       "G.Date_Max FROM pg_temp.S_Takhlie_Groups G\n     ORDER BY G.Code_S, G.ID_Noe_T, G.Code_ST;\n"
+                                       "    %2;\n    DROP TABLE pg_temp.S_Takhlie_Groups")
+                            .arg(groups, boxRows(QStringLiteral("pg_temp.S_Takhlie_Groups"))),
                         QStringLiteral("    IF to_regclass('S_Takhlie_Sum') IS NULL THEN\n        PERFORM S_Takhlie_Box_Fill();\n"
                                        "        RETURN;\n    END IF;\n"));
 }

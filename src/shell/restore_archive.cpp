@@ -3,6 +3,7 @@
 #include "shell/backup.h"
 #include "shell/backup_internal.h"
 #include <QFile>
+#include <algorithm>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -169,54 +170,70 @@ Backup_Outcome Schema_Restore::Prepare()
         return e;
     static const QRegularExpression setval(QStringLiteral("^SELECT pg_catalog\\.setval\\('([^']+)', (\\d+), (true|false)\\);$"));
     static const QRegularExpression dateForm(QStringLiteral("^\\d{4}/\\d{2}/\\d{2}$"));
-    Table_Rows *open = nullptr;
-    bool firstVersionRow = false;
-    int dateColumn = -1;
-    qint64 lineNo = 0;
-    while (!f.atEnd()) {
-        const qint64 at = f.pos();
-        QByteArray raw = f.readLine();
-        ++lineNo;
-        if (open) {
-            if (raw == "\\.\n" || raw == "\\.") {
-                open->length = at - open->offset;
-                open = nullptr;
-            } else if (firstVersionRow) {
-                firstVersionRow = false;
-                if (raw.endsWith('\n'))
-                    raw.chop(1);
-                const QString v = dateColumn >= 0 ? QString::fromUtf8(raw).split(QLatin1Char('\t')).value(dateColumn) : QString();
-                if (dateForm.match(v).hasMatch())
-                    dateUp_ = v;
-            }
-            continue;
-        }
-        const QString line = QString::fromUtf8(raw).trimmed();
+    // The file is read through a mapping of it: a table's rows are passed
+    // over in one search for their end mark (a line "\." alone; a row
+    // cannot start so, as COPY doubles a backslash), not line by line.
+    const qint64 size = f.size();
+    const uchar *mapped = size > 0 ? f.map(0, size) : nullptr;
+    if (size > 0 && !mapped)
+        return fail(Backup_Failure::Failed, f.fileName() + QStringLiteral(": ") + f.errorString());
+    const QByteArrayView text(reinterpret_cast<const char *>(mapped), size);
+    // the number of the line at `at`, for a message
+    const auto lineAt = [&](qint64 at) { return std::count(text.begin(), text.begin() + at, '\n') + 1; };
+    // the line at `at` without its end, and where the next one starts
+    const auto lineFrom = [&](qint64 at, qint64 *next) {
+        qint64 end = text.indexOf('\n', at);
+        *next = end < 0 ? size : end + 1;
+        return text.sliced(at, (end < 0 ? size : end) - at);
+    };
+    qint64 at = 0;
+    while (at < size) {
+        qint64 next = 0;
+        const QString line = QString::fromUtf8(lineFrom(at, &next)).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1String("--")) || line.startsWith(QLatin1String("SET "))
             || line.startsWith(QLatin1String("SELECT pg_catalog.set_config(")) || line.startsWith(QLatin1String("\\restrict "))
-            || line.startsWith(QLatin1String("\\unrestrict ")))
+            || line.startsWith(QLatin1String("\\unrestrict "))) {
+            at = next;
             continue;
+        }
         QString schema, table;
         QStringList columns;
         if (readCopyLine(line, &schema, &table, &columns) && schema == schema_) {
-            tables_.push_back({table, columns, f.pos(), 0});
-            open = &tables_.back();
+            Table_Rows rowsOf{table, columns, next, 0};
+            const auto isMark = [&](qint64 p) { return text.sliced(p).startsWith("\\.\n") || text.sliced(p) == "\\."; };
+            qint64 end = next;
+            while (end < size && !isMark(end)) {
+                const qint64 nl = text.indexOf("\n\\.", end);
+                end = nl < 0 ? size : nl + 1;
+            }
+            if (end >= size)
+                return fail(Backup_Failure::Not_Backup, QStringLiteral("the rows of %1 do not end").arg(table));
+            rowsOf.length = end - next;
             if (table == QLatin1String("version")) {
                 hasVersion_ = true;
-                firstVersionRow = true;
-                dateColumn = columns.indexOf(QStringLiteral("date_up"));
+                const int dateColumn = columns.indexOf(QStringLiteral("date_up"));
+                qint64 unused = 0;
+                const QString v = dateColumn >= 0 && rowsOf.length > 0
+                                      ? QString::fromUtf8(lineFrom(next, &unused)).split(QLatin1Char('\t')).value(dateColumn)
+                                      : QString();
+                if (dateForm.match(v).hasMatch())
+                    dateUp_ = v;
             }
+            tables_.push_back(rowsOf);
+            lineFrom(end, &at);
             continue;
         }
         // The sequence positions of the file are not taken: the restore
         // sets each from the keys it brings back.
         const QRegularExpressionMatch m = setval.match(line);
-        if (m.hasMatch() && m.captured(1).startsWith(schema_ + QLatin1Char('.')))
+        if (m.hasMatch() && m.captured(1).startsWith(schema_ + QLatin1Char('.'))) {
+            at = next;
             continue;
-        return fail(Backup_Failure::Not_Backup, QStringLiteral("line %1 of the rows: %2").arg(lineNo).arg(line.left(200)));
+        }
+        return fail(Backup_Failure::Not_Backup, QStringLiteral("line %1 of the rows: %2").arg(lineAt(at)).arg(line.left(200)));
     }
-    if (open)
-        return fail(Backup_Failure::Not_Backup, QStringLiteral("the rows of %1 do not end").arg(open->table));
+    if (mapped)
+        f.unmap(const_cast<uchar *>(mapped));
 
     // The tables' definitions, read for their columns only.
     QFile definitions;

@@ -274,6 +274,16 @@ Backup_Outcome Schema_Restore::Apply(const std::function<Backup_Outcome()> &befo
     for (const QString &sql : notNull)
         if (!s.run(sql))
             return failed();
+    // The derived tables are worked out from the rows, while their own keys
+    // and indexes are put aside with the others (they are made again over
+    // the rows, as the tables' are).
+    for (const auto &d : Derived_Tables)
+        if (!d.fill.isEmpty()
+            && !s.run(QStringLiteral("DO $$ BEGIN IF to_regprocedure(format('%I.%I()', %1, %2)) IS NOT NULL "
+                                     "AND to_regclass(format('%I.%I', %1, %3)) IS NOT NULL THEN PERFORM %4.%5(); "
+                                     "END IF; END $$")
+                          .arg(name, Sql_Text(d.fill), Sql_Text(d.table), schema_, d.fill)))
+            return failed();
     // Each key sequence continues after the highest key restored (at its
     // start when the table is empty), whatever position the file had.
     const QString fromKeys = QStringLiteral(
@@ -304,13 +314,6 @@ Backup_Outcome Schema_Restore::Apply(const std::function<Backup_Outcome()> &befo
     }
     for (const QStringList &t : triggers)
         if (!s.run(QStringLiteral("ALTER TABLE %1 ENABLE TRIGGER USER").arg(t[0])))
-            return failed();
-    for (const auto &d : Derived_Tables)
-        if (!d.fill.isEmpty()
-            && !s.run(QStringLiteral("DO $$ BEGIN IF to_regprocedure(format('%I.%I()', %1, %2)) IS NOT NULL "
-                                     "AND to_regclass(format('%I.%I', %1, %3)) IS NOT NULL THEN PERFORM %4.%5(); "
-                                     "END IF; END $$")
-                          .arg(name, Sql_Text(d.fill), Sql_Text(d.table), schema_, d.fill)))
             return failed();
     if (Restore_Stage_Hook)
         Restore_Stage_Hook("loaded");
