@@ -88,6 +88,41 @@ public:
     // COPY of the bytes [offset, offset + length) of a file into a table.
     bool copy(const QString &sql, QFile &file, qint64 offset, qint64 length)
     {
+        if (!file.seek(offset)) {
+            error_ = file.errorString();
+            return false;
+        }
+        qint64 left = length;
+        return copyFrom(sql, [&](QByteArray *buf, QString *failure) {
+            if (left <= 0)
+                return false;
+            *buf = file.read(std::min<qint64>(left, 1 << 20));
+            if (buf->isEmpty()) {
+                *failure = QStringLiteral("the rows file ends early");
+                return false;
+            }
+            left -= buf->size();
+            return true;
+        });
+    }
+    // COPY of rows in COPY's text form into a table.
+    bool copy(const QString &sql, const QByteArray &rows)
+    {
+        qsizetype at = 0;
+        return copyFrom(sql, [&](QByteArray *buf, QString *) {
+            if (at >= rows.size())
+                return false;
+            *buf = rows.mid(at, 1 << 20);
+            at += buf->size();
+            return true;
+        });
+    }
+
+private:
+    // COPY of the pieces `next` gives (false when there are no more, with
+    // `failure` set when they could not be read).
+    template<typename Next> bool copyFrom(const QString &sql, Next next)
+    {
         PGresult *r = PQexec(conn_, sql.toUtf8().constData());
         const bool started = PQresultStatus(r) == PGRES_COPY_IN;
         if (!started)
@@ -96,19 +131,10 @@ public:
         if (!started)
             return false;
         QString failure;
-        if (!file.seek(offset))
-            failure = file.errorString();
         QByteArray buf;
-        for (qint64 left = length; failure.isEmpty() && left > 0;) {
-            buf = file.read(std::min<qint64>(left, 1 << 20));
-            if (buf.isEmpty()) {
-                failure = QStringLiteral("the rows file ends early");
-                break;
-            }
-            left -= buf.size();
+        while (failure.isEmpty() && next(&buf, &failure))
             if (PQputCopyData(conn_, buf.constData(), int(buf.size())) != 1)
                 failure = QString::fromUtf8(PQerrorMessage(conn_));
-        }
         PQputCopyEnd(conn_, failure.isEmpty() ? nullptr : "the rows could not be read");
         bool good = true;
         while (PGresult *e = PQgetResult(conn_)) {
@@ -122,8 +148,6 @@ public:
         }
         return good;
     }
-
-private:
     bool checked(PGresult *r)
     {
         const ExecStatusType s = PQresultStatus(r);

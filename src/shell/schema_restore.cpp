@@ -1,6 +1,7 @@
 // Replacing a database with the rows of a backup file, in one transaction.
 #include "shell/backup.h"
 #include "shell/backup_internal.h"
+#include "shell/derived_rows.h"
 #include "shell/restore_session.h"
 #include "core/database.h"
 #include "core/errors.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLockFile>
+#include <future>
 
 using namespace Backup_Internal;
 
@@ -261,9 +263,32 @@ Backup_Outcome Schema_Restore::Apply(const std::function<Backup_Outcome()> &befo
     for (const QString &sql : nullable)
         if (!s.run(sql))
             return failed();
+    // Each box's figures and the sums are worked out by the program from
+    // the emptyings' rows while the server takes them in, where the dates'
+    // order is their bytes' (the database orders texts by code point).
+    std::vector<QStringList> derivedHere;
+    if (!s.rows(QStringLiteral("SELECT to_regclass(format('%I.s_takhlie_box', %1)) IS NOT NULL "
+                               "AND to_regclass(format('%I.s_takhlie_sum', %1)) IS NOT NULL "
+                               "AND (c.collname IN ('C', 'POSIX') OR (c.collname = 'default' AND d.datlocprovider = 'c' "
+                               "AND d.datcollate IN ('C', 'POSIX', 'C.UTF-8', 'C.utf8'))) "
+                               "FROM pg_attribute a JOIN pg_collation c ON c.oid = a.attcollation "
+                               "JOIN pg_database d ON d.datname = current_database() "
+                               "WHERE a.attrelid = to_regclass(format('%I.s_takhlie', %1)) AND a.attname = 'date_t'")
+                    .arg(name),
+                &derivedHere))
+        return failed();
+    std::future<Derived_Rows> derived;
     for (const Table_Rows &t : tables_) {
         if (Is_Derived_Table(t.table))
             continue;
+        if (t.table == QLatin1String("s_takhlie") && !derivedHere.empty() && derivedHere.front().value(0) == QLatin1String("t"))
+            derived = std::async(std::launch::async, [path = rows_, t] {
+                QFile f(path);
+                const uchar *rows = f.open(QIODevice::ReadOnly) && t.length > 0 ? f.map(t.offset, t.length) : nullptr;
+                return rows || t.length == 0
+                           ? Derived_From_Copy(QByteArrayView(reinterpret_cast<const char *>(rows), t.length), t.columns)
+                           : Derived_Rows{};
+            });
         QStringList columns;
         for (const QString &c : t.columns)
             columns << quotedName(c);
@@ -274,11 +299,21 @@ Backup_Outcome Schema_Restore::Apply(const std::function<Backup_Outcome()> &befo
     for (const QString &sql : notNull)
         if (!s.run(sql))
             return failed();
-    // The derived tables are worked out from the rows, while their own keys
-    // and indexes are put aside with the others (they are made again over
-    // the rows, as the tables' are).
+    // The derived tables are filled while their own keys and indexes are
+    // put aside with the others (they are made again over the rows, as the
+    // tables' are): with the rows the program worked out, or else by the
+    // server from the emptyings.
+    const Derived_Rows here = derived.valid() ? derived.get() : Derived_Rows{};
+    if (here.ok) {
+        if (!s.copy(QStringLiteral("COPY %1.S_Takhlie_Box (%2) FROM STDIN").arg(schema_, QLatin1String(Derived_Box_Columns)), here.box)
+            || !s.copy(QStringLiteral("COPY %1.S_Takhlie_Sum (%2) FROM STDIN").arg(schema_, QLatin1String(Derived_Sum_Columns)),
+                       here.sums))
+            return failed();
+    }
+    if (Restore_Stage_Hook)
+        Restore_Stage_Hook(here.ok ? "derived rows" : "derived by the server");
     for (const auto &d : Derived_Tables)
-        if (!d.fill.isEmpty()
+        if (!here.ok && !d.fill.isEmpty()
             && !s.run(QStringLiteral("DO $$ BEGIN IF to_regprocedure(format('%I.%I()', %1, %2)) IS NOT NULL "
                                      "AND to_regclass(format('%I.%I', %1, %3)) IS NOT NULL THEN PERFORM %4.%5(); "
                                      "END IF; END $$")

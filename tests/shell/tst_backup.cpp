@@ -966,6 +966,70 @@ private Q_SLOTS:
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.s_takhlie_box")).toInt(), 1);
     }
 
+    // The figures and sums the program works out from the rows it copies
+    // are the server's own: emptyings of one date (the key decides which is
+    // last), pending turns, empty dates, amounts and collectors (where the
+    // file's columns allow them), fractions and negative amounts, large
+    // totals; a value in COPY's escapes leaves the work to the server.
+    void restoreWorksOutTheDerivedRows_data()
+    {
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("one date, the key decides; turns; several groups")
+            << "(1, 5000, '1402/01/01', 1, 1, 1), (1, 700, '1402/01/01', 2, 1, 2), (1, 0, '1403/01/01', 1, 0, 2), "
+               "(2, 12.5, '1401/06/01', 1, 1, 1), (2, -3.25, '1401/06/01', 1, 3, 1), (3, 0, '1400/01/01', 2, 0, 1)"
+            << "derived rows";
+        QTest::newRow("empty dates, amounts and collectors")
+            << "(1, 5000, NULL, 1, 1, 1), (1, 900, '1402/01/01', NULL, 1, 1), (1, NULL, '1403/01/01', 1, 1, 1), "
+               "(2, NULL, NULL, NULL, 0, 1), (2, 400, '1401/01/01', 2, 1, 2)"
+            << "derived rows";
+        QTest::newRow("large totals")
+            << "(1, 999999999999999.9999, '1402/01/01', 1, 1, 1), (1, 999999999999999.9999, '1402/01/02', 1, 1, 1), "
+               "(1, 0.0001, '1402/01/03', 1, 1, 1)"
+            << "derived rows";
+        QTest::newRow("a date in escapes") << "(1, 5000, '1402\\01', 1, 1, 1), (1, 10, '1402/01/01', 1, 1, 1)"
+                                           << "derived by the server";
+    }
+    void restoreWorksOutTheDerivedRows()
+    {
+        QFETCH(QString, rows);
+        QFETCH(QString, path);
+        QVERIFY(Mdl_Update_Version());
+        QVERIFY(db->exec(QStringLiteral(
+            "INSERT INTO e_dorvik.s_tahsildar (code_st, name_st) VALUES (1, 'يك'), (2, 'دو') ON CONFLICT DO NOTHING;"
+            "INSERT INTO e_dorvik.s_dorvik (code_s, name_s, fame_s, p_add, email, father, shift, id_k_jazb, bgn) "
+            "SELECT g, 'صندوق', '', '', '', '', 0, 1, 1 FROM generate_series(1, 3) g ON CONFLICT DO NOTHING;"
+            "DELETE FROM e_dorvik.s_takhlie;"
+            "ALTER TABLE e_dorvik.s_takhlie ALTER COLUMN date_t DROP NOT NULL, ALTER COLUMN price DROP NOT NULL, "
+            "ALTER COLUMN code_st DROP NOT NULL;"
+            "INSERT INTO e_dorvik.s_takhlie (code_s, price, date_t, code_st, bgn, id_noe_t, date_sabt) "
+            "SELECT code_s, price, date_t, code_st, bgn, id_noe_t, '1402/01/01' FROM (VALUES %1) "
+            "v (code_s, price, date_t, code_st, bgn, id_noe_t)")
+                             .arg(rows)));
+        const QString file = backupNow(QStringLiteral("derived.BAK"));
+        QVERIFY(!file.isEmpty());
+        const QString box = QStringLiteral("SELECT string_agg(b::text, ' ' ORDER BY code_s) FROM e_dorvik.s_takhlie_box b");
+        const QString sums =
+            QStringLiteral("SELECT string_agg(s::text, ' ' ORDER BY code_s, id_noe_t, code_st) FROM e_dorvik.s_takhlie_sum s");
+        const QString boxBefore = scalar(box).toString(), sumsBefore = scalar(sums).toString();
+        QVERIFY(db->exec(QStringLiteral("ALTER TABLE e_dorvik.s_takhlie DISABLE TRIGGER USER; DELETE FROM e_dorvik.s_takhlie; "
+                                        "ALTER TABLE e_dorvik.s_takhlie ENABLE TRIGGER USER")));
+        QStringList stages;
+        Restore_Stage_Hook = [&](const char *at) { stages << QLatin1String(at); };
+        Schema_Restore r(QStringLiteral("E_Dorvik"), file);
+        QVERIFY(r.Prepare().ok());
+        const Backup_Outcome o = r.Apply();
+        Restore_Stage_Hook = nullptr;
+        QVERIFY2(o.ok(), qPrintable(o.detail));
+        QVERIFY2(stages.contains(path), qPrintable(stages.join(QStringLiteral(", "))));
+        // as the triggers kept them, and as the server's fill makes them
+        QCOMPARE(scalar(box).toString(), boxBefore);
+        QCOMPARE(scalar(sums).toString(), sumsBefore);
+        QVERIFY(db->exec(QStringLiteral("SELECT e_dorvik.s_takhlie_fill()")));
+        QCOMPARE(scalar(box).toString(), boxBefore);
+        QCOMPARE(scalar(sums).toString(), sumsBefore);
+    }
+
     // Every backup the program makes of a database it accepts comes back
     // whole: every row of every table.
     void everyDatabaseComesBack_data()
