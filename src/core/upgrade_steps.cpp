@@ -280,14 +280,10 @@ QString functionBoxRowsTrigger()
              WHERE EXCLUDED.Date_Max IS NOT NULL AND X.Date_Max IS NOT NULL AND EXCLUDED.Date_Max <> X.Date_Max
             RETURNING X.Code_S)
         SELECT array_agg(A.Code_S) INTO done FROM A;
-        SELECT array_agg(G.Code_S ORDER BY G.Code_S), array_agg(G.Pending ORDER BY G.Code_S) INTO boxes, pending
-          FROM (SELECT R.Code_S, (count(*) FILTER (WHERE R.BGN = 0))::integer AS Pending FROM Box_Rows R
-                 WHERE R.Code_S IS NOT NULL AND R.Code_S <> ALL (COALESCE(done, '{}')) GROUP BY R.Code_S) G;
-    ELSE
-        SELECT array_agg(G.Code_S ORDER BY G.Code_S), array_agg(G.Pending ORDER BY G.Code_S) INTO boxes, pending
-          FROM (SELECT R.Code_S, -(count(*) FILTER (WHERE R.BGN = 0))::integer AS Pending FROM Box_Rows R
-                 WHERE R.Code_S IS NOT NULL GROUP BY R.Code_S) G;
     END IF;
+    SELECT array_agg(G.Code_S ORDER BY G.Code_S), array_agg(G.Pending ORDER BY G.Code_S) INTO boxes, pending
+      FROM (SELECT R.Code_S, (CASE TG_OP WHEN 'INSERT' THEN 1 ELSE -1 END * count(*) FILTER (WHERE R.BGN = 0))::integer AS Pending
+              FROM Box_Rows R WHERE R.Code_S IS NOT NULL AND R.Code_S <> ALL (COALESCE(done, '{}')) GROUP BY R.Code_S) G;
     IF boxes IS NOT NULL THEN
         PERFORM S_Takhlie_Box_Adjust(boxes, pending);
     END IF;)SQL"),
