@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QApplication>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
@@ -98,6 +99,17 @@ inline int bare(const QString &sql, const QVariantList &binds = {})
         ++rows;
     }
     return rows;
+}
+
+// The triggers on the emptyings that keep the derived tables (the box
+// figures, the sums and the pass at an update's end) switched on or off.
+inline void Bench_Derived_Triggers(bool on)
+{
+    bare(QStringLiteral("DO $$ DECLARE t name; BEGIN FOR t IN SELECT tgname FROM pg_trigger "
+                        "WHERE tgrelid = 's_takhlie'::regclass AND NOT tgisinternal AND (tgname LIKE 's\\_takhlie\\_box\\_%' "
+                        "OR tgname LIKE 's\\_takhlie\\_sum\\_%' OR tgname IN ('s_takhlie_row_changed', 's_takhlie_changes')) "
+                        "LOOP EXECUTE format('ALTER TABLE s_takhlie %1 TRIGGER %I', t); END LOOP; END $$")
+             .arg(on ? QStringLiteral("ENABLE") : QStringLiteral("DISABLE")));
 }
 
 // Pieces of the hand-written statements the benchmarks measure the
@@ -231,6 +243,19 @@ template<typename Run> int Bench_Each_Shape(int argc, char **argv, Run run)
         failed |= run(shape);
     }
     return failed;
+}
+
+// The main of a benchmark over generated editions: `run(boxes, emptyings,
+// shape)` for each shape, the counts from the command line (by default the
+// full-size data set).
+template<typename Run> int Bench_Main(int argc, char **argv, Run run)
+{
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    Bench_Platform();
+    QApplication app(argc, argv);
+    const QString boxes = Bench_Arg(argc, argv, 1, "100000");
+    const QString emptyings = Bench_Arg(argc, argv, 2, "5000000");
+    return Bench_Each_Shape(argc, argv, [&](const QString &shape) { return run(boxes, emptyings, shape); });
 }
 
 // The database of a benchmark: made, connected, upgraded and filled with

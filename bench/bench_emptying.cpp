@@ -16,17 +16,6 @@
 #include "core/globals.h"
 #include <QApplication>
 
-// The triggers on the emptyings that keep the derived tables (the box
-// figures, the sums and the pass at an update's end) switched on or off.
-static void derivedTriggers(bool on)
-{
-    bare(QStringLiteral("DO $$ DECLARE t name; BEGIN FOR t IN SELECT tgname FROM pg_trigger "
-                        "WHERE tgrelid = 's_takhlie'::regclass AND NOT tgisinternal AND (tgname LIKE 's\\_takhlie\\_box\\_%' "
-                        "OR tgname LIKE 's\\_takhlie\\_sum\\_%' OR tgname IN ('s_takhlie_row_changed', 's_takhlie_changes')) "
-                        "LOOP EXECUTE format('ALTER TABLE s_takhlie %1 TRIGGER %I', t); END LOOP; END $$")
-             .arg(on ? QStringLiteral("ENABLE") : QStringLiteral("DISABLE")));
-}
-
 struct Write_Times
 {
     std::vector<double> insert, change, remove;
@@ -118,7 +107,7 @@ static int run(const QString &boxes, const QString &emptyings, const QString &sh
     }
     std::sort(saves.begin(), saves.end());
     // the floor: the same insert without the derived tables' work
-    derivedTriggers(false);
+    Bench_Derived_Triggers(false);
     const double plainSave = medianMs(rounds, [&] {
                QSqlQuery q(Con_H.db());
                q.prepare(QStringLiteral("INSERT INTO S_Takhlie (Code_S, Price, Date_T, Code_ST, Code_SS, Matn, ID_Noe_T, Ghabz, "
@@ -127,7 +116,7 @@ static int run(const QString &boxes, const QString &emptyings, const QString &sh
                    q.addBindValue(v);
                q.exec();
            });
-    derivedTriggers(true);
+    Bench_Derived_Triggers(true);
     report("save a new emptying", saves[saves.size() / 2], plainSave);
     std::printf("stored %s of %d saves; messages %lld, error windows %d\n",
                 qPrintable(MDL_Find_Data(Con_H, QStringLiteral("Select Count(*) From S_Takhlie Where Ghabz Between 900001 And 900016")).toString()),
@@ -137,9 +126,9 @@ static int run(const QString &boxes, const QString &emptyings, const QString &sh
     // triggers off (the floor). Each round deletes what it inserted, so the
     // derived tables stay right while their triggers are off.
     const Write_Times kept = writes(rounds, code, collector, receipt);
-    derivedTriggers(false);
+    Bench_Derived_Triggers(false);
     const Write_Times plain = writes(rounds, code, collector, receipt);
-    derivedTriggers(true);
+    Bench_Derived_Triggers(true);
     std::printf("writes of one emptying of box %lld (%s boxes), against the same statement without the derived tables:\n", code,
                 qPrintable(boxes));
     report("  insert", median(kept.insert), median(plain.insert));
@@ -150,10 +139,5 @@ static int run(const QString &boxes, const QString &emptyings, const QString &sh
 
 int main(int argc, char **argv)
 {
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    Bench_Platform();
-    QApplication app(argc, argv);
-    const QString boxes = Bench_Arg(argc, argv, 1, "100000");
-    const QString emptyings = Bench_Arg(argc, argv, 2, "5000000");
-    return Bench_Each_Shape(argc, argv, [&](const QString &shape) { return run(boxes, emptyings, shape); });
+    return Bench_Main(argc, argv, run);
 }

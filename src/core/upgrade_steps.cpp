@@ -128,16 +128,32 @@ $$)SQL");
 // What the daily screens read of each box's emptyings, kept in
 // S_Takhlie_Box (one row per box that has emptyings) by triggers on
 // S_Takhlie, so that a list of many boxes joins one row per box instead of
-// probing the emptyings: the latest date (any state), the latest collected
-// date (BGN > 0), the largest amount, the amount of the last emptying (the
-// latest date, the one recorded last among equal dates) and the count of
-// pending turns (BGN = 0).
+// probing the emptyings: the latest date (any state; an empty date is left
+// out, as Max leaves it), the latest collected date (BGN > 0), the largest
+// amount, the amount of the last emptying (the latest date, an undated one
+// only where the box has no dated emptying, the one recorded last among
+// equal dates) and the count of pending turns (BGN = 0). An emptying
+// without a box belongs to no box's figures and to no sums.
 //
 // The trigger functions run their statements with plans made once per
 // connection: the server would otherwise plan each statement again on
 // every write, as its estimate for the few boxes of a write is lower than
 // the kept plan's, and that planning cost more than the writes' own work.
+// A plan made for a few rows, though, is a poor one for a statement that
+// writes thousands (a bitmap of every emptying rechecked against the whole
+// list of boxes): a trigger whose statement wrote more than Custom_Plans_From
+// rows has its statements, and those of the functions it calls, planned for
+// their own rows, which costs little beside that work. The helpers take
+// the setting of the trigger that calls them.
 const QString Kept_Plans = QStringLiteral("SET plan_cache_mode = force_generic_plan\n");
+const QString Custom_Plans_From = QStringLiteral("200");
+// The switch, given the rows written in `rows`.
+QString customPlans(const QString &rows)
+{
+    return QStringLiteral("    IF %1 > %2 THEN\n        PERFORM set_config('plan_cache_mode', 'force_custom_plan', true);\n"
+                          "    END IF;\n")
+        .arg(rows, Custom_Plans_From);
+}
 
 // The rows of the given boxes that exist, locked in key order.
 QString functionBoxLock()
@@ -145,74 +161,80 @@ QString functionBoxLock()
     return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Box_Lock(p_boxes integer[]) RETURNS void
 LANGUAGE plpgsql
 SET search_path FROM CURRENT
-%1AS $$
+AS $$
 BEGIN
-    PERFORM 1 FROM S_Takhlie_Box X WHERE X.Code_S = ANY (p_boxes) ORDER BY X.Code_S FOR UPDATE;
+    PERFORM 1 FROM S_Takhlie_Box X JOIN unnest(p_boxes) P (c) ON X.Code_S = P.c ORDER BY X.Code_S FOR UPDATE OF X;
 END
-$$)SQL").arg(Kept_Plans);
+$$)SQL");
 }
 
-// The rows of the given boxes (each once, none NULL) made right again after
+// The rows of boxes `p_boxes` (each once, none NULL) made right again after
 // their emptyings changed, their pending counts moved by `p_pending` (one
-// change per box). Several workstations write at once: each box's row is
-// locked first (made when missing, so that there is one to lock), and the
-// other figures are read by a later statement, whose snapshot holds what
-// every earlier writer of the box committed, from the index of the box's
-// emptyings: a probe each, where counting the pending turns would read
-// every emptying of the box. The rows are taken in key order, so that two
-// writers of the same boxes wait for each other rather than deadlock. The
-// rows of boxes left without emptyings are looked for only when a box had
-// no last emptying.
+// change per box); the rows of `p_locked` (all of `p_boxes` and any other
+// boxes the caller writes for, in key order) are locked first, in one pass
+// in key order, so that two writers of the same boxes wait for each other
+// rather than deadlock. Several workstations write at once: a box's row is
+// made when missing, so that there is one to lock, and the other figures
+// are read by a later statement, whose snapshot holds what every earlier
+// writer of the box committed, from the index of the box's emptyings: a
+// probe each, where counting the pending turns would read every emptying
+// of the box. The rows of boxes left without emptyings are looked for only
+// when a box had no last emptying.
 QString functionBoxAdjust()
 {
-    return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Box_Adjust(p_boxes integer[], p_pending integer[]) RETURNS void
+    return QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION S_Takhlie_Box_Adjust(p_boxes integer[], p_pending integer[], p_locked integer[]) RETURNS void
 LANGUAGE plpgsql
 SET search_path FROM CURRENT
-%1AS $$
+AS $$
 DECLARE updated integer;
 BEGIN
     INSERT INTO S_Takhlie_Box (Code_S, Pending)
     SELECT c, 0 FROM unnest(p_boxes) c ORDER BY c
     ON CONFLICT (Code_S) DO NOTHING;
-    PERFORM 1 FROM S_Takhlie_Box X WHERE X.Code_S = ANY (p_boxes) ORDER BY X.Code_S FOR UPDATE;
+    PERFORM S_Takhlie_Box_Lock(p_locked);
     UPDATE S_Takhlie_Box X
        SET Date_Max = L.Date_T, Last_Price = L.Price,
            Date_Last = (SELECT max(T.Date_T) FROM S_Takhlie T WHERE T.Code_S = P.c AND T.BGN > 0),
            Price_Max = (SELECT max(T.Price) FROM S_Takhlie T WHERE T.Code_S = P.c),
            Pending = X.Pending + P.d
       FROM unnest(p_boxes, p_pending) P (c, d)
-      CROSS JOIN LATERAL (SELECT T.Date_T, T.Price FROM S_Takhlie T WHERE T.Code_S = P.c
-                           ORDER BY T.Date_T DESC, T.ID_S_T DESC LIMIT 1) L
+      CROSS JOIN LATERAL (SELECT * FROM ((SELECT T.Date_T, T.Price FROM S_Takhlie T WHERE T.Code_S = P.c AND T.Date_T IS NOT NULL
+                                          ORDER BY T.Date_T DESC, T.ID_S_T DESC LIMIT 1)
+                                         UNION ALL
+                                         (SELECT T.Date_T, T.Price FROM S_Takhlie T WHERE T.Code_S = P.c AND T.Date_T IS NULL
+                                          ORDER BY T.ID_S_T DESC LIMIT 1)) E LIMIT 1) L
      WHERE X.Code_S = P.c;
     GET DIAGNOSTICS updated = ROW_COUNT;
     IF updated < cardinality(p_boxes) THEN
-        DELETE FROM S_Takhlie_Box X
-         WHERE X.Code_S = ANY (p_boxes) AND NOT EXISTS (SELECT 1 FROM S_Takhlie T WHERE T.Code_S = X.Code_S);
+        DELETE FROM S_Takhlie_Box X USING unnest(p_boxes) P (c)
+         WHERE X.Code_S = P.c AND NOT EXISTS (SELECT 1 FROM S_Takhlie T WHERE T.Code_S = X.Code_S);
     END IF;
 END
-$$)SQL").arg(Kept_Plans);
+$$)SQL");
 }
 
-// Each box's figures from a grouping of emptyings `rows` (aliased T) by
-// `keys` (the box first), in one pass of hash buckets: the latest date of
-// any state and the amount of the last emptying come from the largest
-// (date, key, amount) of the group, the key written with leading zeros so
-// that its text sorts as the number; a later grouping by box takes the
-// largest of its groups' again.
+// Each box's figures from a grouping of the emptyings (aliased T) that
+// have a box by `keys` (the box first), in one pass of hash buckets: the
+// amount of the last emptying comes from the largest (date, key, amount)
+// of the group, a dated emptying's date marked so that it sorts above an
+// undated one, the key moved above zero and written with leading zeros so
+// that its text sorts as the number (a negative key too); a later grouping
+// by box takes the largest of its groups' again.
 const QString Last_Of_Group =
-    QStringLiteral("max(ARRAY[T.Date_T::text, lpad(T.ID_S_T::text, 11, '0'), T.Price::text])");
+    QStringLiteral("max(ARRAY[CASE WHEN T.Date_T IS NULL THEN '0' ELSE '1' || T.Date_T END, "
+                   "lpad((T.ID_S_T::bigint + 2147483648)::text, 10, '0'), T.Price::text])");
 QString boxGroups(const QString &extra, const QString &keys)
 {
-    return QStringLiteral("SELECT T.Code_S%1, max(T.Date_T) FILTER (WHERE T.BGN > 0) AS Date_Last, max(T.Price) AS Price_Max, "
-                          "count(*) FILTER (WHERE T.BGN = 0) AS Pending, %2 AS Last\n"
-                          "              FROM S_Takhlie T GROUP BY %3")
+    return QStringLiteral("SELECT T.Code_S%1, max(T.Date_T) AS Date_Any, max(T.Date_T) FILTER (WHERE T.BGN > 0) AS Date_Last, "
+                          "max(T.Price) AS Price_Max, count(*) FILTER (WHERE T.BGN = 0) AS Pending, %2 AS Last\n"
+                          "              FROM S_Takhlie T WHERE T.Code_S IS NOT NULL GROUP BY %3")
         .arg(extra, Last_Of_Group, keys);
 }
 // The figures' rows from groups `groups` (aliased G) of boxGroups().
 QString boxRows(const QString &groups)
 {
     return QStringLiteral("INSERT INTO S_Takhlie_Box (Code_S, Date_Max, Date_Last, Price_Max, Last_Price, Pending)\n"
-                          "    SELECT G.Code_S, (max(G.Last))[1], max(G.Date_Last), max(G.Price_Max), (max(G.Last))[3]::numeric, "
+                          "    SELECT G.Code_S, max(G.Date_Any), max(G.Date_Last), max(G.Price_Max), (max(G.Last))[3]::numeric, "
                           "sum(G.Pending)::integer\n      FROM %1 G GROUP BY G.Code_S ORDER BY G.Code_S")
         .arg(groups);
 }
@@ -262,7 +284,8 @@ QString triggerFunction(const QString &name, const QString &body, const QString 
 QString functionBoxRowsTrigger()
 {
     return triggerFunction(QStringLiteral("S_Takhlie_Box_Rows"), QStringLiteral(R"SQL(
-    IF TG_OP = 'INSERT' THEN
+    SELECT count(*) INTO written FROM Box_Rows;
+%1    IF TG_OP = 'INSERT' THEN
         WITH A AS (
             INSERT INTO S_Takhlie_Box AS X (Code_S, Date_Max, Date_Last, Price_Max, Last_Price, Pending)
             SELECT G.Code_S, L.Date_T, G.Date_Last, G.Price_Max, L.Price, G.Pending
@@ -270,7 +293,7 @@ QString functionBoxRowsTrigger()
                            (count(*) FILTER (WHERE R.BGN = 0))::integer AS Pending
                       FROM Box_Rows R WHERE R.Code_S IS NOT NULL GROUP BY R.Code_S) G
               JOIN (SELECT DISTINCT ON (R.Code_S) R.Code_S, R.Date_T, R.Price FROM Box_Rows R
-                     WHERE R.Code_S IS NOT NULL ORDER BY R.Code_S, R.Date_T DESC, R.ID_S_T DESC) L ON L.Code_S = G.Code_S
+                     WHERE R.Code_S IS NOT NULL ORDER BY R.Code_S, R.Date_T DESC NULLS LAST, R.ID_S_T DESC) L ON L.Code_S = G.Code_S
              ORDER BY G.Code_S
             ON CONFLICT (Code_S) DO UPDATE
                SET Date_Max = GREATEST(X.Date_Max, EXCLUDED.Date_Max), Date_Last = GREATEST(X.Date_Last, EXCLUDED.Date_Last),
@@ -279,15 +302,18 @@ QString functionBoxRowsTrigger()
                    Pending = X.Pending + EXCLUDED.Pending
              WHERE EXCLUDED.Date_Max IS NOT NULL AND X.Date_Max IS NOT NULL AND EXCLUDED.Date_Max <> X.Date_Max
             RETURNING X.Code_S)
-        SELECT array_agg(A.Code_S) INTO done FROM A;
+        SELECT array_agg(G.Code_S ORDER BY G.Code_S), array_agg(G.Pending ORDER BY G.Code_S) INTO boxes, pending
+          FROM (SELECT R.Code_S, (count(*) FILTER (WHERE R.BGN = 0))::integer AS Pending FROM Box_Rows R
+                 WHERE R.Code_S IS NOT NULL AND NOT EXISTS (SELECT 1 FROM A WHERE A.Code_S = R.Code_S) GROUP BY R.Code_S) G;
+    ELSE
+        SELECT array_agg(G.Code_S ORDER BY G.Code_S), array_agg(G.Pending ORDER BY G.Code_S) INTO boxes, pending
+          FROM (SELECT R.Code_S, (-count(*) FILTER (WHERE R.BGN = 0))::integer AS Pending FROM Box_Rows R
+                 WHERE R.Code_S IS NOT NULL GROUP BY R.Code_S) G;
     END IF;
-    SELECT array_agg(G.Code_S ORDER BY G.Code_S), array_agg(G.Pending ORDER BY G.Code_S) INTO boxes, pending
-      FROM (SELECT R.Code_S, (CASE TG_OP WHEN 'INSERT' THEN 1 ELSE -1 END * count(*) FILTER (WHERE R.BGN = 0))::integer AS Pending
-              FROM Box_Rows R WHERE R.Code_S IS NOT NULL AND R.Code_S <> ALL (COALESCE(done, '{}')) GROUP BY R.Code_S) G;
     IF boxes IS NOT NULL THEN
-        PERFORM S_Takhlie_Box_Adjust(boxes, pending);
-    END IF;)SQL"),
-                           QStringLiteral("DECLARE done integer[]; boxes integer[]; pending integer[];\n"));
+        PERFORM S_Takhlie_Box_Adjust(boxes, pending, boxes);
+    END IF;)SQL").arg(customPlans(QStringLiteral("written"))),
+                           QStringLiteral("DECLARE written bigint; boxes integer[]; pending integer[];\n"));
 }
 
 QString functionBoxTruncateTrigger()
@@ -303,7 +329,7 @@ QString sumGroups(const QString &rows, const QString &where = QString())
 {
     return QStringLiteral("INSERT INTO S_Takhlie_Sum AS X (Code_S, ID_Noe_T, Code_ST, S_Price, C_Price, N_Price, X_Price, Date_Max)\n"
                           "    SELECT T.Code_S, T.ID_Noe_T, T.Code_ST, sum(T.Price), count(T.Price), min(T.Price), max(T.Price), "
-                          "max(T.Date_T)\n      FROM %1 T%2\n     GROUP BY T.Code_S, T.ID_Noe_T, T.Code_ST")
+                          "max(T.Date_T)\n      FROM %1 T WHERE T.Code_S IS NOT NULL%2\n     GROUP BY T.Code_S, T.ID_Noe_T, T.Code_ST")
         .arg(rows, where);
 }
 
@@ -318,59 +344,70 @@ QString sumGroups(const QString &rows, const QString &where = QString())
 // The writers of the same boxes take their turns on the boxes' rows of
 // S_Takhlie_Box, as the figures' own triggers do: those fire first on every
 // insert and delete and have made and locked the rows of the statement's
-// boxes (an update's pass locks the boxes whose sums alone changed); a box
-// left without emptyings has none, and a writer of it waits on the row's
-// removal. Row locks, unlike a lock per box in the server's lock table,
-// hold for any number of boxes. A group is
-// changed or worked out again by a statement after the lock, whose snapshot
-// holds what every earlier writer of the box committed; an addition made
-// after another writer's work-out lands on its rows.
+// boxes (an update's pass locks the boxes whose sums alone changed with
+// the others); a box left without emptyings has none, and a writer of it
+// waits on the row's removal. Row locks, unlike a lock per box in the
+// server's lock table, hold for any number of boxes. A group is changed by
+// a statement after the lock, whose snapshot holds what every earlier
+// writer of the box committed.
 //
 // The changed emptyings of a statement come from `rows` (aliased D): each
 // as it was (D.Side -1) and as it is (1), with its box, operation type,
-// collector, amount and date. A group takes the old rows off its total and
-// count and the new ones on, in place, where what it keeps still holds its
-// smallest and largest amount and latest date: the old rows held none of
-// them, or the new rows reach past them. Any other group (one without
-// priced rows left, one that is new, one whose extreme was taken away) is
-// worked out again from its emptyings, now that they are as the statement
-// left them.
+// collector, amount and date. The total and the count only ever move by
+// the rows taken off and put on: one statement may fire several of these
+// triggers (a statement that deletes and inserts, an insert that updates
+// on conflict, a merge), each after the whole statement, so a group's
+// emptyings as the table holds them may already count rows that another
+// trigger of the statement is still to add. The smallest and largest
+// amount and the latest date are kept in place where they still hold:
+// the rows taken off held none of them, or the rows put on reach past
+// them. Where they do not, or no priced row is left, they are read again
+// from the group's emptyings (a probe of the box's index per group), and
+// a group without emptyings goes: both as the statement left the table,
+// which any later trigger of the statement then leaves as they are. A
+// group that is new takes the rows put on.
 QString sumChanges(const QString &rows)
 {
+    const QString group = QStringLiteral("X.Code_S = %1.%2 AND X.ID_Noe_T IS NOT DISTINCT FROM %1.%3 "
+                                         "AND X.Code_ST IS NOT DISTINCT FROM %1.%4");
     return QStringLiteral(R"SQL(
-    WITH G AS (SELECT D.Code_S, D.ID_Noe_T, D.Code_ST,
+    WITH G AS (SELECT D.Code_S, D.ID_Noe_T, D.Code_ST, count(*) FILTER (WHERE D.Side < 0) AS R_Rows,
                       sum(D.Price) FILTER (WHERE D.Side < 0) AS R_S, count(D.Price) FILTER (WHERE D.Side < 0) AS R_C,
                       min(D.Price) FILTER (WHERE D.Side < 0) AS R_N, max(D.Price) FILTER (WHERE D.Side < 0) AS R_X,
-                      max(D.Date_T) FILTER (WHERE D.Side < 0) AS R_D,
+                      max(D.Date_T) FILTER (WHERE D.Side < 0) AS R_D, count(*) FILTER (WHERE D.Side > 0) AS A_Rows,
                       sum(D.Price) FILTER (WHERE D.Side > 0) AS A_S, count(D.Price) FILTER (WHERE D.Side > 0) AS A_C,
                       min(D.Price) FILTER (WHERE D.Side > 0) AS A_N, max(D.Price) FILTER (WHERE D.Side > 0) AS A_X,
                       max(D.Date_T) FILTER (WHERE D.Side > 0) AS A_D
                  FROM %1 WHERE D.Code_S IS NOT NULL GROUP BY D.Code_S, D.ID_Noe_T, D.Code_ST),
          U AS (UPDATE S_Takhlie_Sum X
-                  SET S_Price = COALESCE(X.S_Price, 0) - COALESCE(G.R_S, 0) + COALESCE(G.A_S, 0),
-                      C_Price = X.C_Price - G.R_C + G.A_C,
+                  SET C_Price = X.C_Price - G.R_C + G.A_C,
+                      S_Price = CASE WHEN X.C_Price - G.R_C + G.A_C > 0
+                                     THEN COALESCE(X.S_Price, 0) - COALESCE(G.R_S, 0) + COALESCE(G.A_S, 0) END,
                       N_Price = LEAST(X.N_Price, G.A_N), X_Price = GREATEST(X.X_Price, G.A_X),
                       Date_Max = GREATEST(X.Date_Max, G.A_D)
-                 FROM G
-                WHERE X.Code_S = G.Code_S AND X.ID_Noe_T IS NOT DISTINCT FROM G.ID_Noe_T
-                  AND X.Code_ST IS NOT DISTINCT FROM G.Code_ST AND X.C_Price - G.R_C + G.A_C > 0
-                  AND (G.R_X IS NULL OR G.R_X < X.X_Price OR G.A_X >= X.X_Price)
-                  AND (G.R_N IS NULL OR G.R_N > X.N_Price OR G.A_N <= X.N_Price)
-                  AND (G.R_D IS NULL OR G.R_D < X.Date_Max OR G.A_D >= X.Date_Max)
-               RETURNING X.Code_S, X.ID_Noe_T, X.Code_ST)
-    SELECT array_agg(G.Code_S), array_agg(G.ID_Noe_T), array_agg(G.Code_ST) INTO boxes, types, collectors FROM G
-     WHERE NOT EXISTS (SELECT 1 FROM U WHERE U.Code_S = G.Code_S AND U.ID_Noe_T IS NOT DISTINCT FROM G.ID_Noe_T
-                                         AND U.Code_ST IS NOT DISTINCT FROM G.Code_ST);
+                 FROM G WHERE %2
+               RETURNING X.Code_S, X.ID_Noe_T, X.Code_ST,
+                         (X.C_Price = 0 AND G.R_Rows > 0)
+                         OR NOT COALESCE((G.R_N IS NULL OR G.R_N > X.N_Price OR X.N_Price = G.A_N)
+                                         AND (G.R_X IS NULL OR G.R_X < X.X_Price OR X.X_Price = G.A_X)
+                                         AND (G.R_D IS NULL OR G.R_D < X.Date_Max OR X.Date_Max = G.A_D), false) AS Probe),
+         I AS (INSERT INTO S_Takhlie_Sum (Code_S, ID_Noe_T, Code_ST, S_Price, C_Price, N_Price, X_Price, Date_Max)
+               SELECT G.Code_S, G.ID_Noe_T, G.Code_ST, G.A_S, G.A_C, G.A_N, G.A_X, G.A_D FROM G
+                WHERE G.A_Rows > 0 AND NOT EXISTS (SELECT 1 FROM U WHERE U.Code_S = G.Code_S
+                                                   AND U.ID_Noe_T IS NOT DISTINCT FROM G.ID_Noe_T
+                                                   AND U.Code_ST IS NOT DISTINCT FROM G.Code_ST)
+                ORDER BY G.Code_S, G.ID_Noe_T, G.Code_ST)
+    SELECT array_agg(U.Code_S), array_agg(U.ID_Noe_T), array_agg(U.Code_ST) INTO boxes, types, collectors FROM U WHERE U.Probe;
     IF boxes IS NOT NULL THEN
-        DELETE FROM S_Takhlie_Sum X USING unnest(boxes, types, collectors) A (b, t, c)
-         WHERE X.Code_S = A.b AND X.ID_Noe_T IS NOT DISTINCT FROM A.t AND X.Code_ST IS NOT DISTINCT FROM A.c;
-        %2
-         ORDER BY T.Code_S, T.ID_Noe_T, T.Code_ST;
+        WITH P AS (SELECT A.b, A.t, A.c, F.n, F.x, F.d, F.r FROM unnest(boxes, types, collectors) A (b, t, c)
+                    CROSS JOIN LATERAL (SELECT min(T.Price) AS n, max(T.Price) AS x, max(T.Date_T) AS d, count(*) AS r
+                                          FROM S_Takhlie T WHERE T.Code_S = A.b AND T.ID_Noe_T IS NOT DISTINCT FROM A.t
+                                           AND T.Code_ST IS NOT DISTINCT FROM A.c) F),
+             E AS (DELETE FROM S_Takhlie_Sum X USING P WHERE P.r = 0 AND %3)
+        UPDATE S_Takhlie_Sum X SET N_Price = P.n, X_Price = P.x, Date_Max = P.d FROM P WHERE P.r > 0 AND %3;
     END IF;)SQL")
-        .arg(rows, sumGroups(QStringLiteral("S_Takhlie"),
-                             QStringLiteral(" WHERE T.Code_S = ANY (boxes) AND EXISTS (SELECT 1 FROM unnest(boxes, types, collectors) "
-                                            "A (b, t, c) WHERE A.b = T.Code_S AND A.t IS NOT DISTINCT FROM T.ID_Noe_T "
-                                            "AND A.c IS NOT DISTINCT FROM T.Code_ST)")));
+        .arg(rows, group.arg(QStringLiteral("G"), QStringLiteral("Code_S"), QStringLiteral("ID_Noe_T"), QStringLiteral("Code_ST")),
+             group.arg(QStringLiteral("P"), QStringLiteral("b"), QStringLiteral("t"), QStringLiteral("c")));
 }
 const QString Sum_Changes_Declare = QStringLiteral("DECLARE boxes integer[]; types smallint[]; collectors integer[];\n");
 
@@ -392,14 +429,14 @@ QString functionSumFill()
 QString functionDerivedFill()
 {
     const QString groups = boxGroups(QStringLiteral(", T.ID_Noe_T, T.Code_ST, sum(T.Price) AS S_Price, count(T.Price) AS C_Price, "
-                                                    "min(T.Price) AS N_Price, max(T.Date_T) AS Date_Max"),
+                                                    "min(T.Price) AS N_Price"),
                                      QStringLiteral("T.Code_S, T.ID_Noe_T, T.Code_ST"));
     return fillFunction(QStringLiteral("S_Takhlie_Fill"), QStringLiteral("S_Takhlie_Box, S_Takhlie_Sum"),
                         QStringLiteral("CREATE TEMP TABLE S_Takhlie_Groups AS %1;\n"
                                        "    INSERT INTO S_Takhlie_Sum (Code_S, ID_Noe_T, Code_ST, S_Price, C_Price, N_Price, X_Price, "
                                        "Date_Max)\n"
                                        "    SELECT G.Code_S, G.ID_Noe_T, G.Code_ST, G.S_Price, G.C_Price, G.N_Price, G.Price_Max, "
-                                       "G.Date_Max FROM pg_temp.S_Takhlie_Groups G\n     ORDER BY G.Code_S, G.ID_Noe_T, G.Code_ST;\n"
+                                       "G.Date_Any FROM pg_temp.S_Takhlie_Groups G\n     ORDER BY G.Code_S, G.ID_Noe_T, G.Code_ST;\n"
                                        "    %2;\n    DROP TABLE pg_temp.S_Takhlie_Groups")
                             .arg(groups, boxRows(QStringLiteral("pg_temp.S_Takhlie_Groups"))),
                         QStringLiteral("    IF to_regclass('S_Takhlie_Sum') IS NULL THEN\n        PERFORM S_Takhlie_Box_Fill();\n"
@@ -425,9 +462,11 @@ QString functionSumAddedTrigger()
 QString functionSumRowsTrigger()
 {
     return triggerFunction(QStringLiteral("S_Takhlie_Sum_Rows"),
-                           sumChanges(QStringLiteral("(SELECT -1 AS Side, R.Code_S, R.ID_Noe_T, R.Code_ST, R.Price, R.Date_T "
-                                                     "FROM Sum_Rows R) D")),
-                           Sum_Changes_Declare);
+                           QStringLiteral("\n    SELECT count(*) INTO written FROM Sum_Rows;\n")
+                               + customPlans(QStringLiteral("written"))
+                               + sumChanges(QStringLiteral("(SELECT -1 AS Side, R.Code_S, R.ID_Noe_T, R.Code_ST, R.Price, R.Date_T "
+                                                           "FROM Sum_Rows R) D")),
+                           Sum_Changes_Declare + QStringLiteral("written bigint;\n"));
 }
 
 QString functionSumTruncateTrigger()
@@ -448,7 +487,8 @@ const QString Sums_Read = QStringLiteral("OLD.Code_S IS DISTINCT FROM NEW.Code_S
                                          "OR OLD.Price IS DISTINCT FROM NEW.Price OR OLD.Code_ST IS DISTINCT FROM NEW.Code_ST");
 
 // Updates, for both tables: a row whose columns the figures or the sums
-// read changed is noted in S_Takhlie_Due, as it was and as it is, and the
+// read changed is noted in S_Takhlie_Due, as it was and as it is (each side
+// that has a box), and the
 // statement's end takes the notes off that table and applies them once, so
 // an update of many emptyings (a box's code changed, its emptyings moving
 // along) costs one pass over their boxes rather than one per row; an
@@ -462,14 +502,17 @@ QString functionRowChangedTrigger()
     now := (to_jsonb(NEW) ->> 'id_noe_t')::smallint;
     sums := %2 OR was IS DISTINCT FROM now;
     INSERT INTO S_Takhlie_Due (Tx, Code_S, Box, Sums, Side, ID_Noe_T, Code_ST, Price, Date_T, Pending)
-    VALUES (txid_current(), OLD.Code_S, box, sums, -1, was, OLD.Code_ST, OLD.Price, OLD.Date_T, OLD.BGN = 0),
-           (txid_current(), NEW.Code_S, box, sums, 1, now, NEW.Code_ST, NEW.Price, NEW.Date_T, NEW.BGN = 0);)SQL")
+    SELECT txid_current(), V.* FROM (VALUES (OLD.Code_S, box, sums, -1, was, OLD.Code_ST, OLD.Price, OLD.Date_T, OLD.BGN = 0),
+                                            (NEW.Code_S, box, sums, 1, now, NEW.Code_ST, NEW.Price, NEW.Date_T, NEW.BGN = 0)) V
+     WHERE V.column1 IS NOT NULL;)SQL")
                                                                      .arg(Figures_Read, Sums_Read),
                            QStringLiteral("DECLARE box boolean; sums boolean; was smallint; now smallint;\n"));
 }
 
 // The boxes' rows take the pending turns that left and joined them; the
-// sums' groups take the rows as they were off and as they are on.
+// sums' groups take the rows as they were off and as they are on. The rows
+// of every box the statement wrote for are locked first, in one pass in
+// key order, those whose sums alone changed with the others.
 QString functionChangesTrigger()
 {
     return triggerFunction(QStringLiteral("S_Takhlie_Changes"), QStringLiteral(R"SQL(
@@ -478,26 +521,22 @@ QString functionChangesTrigger()
         RETURN NULL;
     END IF;
     SELECT array_agg(G.Code_S ORDER BY G.Code_S) FILTER (WHERE G.Box), array_agg(G.Pending ORDER BY G.Code_S) FILTER (WHERE G.Box),
-           array_agg(G.Code_S ORDER BY G.Code_S) FILTER (WHERE G.Sums)
-      INTO boxes, pending, sums
-      FROM (SELECT U.Code_S, bool_or(U.Box) AS Box, bool_or(U.Sums) AS Sums,
+           array_agg(G.Code_S ORDER BY G.Code_S), bool_or(G.Sums), sum(G.Notes)
+      INTO boxes, pending, locked, sums, written
+      FROM (SELECT U.Code_S, bool_or(U.Box) AS Box, bool_or(U.Sums) AS Sums, count(*) AS Notes,
                    sum(CASE WHEN U.Pending AND U.Box THEN U.Side ELSE 0 END)::integer AS Pending FROM S_Takhlie_Due U
-             WHERE U.Tx = txid_current_if_assigned() AND U.Code_S IS NOT NULL GROUP BY U.Code_S) G;
-    IF boxes IS NOT NULL THEN
-        PERFORM S_Takhlie_Box_Adjust(boxes, pending);
-    END IF;
-    IF sums IS NOT NULL AND to_regclass('S_Takhlie_Sum') IS NOT NULL THEN
-        IF NOT sums <@ COALESCE(boxes, '{}') THEN
-            PERFORM S_Takhlie_Box_Lock(sums);
-        END IF;
+             WHERE U.Tx = txid_current_if_assigned() GROUP BY U.Code_S) G;
+%2    PERFORM S_Takhlie_Box_Adjust(COALESCE(boxes, '{}'), COALESCE(pending, '{}'), locked);
+    IF sums AND to_regclass('S_Takhlie_Sum') IS NOT NULL THEN
         %1
     END IF;
     DELETE FROM S_Takhlie_Due U WHERE U.Tx = txid_current_if_assigned();)SQL")
                                                                   .arg(sumChanges(QStringLiteral(
                                                                       "(SELECT U.Side, U.Code_S, U.ID_Noe_T, U.Code_ST, U.Price, "
                                                                       "U.Date_T FROM S_Takhlie_Due U WHERE U.Tx = "
-                                                                      "txid_current_if_assigned() AND U.Sums) D"))),
-                           QStringLiteral("DECLARE pending integer[]; sums integer[]; ") + Sum_Changes_Declare.mid(8));
+                                                                      "txid_current_if_assigned() AND U.Sums) D")),
+                                                                       customPlans(QStringLiteral("written"))),
+                           Sum_Changes_Declare + QStringLiteral("pending integer[]; locked integer[]; sums boolean; written bigint;\n"));
 }
 
 // The statement triggers on the emptyings that keep table `prefix`:
@@ -754,7 +793,7 @@ std::vector<Statement> Program_Additions()
         // The work-outs of whole boxes that the triggers called before they
         // changed the boxes' rows and groups in place.
         E(QStringLiteral("DROP FUNCTION IF EXISTS S_Takhlie_Box_Refresh(integer[]), S_Takhlie_Box_Figures(integer[]), "
-                         "S_Takhlie_Sum_Refresh(integer[])")),
+                         "S_Takhlie_Sum_Refresh(integer[]), S_Takhlie_Box_Adjust(integer[], integer[])")),
         // The voucher hand-over as this program version makes it.
         Script(QStringLiteral("Send_Sanad.sql")),
         // The functions that only read may run in the server's parallel

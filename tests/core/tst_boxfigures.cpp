@@ -44,6 +44,72 @@ QString Emptying(int id, int box, int price, const char *date, int state)
         .arg(state == 0 ? 2 : 1);
 }
 
+// Another workstation's connection, in a thread of its own, that runs
+// `sql` in a transaction of its own and commits.
+class Other_Station
+{
+public:
+    Other_Station(const QString &database, const QString &sql)
+        : thread_([this, database, sql] {
+              const QString name = QStringLiteral("other_station");
+              {
+                  QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+                  c.setHostName(TestDb::pgHost());
+                  c.setPort(TestDb::pgPort());
+                  c.setUserName(TestDb::pgUser());
+                  c.setPassword(TestDb::pgPassword());
+                  c.setDatabaseName(database);
+                  if (c.open()) {
+                      QSqlQuery q(c);
+                      if (q.exec(QStringLiteral("SELECT pg_backend_pid()")) && q.next())
+                          pid_ = q.value(0).toInt();
+                      if (!q.exec(QStringLiteral("BEGIN")) || !q.exec(sql) || !q.exec(QStringLiteral("COMMIT")))
+                          failure_ = q.lastError().text();
+                  } else {
+                      failure_ = c.lastError().text();
+                  }
+                  if (pid_ == 0)
+                      pid_ = -1;
+              }
+              QSqlDatabase::removeDatabase(name);
+              done_ = true;
+          })
+    {
+    }
+    ~Other_Station()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+    int pid() const { return pid_; }
+    // Until the statement waits for a lock (true), or has ended (false),
+    // read on a connection of its own: within a transaction the server's
+    // activity view would not change.
+    bool waitForLock()
+    {
+        const QString waiting = QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1 AND "
+                                               "wait_event_type = 'Lock'");
+        for (QDeadlineTimer t(10000); !done_ && !t.hasExpired();) {
+            if (pid_ > 0 && MDL_Find_Data(Con_H, waiting.arg(int(pid_))).toInt() == 1)
+                return true;
+            QTest::qWait(20);
+        }
+        return false;
+    }
+    // The statement's error once it has ended; empty when it committed.
+    QString finish()
+    {
+        thread_.join();
+        return failure_;
+    }
+
+private:
+    std::atomic<int> pid_{0};
+    std::atomic<bool> done_{false};
+    QString failure_;
+    std::thread thread_;
+};
+
 } // namespace
 
 class TestBoxFigures : public QObject, DbFixture
@@ -155,52 +221,93 @@ private Q_SLOTS:
         QCOMPARE(drift(), QStringList());
     }
 
-    // A long run of writes drawn from few boxes, amounts, dates, states,
-    // types and collectors, so that writes often take away or reach past a
-    // box's or a group's largest and smallest amount and latest date, empty
-    // a group or a box and fill a new one: after each, both tables are as
-    // the full computation gives them. The seed is fixed, so a failure
-    // comes back with the same write.
+    // An emptying without a date (a database restored from a file that
+    // kept the column nullable): a box's latest date is the latest of its
+    // dated emptyings, and its last amount an undated emptying's only
+    // where it has no dated one (the one recorded last among them).
+    void undatedEmptyings()
+    {
+        QVERIFY(db->exec(QStringLiteral("ALTER TABLE e_dorvik.s_takhlie ALTER date_t DROP NOT NULL")));
+        for (const char *sql : {"INSERT INTO e_dorvik.s_takhlie (id_s_t, code_s, price, date_t, code_st, bgn, id_noe_t, date_sabt) "
+                                "VALUES (19, 1, 9000, NULL, 1, 1, 1, '1402/01/01'), (31, 3, 400, NULL, 1, 1, 1, '1402/01/01'), "
+                                "(32, 3, 600, NULL, 1, 1, 1, '1402/01/01'), (33, 3, 800, NULL, 1, 1, 1, '1402/01/01')",
+                                "UPDATE e_dorvik.s_takhlie SET date_t = NULL WHERE id_s_t = 22",
+                                "DELETE FROM e_dorvik.s_takhlie WHERE id_s_t = 33"})
+            QVERIFY2(db->exec(QString::fromLatin1(sql)), sql);
+        const QStringList figures = column(QStringLiteral("SELECT code_s || ':' || COALESCE(date_max, '-') || ':' || last_price::bigint "
+                                                          "FROM e_dorvik.s_takhlie_box ORDER BY code_s"));
+        const QStringList left = drift();
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.s_takhlie WHERE date_t IS NULL")));
+        QVERIFY(db->exec(QStringLiteral("ALTER TABLE e_dorvik.s_takhlie ALTER date_t SET NOT NULL")));
+        QCOMPARE(figures, (QStringList{QStringLiteral("1:1402/03/01:2000"), QStringLiteral("2:1401/01/01:500"),
+                                       QStringLiteral("3:-:600")}));
+        QCOMPARE(left, QStringList());
+    }
+
+    // A long run of statements of every shape the server takes, drawn from
+    // few boxes, amounts, dates, states, types and collectors, so that they
+    // often take away or reach past a box's or a group's largest and
+    // smallest amount and latest date, empty a group or a box and fill a
+    // new one: single rows, many rows, and statements that write in two
+    // ways at once (a writable WITH that deletes and inserts or updates and
+    // deletes, an insert that updates on conflict, a merge that updates and
+    // inserts or updates and deletes). The columns may be empty, as in a
+    // database restored from a file that kept them nullable: emptyings
+    // without a box, a date, an amount or a collector, and negative keys.
+    // After each statement both tables are as the plain computation gives
+    // them. The seed is fixed, so a failure comes back with the same
+    // statement.
     void randomWritesKeepTheFigures()
     {
+        const QString nullable = QStringLiteral("ALTER TABLE e_dorvik.s_takhlie ALTER code_s %1 NOT NULL, ALTER date_t %1 NOT NULL, "
+                                                "ALTER price %1 NOT NULL, ALTER code_st %1 NOT NULL");
+        QVERIFY(db->exec(nullable.arg(QStringLiteral("DROP"))));
         QRandomGenerator rng(1215);
         const auto pick = [&](std::initializer_list<const char *> from) {
             return QLatin1String(*(from.begin() + rng.bounded(int(from.size()))));
         };
-        const auto box = [&] { return QString::number(rng.bounded(1, 5)); };
-        const auto price = [&] { return pick({"0", "500", "1000", "2000", "3000"}); };
-        const auto date = [&] { return pick({"1401/01/01", "1402/03/01", "1402/05/01", "1403/01/01"}); };
+        const auto box = [&] { return rng.bounded(12) == 0 ? QStringLiteral("NULL") : QString::number(rng.bounded(1, 5)); };
+        const auto price = [&] { return pick({"0", "500", "1000", "2000", "3000", "NULL"}); };
+        const auto date = [&] { return pick({"'1401/01/01'", "'1402/03/01'", "'1402/05/01'", "'1403/01/01'", "NULL"}); };
+        const auto collector = [&] { return pick({"1", "2", "1", "2", "NULL"}); };
         // one emptying of the table by its place in key order (none when
         // the place is past the end)
         const auto one = [&] {
             return QStringLiteral("id_s_t = (SELECT id_s_t FROM e_dorvik.s_takhlie ORDER BY id_s_t OFFSET %1 LIMIT 1)")
                 .arg(rng.bounded(10));
         };
+        const QString columns = QStringLiteral("(id_s_t, code_s, price, date_t, code_st, bgn, id_noe_t, date_sabt)");
         int next = 100;
-        for (int i = 0; i < 400; ++i) {
+        // the values of a new emptying, its key negative now and then
+        const auto values = [&] {
+            ++next;
+            return QStringLiteral("(%1, %2, %3, %4, %5, %6, %7, '1400/01/01')")
+                .arg(QString::number(rng.bounded(5) == 0 ? -next : next), box(), price(), date(), collector(),
+                     pick({"0", "1", "3"}), pick({"1", "2"}));
+        };
+        for (int i = 0; i < 700; ++i) {
             QString sql;
-            switch (rng.bounded(9)) {
+            switch (rng.bounded(15)) {
             case 0:
+                sql = QStringLiteral("INSERT INTO e_dorvik.s_takhlie %1 VALUES %2").arg(columns, values());
+                break;
             case 1:
-                sql = QStringLiteral("INSERT INTO e_dorvik.s_takhlie (id_s_t, code_s, price, date_t, code_st, bgn, id_noe_t, "
-                                     "date_sabt) VALUES (%1, %2, %3, '%4', %5, %6, %7, '%4')")
-                          .arg(QString::number(++next), box(), price(), date(), pick({"1", "2"}), pick({"0", "1", "3"}),
-                               pick({"1", "2"}));
+                sql = QStringLiteral("INSERT INTO e_dorvik.s_takhlie %1 VALUES %2, %3, %4").arg(columns, values(), values(), values());
                 break;
             case 2:
                 sql = QStringLiteral("UPDATE e_dorvik.s_takhlie SET price = %1 WHERE %2").arg(price(), one());
                 break;
             case 3:
-                sql = QStringLiteral("UPDATE e_dorvik.s_takhlie SET date_t = '%1' WHERE %2").arg(date(), one());
+                sql = QStringLiteral("UPDATE e_dorvik.s_takhlie SET date_t = %1 WHERE %2").arg(date(), one());
                 break;
             case 4:
                 sql = QStringLiteral("UPDATE e_dorvik.s_takhlie SET %1 WHERE %2")
                           .arg(pick({"code_st = 3 - code_st", "id_noe_t = 3 - id_noe_t", "bgn = 1 - LEAST(bgn, 1)",
-                                     "code_s = code_s % 4 + 1", "id_s_t = id_s_t + 1000"}),
+                                     "code_s = code_s % 4 + 1", "id_s_t = -id_s_t", "code_s = NULL", "code_st = NULL"}),
                                one());
                 break;
             case 5:
-                sql = QStringLiteral("UPDATE e_dorvik.s_takhlie SET price = price + %1, date_t = '%2' WHERE code_s = %3")
+                sql = QStringLiteral("UPDATE e_dorvik.s_takhlie SET price = price + %1, date_t = %2 WHERE code_s = %3")
                           .arg(price(), date(), box());
                 break;
             case 6:
@@ -209,14 +316,57 @@ private Q_SLOTS:
             case 7:
                 sql = QStringLiteral("DELETE FROM e_dorvik.s_takhlie WHERE code_s = %1 AND price >= %2").arg(box(), price());
                 break;
+            case 8:
+                sql = QStringLiteral("UPDATE e_dorvik.s_takhlie SET code_s = %1 WHERE code_s IS NOT DISTINCT FROM %2").arg(box(), box());
+                break;
+            case 9: // rows moved to new keys: deleted and inserted by one statement
+                sql = QStringLiteral("WITH d AS (DELETE FROM e_dorvik.s_takhlie WHERE code_s IS NOT DISTINCT FROM %1 OR %2 "
+                                     "RETURNING *) INSERT INTO e_dorvik.s_takhlie %3 SELECT %4 + row_number() OVER (ORDER BY id_s_t), "
+                                     "code_s, price, date_t, code_st, bgn, id_noe_t, date_sabt FROM d")
+                          .arg(box(), one(), columns, QString::number(next));
+                next += 1000;
+                break;
+            case 10:
+                sql = QStringLiteral("WITH u AS (UPDATE e_dorvik.s_takhlie SET price = %1, code_st = %2 WHERE %3 RETURNING 1) "
+                                     "DELETE FROM e_dorvik.s_takhlie WHERE %4")
+                          .arg(price(), collector(), one(), one());
+                break;
+            case 11: // an insert that updates the row of an existing key
+                sql = QStringLiteral("INSERT INTO e_dorvik.s_takhlie %1 VALUES %2, (COALESCE((SELECT id_s_t FROM "
+                                     "e_dorvik.s_takhlie ORDER BY id_s_t OFFSET %3 LIMIT 1), 99999), %4, %5, %6, %7, 1, 1, "
+                                     "'1400/01/01') ON CONFLICT (id_s_t) DO UPDATE SET code_s = EXCLUDED.code_s, "
+                                     "price = EXCLUDED.price, date_t = EXCLUDED.date_t")
+                          .arg(columns, values(), QString::number(rng.bounded(10)), box(), price(), date(), collector());
+                break;
+            case 12:
+                sql = QStringLiteral("MERGE INTO e_dorvik.s_takhlie t USING (SELECT id_s_t FROM e_dorvik.s_takhlie WHERE %1 "
+                                     "UNION ALL SELECT %2) v (id) ON t.id_s_t = v.id "
+                                     "WHEN MATCHED THEN UPDATE SET price = %3, date_t = %4 "
+                                     "WHEN NOT MATCHED THEN INSERT %5 VALUES (v.id, %6, %7, %8, %9, 1, 1, '1400/01/01')")
+                          .arg(one(), QString::number(++next), price(), date(), columns, box(), price(), date(), collector());
+                break;
+            case 13:
+                sql = QStringLiteral("MERGE INTO e_dorvik.s_takhlie t USING (SELECT id_s_t, price FROM e_dorvik.s_takhlie "
+                                     "WHERE code_s IS NOT DISTINCT FROM %1) v ON t.id_s_t = v.id_s_t "
+                                     "WHEN MATCHED AND v.price >= %2 THEN DELETE "
+                                     "WHEN MATCHED THEN UPDATE SET price = t.price + 500, code_st = %3")
+                          .arg(box(), price(), collector());
+                break;
             default:
-                sql = QStringLiteral("UPDATE e_dorvik.s_takhlie SET code_s = %1 WHERE code_s = %2").arg(box(), box());
+                sql = QStringLiteral("INSERT INTO e_dorvik.s_takhlie %1 SELECT %5 + row_number() OVER (ORDER BY id_s_t), %2, "
+                                     "price, %3, code_st, 0, id_noe_t, date_sabt FROM e_dorvik.s_takhlie "
+                                     "WHERE code_s IS NOT DISTINCT FROM %4 LIMIT 20")
+                          .arg(columns, box(), date(), box(), QString::number(next));
+                next += 1000;
                 break;
             }
             QVERIFY2(db->exec(sql), qPrintable(sql));
             const QStringList d = drift();
             QVERIFY2(d.isEmpty(), qPrintable(QStringLiteral("after write %1, %2:\n").arg(i).arg(sql) + d.join(QLatin1Char('\n'))));
         }
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.s_takhlie WHERE code_s IS NULL OR date_t IS NULL OR price IS NULL "
+                                        "OR code_st IS NULL")));
+        QVERIFY(db->exec(nullable.arg(QStringLiteral("SET"))));
     }
 
     // One statement writes more boxes than the server's lock table has
@@ -340,47 +490,41 @@ private Q_SLOTS:
         QSqlQuery qa(a);
         QVERIFY2(qa.exec(QStringLiteral("BEGIN")) && qa.exec(first), qPrintable(qa.lastError().text()));
 
-        std::atomic<int> pid{0};
-        std::atomic<bool> done{false};
-        QString failure;
-        std::thread other([&] {
-            const QString name = QStringLiteral("other_station");
-            {
-                QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-                c.setHostName(TestDb::pgHost());
-                c.setPort(TestDb::pgPort());
-                c.setUserName(TestDb::pgUser());
-                c.setPassword(TestDb::pgPassword());
-                c.setDatabaseName(db->databaseName());
-                if (c.open()) {
-                    QSqlQuery q(c);
-                    if (q.exec(QStringLiteral("SELECT pg_backend_pid()")) && q.next())
-                        pid = q.value(0).toInt();
-                    if (!q.exec(QStringLiteral("BEGIN")) || !q.exec(second) || !q.exec(QStringLiteral("COMMIT")))
-                        failure = q.lastError().text();
-                } else {
-                    failure = c.lastError().text();
-                }
-                if (pid == 0)
-                    pid = -1;
-            }
-            QSqlDatabase::removeDatabase(name);
-            done = true;
-        });
-        // The first commits once the second waits for it (or has ended),
-        // read on a connection of its own: within the first's transaction
-        // the server's activity view would not change. No early return
-        // while the thread runs.
-        const QString waiting = QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1 AND "
-                                               "wait_event_type = 'Lock'");
-        for (QDeadlineTimer t(10000); !done && !t.hasExpired();) {
-            if (pid > 0 && MDL_Find_Data(Con_H, waiting.arg(int(pid))).toInt() == 1)
-                break;
-            QTest::qWait(20);
-        }
+        Other_Station other(db->databaseName(), second);
+        other.waitForLock();
         const bool committed = qa.exec(QStringLiteral("COMMIT"));
-        other.join();
+        const QString failure = other.finish();
         QVERIFY2(committed, qPrintable(qa.lastError().text()));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(drift(), QStringList());
+    }
+
+    // An update that changes one box's figures and another box's sums
+    // alone locks both boxes' rows in one pass in key order: while box 1's
+    // row is held elsewhere, the statement (box 2's figures, box 1's sums)
+    // waits for it without holding box 2's, so two such statements over the
+    // same two boxes in opposite roles wait for each other rather than
+    // deadlock.
+    void oneStatementLocksItsBoxesInKeyOrder()
+    {
+        QSqlQuery holder(db->admin());
+        QVERIFY2(holder.exec(QStringLiteral("BEGIN"))
+                     && holder.exec(QStringLiteral("SELECT 1 FROM e_dorvik.s_takhlie_box WHERE code_s = 1 FOR UPDATE")),
+                 qPrintable(holder.lastError().text()));
+        Other_Station other(db->databaseName(),
+                            QStringLiteral("UPDATE e_dorvik.s_takhlie SET price = CASE WHEN id_s_t = 21 THEN price + 1 ELSE price END, "
+                                           "code_st = CASE WHEN id_s_t = 11 THEN 2 ELSE code_st END WHERE id_s_t IN (11, 21)"));
+        const bool waited = other.waitForLock();
+        const QVariant free = MDL_Find_Data(
+            Con_H, QStringLiteral("SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid "
+                                  "WHERE a.pid = %1 AND l.locktype = 'transactionid' AND l.mode = 'ExclusiveLock' "
+                                  "AND EXISTS (SELECT 1 FROM e_dorvik.s_takhlie_box x WHERE x.code_s = 2 "
+                                  "AND x.xmax::text = l.transactionid::text)")
+                       .arg(other.pid()));
+        QVERIFY2(holder.exec(QStringLiteral("ROLLBACK")), qPrintable(holder.lastError().text()));
+        const QString failure = other.finish();
+        QVERIFY(waited);
+        QCOMPARE(free.toInt(), 0);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QCOMPARE(drift(), QStringList());
     }
