@@ -585,6 +585,7 @@ QString dueValues()
 // table is unlogged and a backup leaves its rows out. A database whose
 // figures were kept by a trigger per updated row gets the statement's
 // pass in its place.
+const QString Derived_Rule = QStringLiteral("derived from the emptyings: undated last, sums by the rows written");
 QString derivedTables()
 {
     return QStringLiteral(R"SQL(DO $$
@@ -602,6 +603,7 @@ IF to_regclass(format('%I.s_takhlie_box', current_schema())) IS NULL THEN
         CONSTRAINT PK_S_Takhlie_Box PRIMARY KEY (Code_S));
     %1
     PERFORM S_Takhlie_Box_Fill();
+    COMMENT ON TABLE S_Takhlie_Box IS '%6';
 END IF;
 IF types AND to_regclass(format('%I.s_takhlie_sum', current_schema())) IS NULL THEN
     CREATE TABLE S_Takhlie_Sum (
@@ -640,7 +642,21 @@ END $$)SQL")
                                QStringLiteral("S_Takhlie_Box_Rows"), QStringLiteral("S_Takhlie_Box_Emptied")),
              statementTriggers(QStringLiteral("S_Takhlie_Sum"), QStringLiteral("Sum_Rows"), QStringLiteral("S_Takhlie_Sum_Added"),
                                QStringLiteral("S_Takhlie_Sum_Rows"), QStringLiteral("S_Takhlie_Sum_Emptied")),
-             Figures_Read, Sums_Read, Due_Values);
+             Figures_Read, Sums_Read, Due_Values, Derived_Rule);
+}
+
+// The derived tables of a database whose rows were kept by the triggers of
+// an earlier program, which took an undated emptying as its box's last
+// and could count a row twice in a sum under a statement that wrote in two
+// ways, worked out again once from the emptyings; the table's comment
+// records that they follow the rule of this program.
+QString derivedRepair()
+{
+    return QStringLiteral("DO $$ BEGIN IF to_regclass(format('%I.s_takhlie_box', current_schema())) IS NOT NULL AND "
+                          "obj_description(to_regclass(format('%I.s_takhlie_box', current_schema())), 'pg_class') "
+                          "IS DISTINCT FROM '%1' THEN PERFORM S_Takhlie_Fill(); COMMENT ON TABLE S_Takhlie_Box IS '%1'; "
+                          "END IF; END $$")
+        .arg(Derived_Rule);
 }
 
 // A code table of two columns with its key and unique title.
@@ -790,6 +806,7 @@ std::vector<Statement> Program_Additions()
         E(functionRowChangedTrigger()),
         E(functionChangesTrigger()),
         E(derivedTables()),
+        E(derivedRepair()),
         // The work-outs of whole boxes that the triggers called before they
         // changed the boxes' rows and groups in place.
         E(QStringLiteral("DROP FUNCTION IF EXISTS S_Takhlie_Box_Refresh(integer[]), S_Takhlie_Box_Figures(integer[]), "

@@ -1,9 +1,13 @@
 // The derived tables' rows from the emptyings' COPY text, by the rules the
-// triggers and the server's fill keep: a box's last emptying is the one of
-// the latest date (an empty date counting as the latest), the one with the
+// triggers and the server's fill keep: a box's latest date leaves empty
+// dates out, and its last emptying is the one of the latest date (an
+// undated one only where the box has no dated emptying), the one with the
 // highest key among equal dates; the largest amount and the latest
 // collected date leave empty values out; the sums group by box, operation
-// type and collector, an empty type or collector being a group of its own.
+// type and collector, an empty type or collector being a group of its own;
+// an emptying without a box counts nowhere. The rows are taken as the
+// server stores them: a value it would change on the way in (a date wider
+// than the column, which the server cuts) leaves the work to the server.
 #include "shell/derived_rows.h"
 #include <charconv>
 #include <cstdio>
@@ -137,6 +141,8 @@ Derived_Rows Derived_From_Copy(QByteArrayView rows, const QStringList &columns)
     }
     std::unordered_map<qint64, Box> boxes;
     std::unordered_map<Group_Key, Group, Group_Hash> groups;
+    // the width of the emptyings' date column
+    constexpr size_t Date_Width = 10;
     std::vector<std::string_view> fields;
     const std::string_view text(rows.data(), size_t(rows.size()));
     for (size_t start = 0; start < text.size();) {
@@ -166,8 +172,11 @@ Derived_Rows Derived_From_Copy(QByteArrayView rows, const QStringList &columns)
         }
         qint64 key = 0, box = 0, state = 0, type = Empty, collector = Empty;
         Amount price = 0;
-        if (empty[Key] || empty[Box_Code] || !readWhole(v[Key], INT32_MIN, INT32_MAX, &key)
-            || !readWhole(v[Box_Code], INT32_MIN, INT32_MAX, &box)
+        if (empty[Key] || !readWhole(v[Key], INT32_MIN, INT32_MAX, &key) || v[Date].size() > Date_Width)
+            return out;
+        if (empty[Box_Code])
+            continue;
+        if (!readWhole(v[Box_Code], INT32_MIN, INT32_MAX, &box)
             || (!empty[State] && !readWhole(v[State], INT16_MIN, INT16_MAX, &state))
             || (!empty[Type] && !readWhole(v[Type], INT16_MIN, INT16_MAX, &type))
             || (!empty[Collector] && !readWhole(v[Collector], INT32_MIN, INT32_MAX, &collector))
@@ -179,8 +188,8 @@ Derived_Rows Derived_From_Copy(QByteArrayView rows, const QStringList &columns)
         bool later;
         if (!b.seen)
             later = true;
-        else if (dated == b.lastDateEmpty) // an empty date is the latest
-            later = !dated;
+        else if (dated == b.lastDateEmpty) // a dated emptying comes after an undated one
+            later = dated;
         else if (!dated || v[Date] == b.lastDate)
             later = key > b.lastKey;
         else

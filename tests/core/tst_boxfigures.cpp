@@ -625,6 +625,21 @@ private Q_SLOTS:
         QCOMPARE(errorWindows, 0);
         QVERIFY(db->exec(QStringLiteral("UPDATE e_dorvik.s_takhlie SET price = price - 5, code_st = 2 WHERE id_s_t IN (13, 22)")));
         QCOMPARE(drift(), QStringList());
+
+        // rows an earlier program's triggers left wrong (a group counted
+        // twice) are worked out again once: a later start leaves the rows
+        // as it finds them
+        const QString doubled = QStringLiteral("UPDATE e_dorvik.s_takhlie_sum SET s_price = s_price * 2, c_price = c_price * 2 "
+                                               "WHERE code_s = 1");
+        QVERIFY(db->exec(doubled));
+        QVERIFY(db->exec(QStringLiteral("COMMENT ON TABLE e_dorvik.s_takhlie_box IS NULL")));
+        QVERIFY(Mdl_Update_Version());
+        QCOMPARE(errorWindows, 0);
+        QCOMPARE(drift(), QStringList());
+        QVERIFY(db->exec(doubled));
+        QVERIFY(Mdl_Update_Version());
+        QVERIFY(!drift().isEmpty());
+        QVERIFY(db->exec(QStringLiteral("SELECT e_dorvik.s_takhlie_fill()")));
     }
 };
 

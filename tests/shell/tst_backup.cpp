@@ -974,44 +974,75 @@ private Q_SLOTS:
     void restoreWorksOutTheDerivedRows_data()
     {
         QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("edits");
         QTest::addColumn<QString>("path");
+        // the emptyings of box 1 keyed -1, -2, ... in the order they were made
+        const QString negative = QStringLiteral(
+            "UPDATE e_dorvik.s_takhlie t SET id_s_t = -r.n FROM (SELECT id_s_t, row_number() OVER (ORDER BY id_s_t) AS n "
+            "FROM e_dorvik.s_takhlie WHERE code_s = 1) r WHERE r.id_s_t = t.id_s_t");
         QTest::newRow("one date, the key decides; turns; several groups")
             << "(1, 5000, '1402/01/01', 1, 1, 1), (1, 700, '1402/01/01', 2, 1, 2), (1, 0, '1403/01/01', 1, 0, 2), "
                "(2, 12.5, '1401/06/01', 1, 1, 1), (2, -3.25, '1401/06/01', 1, 3, 1), (3, 0, '1400/01/01', 2, 0, 1)"
+            << QString() << "derived rows";
+        // the file holds the edited emptying after the later ones
+        QTest::newRow("one date, the key decides, the file out of key order")
+            << "(1, 5000, '1402/01/01', 1, 1, 1), (1, 700, '1402/01/01', 2, 1, 2), (2, 10, '1401/01/01', 1, 1, 1), "
+               "(2, 20, '1401/01/01', 1, 1, 1), (2, 30, '1401/01/01', 1, 1, 1)"
+            << "UPDATE e_dorvik.s_takhlie SET price = price + 1 WHERE id_s_t IN (SELECT min(id_s_t) FROM e_dorvik.s_takhlie "
+               "GROUP BY code_s)"
             << "derived rows";
         QTest::newRow("empty dates, amounts and collectors")
             << "(1, 5000, NULL, 1, 1, 1), (1, 900, '1402/01/01', NULL, 1, 1), (1, NULL, '1403/01/01', 1, 1, 1), "
-               "(2, NULL, NULL, NULL, 0, 1), (2, 400, '1401/01/01', 2, 1, 2)"
-            << "derived rows";
+               "(2, NULL, NULL, NULL, 0, 1), (2, 400, '1401/01/01', 2, 1, 2), (3, 70, NULL, 1, 1, 1), (3, 80, NULL, 1, 1, 1)"
+            << QString() << "derived rows";
+        QTest::newRow("emptyings without a box")
+            << "(1, 5000, '1402/01/01', 1, 1, 1), (NULL, 900, '1403/01/01', 1, 0, 1), (NULL, 100, '1401/01/01', 2, 1, 2)"
+            << QString() << "derived rows";
+        QTest::newRow("negative keys") << "(1, 5000, '1402/01/01', 1, 1, 1), (1, 700, '1402/01/01', 1, 1, 1)" << negative
+                                       << "derived rows";
+        QTest::newRow("negative keys, a date in escapes")
+            << "(1, 5000, '1402/01/01', 1, 1, 1), (1, 700, '1402/01/01', 1, 1, 1), (2, 1, '1402\\01', 1, 1, 1)" << negative
+            << "derived by the server";
         QTest::newRow("large totals")
             << "(1, 999999999999999.9999, '1402/01/01', 1, 1, 1), (1, 999999999999999.9999, '1402/01/02', 1, 1, 1), "
                "(1, 0.0001, '1402/01/03', 1, 1, 1)"
-            << "derived rows";
-        QTest::newRow("a date in escapes") << "(1, 5000, '1402\\01', 1, 1, 1), (1, 10, '1402/01/01', 1, 1, 1)"
+            << QString() << "derived rows";
+        QTest::newRow("a date in escapes") << "(1, 5000, '1402\\01', 1, 1, 1), (1, 10, '1402/01/01', 1, 1, 1)" << QString()
                                            << "derived by the server";
+        // an older file's wider date column: the server cuts the spaces,
+        // so the emptying of the higher key is the last of its date
+        QTest::newRow("dates wider than the column")
+            << "(1, 200, '1404/02/02', 1, 1, 1), (1, 100, '1404/02/02', 1, 1, 1)"
+            << "DROP VIEW e_dorvik.v_s_takhlie_not CASCADE; DROP TRIGGER s_takhlie_row_changed ON e_dorvik.s_takhlie; "
+               "ALTER TABLE e_dorvik.s_takhlie ALTER date_t TYPE varchar(12); ALTER TABLE e_dorvik.s_takhlie DISABLE TRIGGER USER; "
+               "UPDATE e_dorvik.s_takhlie SET date_t = date_t || '  ' WHERE price = 200"
+            << "derived by the server";
     }
     void restoreWorksOutTheDerivedRows()
     {
         QFETCH(QString, rows);
+        QFETCH(QString, edits);
         QFETCH(QString, path);
         QVERIFY(Mdl_Update_Version());
-        QVERIFY(db->exec(QStringLiteral(
+        // one statement each: of several in one, only the last one's
+        // failure would be told
+        const QString setUp = QStringLiteral(
             "INSERT INTO e_dorvik.s_tahsildar (code_st, name_st) VALUES (1, 'يك'), (2, 'دو') ON CONFLICT DO NOTHING;"
             "INSERT INTO e_dorvik.s_dorvik (code_s, name_s, fame_s, p_add, email, father, shift, id_k_jazb, bgn) "
             "SELECT g, 'صندوق', '', '', '', '', 0, 1, 1 FROM generate_series(1, 3) g ON CONFLICT DO NOTHING;"
             "DELETE FROM e_dorvik.s_takhlie;"
             "ALTER TABLE e_dorvik.s_takhlie ALTER COLUMN date_t DROP NOT NULL, ALTER COLUMN price DROP NOT NULL, "
-            "ALTER COLUMN code_st DROP NOT NULL;"
+            "ALTER COLUMN code_st DROP NOT NULL, ALTER COLUMN code_s DROP NOT NULL;"
             "INSERT INTO e_dorvik.s_takhlie (code_s, price, date_t, code_st, bgn, id_noe_t, date_sabt) "
             "SELECT code_s, price, date_t, code_st, bgn, id_noe_t, '1402/01/01' FROM (VALUES %1) "
-            "v (code_s, price, date_t, code_st, bgn, id_noe_t)")
-                             .arg(rows)));
+            "v (code_s, price, date_t, code_st, bgn, id_noe_t);");
+        for (const QString &e : (setUp.arg(rows) + edits).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            QVERIFY(db->exec(e));
         const QString file = backupNow(QStringLiteral("derived.BAK"));
         QVERIFY(!file.isEmpty());
         const QString box = QStringLiteral("SELECT string_agg(b::text, ' ' ORDER BY code_s) FROM e_dorvik.s_takhlie_box b");
         const QString sums =
             QStringLiteral("SELECT string_agg(s::text, ' ' ORDER BY code_s, id_noe_t, code_st) FROM e_dorvik.s_takhlie_sum s");
-        const QString boxBefore = scalar(box).toString(), sumsBefore = scalar(sums).toString();
         QVERIFY(db->exec(QStringLiteral("ALTER TABLE e_dorvik.s_takhlie DISABLE TRIGGER USER; DELETE FROM e_dorvik.s_takhlie; "
                                         "ALTER TABLE e_dorvik.s_takhlie ENABLE TRIGGER USER")));
         QStringList stages;
@@ -1022,12 +1053,13 @@ private Q_SLOTS:
         Restore_Stage_Hook = nullptr;
         QVERIFY2(o.ok(), qPrintable(o.detail));
         QVERIFY2(stages.contains(path), qPrintable(stages.join(QStringLiteral(", "))));
-        // as the triggers kept them, and as the server's fill makes them
-        QCOMPARE(scalar(box).toString(), boxBefore);
-        QCOMPARE(scalar(sums).toString(), sumsBefore);
+        // as the plain computation gives them from the rows restored, and
+        // as the server's fill makes them
+        QCOMPARE(column(Box_Figures_Drift_Sql()), QStringList());
+        const QString boxRestored = scalar(box).toString(), sumsRestored = scalar(sums).toString();
         QVERIFY(db->exec(QStringLiteral("SELECT e_dorvik.s_takhlie_fill()")));
-        QCOMPARE(scalar(box).toString(), boxBefore);
-        QCOMPARE(scalar(sums).toString(), sumsBefore);
+        QCOMPARE(scalar(box).toString(), boxRestored);
+        QCOMPARE(scalar(sums).toString(), sumsRestored);
     }
 
     // Every backup the program makes of a database it accepts comes back
