@@ -1,12 +1,46 @@
 #include "core/storedsql.h"
+#include <QRegularExpression>
 
 namespace {
 
 // The reading function: made by the reading role in this session's own
 // temporary schema, so it runs as that role (and, being a definer's
 // function, no statement inside may set another role or session user),
-// read-only whatever the transaction around it.
+// read-only whatever the transaction around it. It fetches the rows one by
+// one and stops at the first past its limits on rows and bytes.
 const char *const Reader_Function = "cb_stored_sql_read";
+
+// The server's codes of a read stopped by its time limit and by its limit
+// on rows and size.
+const char *const Too_Long_State = "57014";
+const char *const Too_Large_State = "54000";
+
+// Functions a read may not call, wherever they stand in its text: the
+// read-only state lets them through, and what they do outlives the
+// savepoint (a message written into the server's log of changes; session
+// locks let go, the program's own among them), or they run SQL text of
+// their own that is not seen here. A name hidden in Unicode escapes (U&"...")
+// is refused as well.
+const char *const Refused_Functions[] = {
+    "pg_logical_emit_message", "pg_advisory_unlock", "pg_advisory_unlock_shared", "pg_advisory_unlock_all",
+    "query_to_xml",            "query_to_xmlschema", "query_to_xml_and_xmlschema", "ts_stat",
+    "ts_rewrite",
+};
+
+// The first refused function the text names, else empty.
+QString refusedFunction(const QString &text)
+{
+    static const QRegularExpression names = [] {
+        QStringList alternatives;
+        for (const char *f : Refused_Functions)
+            alternatives << QString::fromLatin1(f);
+        return QRegularExpression(QStringLiteral("(?<![\\w$])(") + alternatives.join(QLatin1Char('|'))
+                                      + QStringLiteral(")(?![\\w$])|\\bU&\""),
+                                  QRegularExpression::CaseInsensitiveOption);
+    }();
+    const QRegularExpressionMatch m = names.match(text);
+    return !m.hasMatch() ? QString() : m.captured(1).isEmpty() ? QStringLiteral("U&\"...\"") : m.captured(1).toLower();
+}
 
 bool run(DbConn &c, const QString &sql, QSqlError *err, const QVariantList &binds = {}, Recordset *out = nullptr)
 {
@@ -22,6 +56,14 @@ QString problemText(const QSqlError &e)
 } // namespace
 
 namespace Stored_Sql {
+
+Refusal Refusal_Of(const QSqlError &e)
+{
+    const QString code = e.nativeErrorCode();
+    return code == QLatin1String(Too_Long_State)    ? Refusal::Too_Long
+           : code == QLatin1String(Too_Large_State) ? Refusal::Too_Large
+                                                    : Refusal::Other;
+}
 
 QString Reader_Role(DbConn &c)
 {
@@ -125,17 +167,26 @@ bool Prepare(DbConn &c, QString *problem)
     // The reading function of this session.
     if (!run(c,
              QStringLiteral("SELECT count(*) FROM pg_proc p JOIN pg_roles o ON o.oid = p.proowner WHERE p.proname = ? "
-                            "AND p.pronamespace = pg_my_temp_schema() AND o.rolname = ? AND p.prosecdef"),
+                            "AND p.pronamespace = pg_my_temp_schema() AND o.rolname = ? AND p.prosecdef AND p.pronargs = 3"),
              &err, {QString::fromLatin1(Reader_Function), name}, &rs)
         || rs.EOF_())
         return failed();
     if (rs.Fields(0).toInt() == 0) {
         Transaction_Guard g(c);
         const QString make =
-            QStringLiteral("CREATE FUNCTION pg_temp.%1(q text) RETURNS text LANGUAGE plpgsql SECURITY DEFINER "
+            QStringLiteral("CREATE FUNCTION pg_temp.%1(q text, max_rows integer, max_bytes integer) RETURNS text "
+                           "LANGUAGE plpgsql SECURITY DEFINER "
                            "SET search_path = %2, public, pg_temp SET transaction_read_only = on "
-                           "AS $f$ DECLARE r text; BEGIN EXECUTE q INTO r; RETURN r; END $f$")
-                .arg(QString::fromLatin1(Reader_Function), c.schema());
+                           "AS $f$ DECLARE r text; n integer := 0; b bigint := 2; a text[] := '{}'; BEGIN "
+                           "FOR r IN EXECUTE q LOOP "
+                           "  n := n + 1; b := b + octet_length(r) + 1; "
+                           "  IF n > max_rows OR b > max_bytes THEN "
+                           "    RAISE EXCEPTION USING ERRCODE = '%3', MESSAGE = 'more rows or bytes than the read may give'; "
+                           "  END IF; "
+                           "  a[n] := r; "
+                           "END LOOP; "
+                           "RETURN '[' || array_to_string(a, ',') || ']'; END $f$")
+                .arg(QString::fromLatin1(Reader_Function), c.schema(), QString::fromLatin1(Too_Large_State));
         if (!g.ok() || !run(c, QStringLiteral("SET LOCAL ROLE ") + role, &err) || !run(c, make, &err)
             || !run(c, QStringLiteral("RESET ROLE"), &err) || !g.Commit(&err))
             return failed();
@@ -147,10 +198,17 @@ bool Read(DbConn &c, const QString &select, const QStringList &columns, QString 
 {
     json->clear();
     // One statement, checked as the function will run it.
-    const QString wrapped = QStringLiteral("SELECT coalesce(json_agg(V), '[]')::text FROM (") + select
-                            + QStringLiteral(") AS V(") + columns.join(QStringLiteral(", ")) + QLatin1Char(')');
+    const QString wrapped = QStringLiteral("SELECT row_to_json(V)::text FROM (") + select + QStringLiteral(") AS V(")
+                            + columns.join(QStringLiteral(", ")) + QLatin1Char(')');
     if (!Db_One_Statement(c, wrapped, err))
         return false;
+    const QString refused = refusedFunction(select);
+    if (!refused.isEmpty()) {
+        *err = QSqlError(QStringLiteral("Refused function"),
+                         QStringLiteral("تابع %1 در قطعه هاي SQL ذخيره شده پذيرفته نيست").arg(refused),
+                         QSqlError::StatementError, QStringLiteral("42501"));
+        return false;
+    }
     Transaction_Guard g(c);
     if (!g.ok()) {
         *err = QSqlError(QStringLiteral("Connection failure"), QStringLiteral("no transaction"), QSqlError::ConnectionError);
@@ -169,11 +227,22 @@ bool Read(DbConn &c, const QString &select, const QStringList &columns, QString 
         return false;
     }
     const QString held = rs.Fields(0).toString();
-    const bool ok = run(c, QStringLiteral("SELECT pg_temp.%1(?)").arg(QString::fromLatin1(Reader_Function)), err,
-                        {wrapped}, &rs)
+    // The time limit is the savepoint's own: undone with it.
+    const bool ok = run(c, QStringLiteral("SET LOCAL statement_timeout = %1").arg(Time_Limit_Ms), err)
+                    && run(c, QStringLiteral("SELECT pg_temp.%1(?, ?, ?)").arg(QString::fromLatin1(Reader_Function)), err,
+                           {wrapped, Max_Rows, Max_Bytes}, &rs)
                     && !rs.EOF_();
     if (ok)
         *json = rs.Fields(0).toString();
+    // A limit is told in plain words.
+    else if (Refusal_Of(*err) == Refusal::Too_Long)
+        *err = QSqlError(err->driverText(),
+                         QStringLiteral("خواندن بيش از %1 ثانيه طول كشيد").arg(QString::number(Time_Limit_Ms / 1000.0)),
+                         QSqlError::StatementError, QString::fromLatin1(Too_Long_State));
+    else if (Refusal_Of(*err) == Refusal::Too_Large)
+        *err = QSqlError(err->driverText(),
+                         QStringLiteral("نتيجه بيش از %1 سطر يا %2 مگابايت است").arg(Max_Rows).arg(Max_Bytes / (1024 * 1024)),
+                         QSqlError::StatementError, QString::fromLatin1(Too_Large_State));
     // Whatever it did inside the savepoint is undone (settings, notices,
     // transaction locks); session locks outlive it and are let go here.
     const QString release = QStringLiteral(

@@ -6,12 +6,27 @@
 // (so the text cannot switch roles back), in a read-only state inside a
 // savepoint that is undone afterwards (settings and notices it made are
 // gone), and session locks it took are let go. Only the rows it gave come
-// back, as JSON.
+// back, as JSON. A read has a time limit and a limit on its rows and their
+// size, and the few functions whose doing outlives the savepoint or that
+// run SQL text of their own are refused by name.
 #pragma once
 #include "core/database.h"
 #include <QStringList>
 
 namespace Stored_Sql {
+
+// How long one read may take (milliseconds): well inside the time a backup
+// or a restore waits for the locks a read holds. Tests lower it.
+inline int Time_Limit_Ms = 10000;
+// How many rows, and bytes of their JSON, one read may give: more than any
+// voucher a person goes through, little enough to hold in memory.
+constexpr int Max_Rows = 50000;
+constexpr int Max_Bytes = 16 * 1024 * 1024;
+
+// What a refused read ran into: its time limit, its limit on rows and size,
+// or anything else (a refused function, the server's refusal).
+enum class Refusal { Other, Too_Long, Too_Large };
+Refusal Refusal_Of(const QSqlError &e);
 
 // The reading role of the connection's login.
 QString Reader_Role(DbConn &c);
@@ -27,7 +42,8 @@ bool Prepare(DbConn &c, QString *problem);
 // as a JSON array of objects whose keys are `columns`, given in order to
 // the select's columns ("[]" for no row). Runs inside the current
 // transaction when there is one (its snapshot), else in one of its own.
-// False with the server's refusal in `err`. Prepare first.
+// False with the refusal in `err`: the server's, or the program's own in
+// plain words (a limit, a refused function; see Refusal_Of). Prepare first.
 bool Read(DbConn &c, const QString &select, const QStringList &columns, QString *json, QSqlError *err);
 
 } // namespace Stored_Sql

@@ -89,6 +89,15 @@ QString Msg_Piece(const QString &number)
         .arg(number);
 }
 
+// The pieces were refused when read: over the read's time or size limit
+// (said in plain words), else what was wrong with them.
+QString Msg_Refused(const QString &numbers, const QSqlError &err)
+{
+    if (Stored_Sql::Refusal_Of(err) == Stored_Sql::Refusal::Other)
+        return Msg_Piece(numbers) + QLatin1Char('\n') + err.databaseText();
+    return QStringLiteral("قطعه شماره %1 سند حسابداري (S_Costume_MSH) پذيرفته نشد: ").arg(numbers) + err.databaseText();
+}
+
 } // namespace
 
 Frm_S_Sanad::Frm_S_Sanad(QWidget *parent) : Form_Base(parent)
@@ -179,7 +188,7 @@ bool Frm_S_Sanad::Piece_Reads(int number, const QString &text, const Sql_Clause 
     QSqlError err;
     const bool ok = Site_Lines(Filter_Inline(q.sql, q.binds), &lines, &err);
     if (!ok)
-        Mdl_MsgBox(Msg_Piece(QString::number(number)) + QLatin1Char('\n') + err.databaseText(), 0, windowTitle());
+        Mdl_MsgBox(Msg_Refused(QString::number(number), err), 0, windowTitle());
     return ok;
 }
 
@@ -215,7 +224,7 @@ bool Frm_S_Sanad::S_Data()
     QString select = voucher;
     QSqlError err;
     if (!site.isEmpty() && !Site_Lines(voucher, &select, &err)) {
-        Mdl_MsgBox(Msg_Piece(site.join(QStringLiteral("، "))) + QLatin1Char('\n') + err.databaseText(), 0, windowTitle());
+        Mdl_MsgBox(Msg_Refused(site.join(QStringLiteral("، ")), err), 0, windowTitle());
         return false;
     }
     const QString create = QStringLiteral("CREATE TEMP VIEW ") + View_Name() + QStringLiteral(" AS ") + select;

@@ -11,8 +11,9 @@
 // SQL_Column); the filter goes after each select as it is. A site's piece
 // must be one expression or clause that reads the edition's tables: the
 // pieces are read only under the stored SQL reading role (core/storedsql),
-// each tried first among the built-in ones, and the view then holds the
-// lines they gave, not the pieces. Without site pieces the same lines are
+// each tried first among the built-in ones, within that reading's limits
+// on time and size, and the view then holds the lines they gave, not the
+// pieces. Without site pieces the same lines are
 // read in one pass over the emptyings, and the view is that query.
 #pragma once
 #include "reports/filter_rows.h"

@@ -21,6 +21,7 @@
 #include "ui/numformat.h"
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QtTest>
@@ -467,6 +468,77 @@ private Q_SLOTS:
                                                      "AND pid = pg_backend_pid()"))
                      .toInt(),
                  0);
+    }
+
+    // A piece that sleeps past the read's time limit, gives more rows or
+    // bytes than a read may, or calls a function whose doing outlives the
+    // read (lets go of the program's session lock, also named in quotes, or
+    // writes a message into the server's log of changes) is refused by its
+    // number; the program's lock is still held, as another station sees it,
+    // and nothing else is left behind.
+    void limitedPieces_data()
+    {
+        QTest::addColumn<int>("piece");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("limitMs");   // the read's time limit, 0: as it is
+        QTest::addColumn<QString>("message");
+        const QString debitGroups = Frm_S_Sanad::Builtin_Piece(2) + QStringLiteral(" HAVING ");
+        const QString refused = QStringLiteral("قطعه شماره %1 سند حسابداري (S_Costume_MSH) پذيرفته نشد: ");
+        const QString tooLarge = refused.arg(1) + QStringLiteral("نتيجه بيش از %1 سطر يا %2 مگابايت است")
+                                                      .arg(Stored_Sql::Max_Rows)
+                                                      .arg(Stored_Sql::Max_Bytes / (1024 * 1024));
+        const QString function = QStringLiteral("\nتابع %1 در قطعه هاي SQL ذخيره شده پذيرفته نيست");
+        QTest::newRow("sleeps") << 2 << debitGroups + QStringLiteral("(SELECT true FROM pg_sleep(0.5))") << 300
+                                << refused.arg(2) + QStringLiteral("خواندن بيش از 0.3 ثانيه طول كشيد");
+        // four debit lines, each repeated
+        QTest::newRow("too many rows")
+            << 1
+            << Frm_S_Sanad::Builtin_Piece(1).replace(QStringLiteral("0 as Radif"),
+                                                     QStringLiteral("generate_series(1, %1) as Radif")
+                                                         .arg(Stored_Sql::Max_Rows / 4 + 1))
+            << 0 << tooLarge;
+        QTest::newRow("too many bytes")
+            << 1 << Debit_Piece(QStringLiteral("repeat('x', %1)").arg(Stored_Sql::Max_Bytes / 3)) << 0 << tooLarge;
+        QTest::newRow("lets go of all session locks")
+            << 2 << debitGroups + QStringLiteral("(SELECT true FROM pg_advisory_unlock_all())") << 0
+            << Msg_Piece(2) + function.arg(QStringLiteral("pg_advisory_unlock_all"));
+        QTest::newRow("lets go of the program's lock, named in quotes")
+            << 2 << debitGroups + QStringLiteral("pg_catalog.\"pg_advisory_unlock\"(hashtext('send_sanad e_qv_03'))") << 0
+            << Msg_Piece(2) + function.arg(QStringLiteral("pg_advisory_unlock"));
+        QTest::newRow("writes a message into the log of changes")
+            << 2 << debitGroups + QStringLiteral("pg_logical_emit_message(false, 'charitybox', 'piece') IS NOT NULL") << 0
+            << Msg_Piece(2) + function.arg(QStringLiteral("pg_logical_emit_message"));
+    }
+    void limitedPieces()
+    {
+        QFETCH(int, piece);
+        QFETCH(QString, text);
+        QFETCH(int, limitMs);
+        QFETCH(QString, message);
+        storePiece(piece, text);
+        const int limit = Stored_Sql::Time_Limit_Ms;
+        if (limitMs > 0)
+            Stored_Sql::Time_Limit_Ms = limitMs;
+        // the program's session lock, as a send holds it while it reads
+        QVERIFY(MDL_Command_Recordset(Con_H, QStringLiteral("SELECT pg_advisory_lock(hashtext('send_sanad e_qv_03'))"), true));
+        const auto restore = qScopeGuard([&] {
+            Stored_Sql::Time_Limit_Ms = limit;
+            MDL_Command_Recordset(Con_H, QStringLiteral("SELECT pg_advisory_unlock_all()"), false);
+        });
+        const QString before = everything();
+        const QString timeout = MDL_Find_Data(Con_H, QStringLiteral("SELECT current_setting('statement_timeout')")).toString();
+        Frm_S_Sanad f;
+        twoDates(&f);
+        QVERIFY(!review(f, [](Frm_S_SSanad &) { QFAIL("the review window opened"); }));
+        QCOMPARE(msgs.prompts, QStringList{message});
+        QCOMPARE(errorWindows, 0);
+        QCOMPARE(everything(), before);
+        QCOMPARE(MDL_Find_Data(Con_H, QStringLiteral("SELECT current_setting('statement_timeout')")).toString(), timeout);
+        QCOMPARE(column(QStringLiteral("SELECT (((classid::bigint << 32) | objid::bigint) = hashtext('send_sanad e_qv_03') "
+                                       "AND mode = 'ExclusiveLock')::text FROM pg_locks WHERE locktype = 'advisory' "
+                                       "AND granted AND pid = %1")
+                            .arg(Session_Of(Con_H))),
+                 QStringList{QStringLiteral("true")});
     }
 
     // The role the pieces are read under, not ready: missing, and the
