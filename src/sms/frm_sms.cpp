@@ -411,8 +411,11 @@ bool frm_SMS::S_Data(bool xSocket, bool IS_Test)
         return SMS_Fill(message, values);
     };
 
+    // Sent only when the server's reply says so. A request it does not
+    // answer counts as not sent (said by the wait) rather than passing
+    // without a trace: the text stays in the window for the save.
     if (xSocket)
-        return Mdl_SMS_Socket_Send(cNumber, fill(), cCode_s, Noe_Software);
+        return SMS_Send_Now(this, cNumber, fill(), cCode_s, Noe_Software) == SMS_Sent;
     if (IS_Test) {
         Set_TxT_Text(2, fill());
         return false;

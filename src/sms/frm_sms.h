@@ -50,7 +50,7 @@ public Q_SLOTS:
     void SMA();
     // The texts per recipient: sent at once (xSocket, first recipient),
     // shown in the preview box (IS_Test, first recipient) or queued (both
-    // false). True when sent / queued.
+    // false). True when the server said sent / when queued.
     bool S_Data(bool xSocket, bool IS_Test);
     void cmdPer_Click();
     void cmdSave_Click();

@@ -2,7 +2,6 @@
 #include "sms/frm_sms_template.h"
 #include "sms/mdl_sms_receipt.h"
 #include "sms/smslink.h"
-#include "core/busy.h"
 #include "core/database.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
@@ -89,19 +88,8 @@ void frm_SMS_Send::cmdSend_Click()
     // server says the message went; a request that could not be sent
     // (already reported), one the server refused, and one it did not answer
     // keep the window and its text, so that it can be queued instead.
-    SMS_Outcome outcome;
-    {
-        const Busy_Pointer busy;
-        setEnabled(false);
-        outcome = Mdl_SMS_Socket_Send_Wait(mobile, TxT_Text(1).trimmed(), SMS_Code_S, Noe_Software);
-        setEnabled(true);
-    }
-    if (outcome == SMS_Sent) {
+    if (SMS_Send_Now(this, mobile, TxT_Text(1).trimmed(), SMS_Code_S, Noe_Software) == SMS_Sent)
         Mdl_Unload_Form(this);
-        return;
-    }
-    if (outcome == SMS_No_Reply)
-        Mdl_MsgBox(Msg_SMS_No_Reply, 1, windowTitle());
 }
 
 void frm_SMS_Send::cmdSave_Click()

@@ -4,10 +4,6 @@
 #pragma once
 #include "ui/form.h"
 
-// Said when "send now" had no reply from the SMS server in time.
-inline const QString Msg_SMS_No_Reply = QStringLiteral(
-    "پاسخي از سرور پيامك نرسيد و ممكن است پيامك ارسال نشده باشد؛ براي ارسال بعدي آن را ذخيره كنيد");
-
 class frm_SMS_Send : public Form_Base
 {
     Q_OBJECT

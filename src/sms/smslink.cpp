@@ -1,4 +1,5 @@
 #include "sms/smslink.h"
+#include "core/busy.h"
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/hooks.h"
@@ -305,6 +306,20 @@ SMS_Outcome Mdl_SMS_Socket_Send_Wait(const QString &mobile, const QString &messa
         wait.loop.exec();
     g_waiting = nullptr;
     return wait.outcome;
+}
+
+SMS_Outcome SMS_Send_Now(QWidget *window, const QString &mobile, const QString &message, double code, qint32 kind)
+{
+    SMS_Outcome outcome;
+    {
+        const Busy_Pointer busy;
+        window->setEnabled(false);
+        outcome = Mdl_SMS_Socket_Send_Wait(mobile, message, code, kind);
+        window->setEnabled(true);
+    }
+    if (outcome == SMS_No_Reply)
+        Mdl_MsgBox(Msg_SMS_No_Reply, 1, window->windowTitle());
+    return outcome;
 }
 
 void Mdl_SMS_Socket_Result(const QString &reply)

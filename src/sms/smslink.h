@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 class QStatusBar;
+class QWidget;
 
 // Link settings, read once per run from SMS_Server.Inf.
 inline QString SMS_Host;
@@ -57,5 +58,13 @@ enum SMS_Outcome { SMS_Not_Sent_Here = -1, SMS_No_Reply = 0, SMS_Sent = 1, SMS_R
 // SMS_Reply_Wait_Ms pass. SMS_Not_Sent_Here when the request could not be
 // sent (reported).
 SMS_Outcome Mdl_SMS_Socket_Send_Wait(const QString &mobile, const QString &message, double code, qint32 kind);
+// Said when "send now" had no reply from the SMS server in time.
+inline const QString Msg_SMS_No_Reply = QStringLiteral(
+    "پاسخي از سرور پيامك نرسيد و ممكن است پيامك ارسال نشده باشد؛ براي ارسال بعدي آن را ذخيره كنيد");
+// "Send now" of a window: the request waited for (Mdl_SMS_Socket_Send_Wait)
+// with the window disabled and the busy pointer shown; when no reply comes,
+// Msg_SMS_No_Reply above the window, titled with its caption. The window
+// keeps its text either way, so that it can be queued instead.
+SMS_Outcome SMS_Send_Now(QWidget *window, const QString &mobile, const QString &message, double code, qint32 kind);
 // Shows the outcome of one accepted reply.
 void Mdl_SMS_Socket_Result(const QString &reply);

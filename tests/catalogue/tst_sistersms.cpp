@@ -39,6 +39,10 @@ private Q_SLOTS:
         };
         fake = std::make_unique<FakeSmsServer>();
         QVERIFY(fake->isListening());
+        // The server says every request went out; its reply is shown as the
+        // program shows it.
+        fake->answer = [](const QByteArray &d) { return FakeSmsServer::Reply(42, 1, d.mid(11, 15).toLongLong()); };
+        frmLoad::SMS_Result = Mdl_SMS_Socket_Result;
         SMS_Host = QStringLiteral("127.0.0.1");
         Winsock *wns = Load_frmLoad()->WNS;
         wns->Close();
@@ -124,7 +128,8 @@ private Q_SLOTS:
         QCOMPARE(composers, 1);
         QCOMPARE(preview, filled);
         QCOMPARE(f.errorWindows, 0);
-        QCOMPARE(f.msgs.prompts.value(0), Msg_Sent);
+        QCOMPARE(f.msgs.prompts.mid(0, 2),
+                 (QStringList{QStringLiteral(" پيامك شما به كد %1 با موفقيت ارسال شد").arg(code), Msg_Sent}));
         QVERIFY(fake->waitFor(1));
         QString ready;
         QVERIFY(SMS_Request_Message(filled, &ready));

@@ -1,7 +1,7 @@
 // The group composer against a real edition database: the counters, the
 // recipient grid and its ticks, the part counter, the queue rows of a save
 // (one transaction, a second save asked first), the preview, immediate mode
-// and the birthday offer.
+// with its send over a fake SMS server on loopback, and the birthday offer.
 #include "controls/gridmodel.h"
 #include "controls/z_date.h"
 #include "controls/zgrid.h"
@@ -9,12 +9,15 @@
 #include "core/edition.h"
 #include "core/globals.h"
 #include "core/session.h"
+#include "core/winsock.h"
 #include "sms/frm_sms.h"
 #include "sms/sms_recipients.h"
 #include "sms/smsforms.h"
 #include "sms/smslink.h"
 #include "sms/smsfixture.h"
 #include "support/dbfixture.h"
+#include "support/fakesms.h"
+#include "ui/frmload.h"
 #include "ui/form.h"
 #include <QCheckBox>
 #include <QGroupBox>
@@ -22,10 +25,13 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
+#include <optional>
 
 static const QString Msg_Incomplete = QStringLiteral("لطفاً اطلاعات را كامل كنيد");
 static const QString Msg_Saved =
     QStringLiteral("پيام شما در بانك اطلاعاتي ذخيره شد - براي ارسال نرم افزار پيامك را باز نماييد");
+static const QString Msg_Sent =
+    QStringLiteral("پيام شما براي ارسال فرستاده شد - درصورتي كه ارسال درست انجام شود يك پيام داده خواهد شد");
 
 class TestSmsComposer : public QObject, DbFixture
 {
@@ -83,6 +89,15 @@ class TestSmsComposer : public QObject, DbFixture
     {
         f.Noe_Software = SMS_Kind_Box;
         f.cIS_Price = price;
+        f.show();
+    }
+    // Immediate mode for one person, the mobile 09120000004 (box 4's holder).
+    static void openFori(frm_SMS &f, double code = 4, qint32 kind = SMS_Kind_Box)
+    {
+        f.Is_Fori = true;
+        f.cNumber = QStringLiteral("09120000004");
+        f.cCode_s = code;
+        f.Noe_Software = kind;
         f.show();
     }
 
@@ -376,11 +391,7 @@ private Q_SLOTS:
     void immediateMode()
     {
         frm_SMS f;
-        f.Is_Fori = true;
-        f.cNumber = QStringLiteral("09120000004");
-        f.cCode_s = 4;
-        f.Noe_Software = SMS_Kind_Box;
-        f.show();
+        openFori(f);
         QVERIFY(f.findChild<QWidget *>(QStringLiteral("Frame1"))->isHidden());
         QVERIFY(f.findChild<QWidget *>(QStringLiteral("zGridGroup1"))->isHidden());
         QCOMPARE(f.findChild<QGroupBox *>(QStringLiteral("Frame3"))->title(), QStringLiteral("09120000004"));
@@ -414,16 +425,71 @@ private Q_SLOTS:
         QFETCH(double, code);
         QFETCH(int, errors);
         frm_SMS f;
-        f.Is_Fori = true;
-        f.cNumber = QStringLiteral("09120000004");
-        f.cCode_s = code;
-        f.Noe_Software = kind;
-        f.show();
+        openFori(f, code, kind);
         f.Set_TxT_Text(1, QStringLiteral("@NAME"));
         f.cmdSave_Click();
         QVERIFY(msgs.prompts.isEmpty());
         QCOMPARE(errorWindows, errors);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM e_dorvik.SMS_Send WHERE ID_SMS > 100")), 0);
+    }
+
+    // Send now waits for the server's reply over real UDP on loopback: only
+    // its "sent" counts. With no reply (nothing listening, or a server that
+    // stays silent) the window says nothing went, nothing is queued, and the
+    // text stays there for the save, which queues it.
+    void immediateSendWaitsForTheServer_data()
+    {
+        QTest::addColumn<int>("server"); // -1 nothing listening, 0 silent, else the reply's status
+        QTest::addColumn<QStringList>("prompts");
+        QTest::addColumn<bool>("sendAfter");
+        const QString sent = QStringLiteral(" پيامك شما به كد 4 با موفقيت ارسال شد");
+        const QString refused = QStringLiteral(" پيامك شما به كد 4 ارسال نشده است");
+        QTest::newRow("nothing listening") << -1 << QStringList{Msg_SMS_No_Reply} << true;
+        QTest::newRow("server silent") << 0 << QStringList{Msg_SMS_No_Reply} << true;
+        QTest::newRow("server: sent") << 1 << QStringList{sent, Msg_Sent} << false;
+        QTest::newRow("server: not sent") << 2 << QStringList{refused} << true;
+    }
+    void immediateSendWaitsForTheServer()
+    {
+        QFETCH(int, server);
+        QFETCH(QStringList, prompts);
+        QFETCH(bool, sendAfter);
+        std::optional<FakeSmsServer> fake(std::in_place);
+        QVERIFY(fake->isListening());
+        const quint16 port = fake->port();
+        if (server < 0)
+            fake.reset(); // its port stays free, nobody behind it
+        else if (server > 0)
+            fake->answer = [server](const QByteArray &) { return FakeSmsServer::Reply(7, server, 4); };
+        frmLoad::SMS_Result = Mdl_SMS_Socket_Result;
+        SMS_Reply_Wait_Ms = server > 0 ? 10000 : 300;
+        Winsock *wns = Load_frmLoad()->WNS;
+        wns->Close();
+        wns->setRemoteHost(QStringLiteral("127.0.0.1"));
+        wns->setLocalPort(0);
+        wns->setRemotePort(port);
+        QVERIFY(wns->Bind());
+
+        frm_SMS f;
+        openFori(f);
+        const QString text = QStringLiteral("@NAME سپاس");
+        f.Set_TxT_Text(1, text);
+        f.cmdSend_Click();
+        QCOMPARE(msgs.prompts, prompts);
+        QCOMPARE(f.Button(QStringLiteral("cmdSend"))->isEnabled(), sendAfter);
+        QVERIFY(f.isEnabled());
+        QCOMPARE(f.TxT_Text(1), text);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM e_dorvik.SMS_Send WHERE ID_SMS > 100")), 0);
+        if (fake) {
+            QCOMPARE(fake->settle(), 1);
+            QVERIFY(Ansi_Text(fake->received.last().data).endsWith(QStringLiteral("09120000004مريم رضايي سپاس")));
+        }
+
+        msgs.clear();
+        f.cmdSave_Click();
+        QCOMPARE(msgs.prompts, QStringList{Msg_Saved});
+        QCOMPARE(queue("Code_S, Mobile, Matn_SMS"), QStringList{QStringLiteral("4|09120000004|مريم رضايي سپاس")});
+        QCOMPARE(errorWindows, 0);
     }
 
     // Every kind's view names its key as Code_S and the mobile; the one for
