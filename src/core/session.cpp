@@ -554,11 +554,17 @@ void Mdl_User_SC_Menu(int index, QWidget *button)
 }
 
 // --- the first administrator password ----------------------------------------------
+// The administrator the base schema seeds is the first row of his user code
+// (an older database may hold the code twice). His first password is set
+// only on a database where no user has a password yet, the program's first
+// start; a row without a password has no other way in.
+static const QString Seeded_Admin_First_Start =
+    QStringLiteral("ID_U = (Select Min(ID_U) From PUser Where Code_U = ?) And COALESCE(ID_S, '') = '' "
+                   "And Not Exists (Select 1 From PUser Where COALESCE(ID_S, '') <> '')");
+
 bool Admin_Needs_Password()
 {
-    const QVariant id = MDL_Find_Data(Con,
-                                      QStringLiteral("Select ID_U From PUser Where Code_U = ? And "
-                                                     "COALESCE(ID_S, '') = '' Order By ID_U"),
+    const QVariant id = MDL_Find_Data(Con, QStringLiteral("Select ID_U From PUser Where ") + Seeded_Admin_First_Start,
                                       {qlonglong(Admin_Code)});
     return !Is_Empty(id) && !id.isNull();
 }
@@ -570,10 +576,11 @@ bool Admin_Set_Password(const QString &password)
     const QString hash = Mdl_User_Crypt(password, 0);
     if (hash.isEmpty())
         return false;
-    // Only a row without a password: two first starts at once set it once.
+    // The row's own test is made again on the row a concurrent first start
+    // has just written: two first starts at once set it once.
     const QVariant id = MDL_Find_Data(Con,
-                                      QStringLiteral("Update PUser Set ID_S = ? Where Code_U = ? And "
-                                                     "COALESCE(ID_S, '') = '' Returning ID_U"),
+                                      QStringLiteral("Update PUser Set ID_S = ? Where ") + Seeded_Admin_First_Start
+                                          + QStringLiteral(" Returning ID_U"),
                                       {hash, qlonglong(Admin_Code)});
     return !Is_Empty(id) && !id.isNull();
 }

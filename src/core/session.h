@@ -94,7 +94,9 @@ void Mdl_User_Sys_Log(int kind);
 void Mdl_User_SC_Menu(int index, QWidget *button);
 
 // The first administrator password of a new installation.
-// True when the administrator's row exists and has no password yet.
+// True when the seeded administrator's row (the first of user code 100)
+// exists and no user has a password yet.
 bool Admin_Needs_Password();
-// Stores the password when the administrator has none; false otherwise.
+// Stores the password on the seeded administrator's row while no user has
+// a password; false otherwise.
 bool Admin_Set_Password(const QString &password);
