@@ -537,14 +537,27 @@ bool Mdl_User_Opr_Log_Rows(DbConn &c, long kind, const QList<qint64> &codes, con
                                   qlonglong(kind), QStringLiteral("{") + list.join(QLatin1Char(',')) + QLatin1Char('}')});
 }
 
-void Mdl_User_Sys_Log(int kind)
+bool Mdl_User_Sys_Log(int kind)
 {
     const QString date = todaySolar();
     if (ID_U_Active <= 0)
-        return;
-    MDL_Command_Recordset(Con,
-                          QStringLiteral("INSERT INTO sysUse (ID_U, DTF, Name_Com, Name_Pr,Noe) VALUES (?, ?, ?, ?, ?)"),
-                          true, {qlonglong(ID_U_Active), date, notNull(Name_Com), notNull(DB_Name_H), kind});
+        return true;
+    return MDL_Command_Recordset(Con,
+                                 QStringLiteral("INSERT INTO sysUse (ID_U, DTF, Name_Com, Name_Pr,Noe) VALUES (?, ?, ?, ?, ?)"),
+                                 true, {qlonglong(ID_U_Active), date, notNull(Name_Com), notNull(DB_Name_H), kind});
+}
+
+bool Mdl_User_Exit_Log()
+{
+    // Each row's failure goes to Error.log, not to a window of its own, and
+    // a server that cannot be reached is not followed by the question for
+    // another one: the caller says once that the exit was not recorded.
+    Db_Quiet quiet;
+    const bool sys = Mdl_User_Sys_Log(2);
+    // The link that could not be made again for the first row is not tried again.
+    if (!sys && !Con.isOpen())
+        return false;
+    return Mdl_User_Opr_Log_On(Con, 1, QVariant(), QString()) && sys;
 }
 
 void Mdl_User_SC_Menu(int index, QWidget *button)

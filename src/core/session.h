@@ -90,7 +90,13 @@ bool Mdl_User_Opr_Log_New_On(DbConn &c, const QVariant &code, const QString &tex
 // Mdl_User_Opr_Log_On writes them), in the order given; the kind is stored
 // as given. True without rows while nobody is logged in.
 bool Mdl_User_Opr_Log_Rows(DbConn &c, long kind, const QList<qint64> &codes, const QString &text);
-void Mdl_User_Sys_Log(int kind);
+// The login log's row of `kind`; false when it could not be written (the
+// failure is reported). True without a row while nobody is logged in.
+bool Mdl_User_Sys_Log(int kind);
+// The exit rows of the login log (kind 2) and of the operation log (kind
+// 1), written without any window: failures go to Error.log only. False when
+// either could not be written.
+bool Mdl_User_Exit_Log();
 void Mdl_User_SC_Menu(int index, QWidget *button);
 
 // The first administrator password of a new installation.
