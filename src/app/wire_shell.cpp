@@ -46,7 +46,7 @@ void Wire_Shell()
 
 // charitybox --set-admin-password < password
 // Sets the first password of the administrator (user code 100) of the
-// database that Setting.Inf names, when the administrator has none yet. The
+// database that Setting.Inf names, while no user has a password yet. The
 // password comes on standard input so that it never appears in a process list.
 static int setAdminPassword()
 {
@@ -81,7 +81,7 @@ static int setAdminPassword()
         return 1;
     }
     if (!Admin_Needs_Password()) {
-        std::fprintf(stderr, "The administrator (user code %ld) is missing or already has a password; "
+        std::fprintf(stderr, "The administrator (user code %ld) is missing, or a user already has a password; "
                              "change passwords in the users window\n",
                      Admin_Code);
         return 1;

@@ -16,6 +16,18 @@
 #include <libpq-fe.h>
 
 namespace {
+int g_quiet = 0; // Db_Quiet scopes open
+
+// A failure the access layer reports: in the error window, or only in
+// Error.log while a Db_Quiet scope is open.
+void reportError(QWidget *owner, long number, const QString &description, const QString &routine)
+{
+    if (g_quiet > 0)
+        Mdl_Error_Log(owner, number, description, routine);
+    else
+        Mdl_Error(owner, number, description, routine);
+}
+
 QString statementVerb(const QString &sql)
 {
     static const QRegularExpression re(QStringLiteral("^\\s*(\\w+)"));
@@ -506,14 +518,14 @@ bool MDL_Open_Connection(DbConn &c, const QString &dbName, bool attach)
             }
         }
         if (missingSchema) {
-            if (attach && !attached) {
+            if (attach && !attached && g_quiet == 0) {
                 attached = true;
                 if (MDL_Atach_DataBase(dbName, Con_Path))
                     continue;
             }
-            Mdl_Error(nullptr, ERR_E_FAIL,
-                      QStringLiteral("Cannot open database \"") + dbName + QStringLiteral("\" requested by the login. The login failed."),
-                      QStringLiteral("MDL_Open_Connection"));
+            reportError(nullptr, ERR_E_FAIL,
+                        QStringLiteral("Cannot open database \"") + dbName + QStringLiteral("\" requested by the login. The login failed."),
+                        QStringLiteral("MDL_Open_Connection"));
             return false;
         }
         const QString text = failure.text();
@@ -524,6 +536,10 @@ bool MDL_Open_Connection(DbConn &c, const QString &dbName, bool attach)
                                  || text.contains(QLatin1String("Network is unreachable"), Qt::CaseInsensitive)
                                  || text.contains(QLatin1String("could not connect to server"), Qt::CaseInsensitive)
                                  || text.contains(QLatin1String("Name or service not known"), Qt::CaseInsensitive);
+        if (unreachable && g_quiet > 0) {
+            reportError(nullptr, ERR_E_FAIL, text, QStringLiteral("MDL_Open_Connection"));
+            return false;
+        }
         if (unreachable) {
             if (Mdl_MsgBox(QStringLiteral("اتصال به سرور قطع شده است، مايل به تغيير سرور هستيد؟"), 5) == 6) {
                 if (Core_Windows::Server)
@@ -538,7 +554,7 @@ bool MDL_Open_Connection(DbConn &c, const QString &dbName, bool attach)
         number = Db_Error_Number(failure, QString(), &desc);
         if (number == ERR_DB_COMMAND)
             number = ERR_E_FAIL;
-        Mdl_Error(nullptr, number, desc, QStringLiteral("MDL_Open_Connection"));
+        reportError(nullptr, number, desc, QStringLiteral("MDL_Open_Connection"));
         return false;
     }
 }
@@ -547,8 +563,18 @@ bool MDL_Connect_DataBase(DbConn &c, const QString &dbName, bool attach)
 {
     Con_Result = false;
     const auto open = [&] { return MDL_Open_Connection(c, dbName, attach); };
-    Con_Result = Core_Windows::Connecting ? Core_Windows::Connecting(open) : open();
+    Con_Result = Core_Windows::Connecting && g_quiet == 0 ? Core_Windows::Connecting(open) : open();
     return Con_Result;
+}
+
+Db_Quiet::Db_Quiet()
+{
+    ++g_quiet;
+}
+
+Db_Quiet::~Db_Quiet()
+{
+    --g_quiet;
 }
 
 bool MDL_Open_DataBase()
@@ -841,7 +867,7 @@ static void reportDb(QWidget *owner, const QSqlError &e, const QString &sql, con
 {
     QString desc;
     const long n = Db_Error_Number(e, sql, &desc);
-    Mdl_Error(owner, n, desc, routine);
+    reportError(owner, n, desc, routine);
 }
 
 // Reports a failed statement of a connection. The loss of a transaction's
@@ -863,7 +889,7 @@ static void reportOn(const DbConn &c, QWidget *owner, const QSqlError &e, const 
             return;
         }
         l.told = true;
-        Mdl_Error(owner, ERR_E_FAIL, QStringLiteral("Connection failure: ") + lost.databaseText(), routine);
+        reportError(owner, ERR_E_FAIL, QStringLiteral("Connection failure: ") + lost.databaseText(), routine);
         return;
     }
     reportDb(owner, e, sql, routine);

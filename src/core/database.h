@@ -52,6 +52,19 @@ bool MDL_Connect_DataBase(DbConn &c, const QString &dbName, bool attach);
 // this one cannot be reached. Reports failures; true when open.
 bool MDL_Open_Connection(DbConn &c, const QString &dbName, bool attach);
 bool MDL_Atach_DataBase(const QString &name, const QString &folder);
+// While one lives, the access layer opens no window of its own: a lost link
+// is made again without the connecting window, a server that cannot be
+// reached is not followed by the question for another one (the open fails),
+// and the failures it would report go to Error.log only. For statements
+// whose failure the caller tells the user about once, in its own words.
+class Db_Quiet
+{
+public:
+    Db_Quiet();
+    ~Db_Quiet();
+    Db_Quiet(const Db_Quiet &) = delete;
+    Db_Quiet &operator=(const Db_Quiet &) = delete;
+};
 bool Schema_Exists(const QSqlDatabase &db, const QString &schema);
 
 // A transaction on a connection for the length of a scope: begun when made,

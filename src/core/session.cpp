@@ -537,14 +537,27 @@ bool Mdl_User_Opr_Log_Rows(DbConn &c, long kind, const QList<qint64> &codes, con
                                   qlonglong(kind), QStringLiteral("{") + list.join(QLatin1Char(',')) + QLatin1Char('}')});
 }
 
-void Mdl_User_Sys_Log(int kind)
+bool Mdl_User_Sys_Log(int kind)
 {
     const QString date = todaySolar();
     if (ID_U_Active <= 0)
-        return;
-    MDL_Command_Recordset(Con,
-                          QStringLiteral("INSERT INTO sysUse (ID_U, DTF, Name_Com, Name_Pr,Noe) VALUES (?, ?, ?, ?, ?)"),
-                          true, {qlonglong(ID_U_Active), date, notNull(Name_Com), notNull(DB_Name_H), kind});
+        return true;
+    return MDL_Command_Recordset(Con,
+                                 QStringLiteral("INSERT INTO sysUse (ID_U, DTF, Name_Com, Name_Pr,Noe) VALUES (?, ?, ?, ?, ?)"),
+                                 true, {qlonglong(ID_U_Active), date, notNull(Name_Com), notNull(DB_Name_H), kind});
+}
+
+bool Mdl_User_Exit_Log()
+{
+    // Each row's failure goes to Error.log, not to a window of its own, and
+    // a server that cannot be reached is not followed by the question for
+    // another one: the caller says once that the exit was not recorded.
+    Db_Quiet quiet;
+    const bool sys = Mdl_User_Sys_Log(2);
+    // The link that could not be made again for the first row is not tried again.
+    if (!sys && !Con.isOpen())
+        return false;
+    return Mdl_User_Opr_Log_On(Con, 1, QVariant(), QString()) && sys;
 }
 
 void Mdl_User_SC_Menu(int index, QWidget *button)
@@ -554,11 +567,17 @@ void Mdl_User_SC_Menu(int index, QWidget *button)
 }
 
 // --- the first administrator password ----------------------------------------------
+// The administrator the base schema seeds is the first row of his user code
+// (an older database may hold the code twice). His first password is set
+// only on a database where no user has a password yet, the program's first
+// start; a row without a password has no other way in.
+static const QString Seeded_Admin_First_Start =
+    QStringLiteral("ID_U = (Select Min(ID_U) From PUser Where Code_U = ?) And COALESCE(ID_S, '') = '' "
+                   "And Not Exists (Select 1 From PUser Where COALESCE(ID_S, '') <> '')");
+
 bool Admin_Needs_Password()
 {
-    const QVariant id = MDL_Find_Data(Con,
-                                      QStringLiteral("Select ID_U From PUser Where Code_U = ? And "
-                                                     "COALESCE(ID_S, '') = '' Order By ID_U"),
+    const QVariant id = MDL_Find_Data(Con, QStringLiteral("Select ID_U From PUser Where ") + Seeded_Admin_First_Start,
                                       {qlonglong(Admin_Code)});
     return !Is_Empty(id) && !id.isNull();
 }
@@ -570,10 +589,11 @@ bool Admin_Set_Password(const QString &password)
     const QString hash = Mdl_User_Crypt(password, 0);
     if (hash.isEmpty())
         return false;
-    // Only a row without a password: two first starts at once set it once.
+    // The row's own test is made again on the row a concurrent first start
+    // has just written: two first starts at once set it once.
     const QVariant id = MDL_Find_Data(Con,
-                                      QStringLiteral("Update PUser Set ID_S = ? Where Code_U = ? And "
-                                                     "COALESCE(ID_S, '') = '' Returning ID_U"),
+                                      QStringLiteral("Update PUser Set ID_S = ? Where ") + Seeded_Admin_First_Start
+                                          + QStringLiteral(" Returning ID_U"),
                                       {hash, qlonglong(Admin_Code)});
     return !Is_Empty(id) && !id.isNull();
 }

@@ -90,11 +90,19 @@ bool Mdl_User_Opr_Log_New_On(DbConn &c, const QVariant &code, const QString &tex
 // Mdl_User_Opr_Log_On writes them), in the order given; the kind is stored
 // as given. True without rows while nobody is logged in.
 bool Mdl_User_Opr_Log_Rows(DbConn &c, long kind, const QList<qint64> &codes, const QString &text);
-void Mdl_User_Sys_Log(int kind);
+// The login log's row of `kind`; false when it could not be written (the
+// failure is reported). True without a row while nobody is logged in.
+bool Mdl_User_Sys_Log(int kind);
+// The exit rows of the login log (kind 2) and of the operation log (kind
+// 1), written without any window: failures go to Error.log only. False when
+// either could not be written.
+bool Mdl_User_Exit_Log();
 void Mdl_User_SC_Menu(int index, QWidget *button);
 
 // The first administrator password of a new installation.
-// True when the administrator's row exists and has no password yet.
+// True when the seeded administrator's row (the first of user code 100)
+// exists and no user has a password yet.
 bool Admin_Needs_Password();
-// Stores the password when the administrator has none; false otherwise.
+// Stores the password on the seeded administrator's row while no user has
+// a password; false otherwise.
 bool Admin_Set_Password(const QString &password);

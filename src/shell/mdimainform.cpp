@@ -328,6 +328,9 @@ void MDIMainForm::Remove_Background()
 
 // --- exit and drop ---------------------------------------------------------------------------------
 
+const QString Msg_Exit_Not_Logged =
+    QStringLiteral("خروج از برنامه ثبت نشد؛ شرح خطا در پرونده Error.log آمده است. برنامه بسته مي شود");
+
 void MDIMainForm::closeEvent(QCloseEvent *e)
 {
     if (Program_Ending) {
@@ -346,8 +349,11 @@ void MDIMainForm::closeEvent(QCloseEvent *e)
     }
     Mdl_Keyboard(2);
     Mdl_Send_Server(Activity_Exit, Name_U_Active);
-    Mdl_User_Sys_Log(2);
-    Mdl_User_Opr_Log(1, QVariant(), QString());
+    // Rather than an error window for each of the two log rows (and, with
+    // the server gone, the question for another server before each), one
+    // message says the exit was not recorded; the reasons are in Error.log.
+    if (!Mdl_User_Exit_Log())
+        Mdl_MsgBox(Msg_Exit_Not_Logged, 1, windowTitle());
     Mdl_End_Program(0);
     e->accept();
 }

@@ -23,6 +23,9 @@ namespace MDI_Hooks {
 inline std::function<void(QWidget *)> Birthday_SMS;
 } // namespace MDI_Hooks
 
+// The one message of an exit whose log rows could not be written.
+extern const QString Msg_Exit_Not_Logged;
+
 class MDIMainForm : public QMainWindow
 {
     Q_OBJECT

@@ -603,6 +603,8 @@ private Q_SLOTS:
         QVERIFY(db->exec(QStringLiteral("DELETE FROM e_sumtara.user_opr WHERE id_u IN (SELECT id_u FROM "
                                         "e_sumtara.puser WHERE code_u = 100)")));
         QVERIFY(db->exec(QStringLiteral("DELETE FROM e_sumtara.puser WHERE code_u = 100")));
+        // as at the first start, no user has a password yet
+        QVERIFY(db->exec(QStringLiteral("UPDATE e_sumtara.puser SET id_s = NULL")));
         QVERIFY(!Admin_Needs_Password());
         Test_User admin{100, QStringLiteral("مدير"), QString(), Rights_Text({1, 2, 3})};
         const long id = Add_User(*db, admin);

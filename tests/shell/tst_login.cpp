@@ -48,6 +48,20 @@ class TestLogin : public QObject, DbFixture
             }
         };
     }
+    // The program's first start: no user has a password yet. The passwords
+    // set aside come back in cleanup().
+    bool firstStart()
+    {
+        return db->exec(QStringLiteral("CREATE TABLE e_sumtara.kept_passwords AS SELECT id_u, id_s FROM e_sumtara.puser "
+                                       "WHERE coalesce(id_s, '') <> ''"))
+               && db->exec(QStringLiteral("UPDATE e_sumtara.puser SET id_s = NULL"));
+    }
+    void setPassword(long id, const QString &password)
+    {
+        QVERIFY(db->exec(QStringLiteral("UPDATE e_sumtara.puser SET id_s = %1 WHERE id_u = %2")
+                             .arg(Sql_Text(Mdl_User_Crypt(password, 0)))
+                             .arg(id)));
+    }
     void runMain(const QStringList &args)
     {
         closeConnections();
@@ -86,6 +100,10 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        QVERIFY(db->exec(QStringLiteral(
+            "DO $$ BEGIN IF to_regclass('e_sumtara.kept_passwords') IS NOT NULL THEN "
+            "UPDATE e_sumtara.puser p SET id_s = k.id_s FROM e_sumtara.kept_passwords k WHERE k.id_u = p.id_u; "
+            "DROP TABLE e_sumtara.kept_passwords; END IF; END $$")));
         QVERIFY2(errorTexts.isEmpty(), qPrintable(errorTexts.join(QLatin1Char('\n'))));
     }
     void cleanupTestCase()
@@ -244,7 +262,7 @@ private Q_SLOTS:
 
     void firstAdministratorPasswordThenLogin()
     {
-        QVERIFY(db->exec(QStringLiteral("UPDATE e_sumtara.puser SET id_s = NULL WHERE code_u = 100")));
+        QVERIFY(firstStart());
         QVERIFY(Admin_Needs_Password());
         int firstShown = 0;
         onWindow = [&](QDialog *d) {
@@ -279,6 +297,7 @@ private Q_SLOTS:
 
     void declinedFirstPasswordStillOffersTheLogin()
     {
+        QVERIFY(firstStart());
         QVERIFY(db->exec(QStringLiteral("UPDATE e_sumtara.puser SET id_s = '' WHERE code_u = 100")));
         onSplash([](frmSplash *s) {
             type(*s, QStringLiteral("100"), QStringLiteral("x")); // no password matches an empty one
@@ -290,6 +309,77 @@ private Q_SLOTS:
         QCOMPARE(windows, (QStringList{QStringLiteral("frmAdminPassword"), QStringLiteral("frmSplash")}));
         QCOMPARE(ended, 1);
         QVERIFY(!IS_Login);
+    }
+
+    // An older database may hold a second user of the administrator's code,
+    // without a password. The first password is asked for only while no
+    // user has one, and goes to the administrator the database was made with
+    // alone; otherwise the login runs, and a user without a password cannot
+    // come in with whatever is typed.
+    void firstPasswordOnlyForTheSeededAdministrator_data()
+    {
+        QTest::addColumn<QString>("adminPassword"); // the seeded administrator's, before
+        QTest::addColumn<bool>("otherPassword");    // another user has one
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("first start") << QString() << false << true;
+        QTest::newRow("the administrator has one") << QStringLiteral("admin-old") << false << false;
+        QTest::newRow("another user has one") << QString() << true << false;
+    }
+    void firstPasswordOnlyForTheSeededAdministrator()
+    {
+        QFETCH(QString, adminPassword);
+        QFETCH(bool, otherPassword);
+        QFETCH(bool, offered);
+        QVERIFY(firstStart());
+        const long admin = long(db->scalar(QStringLiteral("SELECT min(id_u) FROM e_sumtara.puser WHERE code_u = 100")).toLongLong());
+        QVERIFY(admin > 0);
+        if (!adminPassword.isEmpty())
+            setPassword(admin, adminPassword);
+        if (otherPassword)
+            setPassword(seven, QStringLiteral("sev'en"));
+        const long second = Add_User(*db, {100, QStringLiteral("دوم"), QString(), Rights_Text({1, 2, 3})});
+        QVERIFY(second > admin);
+        const auto drop = qScopeGuard([this, second] {
+            db->exec(QStringLiteral("DELETE FROM e_sumtara.user_opr WHERE id_u = %1; "
+                                    "DELETE FROM e_sumtara.puser WHERE id_u = %1").arg(second));
+        });
+        const auto passwordOf = [this](long id) {
+            return db->scalar(QStringLiteral("SELECT coalesce(id_s, '') FROM e_sumtara.puser WHERE id_u = %1").arg(id)).toString();
+        };
+        const QString adminBefore = passwordOf(admin);
+        QCOMPARE(Admin_Needs_Password(), offered);
+        // Someone at the start types a password for user code 100.
+        const QString typed = QStringLiteral("typed-1");
+        onWindow = [&](QDialog *d) {
+            if (auto *a = qobject_cast<frmAdminPassword *>(d)) {
+                a->txtPass->setText(typed);
+                a->txtRepeat->setText(typed);
+                a->cmdSave_Click();
+            } else if (auto *s = qobject_cast<frmSplash *>(d)) {
+                runProgress(*s);
+                type(*s, QStringLiteral("100"), typed);
+                s->cmdSelect_Click();
+                if (s->isVisible())
+                    s->cmdExit_Click();
+            }
+        };
+        QCOMPARE(Mdl_Login_Run(), offered);
+        const QStringList expected = offered ? QStringList{QStringLiteral("frmAdminPassword"), QStringLiteral("frmSplash")}
+                                             : QStringList{QStringLiteral("frmSplash")};
+        QCOMPARE(windows, expected);
+        QCOMPARE(IS_Login, offered);
+        QCOMPARE(ID_U_Active, offered ? admin : 0L);
+        // The second user has still no password; the administrator's changed only when asked for.
+        QCOMPARE(passwordOf(second), QString());
+        if (offered)
+            QVERIFY(passwordOf(admin) != adminBefore);
+        else
+            QCOMPARE(passwordOf(admin), adminBefore);
+        QCOMPARE(Mdl_User_Find(100, typed), offered ? admin : 0L);
+        // Once a user has a password, the command line cannot set one either.
+        QVERIFY(!Admin_Set_Password(QStringLiteral("later")));
+        QVERIFY(!Admin_Needs_Password());
+        QCOMPARE(passwordOf(second), QString());
     }
 
     // --- start-up ------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "shell/shortcut.h"
 #include "sms/smslink.h"
 #include "ui/frmload.h"
+#include "ui/frmmsgbox.h"
 #include "core/winsock.h"
 #include "ui/look.h"
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTcpServer>
 #include <QUdpSocket>
 #include <QUrl>
 
@@ -361,6 +363,62 @@ private Q_SLOTS:
         const QString mine = QStringLiteral("ID_U = ") + QString::number(id);
         QCOMPARE(rows(QStringLiteral("User_Opr"), mine + QStringLiteral(" AND Noe_SU = 1 AND coalesce(Matn_SU, '') = ''")), 1);
         QCOMPARE(rows(QStringLiteral("sysUse"), mine + QStringLiteral(" AND Noe = 2")), 1);
+    }
+
+    // The server is gone: the main database's link was ended and no server
+    // answers on the address any more. The exit says once that it was not
+    // recorded, and the program ends: no question for another server, no
+    // error window. The message boxes are the program's own windows.
+    void exitWithTheServerDownSaysSoOnce()
+    {
+        const long id = fx.loginAs({});
+        QVERIFY(id);
+        auto w = fx.newWindow();
+        w->show();
+        QStringList shown; // each message window: its text, or the error window's description
+        fx.onModal = [&shown](QDialog *d) {
+            if (qobject_cast<frmMsgBox *>(d)) {
+                shown << MsgBox_Prompt;
+                if (MsgBox_Prompt == Ask_Exit)
+                    qobject_cast<frmMsgBox *>(d)->cmdSelect_Click();
+                else
+                    d->reject();
+            } else if (d->objectName() == QLatin1String("frmError")) {
+                shown << QStringLiteral("frmError: ") + Err_Description;
+                d->accept();
+            } else if (d->objectName() != QLatin1String("frm_ST_DataOpen")) { // (that one closes itself)
+                d->reject();
+            }
+        };
+        Hooks::MsgBox = nullptr;
+        // A port nobody listens on.
+        quint16 closed = 0;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost));
+            closed = probe.serverPort();
+        }
+        const QString host = Con_Server, server = fx.db->serverText();
+        const auto restore = qScopeGuard([&] {
+            fx.msgs.install();
+            Con_Server = server;
+            MDL_Open_Connection(Con, DB_Name, true);
+            Con_Server = host;
+        });
+        Con_Server = QStringLiteral("127.0.0.1:%1\\").arg(closed) + server.section(QLatin1Char('\\'), 1);
+        const QString pid = MDL_Find_Data(Con, QStringLiteral("SELECT pg_backend_pid()")).toString();
+        QVERIFY(!pid.isEmpty());
+        QVERIFY(fx.db->exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid)));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            fx.db->scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1").arg(pid)).toInt(), 0, 10000);
+        QVERIFY(w->close());
+        QCOMPARE(shown, (QStringList{Ask_Exit, Msg_Exit_Not_Logged}));
+        QCOMPARE(fx.ended, 1);
+        const QString mine = QStringLiteral("ID_U = ") + QString::number(id);
+        QCOMPARE(rows(QStringLiteral("User_Opr"), mine + QStringLiteral(" AND Noe_SU = 1")), 0);
+        QCOMPARE(rows(QStringLiteral("sysUse"), mine + QStringLiteral(" AND Noe = 2")), 0);
+        // what went wrong is in the error log
+        QVERIFY(fx.log("Error.log").contains(QLatin1String("port ") + QString::number(closed)));
     }
 
     void serviceModeClosesWithoutQuestion()
