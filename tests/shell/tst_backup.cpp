@@ -25,6 +25,7 @@
 #include <QSqlQuery>
 #include <QUrl>
 #include <QtTest>
+#include <QScopeGuard>
 #include <QSet>
 #include <atomic>
 #include <libpq-fe.h>
@@ -1164,6 +1165,8 @@ private Q_SLOTS:
         // a station of its own: its own connection, saving every 5 ms
         std::thread writer([&] {
             PGconn *c = PQconnectdb(conninfo.constData());
+            if (PQstatus(c) != CONNECTION_OK)
+                writerErrors << QString::fromUtf8(PQerrorMessage(c));
             for (qint64 price = 100000; !stop; ++price) {
                 const QByteArray p = QByteArray::number(price);
                 const char *values[] = {p.constData()};
@@ -1180,12 +1183,18 @@ private Q_SLOTS:
             }
             PQfinish(c);
         });
+        // (a check that fails returns at once: the station stops first)
+        auto ended = qScopeGuard([&] {
+            stop = true;
+            writer.join();
+        });
         QTRY_VERIFY(count > 20);
         Schema_Restore r(QStringLiteral("E_Dorvik"), file);
         QVERIFY(r.Prepare().ok());
         const Backup_Outcome o = r.Apply([&] { return Backup_Database(QStringLiteral("E_Dorvik"), safety); });
         const int atEnd = count;
         QTRY_VERIFY(count > atEnd + 20);
+        ended.dismiss();
         stop = true;
         writer.join();
         QVERIFY2(o.ok(), qPrintable(o.detail));

@@ -139,23 +139,25 @@ void Fail_Test(const QString &what, const std::source_location &where)
         qWarning("%s", text.constData());
 }
 
+bool Test_Exec(QSqlQuery &q, const QString &sql, std::source_location where)
+{
+    if (q.exec(sql))
+        return true;
+    Fail_Test(QStringLiteral("SQL failed: ") + sql + QStringLiteral("\n") + q.lastError().text(), where);
+    return false;
+}
+
 bool TestDb::exec(const QString &sql, std::source_location where) const
 {
     QSqlQuery q(admin());
-    if (!q.exec(sql)) {
-        Fail_Test(QStringLiteral("SQL failed: ") + sql + QStringLiteral("\n") + q.lastError().text(), where);
-        return false;
-    }
-    return true;
+    return Test_Exec(q, sql, where);
 }
 
 QVariant TestDb::scalar(const QString &sql, std::source_location where) const
 {
     QSqlQuery q(admin());
-    if (!q.exec(sql)) {
-        Fail_Test(QStringLiteral("SQL failed: ") + sql + QStringLiteral("\n") + q.lastError().text(), where);
+    if (!Test_Exec(q, sql, where))
         return QVariant();
-    }
     return q.next() ? q.value(0) : QVariant();
 }
 
