@@ -1113,6 +1113,26 @@ private Q_SLOTS:
         QCOMPARE(o.detail, QStringLiteral("s_tahsildar.stamp"));
     }
 
+    // A table the program does not make refuses the file by name, before
+    // anything changes; it is never passed over.
+    void aTableTheProgramDoesNotMakeRefusesTheFile()
+    {
+        upgradedFromTheOldest();
+        QVERIFY(db->exec(QStringLiteral("CREATE TABLE e_dorvik.tst_own (id integer PRIMARY KEY, note text);"
+                                        "INSERT INTO e_dorvik.tst_own VALUES (1, 'يك')")));
+        const QString file = backupNow(QStringLiteral("own-table.BAK"));
+        QVERIFY(db->exec(QStringLiteral("DROP TABLE e_dorvik.tst_own;"
+                                        "INSERT INTO e_dorvik.s_tahsildar (code_st, name_st) VALUES (60, 'after')")));
+        const QString before = fingerprint();
+        Schema_Restore r(QStringLiteral("E_Dorvik"), file);
+        QVERIFY(r.Prepare().ok());
+        const Backup_Outcome o = r.Apply();
+        QCOMPARE(o.failure, Backup_Failure::Unknown_Content);
+        QCOMPARE(o.detail, QStringLiteral("tst_own"));
+        QCOMPARE(fingerprint(), before);
+        QVERIFY(!tableExists(QStringLiteral("e_dorvik"), QStringLiteral("tst_own")));
+    }
+
     // The key sequences continue after the highest key restored, whatever
     // position the file holds.
     void sequencesComeFromTheKeys()
