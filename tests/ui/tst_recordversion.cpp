@@ -256,13 +256,6 @@ class TestRecordVersion : public QObject, DbFixture
         return out;
     }
     int logRows() { return scalar(QStringLiteral("SELECT count(*) FROM e_sumtara.user_opr")).toInt(); }
-    static void editorRows(bool loggersOnly)
-    {
-        QTest::addColumn<QString>("editor");
-        for (const Editor_Case &c : Editors())
-            if (c.logs || !loggersOnly)
-                QTest::newRow(c.name) << QString::fromUtf8(c.name);
-    }
     std::unique_ptr<Form_Base> open(const Editor_Case &c)
     {
         if (!db->exec(c.store))
@@ -356,45 +349,42 @@ private Q_SLOTS:
         QCOMPARE(errorWindows, 0);
     }
 
-    // Another workstation changes the record while the save waits for it
-    // (it holds the rows and commits once the save waits): the save then
-    // finds the other version and is refused, never writing over it.
-    void changedWhileTheSaveWaits_data() { editorRows(false); }
-    void changedWhileTheSaveWaits()
-    {
-        QFETCH(QString, editor);
-        const Editor_Case c = Editor_Named(editor);
-        std::unique_ptr<Form_Base> f = open(c);
-        QVERIFY(f);
-        const Other_Station other = Commit_When_Waiting(*db, {Session_Of(Con), Session_Of(Con_H)}, c.elsewhere,
-                                                        [&] { Form_Press(f.get(), QStringLiteral("cmdSave")); });
-        QVERIFY2(other.failure.isEmpty(), qPrintable(other.failure));
-        QVERIFY(other.waited);
-        QCOMPARE(versionMessages(), QStringList{Msg_Row_Changed_Reload});
-        QCOMPARE(probe(c), c.changed);
-        QCOMPARE(errorWindows, 0);
-    }
-
-    // The log row is part of the save: a log row the server refuses leaves
-    // nothing saved, and a save whose commit is refused leaves no log row.
-    // Saved again once the fault is gone, record and log row are stored.
-    void theLogRowIsPartOfTheSave_data()
+    // What a save stands on, for every editor: another workstation changes
+    // the record while the save waits for it (it holds the rows and commits
+    // once the save waits), and the save then finds the other version and is
+    // refused, never writing over it. The log row is part of the save: a log
+    // row the server refuses leaves nothing saved, and a save whose commit is
+    // refused leaves no log row; saved again once the fault is gone, record
+    // and log row are stored.
+    void saveStandsOnTheRecordAndItsLog_data()
     {
         QTest::addColumn<QString>("editor");
-        QTest::addColumn<QString>("refusal");
-        for (const Editor_Case &c : Editors())
+        QTest::addColumn<QString>("refusal");   // empty: changed while the save waits
+        for (const Editor_Case &c : Editors()) {
+            QTest::addRow("%s/changed while the save waits", c.name) << QString::fromUtf8(c.name) << QString();
             if (c.logs) {
                 QTest::addRow("%s/log refused", c.name) << QString::fromUtf8(c.name) << Log_Refused;
                 QTest::addRow("%s/commit refused", c.name) << QString::fromUtf8(c.name) << Commit_Refused;
             }
+        }
     }
-    void theLogRowIsPartOfTheSave()
+    void saveStandsOnTheRecordAndItsLog()
     {
         QFETCH(QString, editor);
         QFETCH(QString, refusal);
         const Editor_Case c = Editor_Named(editor);
         std::unique_ptr<Form_Base> f = open(c);
         QVERIFY(f);
+        if (refusal.isEmpty()) {
+            const Other_Station other = Commit_When_Waiting(*db, {Session_Of(Con), Session_Of(Con_H)}, c.elsewhere,
+                                                            [&] { Form_Press(f.get(), QStringLiteral("cmdSave")); });
+            QVERIFY2(other.failure.isEmpty(), qPrintable(other.failure));
+            QVERIFY(other.waited);
+            QCOMPARE(versionMessages(), QStringList{Msg_Row_Changed_Reload});
+            QCOMPARE(probe(c), c.changed);
+            QCOMPARE(errorWindows, 0);
+            return;
+        }
         const QString stored = probe(c);
         const int logged = logRows();
         QVERIFY(db->exec(refusal));
@@ -402,6 +392,7 @@ private Q_SLOTS:
         QVERIFY(db->exec(Refusals_Dropped));
         QCOMPARE(probe(c), stored);
         QCOMPARE(logRows(), logged);
+        // the user is told
         QVERIFY2(errorTexts.join(QLatin1Char(' ')).contains(QLatin1String("refused by the test")),
                  qPrintable(errorTexts.join(QLatin1Char(' ')) + msgs.prompts.join(QLatin1Char(' '))));
         QCOMPARE(versionMessages(), QStringList());
