@@ -510,9 +510,9 @@ private Q_SLOTS:
         // stores its turn once this workstation waits for the lock
         const Other_Station other = Commit_When_Waiting(
             *db, {Session_Of(Con_H)},
-            QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('S_Takhlie.BGN'));"
-                           "INSERT INTO e_dorvik.s_takhlie (code_s, price, date_t, code_st, ghabz, bgn, id_noe_t, date_sabt, matn) "
-                           "VALUES (10, 0, '1403/01/01', 5, 0, 0, 2, '1403/01/01', '')"),
+            {QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('S_Takhlie.BGN'))"),
+             QStringLiteral("INSERT INTO e_dorvik.s_takhlie (code_s, price, date_t, code_st, ghabz, bgn, id_noe_t, date_sabt, matn) "
+                            "VALUES (10, 0, '1403/01/01', 5, 0, 0, 2, '1403/01/01', '')")},
             [&] { done = Turns_Issue({10, 12}, Turn_Batch{QStringLiteral("1403/02/10"), 4, 1}, QStringLiteral("t")); });
         QVERIFY2(other.failure.isEmpty(), qPrintable(other.failure));
         QVERIFY(other.waited);

@@ -61,8 +61,8 @@ private Q_SLOTS:
         // stores its code once this workstation waits for the lock
         const Other_Station other = Commit_When_Waiting(
             *f.db, {Session_Of(Con_H)},
-            QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('t_free.code'));"
-                           "INSERT INTO e_dorvik.t_free (code, name) SELECT coalesce(max(code), 0) + 1, 'b' FROM e_dorvik.t_free"),
+            {QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('t_free.code'))"),
+             QStringLiteral("INSERT INTO e_dorvik.t_free (code, name) SELECT coalesce(max(code), 0) + 1, 'b' FROM e_dorvik.t_free")},
             [&] { mine = Take_Code(Con_H, QStringLiteral("t_free"), QStringLiteral("code"), insertInto("t_free", "a")); });
         QVERIFY2(other.failure.isEmpty(), qPrintable(other.failure));
         QVERIFY(other.waited);

@@ -157,7 +157,7 @@ int Deadlocks_When_Waiting(const TestDb &db, int pid, const QString &holdSql, co
     return made;
 }
 
-Other_Station Commit_When_Waiting(const TestDb &db, const QList<int> &pids, const QString &holdSql,
+Other_Station Commit_When_Waiting(const TestDb &db, const QList<int> &pids, const QStringList &hold,
                                   const std::function<void()> &act)
 {
     const Other_Login login(db);
@@ -181,7 +181,12 @@ Other_Station Commit_When_Waiting(const TestDb &db, const QList<int> &pids, cons
                     out.failure = sql + QStringLiteral(": ") + (c.isOpen() ? q.lastError().text() : c.lastError().text());
                 return false;
             };
-            if (run(QStringLiteral("BEGIN")) && run(holdSql)) {
+            // (one statement a run: the server's refusal of a later one in a
+            // batch would not be seen)
+            bool held = run(QStringLiteral("BEGIN"));
+            for (const QString &sql : hold)
+                held = held && run(sql);
+            if (held) {
                 stage = 1;
                 for (QDeadlineTimer t(20000); !out.waited && !acted && !t.hasExpired(); QThread::msleep(2)) {
                     if (!run(waits) || !q.next())

@@ -45,10 +45,10 @@ struct Other_Station
 };
 
 // Runs `act` while another workstation, in a session of its own, has run
-// `holdSql` (one or more statements) in an open transaction. Once one of
+// the statements `hold`, one by one, in an open transaction. Once one of
 // the sessions `pids` waits for that session, it commits; when `act` ends
 // without any of them having waited, it commits then. A statement of the
 // other workstation that fails is kept in `failure` for the test's thread
 // to verify; `act` then does not run.
-Other_Station Commit_When_Waiting(const TestDb &db, const QList<int> &pids, const QString &holdSql,
+Other_Station Commit_When_Waiting(const TestDb &db, const QList<int> &pids, const QStringList &hold,
                                   const std::function<void()> &act);

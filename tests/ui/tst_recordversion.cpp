@@ -376,7 +376,7 @@ private Q_SLOTS:
         std::unique_ptr<Form_Base> f = open(c);
         QVERIFY(f);
         if (refusal.isEmpty()) {
-            const Other_Station other = Commit_When_Waiting(*db, {Session_Of(Con), Session_Of(Con_H)}, c.elsewhere,
+            const Other_Station other = Commit_When_Waiting(*db, {Session_Of(Con), Session_Of(Con_H)}, {c.elsewhere},
                                                             [&] { Form_Press(f.get(), QStringLiteral("cmdSave")); });
             QVERIFY2(other.failure.isEmpty(), qPrintable(other.failure));
             QVERIFY(other.waited);
