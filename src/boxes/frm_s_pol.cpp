@@ -360,8 +360,14 @@ bool frm_S_Pol::S_Data(long number)
     long written = 0;
     QSqlError err;
     QString sql;
-    if (!Write_Voucher(number, &written, &err, &sql)) {
-        if (!err.isValid())
+    // A run the server undid to break a deadlock runs once more.
+    const bool stored = Save_Record(Con_H, [&] {
+        err = QSqlError();
+        return Write_Voucher(number, &written, &err, &sql);
+    });
+    if (!stored) {
+        // Refused (the user told), or undone at every run (Save_Record told the user).
+        if (!err.isValid() || Is_Conflict_Undone(err))
             return false;
         if (Is_Duplicate_Number(err)) {
             if (Mdl_MsgBox(Ask_Duplicate, 2, Title_Duplicate) == 6)

@@ -696,6 +696,7 @@ bool Recordset::writeRow(int row, QSqlError *err)
             q.addBindValue(v);
         if (!q.exec()) {
             if (err) *err = q.lastError();
+            noteFailure(*conn_, q.lastError());
             return false;
         }
         if (q.next()) {
@@ -741,6 +742,7 @@ bool Recordset::writeRow(int row, QSqlError *err)
             q.addBindValue(v);
         if (!q.exec()) {
             if (err) *err = q.lastError();
+            noteFailure(*conn_, q.lastError());
             return false;
         }
         if (q.numRowsAffected() == 0) {
@@ -792,6 +794,7 @@ bool Recordset::Delete(QSqlError *err)
         q.addBindValue(original.value(fields_.indexOf(k)));
     if (!q.exec()) {
         if (err) *err = q.lastError();
+        noteFailure(*conn_, q.lastError());
         return false;
     }
     rows_.removeAt(pos_);
@@ -836,6 +839,7 @@ bool Recordset_Open(Recordset &rs, const DbConn &c, const QString &sql, int mode
     q.setForwardOnly(true);
     if (!execBound(q, sql, binds)) {
         if (err) *err = q.lastError();
+        noteFailure(c, q.lastError());
         return false;
     }
     rs.open_ = true;

@@ -183,6 +183,9 @@ private:
 extern const QString Msg_Row_Changed;
 
 // Low-level open without reporting: runs the statement and loads its rows.
+// A failure is still noted on the connection, as the record set's own
+// writes (Update, UpdateBatch, Delete) note theirs: a save whose
+// transaction the server undid runs again (Db_Save).
 bool Recordset_Open(Recordset &rs, const DbConn &c, const QString &sql, int mode,
                     const QVariantList &binds = {}, QSqlError *err = nullptr);
 

@@ -155,41 +155,45 @@ long long Frm_Z_BGN::Moved_Code(long long code, long long taken, bool bigCodes)
 // in its value gives the first candidate, and a candidate that is taken
 // (a code wider than the compared digits can meet another box's move) gives
 // way to the next one, so no archived box is ever overwritten. The move, the
-// state and the log row are one transaction.
+// state and the log row are one transaction, run once more when the server
+// undoes it to break a deadlock.
 bool Frm_Z_BGN::saveBox(long long key)
 {
-    Code_Lock lock(Con_H, QStringLiteral("S_Dorvik"), QStringLiteral("Code_S"));
-    if (!lock.Held())
-        return false;
-    const QVariant current =
-        MDL_Find_Data(Con_H, QStringLiteral("SELECT Code_S FROM S_Dorvik WHERE Code_S = ? AND BGN = 1"), {key});
-    if (Is_Empty(current) || current.isNull()) {
-        lock.Rollback();
-        Mdl_MsgBox(QStringLiteral("اين صندوق در ايستگاه ديگري حذف يا بايگاني شده است"), 1, windowTitle());
-        return false;
-    }
-    const bool big = IS_Code_S_BigInt;
-    const long long taken =
-        MDL_Find_Data(Con_H,
-                      QStringLiteral("SELECT count(Code_S) FROM S_Dorvik WHERE right(Code_S::text, ?)::bigint = ?"),
-                      {codeDigits(big), key})
-            .toLongLong();
-    const long long limit = big ? std::numeric_limits<long long>::max() : std::numeric_limits<int>::max();
-    long long moved = Moved_Code(key, taken, big);
-    while (moved > 0 && moved <= limit && lock.Taken(moved, QStringLiteral("Code_S"), key))
-        moved += codeShift(big);
-    if (moved <= 0 || moved > limit) {
-        lock.Rollback();
-        Mdl_MsgBox(QStringLiteral("براي بايگاني اين صندوق كد آزادي باقي نمانده است"), 4, windowTitle());
-        return false;
-    }
-    const bool stored = MDL_Command_Recordset(
-        Con_H,
-        QStringLiteral("UPDATE S_Dorvik SET Code_S = ?, Date_T = ?, ID_U = ?, BGN = ?, BGN_Matn = ? "
-                       "WHERE Code_S = ? AND BGN = 1"),
-        true,
-        {moved, Z_Date0->Text(), qlonglong(Code_U_Active), Z_Select0->z_ID(), TxT0->text().trimmed(), key});
-    if (!stored || !Mdl_User_Opr_Log_On(Con_H, 4, QString::number(key), windowTitle()) || !lock.Commit())
+    const bool saved = Db_Save(Con_H, windowTitle(), [&] {
+        Code_Lock lock(Con_H, QStringLiteral("S_Dorvik"), QStringLiteral("Code_S"));
+        if (!lock.Held())
+            return false;
+        const QVariant current =
+            MDL_Find_Data(Con_H, QStringLiteral("SELECT Code_S FROM S_Dorvik WHERE Code_S = ? AND BGN = 1"), {key});
+        if (Is_Empty(current) || current.isNull()) {
+            lock.Rollback();
+            Mdl_MsgBox(QStringLiteral("اين صندوق در ايستگاه ديگري حذف يا بايگاني شده است"), 1, windowTitle());
+            return false;
+        }
+        const bool big = IS_Code_S_BigInt;
+        const long long taken =
+            MDL_Find_Data(Con_H,
+                          QStringLiteral("SELECT count(Code_S) FROM S_Dorvik WHERE right(Code_S::text, ?)::bigint = ?"),
+                          {codeDigits(big), key})
+                .toLongLong();
+        const long long limit = big ? std::numeric_limits<long long>::max() : std::numeric_limits<int>::max();
+        long long moved = Moved_Code(key, taken, big);
+        while (moved > 0 && moved <= limit && lock.Taken(moved, QStringLiteral("Code_S"), key))
+            moved += codeShift(big);
+        if (moved <= 0 || moved > limit) {
+            lock.Rollback();
+            Mdl_MsgBox(QStringLiteral("براي بايگاني اين صندوق كد آزادي باقي نمانده است"), 4, windowTitle());
+            return false;
+        }
+        const bool stored = MDL_Command_Recordset(
+            Con_H,
+            QStringLiteral("UPDATE S_Dorvik SET Code_S = ?, Date_T = ?, ID_U = ?, BGN = ?, BGN_Matn = ? "
+                           "WHERE Code_S = ? AND BGN = 1"),
+            true,
+            {moved, Z_Date0->Text(), qlonglong(Code_U_Active), Z_Select0->z_ID(), TxT0->text().trimmed(), key});
+        return stored && Mdl_User_Opr_Log_On(Con_H, 4, QString::number(key), windowTitle()) && lock.Commit();
+    });
+    if (!saved)
         return false;
     IS_Save_Data = true;
     return true;

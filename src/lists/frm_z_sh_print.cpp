@@ -205,24 +205,31 @@ bool Set_K_Bedehi_BGN(long code, int state, const QString &date)
     const QString title = QStringLiteral("اعلام وضعيت قبوض");
     if (Mdl_MsgBox(QStringLiteral("عمليات انجام شود؟"), 4 + 64, title) != 6)
         return false;
-    Transaction_Guard tx(Con_H);
-    const QVariant found =
-        MDL_Find_Data(Con_H, QStringLiteral("Select Code_B From K_Bedehi Where Code_B = ? FOR UPDATE"), {qlonglong(code)});
-    if (!found.isValid() || found.isNull()) {
-        // gone at another workstation since the list was read
-        tx.Rollback();
-        Mdl_MsgBox(Deleted_Elsewhere, 1, title);
+    // The state and its log row are one transaction, run once more when the
+    // server undoes it to break a deadlock.
+    return Db_Save(Con_H, title, [&] {
+        Transaction_Guard tx(Con_H);
+        const QVariant found = MDL_Find_Data(
+            Con_H, QStringLiteral("Select Code_B From K_Bedehi Where Code_B = ? FOR UPDATE"), {qlonglong(code)});
+        if (!found.isValid() || found.isNull()) {
+            // gone at another workstation since the list was read
+            tx.Rollback();
+            Mdl_MsgBox(Deleted_Elsewhere, 1, title);
+            return true;
+        }
+        if (!MDL_Command_Recordset(Con_H, QStringLiteral("Update K_Bedehi Set BGN = ?, Date_V = ? Where Code_B = ?"), true,
+                                   {state, date, qlonglong(code)}))
+            return false;
+        if (!Mdl_User_Opr_Log_On(Con_H, 5, qlonglong(code),
+                                 title + QStringLiteral(" ") + QString::number(state) + QStringLiteral(" ") + date))
+            return false;
+        QSqlError err;
+        if (tx.ok() && !tx.Commit(&err)) {
+            // (a commit the server undid runs again)
+            if (!Is_Conflict_Undone(err))
+                Mdl_MsgBox(err.text(), 4, title);
+            return false;
+        }
         return true;
-    }
-    if (!MDL_Command_Recordset(Con_H, QStringLiteral("Update K_Bedehi Set BGN = ?, Date_V = ? Where Code_B = ?"), true,
-                               {state, date, qlonglong(code)}))
-        return false;
-    if (!Mdl_User_Opr_Log_On(Con_H, 5, qlonglong(code), title + QStringLiteral(" ") + QString::number(state) + QStringLiteral(" ") + date))
-        return false;
-    QSqlError err;
-    if (tx.ok() && !tx.Commit(&err)) {
-        Mdl_MsgBox(err.text(), 4, title);
-        return false;
-    }
-    return true;
+    });
 }

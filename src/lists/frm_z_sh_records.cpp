@@ -160,35 +160,48 @@ bool frm_Z_SH::deleteRecord(const List_Def &d, long long key)
     const QString item = r.deleteItemColumn >= 0 ? MSH->TextMatrix(MSH->Row(), r.deleteItemColumn)
                                                  : r.deleteItem + QString::number(key);
     DbConn &c = *d.conn();
-    Transaction_Guard tx(c);
-    int affected = 0;
     QVariantList binds{key};
     if (r.deleteBinds)
         binds += r.deleteBinds();
-    if (!r.deleteQuestion.isEmpty()) {
-        if (Mdl_MsgBox(r.deleteQuestion + QString::number(key) + QStringLiteral(" هستيد؟"), 2, QString()) != 6
-            || !runUnasked(c, r.deleteSql, binds, &affected))
+    // The statement and its log row are one transaction, run once more when
+    // the server undoes it to break a deadlock: the user's yes holds for
+    // that run, which asks nothing.
+    bool asked = false;
+    return Db_Save(c, windowTitle(), [&] {
+        Transaction_Guard tx(c);
+        int affected = 0;
+        if (asked || (r.deleteQuestion.isEmpty() && !r.askItem)) {
+            if (!runUnasked(c, r.deleteSql, binds, &affected))
+                return false;
+        } else if (!r.deleteQuestion.isEmpty()) {
+            if (Mdl_MsgBox(r.deleteQuestion + QString::number(key) + QStringLiteral(" هستيد؟"), 2, QString()) != 6)
+                return false;
+            asked = true;
+            if (!runUnasked(c, r.deleteSql, binds, &affected))
+                return false;
+        } else {
+            // (asks itself; a run the server undid ran the statement, so the user said yes)
+            asked = true;
+            if (!MDL_Delete_Recordset(c, item, r.deleteSql, binds, &affected))
+                return false;
+        }
+        if (affected == 0) {
+            // gone at another workstation since the list was read: nothing to log
+            tx.Rollback();
+            Mdl_MsgBox(QStringLiteral("اين اطلاعات در ايستگاه ديگري حذف شده است"), 1, windowTitle());
+            return true;
+        }
+        if (!Mdl_User_Opr_Log_On(c, 3, QString::number(key), windowTitle()))
             return false;
-    } else if (!r.askItem) {
-        if (!runUnasked(c, r.deleteSql, binds, &affected))
+        QSqlError err;
+        if (tx.ok() && !tx.Commit(&err)) {
+            // (a commit the server undid runs again)
+            if (!Is_Conflict_Undone(err))
+                Mdl_MsgBox(err.text(), 4, windowTitle());
             return false;
-    } else if (!MDL_Delete_Recordset(c, item, r.deleteSql, binds, &affected)) {
-        return false;
-    }
-    if (affected == 0) {
-        // gone at another workstation since the list was read: nothing to log
-        tx.Rollback();
-        Mdl_MsgBox(QStringLiteral("اين اطلاعات در ايستگاه ديگري حذف شده است"), 1, windowTitle());
+        }
         return true;
-    }
-    if (!Mdl_User_Opr_Log_On(c, 3, QString::number(key), windowTitle()))
-        return false;
-    QSqlError err;
-    if (tx.ok() && !tx.Commit(&err)) {
-        Mdl_MsgBox(err.text(), 4, windowTitle());
-        return false;
-    }
-    return true;
+    });
 }
 
 void frm_Z_SH::cmdBGN_Click()

@@ -345,8 +345,7 @@ bool frmTUser::S_Data(long id)
                 return false;
             Version_Written(Con, User_Sql, {qlonglong(id)});
         }
-        QSqlError commitError;
-        return lock.Commit(&commitError);
+        return lock.Commit();   // a refused commit is reported
     });
     if (!stored)
         return false;

@@ -14,6 +14,7 @@
 #include "core/database.h"
 #include "core/globals.h"
 #include "support/dbfixture.h"
+#include "support/sessionend.h"
 #include "ui/form.h"
 #include "ui/formregistry.h"
 #include "ui/numformat.h"
@@ -499,6 +500,39 @@ private Q_SLOTS:
         QCOMPARE(msgs.prompts, QStringList{Ask_Duplicate});
         QCOMPARE(txt(g.get(), 0)->text(), QStringLiteral("1"));
         QCOMPARE(storedLines(2), QStringList{QStringLiteral("2:5000x7")});
+    }
+
+    // Another workstation holds the kind of coin a new line names while the
+    // save, holding the voucher, waits for it, then reaches for the voucher:
+    // the server undoes the save to break the deadlock. The save runs once
+    // more and goes through; undone again, the user is told that nothing was
+    // saved, and nothing is.
+    void deadlock_data()
+    {
+        QTest::addColumn<int>("rounds");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("once: saved by the second run") << 1 << true;
+        QTest::newRow("twice: nothing saved") << 2 << false;
+    }
+    void deadlock()
+    {
+        QFETCH(int, rounds);
+        QFETCH(bool, stored);
+        storeThreeLines(5);
+        auto f = open(5);
+        addLines(*f, {{4, QStringLiteral("500"), QStringLiteral("3")}});
+        // (the server looks for the deadlock soon)
+        QVERIFY(QSqlQuery(Con_H.db()).exec(QStringLiteral("SET deadlock_timeout = '100ms'")));
+        const int made = Deadlocks_When_Waiting(
+            *db, Session_Of(Con_H), QStringLiteral("SELECT 1 FROM e_dorvik.sp_sharh WHERE code_sth = 4 FOR UPDATE"),
+            QStringLiteral("SELECT 1 FROM e_dorvik.sp_pol WHERE code_sp = 5 FOR UPDATE"), rounds, [&] { f->cmdSave_Click(); });
+        QVERIFY(QSqlQuery(Con_H.db()).exec(QStringLiteral("RESET deadlock_timeout")));
+        QCOMPARE(made, rounds);
+        QCOMPARE(errorWindows, 0);
+        QCOMPARE(msgs.prompts, stored ? QStringList() : QStringList{Msg_Save_Undone});
+        QCOMPARE(storedLines(5).size(), stored ? 4 : 3);
+        QCOMPARE(storedLines(5).value(3), stored ? QStringLiteral("4:500x3") : QString());
+        QCOMPARE(IS_Save_Data, stored);
     }
 
     // Another workstation takes the proposed number first.

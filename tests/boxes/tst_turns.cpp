@@ -34,9 +34,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
-#include <atomic>
 #include <memory>
-#include <thread>
 
 namespace {
 const QString Msg_None = QStringLiteral("هيچ قبضي انتخاب نشده است");
@@ -508,45 +506,16 @@ private Q_SLOTS:
     // then finds the turn and issues none for that box.
     void twoWorkstationsIssueForOneBox()
     {
-        const int mySession = Session_Of(Con_H);
-        std::atomic<int> stage{0};
-        bool waited = false;
-        QString failure;
-        std::thread other([&] {
-            {
-                QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("other_station"));
-                c.setHostName(TestDb::pgHost());
-                c.setPort(TestDb::pgPort());
-                c.setUserName(TestDb::pgUser());
-                c.setPassword(TestDb::pgPassword());
-                c.setDatabaseName(db->databaseName());
-                if (!c.open()) {
-                    failure = c.lastError().text();
-                    stage = 2;
-                    return;
-                }
-                QSqlQuery q(c);
-                const bool ok = q.exec(QStringLiteral("BEGIN")) &&
-                                q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('S_Takhlie.BGN'))")) &&
-                                q.exec(QStringLiteral("INSERT INTO e_dorvik.s_takhlie (code_s, price, date_t, code_st, ghabz, "
-                                                      "bgn, id_noe_t, date_sabt, matn) VALUES (10, 0, '1403/01/01', 5, 0, "
-                                                      "0, 2, '1403/01/01', '')"));
-                if (!ok)
-                    failure = q.lastError().text();
-                stage = 1;
-                // stores its turn once this workstation waits for the lock
-                waited = ok && Wait_Until_Waiting(q, mySession);
-                q.exec(QStringLiteral("COMMIT"));
-                stage = 2;
-            }
-            QSqlDatabase::removeDatabase(QStringLiteral("other_station"));
-        });
-        while (stage == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        const Turns_Issued done = Turns_Issue({10, 12}, Turn_Batch{QStringLiteral("1403/02/10"), 4, 1}, QStringLiteral("t"));
-        other.join();
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        QVERIFY(waited);
+        Turns_Issued done;
+        // stores its turn once this workstation waits for the lock
+        const Other_Station other = Commit_When_Waiting(
+            *db, {Session_Of(Con_H)},
+            {QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('S_Takhlie.BGN'))"),
+             QStringLiteral("INSERT INTO e_dorvik.s_takhlie (code_s, price, date_t, code_st, ghabz, bgn, id_noe_t, date_sabt, matn) "
+                            "VALUES (10, 0, '1403/01/01', 5, 0, 0, 2, '1403/01/01', '')")},
+            [&] { done = Turns_Issue({10, 12}, Turn_Batch{QStringLiteral("1403/02/10"), 4, 1}, QStringLiteral("t")); });
+        QVERIFY2(other.failure.isEmpty(), qPrintable(other.failure));
+        QVERIFY(other.waited);
         QVERIFY(done.ran);
         QCOMPARE(done.turns.size(), 1);
         QCOMPARE(done.skipped, QList<qint64>{10});

@@ -3,8 +3,6 @@
 #include "core/codelock.h"
 #include "support/schemafixture.h"
 #include "support/sessionend.h"
-#include <future>
-#include <thread>
 
 class TestCodeLock : public QObject
 {
@@ -59,32 +57,15 @@ private Q_SLOTS:
     // though no key would have refused the same code twice.
     void secondWorkstationWaitsForTheFirst()
     {
-        const int mySession = Session_Of(Con_H);
-        std::promise<void> locked;
-        bool waited = false;
-        std::thread other([&] {
-            {
-                QSqlDatabase w = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("workstation_b"));
-                w.setHostName(TestDb::pgHost());
-                w.setPort(TestDb::pgPort());
-                w.setUserName(TestDb::pgUser());
-                w.setPassword(TestDb::pgPassword());
-                w.setDatabaseName(f.db->databaseName());
-                QSqlQuery q(w.open() ? w : QSqlDatabase());
-                q.exec(QStringLiteral("BEGIN"));
-                q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('t_free.code'))"));
-                q.exec(QStringLiteral("INSERT INTO e_dorvik.t_free (code, name) SELECT coalesce(max(code), 0) + 1, 'b' FROM e_dorvik.t_free"));
-                locked.set_value();
-                // stores its code once this workstation waits for the lock
-                waited = Wait_Until_Waiting(q, mySession);
-                q.exec(QStringLiteral("COMMIT"));
-            }
-            QSqlDatabase::removeDatabase(QStringLiteral("workstation_b"));
-        });
-        locked.get_future().wait();
-        const qlonglong mine = Take_Code(Con_H, QStringLiteral("t_free"), QStringLiteral("code"), insertInto("t_free", "a"));
-        other.join();
-        QVERIFY(waited);
+        qlonglong mine = 0;
+        // stores its code once this workstation waits for the lock
+        const Other_Station other = Commit_When_Waiting(
+            *f.db, {Session_Of(Con_H)},
+            {QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('t_free.code'))"),
+             QStringLiteral("INSERT INTO e_dorvik.t_free (code, name) SELECT coalesce(max(code), 0) + 1, 'b' FROM e_dorvik.t_free")},
+            [&] { mine = Take_Code(Con_H, QStringLiteral("t_free"), QStringLiteral("code"), insertInto("t_free", "a")); });
+        QVERIFY2(other.failure.isEmpty(), qPrintable(other.failure));
+        QVERIFY(other.waited);
         QCOMPARE(mine, 2);
         QCOMPARE(codes("t_free"), (QStringList{"1:b", "2:a"}));
         QCOMPARE(f.errorWindows, 0);

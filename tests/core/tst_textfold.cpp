@@ -131,15 +131,17 @@ private Q_SLOTS:
         QVERIFY(f.scalar(QStringLiteral("SELECT e_sumtara.fold_yk(NULL) IS NULL")).toBool());
     }
 
-    // A database an earlier build brought to the newest date lacks the fold:
-    // the next start's upgrade runs no step but adds it.
+    // A database an earlier build brought to the newest date lacks the fold
+    // (and the indexes over it): the next start's upgrade runs no step but
+    // adds them.
     void databaseAtTheNewestDateGetsTheFold()
     {
-        QVERIFY(f.db->exec(QStringLiteral("DROP FUNCTION e_sumtara.fold_yk(text); DROP FUNCTION e_dorvik.fold_yk(text)")));
+        QVERIFY(f.db->exec(QStringLiteral("DROP FUNCTION e_sumtara.fold_yk(text); DROP FUNCTION e_dorvik.fold_yk(text) CASCADE")));
         QStringList ran;
         QCOMPARE(Mdl_Update_DataBase(Upgrade::Newest_Date(), &ran), Upgrade::Newest_Date());
         QVERIFY(ran.isEmpty());
         QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM pg_proc WHERE proname = 'fold_yk'")).toInt(), 2);
+        QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE indexname = 'ix_s_dorvik_keeper'")).toInt(), 1);
         QCOMPARE(f.errorWindows, 0);
     }
 

@@ -7,6 +7,7 @@
 #include "controls/zgrid.h"
 #include "lists/frm_z_bgn.h"
 #include "lists_fixture.h"
+#include "support/sessionend.h"
 #include "ui/form.h"
 #include "ui/formregistry.h"
 #include <QCheckBox>
@@ -403,6 +404,64 @@ private Q_SLOTS:
         QCOMPARE(f.msgs.prompts, QStringList{QStringLiteral("آيا مايل به فعال سازي مجدد نام123 فاميل123 هستيد؟")});
         QCOMPARE(scalar(QStringLiteral("SELECT BGN FROM e_dorvik.S_Dorvik WHERE Code_S = 11000123")).toInt(), 1);
         QVERIFY(!Column_Texts(w->MSH, 0).contains(QStringLiteral("11000123")));
+    }
+
+    // Another workstation holds a row the action reaches for last (a line of
+    // the voucher deleted, an emptying of the box archived) while the action
+    // holds the record, then reaches for the record: the server undoes the
+    // action to break the deadlock. It runs once more, asking nothing again,
+    // and goes through; undone again, the user is told that nothing was
+    // saved, and nothing is.
+    void actionsRunAgainAfterADeadlock_data()
+    {
+        QTest::addColumn<bool>("archive");
+        QTest::addColumn<int>("rounds");
+        for (const bool archive : {false, true})
+            for (const int rounds : {1, 2})
+                QTest::addRow("%s undone %s", archive ? "archive" : "delete", rounds == 1 ? "once" : "twice") << archive << rounds;
+    }
+    void actionsRunAgainAfterADeadlock()
+    {
+        QFETCH(bool, archive);
+        QFETCH(int, rounds);
+        const bool stored = rounds == 1;
+        const long long key = archive ? 245 + rounds : 21;   // a box of the seed, or a voucher of its own
+        QVERIFY(f.db->exec(archive ? QStringLiteral("INSERT INTO e_dorvik.S_Takhlie (Code_S, Price, Date_T, Date_Sabt, Code_ST, Ghabz, "
+                                                    "BGN, ID_Noe_T, Code_SS, STMX1) VALUES (%1, 1000, '1393/03/01', '1393/03/01', "
+                                                    "1, 98, 1, 1, 0, '')").arg(key)
+                                   : QStringLiteral("DELETE FROM e_dorvik.SP_Pol WHERE Code_SP = 21;"
+                                                    "INSERT INTO e_dorvik.SP_Pol (Code_SP, Date_SP, Code_ST, Babat, ID_U, ID_SH, BGN, "
+                                                    "Noe_SP) VALUES (21, '1393/02/10', 1, 'حذفي', 1, 100, 1, 1);"
+                                                    "INSERT INTO e_dorvik.SP_Pol_Dtl (Code_SP, Code_STH, Price, num) VALUES (21, 1, 500, 2)")));
+        const QString left = archive ? QStringLiteral("SELECT count(*) FROM e_dorvik.S_Takhlie WHERE Code_S = %1").arg(key)
+                                     : QStringLiteral("SELECT count(*) FROM e_dorvik.SP_Pol_Dtl WHERE Code_SP = 21");
+        const long long logged = scalar(QStringLiteral("SELECT count(*) FROM e_sumtara.User_Opr")).toLongLong();
+        auto w = archive ? Open_List(1, QStringLiteral(" AND Code_S = %1").arg(key)) : Open_List(4);
+        QVERIFY(selectKey(*w, key));
+        // (the server looks for the deadlock soon)
+        QVERIFY(QSqlQuery(Con_H.db()).exec(QStringLiteral("SET deadlock_timeout = '100ms'")));
+        const int made = Deadlocks_When_Waiting(
+            *f.db, Session_Of(Con_H),
+            QString::fromLatin1(archive ? "SELECT 1 FROM e_dorvik.S_Takhlie WHERE Code_S = %1 FOR UPDATE"
+                                        : "SELECT 1 FROM e_dorvik.SP_Pol_Dtl WHERE Code_SP = %1 FOR UPDATE").arg(key),
+            QString::fromLatin1(archive ? "SELECT 1 FROM e_dorvik.S_Dorvik WHERE Code_S = %1 FOR UPDATE"
+                                        : "SELECT 1 FROM e_dorvik.SP_Pol WHERE Code_SP = %1 FOR UPDATE").arg(key),
+            rounds, [&] {
+                if (archive)
+                    archiveWith(*w, 2, QStringLiteral("1403/05/06"), QString());
+                else
+                    w->cmdDelete_Click();
+            });
+        QVERIFY(QSqlQuery(Con_H.db()).exec(QStringLiteral("RESET deadlock_timeout")));
+        QCOMPARE(made, rounds);
+        QCOMPARE(f.errorWindows, 0);
+        QStringList asked = archive ? QStringList{QStringLiteral("آيا مايل به بايگاني نام%1 فاميل%1 هستيد؟\r\nبا اين كار اطلاعات بايگاني مي شود").arg(key)}
+                                    : QStringList{kWarning, QStringLiteral("آيا مايل به حذف  رسيد شماره 21 هستيد؟")};
+        if (!stored)
+            asked << Msg_Save_Undone;
+        QCOMPARE(f.msgs.prompts, asked);
+        QCOMPARE(scalar(left).toInt(), stored ? 0 : 1);
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM e_sumtara.User_Opr")).toLongLong(), logged + (stored ? 1 : 0));
     }
 
     // Coin vouchers and collectors change state only; users offer reactivation only.

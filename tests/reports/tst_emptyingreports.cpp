@@ -48,13 +48,14 @@ class TestEmptyingReports : public QObject, DbFixture
         for (const QString &t : texts)
             Filter_Type(f, t.section(QLatin1Char('='), 0, 0).toInt(), t.section(QLatin1Char('='), 1));
     }
-    // The rows of a statement, each its columns joined by ":".
-    QStringList rows(const QString &sql)
+    // The rows of a statement, each its columns joined by ":"; a refused
+    // statement fails the test.
+    QStringList rows(const QString &sql, std::source_location where = std::source_location::current())
     {
         QStringList out;
         QSqlQuery q(Con_H.db());
-        if (!q.exec(sql))
-            return {QStringLiteral("error: ") + q.lastError().text()};
+        if (!Test_Exec(q, sql, where))
+            return out;
         while (q.next()) {
             QStringList cells;
             for (int i = 0; i < q.record().count(); ++i)

@@ -43,8 +43,8 @@ class TestFilterReports : public QObject, DbFixture
     {
         QStringList out;
         QSqlQuery q(c.db());
-        if (!q.exec(QStringLiteral("SELECT Code_S FROM %1 ORDER BY Code_S").arg(view)))
-            return {QStringLiteral("error: ") + q.lastError().text()};
+        if (!Test_Exec(q, QStringLiteral("SELECT Code_S FROM %1 ORDER BY Code_S").arg(view)))
+            return out;
         while (q.next())
             out << q.value(0).toString();
         return out;
@@ -54,8 +54,8 @@ class TestFilterReports : public QObject, DbFixture
     {
         QStringList out;
         QSqlQuery q(Con_H.db());
-        if (!q.exec(QStringLiteral("SELECT Code_SP || ':' || Sum_Price::bigint FROM V_tmp_Pol ORDER BY Code_SP")))
-            return {QStringLiteral("error: ") + q.lastError().text()};
+        if (!Test_Exec(q, QStringLiteral("SELECT Code_SP || ':' || Sum_Price::bigint FROM V_tmp_Pol ORDER BY Code_SP")))
+            return out;
         while (q.next())
             out << q.value(0).toString();
         return out;

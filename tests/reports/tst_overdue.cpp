@@ -33,13 +33,14 @@ class TestOverdue : public QObject, DbFixture
 
     QList<Report_Request> reports;
 
-    // A column of a view (or query) by Code_S, joined with "|"; "error: ..." when it fails.
-    static QStringList column(const QString &from, const QString &expr = QStringLiteral("Code_S"))
+    // A column of a view (or query) by Code_S; a refused statement fails the test.
+    static QStringList column(const QString &from, const QString &expr = QStringLiteral("Code_S"),
+                              std::source_location where = std::source_location::current())
     {
         QSqlQuery q(Con_H.db());
-        if (!q.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY Code_S").arg(expr, from)))
-            return {QStringLiteral("error: ") + q.lastError().text()};
         QStringList out;
+        if (!Test_Exec(q, QStringLiteral("SELECT %1 FROM %2 ORDER BY Code_S").arg(expr, from), where))
+            return out;
         while (q.next())
             out << q.value(0).toString();
         return out;
@@ -170,7 +171,11 @@ private Q_SLOTS:
         QCOMPARE(column(QStringLiteral("V_S_Takhlie_Not"), QStringLiteral("coalesce(Date_Next, '-')")),
                  column(QStringLiteral("V_S_Takhlie_Not"), QStringLiteral("coalesce(DateNext(Code_S), '-')")));
         // the station's view has the same rows without the amount
-        QVERIFY(column(Frm_S_G_TNot::Station_View(), QStringLiteral("Price_Sum")).value(0).startsWith(QLatin1String("error")));
+        {
+            QSqlQuery q(Con_H.db());
+            QVERIFY(!q.exec(QStringLiteral("SELECT Price_Sum FROM ") + Frm_S_G_TNot::Station_View()));
+            QCOMPARE(q.lastError().nativeErrorCode(), QStringLiteral("42703"));   // no such column
+        }
         QCOMPARE(column(Frm_S_G_TNot::Station_View(), QStringLiteral("Date_Next || Date_Max")).value(0),
                  QStringLiteral("1402/02/051402/03/01"));
 

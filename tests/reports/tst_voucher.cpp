@@ -841,6 +841,8 @@ private Q_SLOTS:
         QCOMPARE(states().join(' '), QStringLiteral("1:3 2:3 3:3 4:3 5:3 6:0 7:3 8:1 10:3"));
         QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.s_takhlie WHERE ID_S_T = 10;"
                                         "DELETE FROM e_dorvik.s_tahsildar WHERE Code_ST = 7;"
+                                        // (the last send's lines still name the account)
+                                        "DELETE FROM e_qv_03.tmp_sd WHERE ID_H = 9;"
                                         "DELETE FROM e_qv_03.hesab WHERE ID_H = 9;"
                                         "UPDATE e_dorvik.s_tahsildar SET Code_H = NULL WHERE Code_ST = 6")));
     }

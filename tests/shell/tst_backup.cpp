@@ -25,6 +25,7 @@
 #include <QSqlQuery>
 #include <QUrl>
 #include <QtTest>
+#include <QScopeGuard>
 #include <QSet>
 #include <atomic>
 #include <libpq-fe.h>
@@ -1144,6 +1145,26 @@ private Q_SLOTS:
         QCOMPARE(o.detail, QStringLiteral("s_tahsildar.stamp"));
     }
 
+    // A table the program does not make refuses the file by name, before
+    // anything changes; it is never passed over.
+    void aTableTheProgramDoesNotMakeRefusesTheFile()
+    {
+        upgradedFromTheOldest();
+        QVERIFY(db->exec(QStringLiteral("CREATE TABLE e_dorvik.tst_own (id integer PRIMARY KEY, note text);"
+                                        "INSERT INTO e_dorvik.tst_own VALUES (1, 'يك')")));
+        const QString file = backupNow(QStringLiteral("own-table.BAK"));
+        QVERIFY(db->exec(QStringLiteral("DROP TABLE e_dorvik.tst_own;"
+                                        "INSERT INTO e_dorvik.s_tahsildar (code_st, name_st) VALUES (60, 'after')")));
+        const QString before = fingerprint();
+        Schema_Restore r(QStringLiteral("E_Dorvik"), file);
+        QVERIFY(r.Prepare().ok());
+        const Backup_Outcome o = r.Apply();
+        QCOMPARE(o.failure, Backup_Failure::Unknown_Content);
+        QCOMPARE(o.detail, QStringLiteral("tst_own"));
+        QCOMPARE(fingerprint(), before);
+        QVERIFY(!tableExists(QStringLiteral("e_dorvik"), QStringLiteral("tst_own")));
+    }
+
     // The key sequences continue after the highest key restored, whatever
     // position the file holds.
     void sequencesComeFromTheKeys()
@@ -1196,6 +1217,8 @@ private Q_SLOTS:
         // a station of its own: its own connection, saving every 5 ms
         std::thread writer([&] {
             PGconn *c = PQconnectdb(conninfo.constData());
+            if (PQstatus(c) != CONNECTION_OK)
+                writerErrors << QString::fromUtf8(PQerrorMessage(c));
             for (qint64 price = 100000; !stop; ++price) {
                 const QByteArray p = QByteArray::number(price);
                 const char *values[] = {p.constData()};
@@ -1212,12 +1235,18 @@ private Q_SLOTS:
             }
             PQfinish(c);
         });
+        // (a check that fails returns at once: the station stops first)
+        auto ended = qScopeGuard([&] {
+            stop = true;
+            writer.join();
+        });
         QTRY_VERIFY(count > 20);
         Schema_Restore r(QStringLiteral("E_Dorvik"), file);
         QVERIFY(r.Prepare().ok());
         const Backup_Outcome o = r.Apply([&] { return Backup_Database(QStringLiteral("E_Dorvik"), safety); });
         const int atEnd = count;
         QTRY_VERIFY(count > atEnd + 20);
+        ended.dismiss();
         stop = true;
         writer.join();
         QVERIFY2(o.ok(), qPrintable(o.detail));

@@ -173,8 +173,7 @@ private Q_SLOTS:
         QFETCH(int, skin);
         sknForm = skin < 0 ? 99 : skin;
         QScopedPointer<QWidget> w(Form_Registered(form) ? Create_Registered_Form(form, nullptr) : createOther(form));
-        if (!w)
-            QSKIP("the form refused to open");
+        QVERIFY2(w, "the form refused to open");
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.data()));
         QCoreApplication::processEvents();
@@ -198,8 +197,7 @@ private Q_SLOTS:
     void noCaptionNarrowerThanItsText()
     {
         QScopedPointer<QWidget> w(shownWindow());
-        if (!w)
-            QSKIP("the form refused to open");
+        QVERIFY2(w, "the form refused to open");
         QStringList cut;
         for (QLabel *l : w->findChildren<QLabel *>()) {
             const QString text = l->text();
@@ -244,8 +242,7 @@ private Q_SLOTS:
     void captionsShowTheColonAfterTheWords()
     {
         QScopedPointer<QWidget> w(shownWindow());
-        if (!w)
-            QSKIP("the form refused to open");
+        QVERIFY2(w, "the form refused to open");
         QStringList wrong;
         for (QLabel *l : w->findChildren<QLabel *>())
             if (l->isVisibleTo(w.data()) && l->text().trimmed().startsWith(QLatin1Char(':')))
@@ -266,8 +263,7 @@ private Q_SLOTS:
     void everyButtonHasItsHandler()
     {
         QScopedPointer<QWidget> w(shownWindow());
-        if (!w)
-            QSKIP("the form refused to open");
+        QVERIFY2(w, "the form refused to open");
         QStringList dead;
         for (const QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
             const QObject *form = b->property(Click_Form_Property).value<QObject *>();

@@ -44,16 +44,7 @@ bool DbFixture::startDb(const DbOptions &o)
         if (mark)
             Program_Ending = true;
     };
-    // The error window is told apart by its name, wherever it is built.
-    Hooks::Modal = [this](QDialog *d) {
-        if (d->objectName() == QLatin1String("frmError")) {
-            ++errorWindows;
-            errorTexts << Err_Description;
-            d->accept();
-        } else if (otherWindow) {
-            otherWindow(d);
-        }
-    };
+    watchWindows();
     if (o.skins)
         Copy_Skins(db->folder());
     if (o.computer.size())
@@ -71,6 +62,20 @@ bool DbFixture::startDb(const DbOptions &o)
            && (!o.sampleLog || step(Create_User_Log(*db), "the sample log"))
            && (!o.accounting || step(Load_Accounting(*db), "the accounting database"))
            && (!o.menus || (Load_MNU_Array(), true));
+}
+
+void DbFixture::watchWindows()
+{
+    // The error window is told apart by its name, wherever it is built.
+    Hooks::Modal = [this](QDialog *d) {
+        if (d->objectName() == QLatin1String("frmError")) {
+            ++errorWindows;
+            errorTexts << Err_Description;
+            d->accept();
+        } else if (otherWindow) {
+            otherWindow(d);
+        }
+    };
 }
 
 void DbFixture::finishDb()
@@ -110,14 +115,12 @@ QString DbFixture::logPath(const char *file) const
     return db->folder() + QStringLiteral("/Error/") + QLatin1String(file);
 }
 
-QStringList DbFixture::column(const QString &sql) const
+QStringList DbFixture::column(const QString &sql, std::source_location where) const
 {
     QStringList out;
     QSqlQuery q(db->admin());
-    // A refused statement gives its error as the one row, so that an
-    // expected empty column never passes on a statement that failed.
-    if (!q.exec(sql))
-        return {QStringLiteral("error: ") + q.lastError().text()};
+    if (!Test_Exec(q, sql, where))
+        return out;
     while (q.next())
         out << q.value(0).toString();
     return out;

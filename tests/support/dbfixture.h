@@ -44,6 +44,9 @@ public:
 
     // The database, the hooks and the tables; false (with a warning) when a step fails.
     bool startDb(const DbOptions &o = {});
+    // Closes the error windows and counts them, and hands the other modal
+    // windows to otherWindow (startDb does; again after the hooks were reset).
+    void watchWindows();
     // Closes the connections, drops the database and resets the hooks and the session.
     void finishDb();
     // Closes the program's connections without removing them.
@@ -59,8 +62,9 @@ public:
     {
         return db->scalar(sql, where);
     }
-    // The first column of every row.
-    QStringList column(const QString &sql) const;
+    // The first column of every row; a refused statement fails the running
+    // test at the caller's line (and gives no rows).
+    QStringList column(const QString &sql, std::source_location where = std::source_location::current()) const;
 };
 
 // The users table as the schema upgrade leaves it (with the state column

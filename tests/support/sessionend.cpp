@@ -156,3 +156,55 @@ int Deadlocks_When_Waiting(const TestDb &db, int pid, const QString &holdSql, co
     other.join();
     return made;
 }
+
+Other_Station Commit_When_Waiting(const TestDb &db, const QList<int> &pids, const QStringList &hold,
+                                  const std::function<void()> &act)
+{
+    const Other_Login login(db);
+    QStringList watched;
+    for (int pid : pids)
+        watched << QString::number(pid);
+    const QString waits = QStringLiteral("SELECT bool_or(pg_backend_pid() = ANY (pg_blocking_pids(p))) "
+                                         "FROM unnest('{%1}'::int[]) AS p").arg(watched.join(QLatin1Char(',')));
+    Other_Station out;
+    std::atomic<int> stage{0}; // 1: held; 2: the station is done
+    std::atomic<bool> acted{false};
+    std::thread other([&] {
+        const QString name = QStringLiteral("tst_other_station");
+        {
+            QSqlDatabase c = login.OpenAs(name);
+            QSqlQuery q(c.isOpen() ? c : QSqlDatabase());
+            const auto run = [&](const QString &sql) {
+                if (q.exec(sql))
+                    return true;
+                if (out.failure.isEmpty())
+                    out.failure = sql + QStringLiteral(": ") + (c.isOpen() ? q.lastError().text() : c.lastError().text());
+                return false;
+            };
+            // (one statement a run: the server's refusal of a later one in a
+            // batch would not be seen)
+            bool held = run(QStringLiteral("BEGIN"));
+            for (const QString &sql : hold)
+                held = held && run(sql);
+            if (held) {
+                stage = 1;
+                for (QDeadlineTimer t(20000); !out.waited && !acted && !t.hasExpired(); QThread::msleep(2)) {
+                    if (!run(waits) || !q.next())
+                        break;
+                    out.waited = q.value(0).toBool();
+                }
+                run(QStringLiteral("COMMIT"));
+            }
+            c.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        stage = 2;
+    });
+    while (stage == 0)
+        QThread::msleep(2);
+    if (stage == 1)
+        act();
+    acted = true;
+    other.join();
+    return out;
+}

@@ -35,3 +35,20 @@ bool End_Session_When_Waiting(const TestDb &db, int pid, const QString &lockSql,
 // number of deadlocks made.
 int Deadlocks_When_Waiting(const TestDb &db, int pid, const QString &holdSql, const QString &takeSql, int rounds,
                            const std::function<void()> &act);
+
+// What another workstation did in a thread of its own (Commit_When_Waiting).
+struct Other_Station
+{
+    bool waited = false;   // a watched session waited for it before it committed
+    QString failure;       // its first refused statement (and the server's error); empty when none
+    bool ok() const { return waited && failure.isEmpty(); }
+};
+
+// Runs `act` while another workstation, in a session of its own, has run
+// the statements `hold`, one by one, in an open transaction. Once one of
+// the sessions `pids` waits for that session, it commits; when `act` ends
+// without any of them having waited, it commits then. A statement of the
+// other workstation that fails is kept in `failure` for the test's thread
+// to verify; `act` then does not run.
+Other_Station Commit_When_Waiting(const TestDb &db, const QList<int> &pids, const QStringList &hold,
+                                  const std::function<void()> &act);

@@ -8,10 +8,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 #include <QtTest>
+#include <libpq-fe.h>
 
 QString TestDb::pgHost() { return qEnvironmentVariable("PGHOST", QStringLiteral("localhost")); }
 int TestDb::pgPort() { return qEnvironmentVariableIntValue("PGPORT") ? qEnvironmentVariableIntValue("PGPORT") : 5432; }
@@ -139,23 +141,43 @@ void Fail_Test(const QString &what, const std::source_location &where)
         qWarning("%s", text.constData());
 }
 
+bool Test_Exec(QSqlQuery &q, const QString &sql, std::source_location where)
+{
+    if (q.exec(sql))
+        return true;
+    Fail_Test(QStringLiteral("SQL failed: ") + sql + QStringLiteral("\n") + q.lastError().text(), where);
+    return false;
+}
+
 bool TestDb::exec(const QString &sql, std::source_location where) const
 {
-    QSqlQuery q(admin());
-    if (!q.exec(sql)) {
-        Fail_Test(QStringLiteral("SQL failed: ") + sql + QStringLiteral("\n") + q.lastError().text(), where);
-        return false;
+    // Statements joined by ";" go to the server as one batch, which stops at
+    // the first it refuses and says so: Qt's driver would report the batch
+    // as run when a statement after the first was refused. (The driver's
+    // handle is libpq's PGconn, a struct pg_conn.)
+    const QVariant handle = admin().driver()->handle();
+    PGconn *c = handle.isValid() && qstrcmp(handle.typeName(), "pg_conn*") == 0
+                    ? *static_cast<PGconn *const *>(handle.constData())
+                    : nullptr;
+    if (!c) {
+        QSqlQuery q(admin());
+        return Test_Exec(q, sql, where);
     }
-    return true;
+    PGresult *r = PQexec(c, sql.toUtf8().constData());
+    const ExecStatusType status = PQresultStatus(r);
+    const QString error = QString::fromUtf8(PQresultErrorMessage(r));
+    PQclear(r);
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_EMPTY_QUERY)
+        return true;
+    Fail_Test(QStringLiteral("SQL failed: ") + sql + QStringLiteral("\n") + error, where);
+    return false;
 }
 
 QVariant TestDb::scalar(const QString &sql, std::source_location where) const
 {
     QSqlQuery q(admin());
-    if (!q.exec(sql)) {
-        Fail_Test(QStringLiteral("SQL failed: ") + sql + QStringLiteral("\n") + q.lastError().text(), where);
+    if (!Test_Exec(q, sql, where))
         return QVariant();
-    }
     return q.next() ? q.value(0) : QVariant();
 }
 

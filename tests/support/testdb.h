@@ -5,6 +5,7 @@
 // programs run in parallel without seeing each other.
 #pragma once
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -74,6 +75,10 @@ QStringList Msg_Sentences(const QStringList &prompts);
 // Records a failure of the running test at `where` (a warning when no test
 // function runs), for helpers whose own step failed.
 void Fail_Test(const QString &what, const std::source_location &where);
+
+// Runs `sql` on `q`; a statement the server refuses fails the running test
+// at `where` (with the server's error) and gives false.
+bool Test_Exec(QSqlQuery &q, const QString &sql, std::source_location where = std::source_location::current());
 
 // Resets the test hooks and the program globals touched by tests.
 void Reset_Test_Hooks();

@@ -1,8 +1,10 @@
 // Every editor that writes a record holds the record as it read it: a
 // record another workstation changed since is refused at every save until
 // it is read again, one deleted since is never made again, and an untouched
-// one is saved. Real forms against a real server; "another workstation" is
-// the test's own connection.
+// one is saved; a change another workstation makes while the save waits for
+// the record is refused too. A save's log row is stored exactly when the
+// save is. Real forms against a real server; "another workstation" is the
+// test's own connection (or a session of its own in a thread).
 #include "boxes/frm_s_dorvik.h"
 #include "boxes/frm_s_pol.h"
 #include "boxes/frm_s_tahsildar.h"
@@ -21,6 +23,7 @@
 #include "sms/frm_sms_setting_s.h"
 #include "sms/frm_sms_template.h"
 #include "support/dbfixture.h"
+#include "support/sessionend.h"
 #include "ui/form.h"
 #include "ui/frm_s_c_setting.h"
 #include "ui/frm_s_rsetting.h"
@@ -37,6 +40,21 @@ const QString There = QStringLiteral("آنجا");
 const QString Settings_Row = QStringLiteral("DELETE FROM e_dorvik.s_setting WHERE id_sh = 100;"
                                             "INSERT INTO e_dorvik.s_setting SELECT * FROM e_dorvik.s_setting_kept;");
 
+// The server refuses the log row as it is written.
+const QString Log_Refused = QStringLiteral("CREATE TRIGGER tst_refuse BEFORE INSERT ON e_sumtara.user_opr "
+                                           "FOR EACH ROW EXECUTE FUNCTION public.tst_refuse()");
+// The server refuses the commit of whatever a transaction wrote to the
+// tables of the two schemas but the log.
+const QString Commit_Refused = QStringLiteral(
+    "DO $$ DECLARE t regclass; BEGIN FOR t IN SELECT oid FROM pg_class WHERE relkind = 'r' AND relnamespace IN "
+    "('e_dorvik'::regnamespace, 'e_sumtara'::regnamespace) AND relname <> 'user_opr' LOOP "
+    "EXECUTE format('CREATE CONSTRAINT TRIGGER tst_refuse AFTER INSERT OR UPDATE OR DELETE ON %s DEFERRABLE "
+    "INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION public.tst_refuse()', t); END LOOP; END $$");
+// Both refusals gone.
+const QString Refusals_Dropped = QStringLiteral(
+    "DO $$ DECLARE t regclass; BEGIN FOR t IN SELECT tgrelid FROM pg_trigger WHERE tgname = 'tst_refuse' LOOP "
+    "EXECUTE format('DROP TRIGGER tst_refuse ON %s', t); END LOOP; END $$");
+
 // One editor: how its record is stored, opened, edited and looked at.
 struct Editor_Case
 {
@@ -50,6 +68,7 @@ struct Editor_Case
     QString changed;                                   // the probe after that
     QString remove;                                    // another workstation deletes the record
     QString rows;                                      // the record's rows
+    bool logs = true;                                  // a save writes an operation-log row
 };
 
 void setTxT(Form_Base *f, int i) { f->Set_TxT_Text(i, Here); }
@@ -91,7 +110,7 @@ QList<Editor_Case> Editors()
                   "DELETE FROM e_sumtara.setting; INSERT INTO e_sumtara.setting (name_company) VALUES ('موسسه')",
                   [] { return shown(new frmCompany); }, [](Form_Base *f) { setTxT(f, 0); },
                   "SELECT name_company FROM e_sumtara.setting", Here, "UPDATE e_sumtara.setting SET name_company = 'آنجا'",
-                  There, "DELETE FROM e_sumtara.setting", "SELECT count(*) FROM e_sumtara.setting"});
+                  There, "DELETE FROM e_sumtara.setting", "SELECT count(*) FROM e_sumtara.setting", false});
     cases.append({"edition settings",
                   Settings_Row + "UPDATE e_dorvik.s_setting SET sharh_sabt = 'شرح' WHERE id_sh = 100",
                   [] { return shown(new Frm_S_Setting); }, [](Form_Base *f) { setTxT(f, 4); },
@@ -157,7 +176,7 @@ QList<Editor_Case> Editors()
                   Here + QStringLiteral("/10,2"),
                   // the lines are the voucher's as much as its header
                   "UPDATE e_dorvik.sp_pol_dtl SET num = 3 WHERE code_sth = 2", QStringLiteral("بابت/10,3"),
-                  "DELETE FROM e_dorvik.sp_pol_dtl; DELETE FROM e_dorvik.sp_pol", "SELECT count(*) FROM e_dorvik.sp_pol"});
+                  "DELETE FROM e_dorvik.sp_pol_dtl; DELETE FROM e_dorvik.sp_pol", "SELECT count(*) FROM e_dorvik.sp_pol", false});
     const auto codeItem = [](Code_Item_Form *e, const char *table, const char *id, const char *name) {
         e->Name_Fild = QLatin1String(table);
         e->Name_ID = QLatin1String(id);
@@ -207,7 +226,8 @@ QList<Editor_Case> Editors()
                   [] { return shown(new frm_SMS_Setting_S); }, [](Form_Base *f) { setTxT(f, 0); },
                   same("e_dorvik.s_setting", "sms_matn_s", "id_sh = 100"), Here,
                   "UPDATE e_dorvik.s_setting SET sms_matn_s = 'آنجا' WHERE id_sh = 100", There,
-                  "DELETE FROM e_dorvik.s_setting WHERE id_sh = 100", "SELECT count(*) FROM e_dorvik.s_setting WHERE id_sh = 100"});
+                  "DELETE FROM e_dorvik.s_setting WHERE id_sh = 100", "SELECT count(*) FROM e_dorvik.s_setting WHERE id_sh = 100",
+                  false});
     return cases;
 }
 
@@ -235,6 +255,7 @@ class TestRecordVersion : public QObject, DbFixture
                 out << p;
         return out;
     }
+    int logRows() { return scalar(QStringLiteral("SELECT count(*) FROM e_sumtara.user_opr")).toInt(); }
     std::unique_ptr<Form_Base> open(const Editor_Case &c)
     {
         if (!db->exec(c.store))
@@ -263,13 +284,16 @@ private Q_SLOTS:
             "INSERT INTO S_Dorvik (Code_S, ID_S_M, ID_S_N, ID_S_NM, Name_S, Fame_S, ID_AKx, P_ADD, Pelak, ID_K_Jazb, "
             "  ID_S_Senf, ID_S_Maharat, ID_G_Groh, Email, Father, Shift, Mobile, Tel, Jens, Code_SS, BGN) "
             "SELECT 6, 1, 1, 1, 'مريم', 'نوري', ID_AKx, '', '8', 1, 1, 1, 1, '', '', 0, '', '', 1, NULL, 1 FROM AD_Koche;"
-            "CREATE TABLE s_setting_kept AS SELECT * FROM S_Setting WHERE ID_SH = 100")));
+            "CREATE TABLE s_setting_kept AS SELECT * FROM S_Setting WHERE ID_SH = 100;"
+            "CREATE FUNCTION public.tst_refuse() RETURNS trigger LANGUAGE plpgsql AS "
+            "$$BEGIN RAISE EXCEPTION 'refused by the test'; END$$")));
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.s_setting_kept")).toInt(), 1);
         QVERIFY(Mdl_Create_Sysclient());
     }
     void init()
     {
         msgs.restart(2);   // a refused save's offer to read again is declined
+        watchWindows();
         otherWindow = [](QDialog *d) { d->reject(); };
         ID_U_Active = 1;
         Code_U_Active = 100;
@@ -279,7 +303,11 @@ private Q_SLOTS:
         IS_Vosol = false;
         Date_Today = QStringLiteral("1403/02/10");
     }
-    void cleanup() { IS_Vosol = false; }
+    void cleanup()
+    {
+        IS_Vosol = false;
+        db->exec(Refusals_Dropped);
+    }
     void cleanupTestCase() { finishDb(); }
 
     void everyEditor_data()
@@ -319,6 +347,58 @@ private Q_SLOTS:
         if (changed)
             QCOMPARE(stored, c.changed);
         QCOMPARE(errorWindows, 0);
+    }
+
+    // What a save stands on, for every editor: another workstation changes
+    // the record while the save waits for it (it holds the rows and commits
+    // once the save waits), and the save then finds the other version and is
+    // refused, never writing over it. The log row is part of the save: a log
+    // row the server refuses leaves nothing saved, and a save whose commit is
+    // refused leaves no log row; saved again once the fault is gone, record
+    // and log row are stored.
+    void saveStandsOnTheRecordAndItsLog_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("refusal");   // empty: changed while the save waits
+        for (const Editor_Case &c : Editors()) {
+            QTest::addRow("%s/changed while the save waits", c.name) << QString::fromUtf8(c.name) << QString();
+            if (c.logs) {
+                QTest::addRow("%s/log refused", c.name) << QString::fromUtf8(c.name) << Log_Refused;
+                QTest::addRow("%s/commit refused", c.name) << QString::fromUtf8(c.name) << Commit_Refused;
+            }
+        }
+    }
+    void saveStandsOnTheRecordAndItsLog()
+    {
+        QFETCH(QString, editor);
+        QFETCH(QString, refusal);
+        const Editor_Case c = Editor_Named(editor);
+        std::unique_ptr<Form_Base> f = open(c);
+        QVERIFY(f);
+        if (refusal.isEmpty()) {
+            const Other_Station other = Commit_When_Waiting(*db, {Session_Of(Con), Session_Of(Con_H)}, {c.elsewhere},
+                                                            [&] { Form_Press(f.get(), QStringLiteral("cmdSave")); });
+            QVERIFY2(other.failure.isEmpty(), qPrintable(other.failure));
+            QVERIFY(other.waited);
+            QCOMPARE(versionMessages(), QStringList{Msg_Row_Changed_Reload});
+            QCOMPARE(probe(c), c.changed);
+            QCOMPARE(errorWindows, 0);
+            return;
+        }
+        const QString stored = probe(c);
+        const int logged = logRows();
+        QVERIFY(db->exec(refusal));
+        Form_Press(f.get(), QStringLiteral("cmdSave"));
+        QVERIFY(db->exec(Refusals_Dropped));
+        QCOMPARE(probe(c), stored);
+        QCOMPARE(logRows(), logged);
+        // the user is told
+        QVERIFY2(errorTexts.join(QLatin1Char(' ')).contains(QLatin1String("refused by the test")),
+                 qPrintable(errorTexts.join(QLatin1Char(' ')) + msgs.prompts.join(QLatin1Char(' '))));
+        QCOMPARE(versionMessages(), QStringList());
+        Form_Press(f.get(), QStringLiteral("cmdSave"));
+        QCOMPARE(probe(c), c.saved);
+        QCOMPARE(logRows(), logged + 1);
     }
 
     // Reading the record again, as the refusal offers, takes the other
