@@ -8,7 +8,8 @@
 // boxes spread over the codes or one run of codes. Each statement is timed
 // with the upkeep, with the upkeep's triggers off (the floor), and against
 // the same turns written one statement each (a sample of 1,000 turns,
-// scaled to N). Every round is undone.
+// scaled to N). The boxes' pending turns are deleted first, untimed, so
+// that each can take one. Every round is undone.
 //
 // Run under a throw-away server:
 //   pg_virtualenv -t ./bench_upkeep [boxes emptyings [even|skewed|both [largest N]]]
@@ -66,6 +67,7 @@ std::vector<double> Times(const QList<qlonglong> &boxes, bool oneByOne, int *iss
 {
     std::vector<double> ms(1 + Turn_Writes.size(), 0.0);
     bare(QStringLiteral("BEGIN"));
+    bare(QStringLiteral("Delete From S_Takhlie Where BGN = 0 AND Code_S = ANY(CAST(? AS bigint[]))"), {Array_Of(boxes)});
     QList<qlonglong> turns;
     if (oneByOne) {
         for (qlonglong b : boxes)
@@ -93,11 +95,10 @@ int run(const QString &boxCount, const QString &emptyings, const QString &shape)
     bare(QStringLiteral("ANALYZE S_Takhlie"));
     bare(QStringLiteral("ANALYZE S_Takhlie_Box"));
     bare(QStringLiteral("ANALYZE S_Takhlie_Sum"));
-    // the boxes a turn can be issued for: current, without a pending turn
-    const QList<qlonglong> free = Numbers(QStringLiteral(
-        "Select S.Code_S From S_Dorvik S Where S.Code_S > -1 AND S.BGN = 1 "
-        "AND NOT EXISTS (Select 1 From S_Takhlie T Where T.Code_S = S.Code_S AND T.BGN = 0) Order By S.Code_S"));
-    std::printf("%lld boxes can take a turn\n", qlonglong(free.size()));
+    // the boxes a turn can be issued for: the current ones
+    const QList<qlonglong> free =
+        Numbers(QStringLiteral("Select S.Code_S From S_Dorvik S Where S.Code_S > -1 AND S.BGN = 1 Order By S.Code_S"));
+    std::printf("%lld current boxes\n", qlonglong(free.size()));
     for (const int n : {10000, 100000}) {
         if (n > Largest)
             break;

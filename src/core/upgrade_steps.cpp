@@ -144,7 +144,10 @@ $$)SQL");
 // list of boxes): a trigger whose statement wrote more than Custom_Plans_From
 // rows has its statements, and those of the functions it calls, planned for
 // their own rows, which costs little beside that work. The helpers take
-// the setting of the trigger that calls them.
+// the setting of the trigger that calls them. A kept statement keeps the
+// count of rows it was first made for, though, and one that has no value
+// to plan for is never planned again: the statements over the statement's
+// own rows are run as text for such a statement (overWritten).
 const QString Kept_Plans = QStringLiteral("SET plan_cache_mode = force_generic_plan\n");
 const QString Custom_Plans_From = QStringLiteral("200");
 // The switch, given the rows written in `rows`.
@@ -153,6 +156,15 @@ QString customPlans(const QString &rows)
     return QStringLiteral("    IF %1 > %2 THEN\n        PERFORM set_config('plan_cache_mode', 'force_custom_plan', true);\n"
                           "    END IF;\n")
         .arg(rows, Custom_Plans_From);
+}
+// The statement `sql`, whose row goes into `into`, kept for a statement of
+// few rows and run as text, planned for its rows, for one of many (the
+// count in the variable `written`).
+QString overWritten(const QString &sql, const QString &into)
+{
+    return QStringLiteral("IF written > %1 THEN\n        EXECUTE $run$%2$run$\n           INTO %3;\n    ELSE\n        %2\n"
+                          "           INTO %3;\n    END IF;")
+        .arg(Custom_Plans_From, sql, into);
 }
 
 // The rows of the given boxes that exist, locked in key order.
@@ -283,10 +295,7 @@ QString triggerFunction(const QString &name, const QString &body, const QString 
 // Deleted rows take their pending turns off their boxes' rows there.
 QString functionBoxRowsTrigger()
 {
-    return triggerFunction(QStringLiteral("S_Takhlie_Box_Rows"), QStringLiteral(R"SQL(
-    SELECT count(*) INTO written FROM Box_Rows;
-%1    IF TG_OP = 'INSERT' THEN
-        WITH A AS (
+    const QString inserted = QStringLiteral(R"SQL(WITH A AS (
             INSERT INTO S_Takhlie_Box AS X (Code_S, Date_Max, Date_Last, Price_Max, Last_Price, Pending)
             SELECT G.Code_S, L.Date_T, G.Date_Last, G.Price_Max, L.Price, G.Pending
               FROM (SELECT R.Code_S, max(R.Date_T) FILTER (WHERE R.BGN > 0) AS Date_Last, max(R.Price) AS Price_Max,
@@ -302,17 +311,24 @@ QString functionBoxRowsTrigger()
                    Pending = X.Pending + EXCLUDED.Pending
              WHERE EXCLUDED.Date_Max IS NOT NULL AND X.Date_Max IS NOT NULL AND EXCLUDED.Date_Max <> X.Date_Max
             RETURNING X.Code_S)
-        SELECT array_agg(G.Code_S ORDER BY G.Code_S), array_agg(G.Pending ORDER BY G.Code_S) INTO boxes, pending
+        SELECT array_agg(G.Code_S ORDER BY G.Code_S), array_agg(G.Pending ORDER BY G.Code_S)
           FROM (SELECT R.Code_S, (count(*) FILTER (WHERE R.BGN = 0))::integer AS Pending FROM Box_Rows R
-                 WHERE R.Code_S IS NOT NULL AND NOT EXISTS (SELECT 1 FROM A WHERE A.Code_S = R.Code_S) GROUP BY R.Code_S) G;
-    ELSE
-        SELECT array_agg(G.Code_S ORDER BY G.Code_S), array_agg(G.Pending ORDER BY G.Code_S) INTO boxes, pending
+                 WHERE R.Code_S IS NOT NULL AND NOT EXISTS (SELECT 1 FROM A WHERE A.Code_S = R.Code_S) GROUP BY R.Code_S) G)SQL");
+    const QString deleted = QStringLiteral(R"SQL(SELECT array_agg(G.Code_S ORDER BY G.Code_S), array_agg(G.Pending ORDER BY G.Code_S)
           FROM (SELECT R.Code_S, (-count(*) FILTER (WHERE R.BGN = 0))::integer AS Pending FROM Box_Rows R
-                 WHERE R.Code_S IS NOT NULL GROUP BY R.Code_S) G;
+                 WHERE R.Code_S IS NOT NULL GROUP BY R.Code_S) G)SQL");
+    const QString into = QStringLiteral("boxes, pending");
+    return triggerFunction(QStringLiteral("S_Takhlie_Box_Rows"), QStringLiteral(R"SQL(
+    SELECT count(*) INTO written FROM Box_Rows;
+%1    IF TG_OP = 'INSERT' THEN
+        %2
+    ELSE
+        %3
     END IF;
     IF boxes IS NOT NULL THEN
         PERFORM S_Takhlie_Box_Adjust(boxes, pending, boxes);
-    END IF;)SQL").arg(customPlans(QStringLiteral("written"))),
+    END IF;)SQL")
+                               .arg(customPlans(QStringLiteral("written")), overWritten(inserted, into), overWritten(deleted, into)),
                            QStringLiteral("DECLARE written bigint; boxes integer[]; pending integer[];\n"));
 }
 
@@ -370,8 +386,7 @@ QString sumChanges(const QString &rows)
 {
     const QString group = QStringLiteral("X.Code_S = %1.%2 AND X.ID_Noe_T IS NOT DISTINCT FROM %1.%3 "
                                          "AND X.Code_ST IS NOT DISTINCT FROM %1.%4");
-    return QStringLiteral(R"SQL(
-    WITH G AS (SELECT D.Code_S, D.ID_Noe_T, D.Code_ST, count(*) FILTER (WHERE D.Side < 0) AS R_Rows,
+    const QString changed = QStringLiteral(R"SQL(WITH G AS (SELECT D.Code_S, D.ID_Noe_T, D.Code_ST, count(*) FILTER (WHERE D.Side < 0) AS R_Rows,
                       sum(D.Price) FILTER (WHERE D.Side < 0) AS R_S, count(D.Price) FILTER (WHERE D.Side < 0) AS R_C,
                       min(D.Price) FILTER (WHERE D.Side < 0) AS R_N, max(D.Price) FILTER (WHERE D.Side < 0) AS R_X,
                       max(D.Date_T) FILTER (WHERE D.Side < 0) AS R_D, count(*) FILTER (WHERE D.Side > 0) AS A_Rows,
@@ -397,16 +412,19 @@ QString sumChanges(const QString &rows)
                                                    AND U.ID_Noe_T IS NOT DISTINCT FROM G.ID_Noe_T
                                                    AND U.Code_ST IS NOT DISTINCT FROM G.Code_ST)
                 ORDER BY G.Code_S, G.ID_Noe_T, G.Code_ST)
-    SELECT array_agg(U.Code_S), array_agg(U.ID_Noe_T), array_agg(U.Code_ST) INTO boxes, types, collectors FROM U WHERE U.Probe;
+    SELECT array_agg(U.Code_S), array_agg(U.ID_Noe_T), array_agg(U.Code_ST) FROM U WHERE U.Probe)SQL")
+        .arg(rows, group.arg(QStringLiteral("G"), QStringLiteral("Code_S"), QStringLiteral("ID_Noe_T"), QStringLiteral("Code_ST")));
+    return QStringLiteral(R"SQL(
+    %1
     IF boxes IS NOT NULL THEN
         WITH P AS (SELECT A.b, A.t, A.c, F.n, F.x, F.d, F.r FROM unnest(boxes, types, collectors) A (b, t, c)
                     CROSS JOIN LATERAL (SELECT min(T.Price) AS n, max(T.Price) AS x, max(T.Date_T) AS d, count(*) AS r
                                           FROM S_Takhlie T WHERE T.Code_S = A.b AND T.ID_Noe_T IS NOT DISTINCT FROM A.t
                                            AND T.Code_ST IS NOT DISTINCT FROM A.c) F),
-             E AS (DELETE FROM S_Takhlie_Sum X USING P WHERE P.r = 0 AND %3)
-        UPDATE S_Takhlie_Sum X SET N_Price = P.n, X_Price = P.x, Date_Max = P.d FROM P WHERE P.r > 0 AND %3;
+             E AS (DELETE FROM S_Takhlie_Sum X USING P WHERE P.r = 0 AND %2)
+        UPDATE S_Takhlie_Sum X SET N_Price = P.n, X_Price = P.x, Date_Max = P.d FROM P WHERE P.r > 0 AND %2;
     END IF;)SQL")
-        .arg(rows, group.arg(QStringLiteral("G"), QStringLiteral("Code_S"), QStringLiteral("ID_Noe_T"), QStringLiteral("Code_ST")),
+        .arg(overWritten(changed, QStringLiteral("boxes, types, collectors")),
              group.arg(QStringLiteral("P"), QStringLiteral("b"), QStringLiteral("t"), QStringLiteral("c")));
 }
 const QString Sum_Changes_Declare = QStringLiteral("DECLARE boxes integer[]; types smallint[]; collectors integer[];\n");
