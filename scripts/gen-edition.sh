@@ -125,7 +125,10 @@ SELECT b.code,
   FROM (SELECT r.*,
                (1393 + k / 360)::text || '/' || lpad((1 + (k % 360) / 30)::text, 2, '0') || '/' || lpad((1 + k % 30)::text, 2, '0') AS d
           FROM ($EMPTYINGS_SQL) r) e
-  JOIN gen_box b ON b.i = e.box;
+  JOIN gen_box b ON b.i = e.box
+ -- in the order they were made, as years of emptyings lie: each box's rows
+ -- spread over the table, not side by side as a join by box would leave them
+ ORDER BY e.g;
 
 -- coin vouchers, entry and exit, with their lines
 INSERT INTO SP_Sharh VALUES (1, 'سكه 1000'), (2, 'سكه 500'), (3, 'سكه 250'), (4, 'سكه 100')
