@@ -14,6 +14,7 @@
 // Run under a throw-away server:
 //   pg_virtualenv -t ./bench_upkeep [boxes emptyings [even|skewed|both [largest N]]]
 #include "bench_common.h"
+#include "boxes/turns.h"
 #include "core/globals.h"
 #include <QApplication>
 
@@ -21,10 +22,7 @@ namespace {
 
 QString Array_Of(const QList<qlonglong> &keys)
 {
-    QStringList t;
-    for (qlonglong k : keys)
-        t << QString::number(k);
-    return QLatin1Char('{') + t.join(QLatin1Char(',')) + QLatin1Char('}');
+    return QLatin1Char('{') + Turns_Joined(keys) + QLatin1Char('}');
 }
 
 QList<qlonglong> Numbers(const QString &sql, const QVariantList &binds = {})
@@ -44,12 +42,13 @@ QList<qlonglong> Numbers(const QString &sql, const QVariantList &binds = {})
     return out;
 }
 
-// The turns window's issue, as the program writes it, for `boxes`.
-const QString Issue_Sql = QStringLiteral(
-    "INSERT INTO S_Takhlie(Code_S,Price,Date_T,Code_ST,Ghabz,ID_U,ID_SH,BGN,Datetime,ID_Noe_T,Code_SS,Matn,Date_Sabt) "
-    "Select S.Code_S,0,'1402/06/20',7,0,100,100,0,localtimestamp(0),1,Null,'','1402/06/20' From S_Dorvik S "
-    "Where S.Code_S = ANY(CAST(? AS bigint[])) "
-    "AND NOT EXISTS (Select 1 From S_Takhlie T Where T.Code_S = S.Code_S AND T.BGN = 0) RETURNING ID_S_T");
+// The turns window's issue for `boxes`: its own statement, of one date,
+// collector and type.
+QList<qlonglong> Issue(const QList<qlonglong> &boxes)
+{
+    const QString date = QStringLiteral("1402/06/20");
+    return Numbers(Turns_Issue_Sql, {date, 7, 100, 100, 1, date, Array_Of(boxes)});
+}
 
 // The writes of the turns `turns` after their issue, in order, each
 // given the turns' keys as an array.
@@ -71,12 +70,12 @@ std::vector<double> Times(const QList<qlonglong> &boxes, bool oneByOne, int *iss
     QList<qlonglong> turns;
     if (oneByOne) {
         for (qlonglong b : boxes)
-            ms[0] += timedMs([&] { turns << Numbers(Issue_Sql, {Array_Of({b})}); });
+            ms[0] += timedMs([&] { turns << Issue({b}); });
         for (size_t i = 0; i < Turn_Writes.size(); ++i)
             for (qlonglong t : turns)
                 ms[i + 1] += timedMs([&] { bare(Turn_Writes[i].second, {Array_Of({t})}); });
     } else {
-        ms[0] = timedMs([&] { turns = Numbers(Issue_Sql, {Array_Of(boxes)}); });
+        ms[0] = timedMs([&] { turns = Issue(boxes); });
         for (size_t i = 0; i < Turn_Writes.size(); ++i)
             ms[i + 1] = timedMs([&] { bare(Turn_Writes[i].second, {Array_Of(turns)}); });
     }

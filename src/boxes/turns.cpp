@@ -62,6 +62,13 @@ QList<qint64> Missing(const QList<qint64> &asked, const QList<qint64> &done)
 
 } // namespace
 
+const QString Turns_Issue_Sql = QStringLiteral(
+    "INSERT INTO S_Takhlie(Code_S,Price,Date_T,Code_ST,Ghabz,ID_U,ID_SH,BGN,Datetime,ID_Noe_T,Code_SS,Matn,Date_Sabt) "
+    "Select S.Code_S,0,?,?,0,?,?,0,localtimestamp(0),?,Null,'',? From S_Dorvik S "
+    "Where S.Code_S = ANY(CAST(? AS bigint[])) "
+    "AND NOT EXISTS (Select 1 From S_Takhlie T Where T.Code_S = S.Code_S AND T.BGN = 0) "
+    "RETURNING ID_S_T");
+
 QString Turns_Joined(const QList<qint64> &numbers)
 {
     QStringList out;
@@ -90,14 +97,7 @@ Turns_Issued Turns_Issue(const QList<qint64> &boxes, const Turn_Batch &batch, co
     }
     Recordset rs;
     if (!MDL_Open_Recordset(
-            rs, Con_H,
-            QStringLiteral("INSERT INTO S_Takhlie(Code_S,Price,Date_T,Code_ST,Ghabz,ID_U,ID_SH,BGN,Datetime,ID_Noe_T,"
-                           "Code_SS,Matn,Date_Sabt) "
-                           "Select S.Code_S,0,?,?,0,?,?,0,localtimestamp(0),?,Null,'',? From S_Dorvik S "
-                           "Where S.Code_S = ANY(CAST(? AS bigint[])) "
-                           "AND NOT EXISTS (Select 1 From S_Takhlie T Where T.Code_S = S.Code_S AND T.BGN = 0) "
-                           "RETURNING ID_S_T"),
-            0,
+            rs, Con_H, Turns_Issue_Sql, 0,
             {batch.date, batch.collector, qlonglong(Code_U_Active), qlonglong(ID_SH), batch.type, batch.date,
              Array_Literal(boxes)}))
         return out;

@@ -27,6 +27,11 @@ struct Turns_Issued
     QList<qint64> skipped;   // boxes that got no turn: one pending already, or no longer registered
 };
 
+// The issue's statement: one pending turn per box of an array that has none,
+// given the date, collector, user, settings key, operation type, date again
+// and the boxes (an array literal); its rows are the new turns' numbers.
+extern const QString Turns_Issue_Sql;
+
 // Issues one pending turn per listed box that has none, in one statement and
 // one transaction with its log entries (kind 4, one per turn, `caption` as
 // the text). A collector that is no longer current refuses the whole batch

@@ -150,12 +150,17 @@ $$)SQL");
 // own rows are run as text for such a statement (overWritten).
 const QString Kept_Plans = QStringLiteral("SET plan_cache_mode = force_generic_plan\n");
 const QString Custom_Plans_From = QStringLiteral("200");
-// The switch, given the rows written in `rows`.
-QString customPlans(const QString &rows)
+// The switch, given the rows written in the variable `written`.
+QString customPlans()
 {
-    return QStringLiteral("    IF %1 > %2 THEN\n        PERFORM set_config('plan_cache_mode', 'force_custom_plan', true);\n"
+    return QStringLiteral("    IF written > %1 THEN\n        PERFORM set_config('plan_cache_mode', 'force_custom_plan', true);\n"
                           "    END IF;\n")
-        .arg(rows, Custom_Plans_From);
+        .arg(Custom_Plans_From);
+}
+// The switch over the rows of the transition table `rows`.
+QString customPlansOver(const QString &rows)
+{
+    return QStringLiteral("    SELECT count(*) INTO written FROM %1;\n").arg(rows) + customPlans();
 }
 // The statement `sql`, whose row goes into `into`, kept for a statement of
 // few rows and run as text, planned for its rows, for one of many (the
@@ -319,7 +324,6 @@ QString functionBoxRowsTrigger()
                  WHERE R.Code_S IS NOT NULL GROUP BY R.Code_S) G)SQL");
     const QString into = QStringLiteral("boxes, pending");
     return triggerFunction(QStringLiteral("S_Takhlie_Box_Rows"), QStringLiteral(R"SQL(
-    SELECT count(*) INTO written FROM Box_Rows;
 %1    IF TG_OP = 'INSERT' THEN
         %2
     ELSE
@@ -328,7 +332,7 @@ QString functionBoxRowsTrigger()
     IF boxes IS NOT NULL THEN
         PERFORM S_Takhlie_Box_Adjust(boxes, pending, boxes);
     END IF;)SQL")
-                               .arg(customPlans(QStringLiteral("written")), overWritten(inserted, into), overWritten(deleted, into)),
+                               .arg(customPlansOver(QStringLiteral("Box_Rows")), overWritten(inserted, into), overWritten(deleted, into)),
                            QStringLiteral("DECLARE written bigint; boxes integer[]; pending integer[];\n"));
 }
 
@@ -339,14 +343,14 @@ QString functionBoxTruncateTrigger()
     DELETE FROM S_Takhlie_Box;)SQL"));
 }
 
-// The sums' rows of the emptyings in `rows` (aliased T) that `where`
-// lets through, ready to insert into S_Takhlie_Sum.
-QString sumGroups(const QString &rows, const QString &where = QString())
+// The sums' rows of the emptyings in `rows` (aliased T) that have a box,
+// ready to insert into S_Takhlie_Sum.
+QString sumGroups(const QString &rows)
 {
     return QStringLiteral("INSERT INTO S_Takhlie_Sum AS X (Code_S, ID_Noe_T, Code_ST, S_Price, C_Price, N_Price, X_Price, Date_Max)\n"
                           "    SELECT T.Code_S, T.ID_Noe_T, T.Code_ST, sum(T.Price), count(T.Price), min(T.Price), max(T.Price), "
-                          "max(T.Date_T)\n      FROM %1 T WHERE T.Code_S IS NOT NULL%2\n     GROUP BY T.Code_S, T.ID_Noe_T, T.Code_ST")
-        .arg(rows, where);
+                          "max(T.Date_T)\n      FROM %1 T WHERE T.Code_S IS NOT NULL\n     GROUP BY T.Code_S, T.ID_Noe_T, T.Code_ST")
+        .arg(rows);
 }
 
 // The financial figures' sums of the emptyings, kept in S_Takhlie_Sum (one
@@ -480,8 +484,7 @@ QString functionSumAddedTrigger()
 QString functionSumRowsTrigger()
 {
     return triggerFunction(QStringLiteral("S_Takhlie_Sum_Rows"),
-                           QStringLiteral("\n    SELECT count(*) INTO written FROM Sum_Rows;\n")
-                               + customPlans(QStringLiteral("written"))
+                           QStringLiteral("\n") + customPlansOver(QStringLiteral("Sum_Rows"))
                                + sumChanges(QStringLiteral("(SELECT -1 AS Side, R.Code_S, R.ID_Noe_T, R.Code_ST, R.Price, R.Date_T "
                                                            "FROM Sum_Rows R) D")),
                            Sum_Changes_Declare + QStringLiteral("written bigint;\n"));
@@ -553,7 +556,7 @@ QString functionChangesTrigger()
                                                                       "(SELECT U.Side, U.Code_S, U.ID_Noe_T, U.Code_ST, U.Price, "
                                                                       "U.Date_T FROM S_Takhlie_Due U WHERE U.Tx = "
                                                                       "txid_current_if_assigned() AND U.Sums) D")),
-                                                                       customPlans(QStringLiteral("written"))),
+                                                                       customPlans()),
                            Sum_Changes_Declare + QStringLiteral("pending integer[]; locked integer[]; sums boolean; written bigint;\n"));
 }
 

@@ -507,13 +507,7 @@ private Q_SLOTS:
     // the server undoes the save to break the deadlock. The save runs once
     // more and goes through; undone again, the user is told that nothing was
     // saved, and nothing is.
-    void deadlock_data()
-    {
-        QTest::addColumn<int>("rounds");
-        QTest::addColumn<bool>("stored");
-        QTest::newRow("once: saved by the second run") << 1 << true;
-        QTest::newRow("twice: nothing saved") << 2 << false;
-    }
+    void deadlock_data() { Deadlock_Rounds_Data(); }
     void deadlock()
     {
         QFETCH(int, rounds);
@@ -521,12 +515,9 @@ private Q_SLOTS:
         storeThreeLines(5);
         auto f = open(5);
         addLines(*f, {{4, QStringLiteral("500"), QStringLiteral("3")}});
-        // (the server looks for the deadlock soon)
-        QVERIFY(QSqlQuery(Con_H.db()).exec(QStringLiteral("SET deadlock_timeout = '100ms'")));
         const int made = Deadlocks_When_Waiting(
-            *db, Session_Of(Con_H), QStringLiteral("SELECT 1 FROM e_dorvik.sp_sharh WHERE code_sth = 4 FOR UPDATE"),
-            QStringLiteral("SELECT 1 FROM e_dorvik.sp_pol WHERE code_sp = 5 FOR UPDATE"), rounds, [&] { f->cmdSave_Click(); });
-        QVERIFY(QSqlQuery(Con_H.db()).exec(QStringLiteral("RESET deadlock_timeout")));
+            *db, Con_H, QStringLiteral("SELECT 1 FROM e_dorvik.sp_sharh WHERE code_sth = 4 FOR UPDATE"),
+            QStringLiteral("LOCK TABLE e_dorvik.sp_pol IN EXCLUSIVE MODE"), rounds, [&] { f->cmdSave_Click(); });
         QCOMPARE(made, rounds);
         QCOMPARE(errorWindows, 0);
         QCOMPARE(msgs.prompts, stored ? QStringList() : QStringList{Msg_Save_Undone});

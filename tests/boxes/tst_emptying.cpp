@@ -447,13 +447,7 @@ private Q_SLOTS:
     // server undoes the save to break the deadlock. The save runs once more
     // and goes through; undone again, the user is told that nothing was
     // saved, and nothing is.
-    void deadlock_data()
-    {
-        QTest::addColumn<int>("rounds");
-        QTest::addColumn<bool>("stored");
-        QTest::newRow("once: saved by the second run") << 1 << true;
-        QTest::newRow("twice: nothing saved") << 2 << false;
-    }
+    void deadlock_data() { Deadlock_Rounds_Data(); }
     void deadlock()
     {
         QFETCH(int, rounds);
@@ -463,8 +457,8 @@ private Q_SLOTS:
         fill(f, 5, 1, 2500, QStringLiteral("51"), 3);
         f.Set_TxT_Text(Frm_S_Takhlie::T_Serial, QStringLiteral("4500"));
         const int made = Deadlocks_When_Waiting(
-            *db, Session_Of(Con_H), QStringLiteral("SELECT 1 FROM e_dorvik.s_dorvik WHERE code_s = 5 FOR NO KEY UPDATE"),
-            QStringLiteral("SELECT 1 FROM e_dorvik.s_takhlie_box WHERE code_s = 5 FOR UPDATE"), rounds,
+            *db, Con_H, QStringLiteral("SELECT 1 FROM e_dorvik.s_dorvik WHERE code_s = 5 FOR NO KEY UPDATE"),
+            QStringLiteral("LOCK TABLE e_dorvik.s_takhlie_box IN EXCLUSIVE MODE"), rounds,
             [&] { f.cmdSave_Click(); });
         QCOMPARE(made, rounds);
         QCOMPARE(errorWindows, 0);

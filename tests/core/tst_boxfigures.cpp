@@ -8,12 +8,11 @@
 #include "core/version.h"
 #include "support/boxfigures.h"
 #include "support/dbfixture.h"
+#include "support/sessionend.h"
 #include <QSqlError>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QtTest>
-#include <atomic>
-#include <thread>
 
 namespace {
 
@@ -43,72 +42,6 @@ QString Emptying(int id, int box, int price, const char *date, int state)
         .arg(state)
         .arg(state == 0 ? 2 : 1);
 }
-
-// Another workstation's connection, in a thread of its own, that runs
-// `sql` in a transaction of its own and commits.
-class Other_Station
-{
-public:
-    Other_Station(const QString &database, const QString &sql)
-        : thread_([this, database, sql] {
-              const QString name = QStringLiteral("other_station");
-              {
-                  QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-                  c.setHostName(TestDb::pgHost());
-                  c.setPort(TestDb::pgPort());
-                  c.setUserName(TestDb::pgUser());
-                  c.setPassword(TestDb::pgPassword());
-                  c.setDatabaseName(database);
-                  if (c.open()) {
-                      QSqlQuery q(c);
-                      if (q.exec(QStringLiteral("SELECT pg_backend_pid()")) && q.next())
-                          pid_ = q.value(0).toInt();
-                      if (!q.exec(QStringLiteral("BEGIN")) || !q.exec(sql) || !q.exec(QStringLiteral("COMMIT")))
-                          failure_ = q.lastError().text();
-                  } else {
-                      failure_ = c.lastError().text();
-                  }
-                  if (pid_ == 0)
-                      pid_ = -1;
-              }
-              QSqlDatabase::removeDatabase(name);
-              done_ = true;
-          })
-    {
-    }
-    ~Other_Station()
-    {
-        if (thread_.joinable())
-            thread_.join();
-    }
-    int pid() const { return pid_; }
-    // Until the statement waits for a lock (true), or has ended (false),
-    // read on a connection of its own: within a transaction the server's
-    // activity view would not change.
-    bool waitForLock()
-    {
-        const QString waiting = QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1 AND "
-                                               "wait_event_type = 'Lock'");
-        for (QDeadlineTimer t(10000); !done_ && !t.hasExpired();) {
-            if (pid_ > 0 && MDL_Find_Data(Con_H, waiting.arg(int(pid_))).toInt() == 1)
-                return true;
-            QTest::qWait(20);
-        }
-        return false;
-    }
-    // The statement's error once it has ended; empty when it committed.
-    QString finish()
-    {
-        thread_.join();
-        return failure_;
-    }
-
-private:
-    std::atomic<int> pid_{0};
-    std::atomic<bool> done_{false};
-    QString failure_;
-    std::thread thread_;
-};
 
 } // namespace
 
@@ -486,15 +419,14 @@ private Q_SLOTS:
     {
         QFETCH(QString, first);
         QFETCH(QString, second);
-        QSqlDatabase a = db->admin();
-        QSqlQuery qa(a);
-        QVERIFY2(qa.exec(QStringLiteral("BEGIN")) && qa.exec(first), qPrintable(qa.lastError().text()));
-
-        Other_Station other(db->databaseName(), second);
-        other.waitForLock();
-        const bool committed = qa.exec(QStringLiteral("COMMIT"));
-        const QString failure = other.finish();
-        QVERIFY2(committed, qPrintable(qa.lastError().text()));
+        // the first holds its rows until the second waits for them (or has ended)
+        QString failure;
+        const Other_Station other = Commit_When_Waiting(*db, {Session_Of(Con_H)}, {first}, [&] {
+            QSqlQuery q(Con_H.db());
+            if (!q.exec(second))
+                failure = q.lastError().text();
+        });
+        QVERIFY2(other.failure.isEmpty(), qPrintable(other.failure));
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QCOMPARE(drift(), QStringList());
     }
@@ -502,29 +434,21 @@ private Q_SLOTS:
     // An update that changes one box's figures and another box's sums
     // alone locks both boxes' rows in one pass in key order: while box 1's
     // row is held elsewhere, the statement (box 2's figures, box 1's sums)
-    // waits for it without holding box 2's, so two such statements over the
-    // same two boxes in opposite roles wait for each other rather than
-    // deadlock.
+    // waits for it without holding box 2's, so that the other workstation,
+    // reaching then for box 2's row, takes it, and the two wait for each
+    // other rather than deadlock.
     void oneStatementLocksItsBoxesInKeyOrder()
     {
-        QSqlQuery holder(db->admin());
-        QVERIFY2(holder.exec(QStringLiteral("BEGIN"))
-                     && holder.exec(QStringLiteral("SELECT 1 FROM e_dorvik.s_takhlie_box WHERE code_s = 1 FOR UPDATE")),
-                 qPrintable(holder.lastError().text()));
-        Other_Station other(db->databaseName(),
-                            QStringLiteral("UPDATE e_dorvik.s_takhlie SET price = CASE WHEN id_s_t = 21 THEN price + 1 ELSE price END, "
-                                           "code_st = CASE WHEN id_s_t = 11 THEN 2 ELSE code_st END WHERE id_s_t IN (11, 21)"));
-        const bool waited = other.waitForLock();
-        const QVariant free = MDL_Find_Data(
-            Con_H, QStringLiteral("SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid "
-                                  "WHERE a.pid = %1 AND l.locktype = 'transactionid' AND l.mode = 'ExclusiveLock' "
-                                  "AND EXISTS (SELECT 1 FROM e_dorvik.s_takhlie_box x WHERE x.code_s = 2 "
-                                  "AND x.xmax::text = l.transactionid::text)")
-                       .arg(other.pid()));
-        QVERIFY2(holder.exec(QStringLiteral("ROLLBACK")), qPrintable(holder.lastError().text()));
-        const QString failure = other.finish();
-        QVERIFY(waited);
-        QCOMPARE(free.toInt(), 0);
+        QString failure;
+        const int took = Deadlocks_When_Waiting(
+            *db, Con_H, QStringLiteral("SELECT 1 FROM e_dorvik.s_takhlie_box WHERE code_s = 1 FOR UPDATE"),
+            QStringLiteral("SELECT 1 FROM e_dorvik.s_takhlie_box WHERE code_s = 2 FOR UPDATE"), 1, [&] {
+                QSqlQuery q(Con_H.db());
+                if (!q.exec(QStringLiteral("UPDATE e_dorvik.s_takhlie SET price = CASE WHEN id_s_t = 21 THEN price + 1 ELSE price END, "
+                                           "code_st = CASE WHEN id_s_t = 11 THEN 2 ELSE code_st END WHERE id_s_t IN (11, 21)")))
+                    failure = q.lastError().text();
+            });
+        QCOMPARE(took, 1);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QCOMPARE(drift(), QStringList());
     }

@@ -438,21 +438,18 @@ private Q_SLOTS:
         const long long logged = scalar(QStringLiteral("SELECT count(*) FROM e_sumtara.User_Opr")).toLongLong();
         auto w = archive ? Open_List(1, QStringLiteral(" AND Code_S = %1").arg(key)) : Open_List(4);
         QVERIFY(selectKey(*w, key));
-        // (the server looks for the deadlock soon)
-        QVERIFY(QSqlQuery(Con_H.db()).exec(QStringLiteral("SET deadlock_timeout = '100ms'")));
         const int made = Deadlocks_When_Waiting(
-            *f.db, Session_Of(Con_H),
+            *f.db, Con_H,
             QString::fromLatin1(archive ? "SELECT 1 FROM e_dorvik.S_Takhlie WHERE Code_S = %1 FOR UPDATE"
                                         : "SELECT 1 FROM e_dorvik.SP_Pol_Dtl WHERE Code_SP = %1 FOR UPDATE").arg(key),
-            QString::fromLatin1(archive ? "SELECT 1 FROM e_dorvik.S_Dorvik WHERE Code_S = %1 FOR UPDATE"
-                                        : "SELECT 1 FROM e_dorvik.SP_Pol WHERE Code_SP = %1 FOR UPDATE").arg(key),
+            archive ? QStringLiteral("LOCK TABLE e_dorvik.S_Dorvik IN EXCLUSIVE MODE")
+                    : QStringLiteral("LOCK TABLE e_dorvik.SP_Pol IN EXCLUSIVE MODE"),
             rounds, [&] {
                 if (archive)
                     archiveWith(*w, 2, QStringLiteral("1403/05/06"), QString());
                 else
                     w->cmdDelete_Click();
             });
-        QVERIFY(QSqlQuery(Con_H.db()).exec(QStringLiteral("RESET deadlock_timeout")));
         QCOMPARE(made, rounds);
         QCOMPARE(f.errorWindows, 0);
         QStringList asked = archive ? QStringList{QStringLiteral("آيا مايل به بايگاني نام%1 فاميل%1 هستيد؟\r\nبا اين كار اطلاعات بايگاني مي شود").arg(key)}

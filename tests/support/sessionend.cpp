@@ -108,9 +108,13 @@ bool End_Session_When_Waiting(const TestDb &db, int pid, const QString &lockSql,
     return stage == 2;
 }
 
-int Deadlocks_When_Waiting(const TestDb &db, int pid, const QString &holdSql, const QString &takeSql, int rounds,
+int Deadlocks_When_Waiting(const TestDb &db, DbConn &conn, const QString &holdSql, const QString &takeSql, int rounds,
                            const std::function<void()> &act)
 {
+    const int pid = Session_Of(conn);
+    // (the waiting session looks for the deadlock soon)
+    if (!QSqlQuery(conn.db()).exec(QStringLiteral("SET deadlock_timeout = '100ms'")))
+        return 0;
     const Other_Login login(db);
     std::atomic<int> stage{0}; // 1: held; 2: done; -1: failed
     std::atomic<int> made{0};
@@ -154,7 +158,17 @@ int Deadlocks_When_Waiting(const TestDb &db, int pid, const QString &holdSql, co
     if (stage == 1)
         act();
     other.join();
+    if (!QSqlQuery(conn.db()).exec(QStringLiteral("RESET deadlock_timeout")))
+        return 0;
     return made;
+}
+
+void Deadlock_Rounds_Data()
+{
+    QTest::addColumn<int>("rounds");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("once: saved by the second run") << 1 << true;
+    QTest::newRow("twice: nothing saved") << 2 << false;
 }
 
 Other_Station Commit_When_Waiting(const TestDb &db, const QList<int> &pids, const QStringList &hold,

@@ -26,15 +26,23 @@ bool End_Session(const TestDb &db, int pid);
 bool End_Session_When_Waiting(const TestDb &db, int pid, const QString &lockSql, const std::function<void()> &act);
 
 // Runs `act` while a second session (another workstation) holds what
-// `holdSql` takes, in a transaction of its own. Each time `pid` waits for
-// that session, the session takes what `takeSql` takes (which `pid` holds
-// by then) in a savepoint, closing the circle: the server undoes `pid`'s
-// transaction to break the deadlock (the second session never looks for
-// one itself), and the savepoint is let go. After `rounds` such deadlocks
-// the second session ends its transaction, writing nothing. Gives the
-// number of deadlocks made.
-int Deadlocks_When_Waiting(const TestDb &db, int pid, const QString &holdSql, const QString &takeSql, int rounds,
+// `holdSql` takes, in a transaction of its own. Each time the session of
+// connection `c` waits for that session, the session takes what `takeSql`
+// takes (which `c` holds by then) in a savepoint, closing the circle: the
+// server undoes `c`'s transaction to break the deadlock (the second session
+// never looks for one itself, and `c` looks soon), and the savepoint is let
+// go. After `rounds` such deadlocks the second session ends its
+// transaction, writing nothing. Gives the number of deadlocks made.
+// `takeSql` is best a table lock: the server grants it as the undone
+// transaction lets go, so the save's next run waits behind it; a row lock
+// the next run may take again first, making a second deadlock.
+int Deadlocks_When_Waiting(const TestDb &db, DbConn &c, const QString &holdSql, const QString &takeSql, int rounds,
                            const std::function<void()> &act);
+
+// The rows of a save's deadlock test: the columns `rounds` (how many times
+// the server undoes the save) and `stored` (whether the save goes through):
+// once, saved by the second run; twice, nothing saved.
+void Deadlock_Rounds_Data();
 
 // What another workstation did in a thread of its own (Commit_When_Waiting).
 struct Other_Station
