@@ -139,28 +139,20 @@ $$)SQL");
 // connection: the server would otherwise plan each statement again on
 // every write, as its estimate for the few boxes of a write is lower than
 // the kept plan's, and that planning cost more than the writes' own work.
-// A plan made for a few rows, though, is a poor one for a statement that
-// writes thousands (a bitmap of every emptying rechecked against the whole
-// list of boxes): a trigger whose statement wrote more than Custom_Plans_From
-// rows has its statements, and those of the functions it calls, planned for
-// their own rows, which costs little beside that work. The helpers take
-// the setting of the trigger that calls them. A kept statement keeps the
-// count of rows it was first made for, though, and one that has no value
-// to plan for is never planned again: the statements over the statement's
-// own rows are run as text for such a statement (overWritten).
+// The helpers take the setting of the trigger that calls them. The kept
+// statements go from the boxes of a write to their rows by joins with the
+// list of boxes and probes of the boxes' indexes, which serve a statement
+// of thousands of rows as well, at a cost that grows with its rows alone.
+// A kept statement over the statement's own rows (a transition table)
+// keeps the count of rows it was first made for, though, so that one made
+// for a single row would join thousands with thousands: for a statement of
+// many rows it is run as text, planned for those rows (overWritten).
 const QString Kept_Plans = QStringLiteral("SET plan_cache_mode = force_generic_plan\n");
 const QString Custom_Plans_From = QStringLiteral("200");
-// The switch, given the rows written in the variable `written`.
-QString customPlans()
+// The count of the rows of transition table `rows`, into `written`.
+QString countWritten(const QString &rows)
 {
-    return QStringLiteral("    IF written > %1 THEN\n        PERFORM set_config('plan_cache_mode', 'force_custom_plan', true);\n"
-                          "    END IF;\n")
-        .arg(Custom_Plans_From);
-}
-// The switch over the rows of the transition table `rows`.
-QString customPlansOver(const QString &rows)
-{
-    return QStringLiteral("    SELECT count(*) INTO written FROM %1;\n").arg(rows) + customPlans();
+    return QStringLiteral("    SELECT count(*) INTO written FROM %1;\n").arg(rows);
 }
 // The statement `sql`, whose row goes into `into`, kept for a statement of
 // few rows and run as text, planned for its rows, for one of many (the
@@ -332,7 +324,7 @@ QString functionBoxRowsTrigger()
     IF boxes IS NOT NULL THEN
         PERFORM S_Takhlie_Box_Adjust(boxes, pending, boxes);
     END IF;)SQL")
-                               .arg(customPlansOver(QStringLiteral("Box_Rows")), overWritten(inserted, into), overWritten(deleted, into)),
+                               .arg(countWritten(QStringLiteral("Box_Rows")), overWritten(inserted, into), overWritten(deleted, into)),
                            QStringLiteral("DECLARE written bigint; boxes integer[]; pending integer[];\n"));
 }
 
@@ -484,7 +476,7 @@ QString functionSumAddedTrigger()
 QString functionSumRowsTrigger()
 {
     return triggerFunction(QStringLiteral("S_Takhlie_Sum_Rows"),
-                           QStringLiteral("\n") + customPlansOver(QStringLiteral("Sum_Rows"))
+                           QStringLiteral("\n") + countWritten(QStringLiteral("Sum_Rows"))
                                + sumChanges(QStringLiteral("(SELECT -1 AS Side, R.Code_S, R.ID_Noe_T, R.Code_ST, R.Price, R.Date_T "
                                                            "FROM Sum_Rows R) D")),
                            Sum_Changes_Declare + QStringLiteral("written bigint;\n"));
@@ -547,7 +539,7 @@ QString functionChangesTrigger()
       FROM (SELECT U.Code_S, bool_or(U.Box) AS Box, bool_or(U.Sums) AS Sums, count(*) AS Notes,
                    sum(CASE WHEN U.Pending AND U.Box THEN U.Side ELSE 0 END)::integer AS Pending FROM S_Takhlie_Due U
              WHERE U.Tx = txid_current_if_assigned() GROUP BY U.Code_S) G;
-%2    PERFORM S_Takhlie_Box_Adjust(COALESCE(boxes, '{}'), COALESCE(pending, '{}'), locked);
+    PERFORM S_Takhlie_Box_Adjust(COALESCE(boxes, '{}'), COALESCE(pending, '{}'), locked);
     IF sums AND to_regclass('S_Takhlie_Sum') IS NOT NULL THEN
         %1
     END IF;
@@ -555,8 +547,7 @@ QString functionChangesTrigger()
                                                                   .arg(sumChanges(QStringLiteral(
                                                                       "(SELECT U.Side, U.Code_S, U.ID_Noe_T, U.Code_ST, U.Price, "
                                                                       "U.Date_T FROM S_Takhlie_Due U WHERE U.Tx = "
-                                                                      "txid_current_if_assigned() AND U.Sums) D")),
-                                                                       customPlans()),
+                                                                      "txid_current_if_assigned() AND U.Sums) D"))),
                            Sum_Changes_Declare + QStringLiteral("pending integer[]; locked integer[]; sums boolean; written bigint;\n"));
 }
 
