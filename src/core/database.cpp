@@ -351,6 +351,16 @@ Transaction_Guard::~Transaction_Guard()
     Rollback();
 }
 
+bool Transaction_Guard::Commit_In_Save(const QString &title)
+{
+    QSqlError err;
+    if (!ok() || Commit(&err))
+        return true;
+    if (!Is_Conflict_Undone(err))
+        Mdl_MsgBox(err.text(), 4, title);
+    return false;
+}
+
 bool Transaction_Guard::Commit(QSqlError *err)
 {
     if (!begun_)

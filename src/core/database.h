@@ -91,6 +91,10 @@ public:
     // there for the caller, except a lost link the user has already been
     // told of, which leaves `err` empty.
     bool Commit(QSqlError *err = nullptr);
+    // Commits within a save that Db_Save runs again: a commit the server
+    // undid is left to that rerun; any other refusal is told in a message
+    // titled `title`. True when committed (or when no transaction was begun).
+    bool Commit_In_Save(const QString &title);
     void Rollback();
 private:
     QString conn_;

@@ -223,13 +223,6 @@ bool Set_K_Bedehi_BGN(long code, int state, const QString &date)
         if (!Mdl_User_Opr_Log_On(Con_H, 5, qlonglong(code),
                                  title + QStringLiteral(" ") + QString::number(state) + QStringLiteral(" ") + date))
             return false;
-        QSqlError err;
-        if (tx.ok() && !tx.Commit(&err)) {
-            // (a commit the server undid runs again)
-            if (!Is_Conflict_Undone(err))
-                Mdl_MsgBox(err.text(), 4, title);
-            return false;
-        }
-        return true;
+        return tx.Commit_In_Save(title);
     });
 }

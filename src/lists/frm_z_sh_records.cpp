@@ -170,21 +170,16 @@ bool frm_Z_SH::deleteRecord(const List_Def &d, long long key)
     return Db_Save(c, windowTitle(), [&] {
         Transaction_Guard tx(c);
         int affected = 0;
-        if (asked || (r.deleteQuestion.isEmpty() && !r.askItem)) {
-            if (!runUnasked(c, r.deleteSql, binds, &affected))
-                return false;
-        } else if (!r.deleteQuestion.isEmpty()) {
-            if (Mdl_MsgBox(r.deleteQuestion + QString::number(key) + QStringLiteral(" هستيد؟"), 2, QString()) != 6)
-                return false;
-            asked = true;
-            if (!runUnasked(c, r.deleteSql, binds, &affected))
-                return false;
-        } else {
-            // (asks itself; a run the server undid ran the statement, so the user said yes)
-            asked = true;
-            if (!MDL_Delete_Recordset(c, item, r.deleteSql, binds, &affected))
-                return false;
-        }
+        if (!asked && !r.deleteQuestion.isEmpty()
+            && Mdl_MsgBox(r.deleteQuestion + QString::number(key) + QStringLiteral(" هستيد؟"), 2, QString()) != 6)
+            return false;
+        // (the item's own delete asks itself; a run the server undid ran
+        // the statement, so the user said yes)
+        const bool itemAsks = !asked && r.deleteQuestion.isEmpty() && r.askItem;
+        asked = true;
+        if (!(itemAsks ? MDL_Delete_Recordset(c, item, r.deleteSql, binds, &affected)
+                       : runUnasked(c, r.deleteSql, binds, &affected)))
+            return false;
         if (affected == 0) {
             // gone at another workstation since the list was read: nothing to log
             tx.Rollback();
@@ -193,14 +188,7 @@ bool frm_Z_SH::deleteRecord(const List_Def &d, long long key)
         }
         if (!Mdl_User_Opr_Log_On(c, 3, QString::number(key), windowTitle()))
             return false;
-        QSqlError err;
-        if (tx.ok() && !tx.Commit(&err)) {
-            // (a commit the server undid runs again)
-            if (!Is_Conflict_Undone(err))
-                Mdl_MsgBox(err.text(), 4, windowTitle());
-            return false;
-        }
-        return true;
+        return tx.Commit_In_Save(windowTitle());
     });
 }
 
