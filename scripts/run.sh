@@ -68,6 +68,10 @@ if [ -d "$CLUSTER" ] || [ ! -f "$HOME_DIR/Setting.Inf" ]; then
   # and what the program made in it go to the program's login.
   psql_local -d pardel >/dev/null <<SQL
 ALTER DATABASE pardel OWNER TO $APPROLE;
+-- A message written into the server's log of changes outlives any
+-- transaction, a read-only one too: no login of the program writes one.
+REVOKE EXECUTE ON FUNCTION pg_logical_emit_message(boolean, text, text),
+                           pg_logical_emit_message(boolean, text, bytea) FROM PUBLIC;
 DO \$\$ DECLARE r record; me oid := (SELECT oid FROM pg_roles WHERE rolname = current_user); BEGIN
   FOR r IN SELECT nspname FROM pg_namespace WHERE nspowner = me AND nspname NOT LIKE 'pg\\_%'
            AND nspname NOT IN ('information_schema', 'public') LOOP

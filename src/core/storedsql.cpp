@@ -1,14 +1,22 @@
 #include "core/storedsql.h"
+#include "core/pqlink.h"
+#include <QDeadlineTimer>
 #include <QRegularExpression>
+#include <poll.h>
+#include <vector>
 
 namespace {
 
-// The reading function: made by the reading role in this session's own
-// temporary schema, so it runs as that role (and, being a definer's
+// The reading function: made by the reading role in the reading session's
+// own temporary schema, so it runs as that role (and, being a definer's
 // function, no statement inside may set another role or session user),
 // read-only whatever the transaction around it. It fetches the rows one by
 // one and stops at the first past its limits on rows and bytes.
 const char *const Reader_Function = "cb_stored_sql_read";
+
+// What a read may take beyond its time limit: the reading session's start
+// and end on the link.
+constexpr int Link_Margin_Ms = 5000;
 
 // The server's codes of a read stopped by its time limit and by its limit
 // on rows and size.
@@ -17,10 +25,10 @@ const char *const Too_Large_State = "54000";
 
 // Functions a read may not call, wherever they stand in its text: the
 // read-only state lets them through, and what they do outlives the
-// savepoint (a message written into the server's log of changes; session
-// locks let go, the program's own among them), or they run SQL text of
-// their own that is not seen here. A name hidden in Unicode escapes (U&"...")
-// is refused as well.
+// transaction (a message written into the server's log of changes, which
+// the reading role is also refused by its rights), or they let go of
+// session locks, or they run SQL text of their own that is not seen here.
+// A name hidden in Unicode escapes (U&"...") is refused as well.
 const char *const Refused_Functions[] = {
     "pg_logical_emit_message", "pg_advisory_unlock", "pg_advisory_unlock_shared", "pg_advisory_unlock_all",
     "query_to_xml",            "query_to_xmlschema", "query_to_xml_and_xmlschema", "ts_stat",
@@ -52,6 +60,128 @@ QString problemText(const QSqlError &e)
 {
     return e.databaseText().isEmpty() ? e.text() : e.databaseText();
 }
+
+// A session of the connection's login of its own, for one read: closed
+// when it goes, and with it every lock, setting and state the read left in
+// it. No wait on the server outlasts the session's deadline.
+class Reading_Session
+{
+public:
+    Reading_Session(PGconn *like, int limitMs) : deadline_(limitMs)
+    {
+        std::vector<QByteArray> keys, values;
+        PQconninfoOption *options = PQconninfo(like);
+        for (PQconninfoOption *o = options; o && o->keyword; ++o) {
+            const QByteArray key(o->keyword);
+            if (o->val && *o->val && key != "application_name" && key != "connect_timeout" && key != "client_encoding") {
+                keys.push_back(key);
+                values.push_back(QByteArray(o->val));
+            }
+        }
+        if (options)
+            PQconninfoFree(options);
+        keys.push_back("application_name");
+        values.push_back("charitybox reader");
+        keys.push_back("client_encoding");
+        values.push_back("UTF8");
+        keys.push_back("connect_timeout");
+        values.push_back(QByteArray::number(std::max<qint64>(2, deadline_.remainingTime() / 1000)));
+        std::vector<const char *> k, v;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            k.push_back(keys[i].constData());
+            v.push_back(values[i].constData());
+        }
+        k.push_back(nullptr);
+        v.push_back(nullptr);
+        conn_ = PQconnectdbParams(k.data(), v.data(), 0);
+        if (PQstatus(conn_) != CONNECTION_OK)
+            lost(QStringLiteral("08001"));
+    }
+    ~Reading_Session() { PQfinish(conn_); }
+    Reading_Session(const Reading_Session &) = delete;
+    Reading_Session &operator=(const Reading_Session &) = delete;
+
+    bool ok() const { return error_.isEmpty(); }
+    // Runs a statement, or several without values; `first` gets the
+    // fields of the first row the statements gave.
+    bool row(const QString &sql, const QStringList &values, QStringList *first)
+    {
+        if (!ok())
+            return false;
+        const QByteArray text = sql.toUtf8();
+        std::vector<QByteArray> bytes;
+        std::vector<const char *> params;
+        for (const QString &value : values)
+            bytes.push_back(value.toUtf8());
+        for (const QByteArray &b : bytes)
+            params.push_back(b.constData());
+        const int sent = values.isEmpty() ? PQsendQuery(conn_, text.constData())
+                                          : PQsendQueryParams(conn_, text.constData(), int(params.size()), nullptr,
+                                                              params.data(), nullptr, nullptr, 0);
+        if (!sent)
+            return lost(QStringLiteral("08006"));
+        bool good = true, given = false;
+        for (;;) {
+            while (PQisBusy(conn_)) {
+                const qint64 left = deadline_.remainingTime();
+                if (left == 0) {
+                    error_ = QStringLiteral("the read did not end in time");
+                    state_ = QString::fromLatin1(Too_Long_State);
+                    return false;
+                }
+                pollfd p{PQsocket(conn_), POLLIN, 0};
+                if (poll(&p, 1, int(std::min<qint64>(left < 0 ? 1000 : left, 1000))) < 0 && errno != EINTR)
+                    return lost(QStringLiteral("08006"));
+                if (!PQconsumeInput(conn_))
+                    return lost(QStringLiteral("08006"));
+            }
+            PGresult *r = PQgetResult(conn_);
+            if (!r)
+                break;
+            const ExecStatusType status = PQresultStatus(r);
+            if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+                if (good) {
+                    const char *code = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+                    const char *message = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+                    state_ = QString::fromLatin1(code ? code : "");
+                    error_ = QString::fromUtf8(message ? message : PQerrorMessage(conn_)).trimmed();
+                }
+                good = false;
+            } else if (good && first && !given && status == PGRES_TUPLES_OK && PQntuples(r) > 0) {
+                given = true;
+                first->clear();
+                for (int j = 0; j < PQnfields(r); ++j)
+                    *first << QString::fromUtf8(PQgetvalue(r, 0, j));
+            }
+            PQclear(r);
+        }
+        if (good && PQstatus(conn_) != CONNECTION_OK)
+            return lost(QStringLiteral("08006"));
+        return good;
+    }
+    // The refusal of the last statement; false.
+    bool failed(QSqlError *err) const
+    {
+        *err = QSqlError(QStringLiteral("Stored SQL read"), error_,
+                         state_.startsWith(QLatin1String("08")) ? QSqlError::ConnectionError : QSqlError::StatementError,
+                         state_);
+        return false;
+    }
+
+private:
+    bool lost(const QString &state)
+    {
+        error_ = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+        if (error_.isEmpty())
+            error_ = QStringLiteral("no connection to the server");
+        state_ = state;
+        return false;
+    }
+
+    QDeadlineTimer deadline_;
+    PGconn *conn_ = nullptr;
+    QString error_, state_;
+};
 
 } // namespace
 
@@ -134,7 +264,9 @@ bool Prepare(DbConn &c, QString *problem)
 
     // What else the role could read: rights of its own, roles it belongs
     // to, relations of other schemas (and the schema's views and
-    // sequences) open to it, and definer's functions of others it may call.
+    // sequences) open to it, definer's functions of others it may call,
+    // and the server's functions that write outside the transaction (a
+    // server gives them to everyone unless its administrator takes them back).
     const QString excess = QStringLiteral(
         "SELECT string_agg(w, ', ' ORDER BY w) FROM ("
         " SELECT 'SUPERUSER' AS w FROM pg_roles WHERE rolname = %2 AND rolsuper"
@@ -153,8 +285,12 @@ bool Prepare(DbConn &c, QString *problem)
         "  || pg_get_function_identity_arguments(p.oid) || ')' FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace"
         "  WHERE p.prosecdef AND p.proowner <> (SELECT oid FROM pg_roles WHERE rolname = %2)"
         "  AND n.nspname !~ '^pg_(toast|temp_|toast_temp_)'"
-        "  AND has_schema_privilege(%2, n.oid, 'USAGE') AND has_function_privilege(%2, p.oid, 'EXECUTE')) f")
-                               .arg(schema, reader);
+        "  AND has_schema_privilege(%2, n.oid, 'USAGE') AND has_function_privilege(%2, p.oid, 'EXECUTE')"
+        // functions whose writing outlives a read-only transaction
+        " UNION ALL SELECT 'pg_catalog.' || quote_ident(p.proname) || '(' || pg_get_function_identity_arguments(p.oid) || ')'"
+        "  FROM pg_proc p WHERE p.pronamespace = 'pg_catalog'::regnamespace AND p.proname IN (%3)"
+        "  AND has_function_privilege(%2, p.oid, 'EXECUTE')) f")
+                               .arg(schema, reader, QStringLiteral("'pg_logical_emit_message'"));
     if (!run(c, excess, &err, {}, &rs) || rs.EOF_())
         return failed();
     if (!rs.Fields(0).isNull() && !rs.Fields(0).toString().isEmpty()) {
@@ -164,37 +300,11 @@ bool Prepare(DbConn &c, QString *problem)
         return false;
     }
 
-    // The reading function of this session.
-    if (!run(c,
-             QStringLiteral("SELECT count(*) FROM pg_proc p JOIN pg_roles o ON o.oid = p.proowner WHERE p.proname = ? "
-                            "AND p.pronamespace = pg_my_temp_schema() AND o.rolname = ? AND p.prosecdef AND p.pronargs = 3"),
-             &err, {QString::fromLatin1(Reader_Function), name}, &rs)
-        || rs.EOF_())
-        return failed();
-    if (rs.Fields(0).toInt() == 0) {
-        Transaction_Guard g(c);
-        const QString make =
-            QStringLiteral("CREATE FUNCTION pg_temp.%1(q text, max_rows integer, max_bytes integer) RETURNS text "
-                           "LANGUAGE plpgsql SECURITY DEFINER "
-                           "SET search_path = %2, public, pg_temp SET transaction_read_only = on "
-                           "AS $f$ DECLARE r text; n integer := 0; b bigint := 2; a text[] := '{}'; BEGIN "
-                           "FOR r IN EXECUTE q LOOP "
-                           "  n := n + 1; b := b + octet_length(r) + 1; "
-                           "  IF n > max_rows OR b > max_bytes THEN "
-                           "    RAISE EXCEPTION USING ERRCODE = '%3', MESSAGE = 'more rows or bytes than the read may give'; "
-                           "  END IF; "
-                           "  a[n] := r; "
-                           "END LOOP; "
-                           "RETURN '[' || array_to_string(a, ',') || ']'; END $f$")
-                .arg(QString::fromLatin1(Reader_Function), c.schema(), QString::fromLatin1(Too_Large_State));
-        if (!g.ok() || !run(c, QStringLiteral("SET LOCAL ROLE ") + role, &err) || !run(c, make, &err)
-            || !run(c, QStringLiteral("RESET ROLE"), &err) || !g.Commit(&err))
-            return failed();
-    }
     return true;
 }
 
-bool Read(DbConn &c, const QString &select, const QStringList &columns, QString *json, QSqlError *err)
+bool Read(DbConn &c, const QString &select, const QStringList &columns, QString *json, QSqlError *err,
+          const Limits &limits)
 {
     json->clear();
     // One statement, checked as the function will run it.
@@ -209,63 +319,73 @@ bool Read(DbConn &c, const QString &select, const QStringList &columns, QString 
                          QSqlError::StatementError, QStringLiteral("42501"));
         return false;
     }
-    Transaction_Guard g(c);
-    if (!g.ok()) {
-        *err = QSqlError(QStringLiteral("Connection failure"), QStringLiteral("no transaction"), QSqlError::ConnectionError);
+    PGconn *link = Db_Pq_Link(c);
+    if (!link) {
+        *err = QSqlError(QStringLiteral("Connection failure"), QStringLiteral("no connection to the server"),
+                         QSqlError::ConnectionError, QStringLiteral("08003"));
         return false;
     }
-    Recordset rs;
-    QSqlError ignored;
-    // The session locks held before: any other one the text takes is let go.
-    if (!run(c, QStringLiteral("SAVEPOINT cb_stored_sql"), err)
-        || !run(c,
-                QStringLiteral("SELECT coalesce(string_agg(classid || '/' || objid || '/' || objsubid || '/' || mode, ','), '') "
-                               "FROM pg_locks WHERE locktype = 'advisory' AND pid = pg_backend_pid() AND granted"),
-                err, {}, &rs)
-        || rs.EOF_()) {
-        g.Commit(&ignored);
-        return false;
+    // The caller's transaction lends its snapshot; it is not otherwise touched.
+    QString snapshot;
+    if (Db_In_Transaction(c)) {
+        Recordset rs;
+        if (!run(c, QStringLiteral("SELECT pg_export_snapshot()"), err, {}, &rs) || rs.EOF_())
+            return false;
+        snapshot = rs.Fields(0).toString();
     }
-    const QString held = rs.Fields(0).toString();
-    // The time limit is the savepoint's own: undone with it.
-    const bool ok = run(c, QStringLiteral("SET LOCAL statement_timeout = %1").arg(Time_Limit_Ms), err)
-                    && run(c, QStringLiteral("SELECT pg_temp.%1(?, ?, ?)").arg(QString::fromLatin1(Reader_Function)), err,
-                           {wrapped, Max_Rows, Max_Bytes}, &rs)
-                    && !rs.EOF_();
-    if (ok)
-        *json = rs.Fields(0).toString();
+    // The whole read, its session's start and end included, within the
+    // time limit and a little more for the link.
+    Reading_Session s(link, Time_Limit_Ms + Link_Margin_Ms);
+    QStringList names;
+    if (!s.ok() || !s.row(QStringLiteral("SELECT quote_ident(left(session_user, 56) || '_reader'), quote_ident(session_user)"), {}, &names))
+        return s.failed(err);
+    const QString role = names.value(0), login = names.value(1);
+    const QString function = QStringLiteral("pg_temp.%1(text, bigint, bigint)").arg(QString::fromLatin1(Reader_Function));
+    // Made by the reading role, which may not call it: a text that names it,
+    // however spelled, is refused by the server; only the login calls it.
+    const QString make =
+        QStringLiteral("BEGIN; SET LOCAL ROLE %4; "
+                       "CREATE FUNCTION pg_temp.%1(q text, max_rows bigint, max_bytes bigint) RETURNS text "
+                       "LANGUAGE plpgsql SECURITY DEFINER "
+                       "SET search_path = %2, public, pg_temp SET transaction_read_only = on "
+                       "AS $f$ DECLARE r text; n bigint := 0; b bigint := 2; a text[] := '{}'; BEGIN "
+                       "FOR r IN EXECUTE q LOOP "
+                       "  n := n + 1; b := b + octet_length(r) + 1; "
+                       "  IF n > max_rows OR b > max_bytes THEN "
+                       "    RAISE EXCEPTION USING ERRCODE = '%3', MESSAGE = 'more rows or bytes than the read may give'; "
+                       "  END IF; "
+                       "  a[n] := r; "
+                       "END LOOP; "
+                       "RETURN '[' || array_to_string(a, ',') || ']'; END $f$; "
+                       "REVOKE ALL ON FUNCTION %6 FROM PUBLIC, %4; GRANT EXECUTE ON FUNCTION %6 TO %5; "
+                       "RESET ROLE; COMMIT")
+            .arg(QString::fromLatin1(Reader_Function), c.schema(), QString::fromLatin1(Too_Large_State), role, login,
+                 function);
+    QString begin = QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY; ");
+    if (!snapshot.isEmpty())
+        begin += QStringLiteral("SET TRANSACTION SNAPSHOT ") + Sql_Text(snapshot) + QStringLiteral("; ");
+    begin += QStringLiteral("SET LOCAL statement_timeout = %1").arg(Time_Limit_Ms);
+    QStringList result;
+    const bool ok = s.row(make, {}, nullptr) && s.row(begin, {}, nullptr)
+                    && s.row(QStringLiteral("SELECT pg_temp.%1($1, $2, $3)").arg(QString::fromLatin1(Reader_Function)),
+                             {wrapped, QString::number(limits.rows), QString::number(limits.bytes)}, &result);
+    if (ok) {
+        *json = result.value(0);
+        return true;
+    }
+    s.failed(err);
     // A limit is told in plain words.
-    else if (Refusal_Of(*err) == Refusal::Too_Long)
+    if (Refusal_Of(*err) == Refusal::Too_Long)
         *err = QSqlError(err->driverText(),
                          QStringLiteral("خواندن بيش از %1 ثانيه طول كشيد").arg(QString::number(Time_Limit_Ms / 1000.0)),
                          QSqlError::StatementError, QString::fromLatin1(Too_Long_State));
     else if (Refusal_Of(*err) == Refusal::Too_Large)
         *err = QSqlError(err->driverText(),
-                         QStringLiteral("نتيجه بيش از %1 سطر يا %2 مگابايت است").arg(Max_Rows).arg(Max_Bytes / (1024 * 1024)),
+                         QStringLiteral("نتيجه بيش از %1 سطر يا %2 مگابايت است")
+                             .arg(limits.rows)
+                             .arg(QString::number(double(limits.bytes) / (1024 * 1024), 'f', 0)),
                          QSqlError::StatementError, QString::fromLatin1(Too_Large_State));
-    // Whatever it did inside the savepoint is undone (settings, notices,
-    // transaction locks); session locks outlive it and are let go here.
-    const QString release = QStringLiteral(
-        "DO $$ DECLARE l record; BEGIN "
-        "FOR l IN SELECT classid, objid, objsubid, mode FROM pg_locks WHERE locktype = 'advisory' AND pid = pg_backend_pid() "
-        "  AND granted AND NOT (classid || '/' || objid || '/' || objsubid || '/' || mode = ANY (string_to_array(%1, ','))) LOOP "
-        "  WHILE EXISTS (SELECT 1 FROM pg_locks k WHERE k.locktype = 'advisory' AND k.pid = pg_backend_pid() "
-        "                AND k.classid = l.classid AND k.objid = l.objid AND k.objsubid = l.objsubid AND k.mode = l.mode) "
-        "    AND CASE WHEN l.objsubid = 1 AND l.mode = 'ShareLock' "
-        "             THEN pg_advisory_unlock_shared((l.classid::bigint << 32) | l.objid::bigint) "
-        "             WHEN l.objsubid = 1 THEN pg_advisory_unlock((l.classid::bigint << 32) | l.objid::bigint) "
-        "             WHEN l.mode = 'ShareLock' THEN pg_advisory_unlock_shared(l.classid::int4, l.objid::int4) "
-        "             ELSE pg_advisory_unlock(l.classid::int4, l.objid::int4) END LOOP "
-        "  END LOOP; "
-        "END LOOP; END $$")
-                                .arg(Sql_Text(held));
-    QSqlError after;
-    const bool undone = run(c, QStringLiteral("ROLLBACK TO SAVEPOINT cb_stored_sql"), &after)
-                        && run(c, QStringLiteral("RELEASE SAVEPOINT cb_stored_sql"), &after) && run(c, release, &after);
-    g.Commit(&ignored);
-    if (ok && !undone)
-        *err = after;
-    return ok && undone;
+    return false;
 }
 
 } // namespace Stored_Sql

@@ -75,6 +75,12 @@ const char *const Line_Columns[][2] = {{"Code_Hz", "text"},   {"Code_Pr", "text"
                                        {"Bed", "numeric"},    {"Code_SF", "text"}, {"Code_H", "text"},  {"Source", "integer"},
                                        {"Mach", "text"},      {"ID_SA", "text"},   {"Radif", "integer"}};
 
+// What makes a voucher of fewer lines.
+QString Msg_Narrow()
+{
+    return QStringLiteral("؛ سند را براي بازه كوچكتري از تاريخ تخليه صادر كنيد");
+}
+
 // The site's pieces cannot be read: the role they are read under is not
 // ready (`problem` says what the administrator must do).
 QString Msg_Reader(const QString &numbers, const QString &problem)
@@ -90,12 +96,15 @@ QString Msg_Piece(const QString &number)
 }
 
 // The pieces were refused when read: over the read's time or size limit
-// (said in plain words), else what was wrong with them.
+// (said in plain words, with what narrows the voucher), else what was
+// wrong with them.
 QString Msg_Refused(const QString &numbers, const QSqlError &err)
 {
-    if (Stored_Sql::Refusal_Of(err) == Stored_Sql::Refusal::Other)
+    const Stored_Sql::Refusal why = Stored_Sql::Refusal_Of(err);
+    if (why == Stored_Sql::Refusal::Other)
         return Msg_Piece(numbers) + QLatin1Char('\n') + err.databaseText();
-    return QStringLiteral("قطعه شماره %1 سند حسابداري (S_Costume_MSH) پذيرفته نشد: ").arg(numbers) + err.databaseText();
+    return QStringLiteral("قطعه شماره %1 سند حسابداري (S_Costume_MSH) پذيرفته نشد: ").arg(numbers) + err.databaseText()
+           + (why == Stored_Sql::Refusal::Too_Large ? Msg_Narrow() : QString());
 }
 
 } // namespace
@@ -159,7 +168,26 @@ Sql_Clause Frm_S_Sanad::Lines_Query(const Sql_Clause &filter)
     return {QString::fromUtf8(One_Pass_Head) + filter.sql + QString::fromUtf8(One_Pass_Tail), filter.binds};
 }
 
-bool Frm_S_Sanad::Site_Lines(const QString &voucher, QString *select, QSqlError *err)
+Stored_Sql::Limits Frm_S_Sanad::Read_Limits(const Sql_Clause &filter)
+{
+    QStringList names;
+    for (const auto &c : Line_Columns)
+        names << QString::fromLatin1(c[0]);
+    const Sql_Clause lines = Lines_Query(filter);
+    Stored_Sql::Limits limits;
+    Recordset rs;
+    if (Recordset_Open(rs, Con_H,
+                       QStringLiteral("SELECT count(*), coalesce(sum(octet_length(row_to_json(V)::text) + 1), 0) FROM (")
+                           + lines.sql + QStringLiteral(") AS V(") + names.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                       0, lines.binds)
+        && !rs.EOF_()) {
+        limits.rows = std::max(limits.rows, 2 * rs.Fields(0).toLongLong());
+        limits.bytes = std::max(limits.bytes, 2 * rs.Fields(1).toLongLong() + 2);
+    }
+    return limits;
+}
+
+bool Frm_S_Sanad::Site_Lines(const QString &voucher, const Stored_Sql::Limits &limits, QString *select, QSqlError *err)
 {
     QStringList names, typed;
     for (const auto &c : Line_Columns) {
@@ -167,7 +195,7 @@ bool Frm_S_Sanad::Site_Lines(const QString &voucher, QString *select, QSqlError 
         typed << QString::fromLatin1(c[0]) + QLatin1Char(' ') + QString::fromLatin1(c[1]);
     }
     QString json;
-    if (!Stored_Sql::Read(Con_H, voucher, names, &json, err))
+    if (!Stored_Sql::Read(Con_H, voucher, names, &json, err, limits))
         return false;
     *select = QStringLiteral("SELECT * FROM json_to_recordset(") + Sql_Text(json) + QStringLiteral("::json) AS V(")
               + typed.join(QStringLiteral(", ")) + QLatin1Char(')');
@@ -176,7 +204,7 @@ bool Frm_S_Sanad::Site_Lines(const QString &voucher, QString *select, QSqlError 
     return Recordset_Open(rs, Con_H, QStringLiteral("SELECT count(*) FROM (") + *select + QStringLiteral(") AS V"), 0, {}, err);
 }
 
-bool Frm_S_Sanad::Piece_Reads(int number, const QString &text, const Sql_Clause &filter)
+bool Frm_S_Sanad::Piece_Reads(int number, const QString &text, const Sql_Clause &filter, const Stored_Sql::Limits &limits)
 {
     // The piece among the built-in ones, read whole as a site's pieces are:
     // one statement that only reads the edition's tables, or refused by name.
@@ -186,7 +214,7 @@ bool Frm_S_Sanad::Piece_Reads(int number, const QString &text, const Sql_Clause 
     const Sql_Clause q = Voucher_Query(pieces, filter);
     QString lines;
     QSqlError err;
-    const bool ok = Site_Lines(Filter_Inline(q.sql, q.binds), &lines, &err);
+    const bool ok = Site_Lines(Filter_Inline(q.sql, q.binds), limits, &lines, &err);
     if (!ok)
         Mdl_MsgBox(Msg_Refused(QString::number(number), err), 0, windowTitle());
     return ok;
@@ -212,8 +240,9 @@ bool Frm_S_Sanad::S_Data()
         Mdl_MsgBox(Msg_Reader(site.join(QStringLiteral("، ")), problem), 0, windowTitle());
         return false;
     }
+    const Stored_Sql::Limits limits = site.isEmpty() ? Stored_Sql::Limits{} : Read_Limits(filter);
     for (const QString &i : site)
-        if (!Piece_Reads(i.toInt(), pieces[i.toInt() - 1], filter))
+        if (!Piece_Reads(i.toInt(), pieces[i.toInt() - 1], filter, limits))
             return false;
     const Sql_Clause query = !site.isEmpty() ? Voucher_Query(pieces, filter) : Lines_Query(filter);
     const QString voucher = Filter_Inline(query.sql, query.binds);
@@ -223,7 +252,7 @@ bool Frm_S_Sanad::S_Data()
     // reads the pieces again in its own snapshot and remakes it.
     QString select = voucher;
     QSqlError err;
-    if (!site.isEmpty() && !Site_Lines(voucher, &select, &err)) {
+    if (!site.isEmpty() && !Site_Lines(voucher, limits, &select, &err)) {
         Mdl_MsgBox(Msg_Refused(site.join(QStringLiteral("، ")), err), 0, windowTitle());
         return false;
     }

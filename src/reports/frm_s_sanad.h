@@ -16,6 +16,7 @@
 // pieces. Without site pieces the same lines are
 // read in one pass over the emptyings, and the view is that query.
 #pragma once
+#include "core/storedsql.h"
 #include "reports/filter_rows.h"
 #include "ui/form.h"
 #include <QSqlError>
@@ -40,10 +41,14 @@ public:
     static Sql_Clause Voucher_Query(const QStringList &pieces, const Sql_Clause &filter);
     // The lines of the built-in pieces, read in one pass over the emptyings.
     static Sql_Clause Lines_Query(const Sql_Clause &filter);
+    // What reading a site's pieces over the filter's emptyings may give:
+    // at least what the built-in lines of the same emptyings take, and as
+    // much again.
+    static Stored_Sql::Limits Read_Limits(const Sql_Clause &filter);
     // The lines of a voucher query holding a site's pieces, read under the
-    // stored SQL reading role inside the current transaction (when there is
-    // one), as a select of those lines with their values written in.
-    static bool Site_Lines(const QString &voucher, QString *select, QSqlError *err);
+    // stored SQL reading role in the current transaction's snapshot (when
+    // there is one), as a select of those lines with their values written in.
+    static bool Site_Lines(const QString &voucher, const Stored_Sql::Limits &limits, QString *select, QSqlError *err);
 
 public Q_SLOTS:
     // Makes the view from the ticked rows and shows the review window over
@@ -56,6 +61,6 @@ private:
     // Whether a site's piece (number 1 to 4), among the built-in ones, is
     // one statement that reads the edition's tables; refused with a message
     // naming it otherwise.
-    bool Piece_Reads(int number, const QString &text, const Sql_Clause &filter);
+    bool Piece_Reads(int number, const QString &text, const Sql_Clause &filter, const Stored_Sql::Limits &limits);
     Filter_Panel *panel_ = nullptr;
 };

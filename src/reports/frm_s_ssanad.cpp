@@ -251,7 +251,7 @@ void Frm_S_SSanad::Read_Lines(Seen_Emptyings *seen)
         QSqlError err;
         QString lines = SqlSanad;
         ok = g.ok() && Run(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"))
-             && (!Site_Pieces || Frm_S_Sanad::Site_Lines(SqlSanad, &lines, &err))
+             && (!Site_Pieces || Frm_S_Sanad::Site_Lines(SqlSanad, Frm_S_Sanad::Read_Limits(SqlBGN), &lines, &err))
              && Db_One_Statement(Con_H, Grid_Sql(lines), &err)
              && MDL_MSH_Fill(msh_, Con_H, Grid_Sql(lines), true, Col_Bed, Col_Bes, 2, true)
              && (!seen || Read_Seen(*seen)) && g.Commit();
@@ -352,7 +352,7 @@ bool Frm_S_SSanad::S_Data()
         QString lines = SqlSanad;
         ok = g.ok() && Run(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"))
              && Dropped_Lines(year, false, &refusal) && refusal.isEmpty()
-             && (!Site_Pieces || Frm_S_Sanad::Site_Lines(SqlSanad, &lines, &err));
+             && (!Site_Pieces || Frm_S_Sanad::Site_Lines(SqlSanad, Frm_S_Sanad::Read_Limits(SqlBGN), &lines, &err));
         const QString view = QStringLiteral("CREATE OR REPLACE TEMP VIEW ") + Frm_S_Sanad::View_Name()
                              + QStringLiteral(" AS ") + lines;
         ok = ok && Db_One_Statement(Con_H, view, &err) && Run(view) && Run(send);

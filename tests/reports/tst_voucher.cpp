@@ -423,6 +423,14 @@ private Q_SLOTS:
         QTest::newRow("changes a session setting")
             << 2 << debitGroups + QStringLiteral("set_config('search_path', 'e_sumtara, public', false) IS NOT NULL") << false
             << qint64(155000);
+        // many locks, kept past the read; a session that ends while it waits
+        // between two statements
+        QTest::newRow("takes many session locks")
+            << 2 << debitGroups + QStringLiteral("(SELECT count(pg_advisory_lock(g)) FROM generate_series(1, 5000) g) > 0")
+            << false << qint64(155000);
+        QTest::newRow("ends an idle session")
+            << 2 << debitGroups + QStringLiteral("set_config('idle_in_transaction_session_timeout', '1', false) IS NOT NULL")
+            << false << qint64(155000);
         QTest::newRow("harmless") << 2 << debitGroups + QStringLiteral("SUM(S_Takhlie.Price) > 30000") << false
                                   << qint64(135000);
     }
@@ -464,10 +472,21 @@ private Q_SLOTS:
         QCOMPARE(errorWindows, 0);
         QCOMPARE(everything(), before);
         QCOMPARE(MDL_Find_Data(Con_H, QStringLiteral("SELECT current_setting('search_path')")).toString(), path);
-        QCOMPARE(MDL_Find_Data(Con_H, QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' "
-                                                     "AND pid = pg_backend_pid()"))
-                     .toInt(),
-                 0);
+        // the program's link is the one it had, idle in a transaction as long as it likes
+        {
+            Transaction_Guard g(Con_H);
+            QVERIFY(g.ok());
+            QTest::qWait(50);
+            QCOMPARE(MDL_Find_Data(Con_H, QStringLiteral("SELECT current_setting('idle_in_transaction_session_timeout')")).toString(),
+                     QStringLiteral("0"));
+            QVERIFY(g.Commit());
+        }
+        QCOMPARE(errorWindows, 0);
+        // no session of the database holds a lock the piece took
+        QTRY_COMPARE(scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' "
+                                           "AND database = (SELECT oid FROM pg_database WHERE datname = current_database())"))
+                         .toInt(),
+                     0);
     }
 
     // A piece that sleeps past the read's time limit, gives more rows or
@@ -486,7 +505,8 @@ private Q_SLOTS:
         const QString refused = QStringLiteral("قطعه شماره %1 سند حسابداري (S_Costume_MSH) پذيرفته نشد: ");
         const QString tooLarge = refused.arg(1) + QStringLiteral("نتيجه بيش از %1 سطر يا %2 مگابايت است")
                                                       .arg(Stored_Sql::Max_Rows)
-                                                      .arg(Stored_Sql::Max_Bytes / (1024 * 1024));
+                                                      .arg(Stored_Sql::Max_Bytes / (1024 * 1024))
+                                 + QStringLiteral("؛ سند را براي بازه كوچكتري از تاريخ تخليه صادر كنيد");
         const QString function = QStringLiteral("\nتابع %1 در قطعه هاي SQL ذخيره شده پذيرفته نيست");
         QTest::newRow("sleeps") << 2 << debitGroups + QStringLiteral("(SELECT true FROM pg_sleep(0.5))") << 300
                                 << refused.arg(2) + QStringLiteral("خواندن بيش از 0.3 ثانيه طول كشيد");
@@ -508,6 +528,22 @@ private Q_SLOTS:
         QTest::newRow("writes a message into the log of changes")
             << 2 << debitGroups + QStringLiteral("pg_logical_emit_message(false, 'charitybox', 'piece') IS NOT NULL") << 0
             << Msg_Piece(2) + function.arg(QStringLiteral("pg_logical_emit_message"));
+        QTest::newRow("names a function in Unicode escapes")
+            << 2 << debitGroups + QStringLiteral("(SELECT true FROM U&\"pg_advisory_unlock_al\\006C\"())") << 0
+            << Msg_Piece(2) + function.arg(QStringLiteral("U&\"...\""));
+        // The reading function runs text of its own: the text it is given
+        // may not call it, however the names inside are written.
+        QTest::newRow("runs text of its own through the reading function")
+            << 2
+            << debitGroups
+                   + QStringLiteral("pg_temp.cb_stored_sql_read('SELECT pg_advisory_' || 'unlock_all()::text', 5, 1000) IS NOT NULL")
+            << 0 << Msg_Piece(2) + QStringLiteral("\npermission denied for function cb_stored_sql_read");
+        QTest::newRow("writes into the log of changes through the reading function")
+            << 2
+            << debitGroups
+                   + QStringLiteral("pg_temp.cb_stored_sql_read('SELECT pg_logical_' || 'emit_message(false, ''a'', ''b'')::text', "
+                                    "5, 1000) IS NOT NULL")
+            << 0 << Msg_Piece(2) + QStringLiteral("\npermission denied for function cb_stored_sql_read");
     }
     void limitedPieces()
     {
@@ -525,12 +561,21 @@ private Q_SLOTS:
             Stored_Sql::Time_Limit_Ms = limit;
             MDL_Command_Recordset(Con_H, QStringLiteral("SELECT pg_advisory_unlock_all()"), false);
         });
+        // The reading function's name known to the program's session too:
+        // a text that calls it passes the check of its form, and meets the
+        // server's refusal.
+        QVERIFY(MDL_Command_Recordset(Con_H, QStringLiteral("CREATE OR REPLACE FUNCTION pg_temp.cb_stored_sql_read(q text, r bigint, "
+                                                            "b bigint) RETURNS text LANGUAGE sql AS $$ SELECT NULL::text $$"),
+                                      true));
+        const auto dropStandIn = qScopeGuard([] {
+            MDL_Command_Recordset(Con_H, QStringLiteral("DROP FUNCTION pg_temp.cb_stored_sql_read(text, bigint, bigint)"), false);
+        });
         const QString before = everything();
         const QString timeout = MDL_Find_Data(Con_H, QStringLiteral("SELECT current_setting('statement_timeout')")).toString();
         Frm_S_Sanad f;
         twoDates(&f);
         QVERIFY(!review(f, [](Frm_S_SSanad &) { QFAIL("the review window opened"); }));
-        QCOMPARE(msgs.prompts, QStringList{message});
+        QVERIFY2(msgs.prompts == QStringList{message}, qPrintable(msgs.prompts.join(QLatin1Char('\n'))));
         QCOMPARE(errorWindows, 0);
         QCOMPARE(everything(), before);
         QCOMPARE(MDL_Find_Data(Con_H, QStringLiteral("SELECT current_setting('statement_timeout')")).toString(), timeout);
@@ -539,6 +584,60 @@ private Q_SLOTS:
                                        "AND granted AND pid = %1")
                             .arg(Session_Of(Con_H))),
                  QStringList{QStringLiteral("true")});
+    }
+
+    // A site's piece that gives the built-in lines is read however many
+    // lines the voucher has: what a read may give follows the voucher's own
+    // size. One that gives several times as many is refused, and told what
+    // makes the voucher smaller.
+    void voucherOverTheLimits_data()
+    {
+        QTest::addColumn<int>("piece");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("the built-in lines") << 2 << Frm_S_Sanad::Builtin_Piece(2) + QStringLiteral(" HAVING SUM(S_Takhlie.Price) > 0")
+                                            << false;
+        QTest::newRow("each debit line three times")
+            << 1 << Frm_S_Sanad::Builtin_Piece(1).replace(QStringLiteral("0 as Radif"), QStringLiteral("generate_series(1, 3) as Radif"))
+            << true;
+    }
+    void voucherOverTheLimits()
+    {
+        QFETCH(int, piece);
+        QFETCH(QString, text);
+        QFETCH(bool, refused);
+        // two collectors on 30 dates: 60 debit and 30 credit lines, more
+        // than a read gives at least
+        QVERIFY(db->exec(QStringLiteral(
+            "INSERT INTO e_dorvik.s_takhlie (ID_S_T, Code_S, Price, Date_T, Code_ST, BGN, Ghabz, STMX1, ID_SH, ID_Noe_T, Date_Sabt) "
+            "SELECT 100 + d * 2 + c, 1, 1000, '1403/03/' || lpad(d::text, 2, '0'), 4 + c, 1, 0, '', 100, 1, '' "
+            "FROM generate_series(1, 30) d, generate_series(0, 1) c")));
+        const qint64 rows = Stored_Sql::Max_Rows, bytes = Stored_Sql::Max_Bytes;
+        Stored_Sql::Max_Rows = 40;
+        Stored_Sql::Max_Bytes = 4000;
+        const auto restore = qScopeGuard([&] {
+            Stored_Sql::Max_Rows = rows;
+            Stored_Sql::Max_Bytes = bytes;
+        });
+        storePiece(piece, text);
+        Frm_S_Sanad f;
+        dates(&f, QStringLiteral("1403/03/01"), QStringLiteral("1403/03/30"));
+        const bool opened = review(f, [&](Frm_S_SSanad &r) {
+            QCOMPARE(lines(r).size(), 90);
+            QCOMPARE(r.Debit(), 60000LL);
+            QCOMPARE(r.Difference(), 0LL);
+        });
+        QCOMPARE(opened, !refused);
+        if (refused) {
+            QCOMPARE(msgs.prompts.size(), 1);
+            QVERIFY2(msgs.prompts[0].startsWith(QStringLiteral("قطعه شماره 1 سند حسابداري (S_Costume_MSH) پذيرفته نشد: "
+                                                               "نتيجه بيش از 180 سطر يا ")),
+                     qPrintable(msgs.prompts[0]));
+            QVERIFY(msgs.prompts[0].endsWith(QStringLiteral("؛ سند را براي بازه كوچكتري از تاريخ تخليه صادر كنيد")));
+        } else {
+            QCOMPARE(msgs.prompts, QStringList());
+        }
+        QCOMPARE(errorWindows, 0);
     }
 
     // The role the pieces are read under, not ready: missing, and the
@@ -569,6 +668,12 @@ private Q_SLOTS:
             << QStringLiteral("DROP FUNCTION e_dorvik.peek()")
             << QStringLiteral("نقش %R كه قطعه هاي SQL ذخيره شده با آن خوانده مي شوند بيش از جدولهاي همين بانك اطلاعاتي را مي "
                               "خواند: e_dorvik.peek()\nمدير سرور بانك اطلاعاتي بايد اين دسترسيها را از آن بگيرد.");
+        QTest::newRow("may write into the log of changes")
+            << QStringLiteral("GRANT EXECUTE ON FUNCTION pg_logical_emit_message(boolean, text, text) TO PUBLIC")
+            << QStringLiteral("REVOKE EXECUTE ON FUNCTION pg_logical_emit_message(boolean, text, text) FROM PUBLIC")
+            << QStringLiteral("نقش %R كه قطعه هاي SQL ذخيره شده با آن خوانده مي شوند بيش از جدولهاي همين بانك اطلاعاتي را مي "
+                              "خواند: pg_catalog.pg_logical_emit_message(boolean, text, text)\nمدير سرور بانك اطلاعاتي بايد "
+                              "اين دسترسيها را از آن بگيرد.");
         QTest::newRow("an edition sequence granted")
             << QStringLiteral("GRANT SELECT ON SEQUENCE e_dorvik.s_takhlie_id_s_t_seq TO %R") << QString() << QString();
     }

@@ -82,6 +82,12 @@ TestDb::TestDb() : dir_(new QTemporaryDir)
         error_ = a.lastError().text();
         return;
     }
+    // as scripts/run.sh leaves the program's database
+    if (QSqlQuery q(a); !q.exec(QStringLiteral("REVOKE EXECUTE ON FUNCTION pg_logical_emit_message(boolean, text, text), "
+                                               "pg_logical_emit_message(boolean, text, bytea) FROM PUBLIC"))) {
+        error_ = q.lastError().text();
+        return;
+    }
     ok_ = true;
 }
 
