@@ -4,6 +4,11 @@
 
 static bool g_boxOpen = false;
 
+bool MsgBox_Open()
+{
+    return g_boxOpen;
+}
+
 long Mdl_MsgBox(const QVariant &prompt, long type, const QVariant &title)
 {
     const QString t = title.isNull() ? App_Title() : title.toString();

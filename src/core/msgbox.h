@@ -12,4 +12,7 @@ inline long MsgBox_Result = 2;
 // Shows the box modally; returns 6 (تائيد), 7 (خير) or 2 (انصراف / closed).
 // A null title (QVariant()) stands for the application title.
 long Mdl_MsgBox(const QVariant &prompt, long type = 0, const QVariant &title = QVariant());
+// True while a box is shown: a box asked for meanwhile is not shown (its
+// Mdl_MsgBox returns 2 at once).
+bool MsgBox_Open();
 

@@ -88,6 +88,8 @@ void frm_SMS_Send::cmdSend_Click()
     // server says the message went; a request that could not be sent
     // (already reported), one the server refused, and one it did not answer
     // keep the window and its text, so that it can be queued instead.
+    if (!sendMark_)
+        sendMark_ = SMS_Reply_Mark();
     if (SMS_Send_Now(this, mobile, TxT_Text(1).trimmed(), SMS_Code_S, Noe_Software) == SMS_Sent)
         Mdl_Unload_Form(this);
 }
@@ -97,6 +99,13 @@ void frm_SMS_Send::cmdSave_Click()
     if (!inputComplete())
         return;
     if (Mdl_MsgBox(QStringLiteral("آيا مايل به ذخيره اصلاحات هستيد؟"), 5, windowTitle()) != 6)
+        return;
+    // A "sent" that came after the send gave up waiting: queued again, the
+    // message would reach the holder twice.
+    if (sendMark_ && SMS_Sent_Since(SMS_Code_S, *sendMark_)
+        && Mdl_MsgBox(QStringLiteral("سرور پيامك خبر داده است كه اين پيامك با موفقيت ارسال شد؛ آيا باز هم مايل به ذخيره آن هستيد؟"),
+                      5, windowTitle())
+               != 6)
         return;
     if (!S_Data())
         return;

@@ -3,6 +3,7 @@
 // program, replaced by a stored template, or dropped.
 #pragma once
 #include "ui/form.h"
+#include <optional>
 
 class frm_SMS_Send : public Form_Base
 {
@@ -38,4 +39,7 @@ private:
     // Both boxes filled in (the shared message otherwise).
     bool inputComplete();
     bool loaded_ = false;
+    // The link's reply mark taken before the window's first request: a
+    // "sent" reply after it means the message went.
+    std::optional<quint64> sendMark_;
 };

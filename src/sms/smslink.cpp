@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QHash>
+#include <QPointer>
 #include <QLabel>
 #include <QResizeEvent>
 #include <QMainWindow>
@@ -322,6 +324,54 @@ SMS_Outcome SMS_Send_Now(QWidget *window, const QString &mobile, const QString &
     return outcome;
 }
 
+namespace {
+// A reply's box not shown yet: only one message box is shown at a time, so
+// a reply that comes while another box is open waits for it to close.
+struct Reply_Box
+{
+    QString prompt;
+    long type = 0;
+    QString title;
+};
+QList<Reply_Box> g_replyBoxes;
+// The replies counted from the start, and the count at each record code's
+// last "sent" reply.
+quint64 g_replies = 0;
+QHash<long long, quint64> g_sentAt;
+} // namespace
+
+quint64 SMS_Reply_Mark()
+{
+    return g_replies;
+}
+
+bool SMS_Sent_Since(double code, quint64 mark)
+{
+    return std::isfinite(code) && g_sentAt.value(std::llround(code), 0) > mark;
+}
+
+// Shows the waiting replies' boxes in the order they came; while a box is
+// open, looks again now and then until it has closed.
+static void showReplyBoxes()
+{
+    static QPointer<QTimer> again;
+    while (!g_replyBoxes.isEmpty() && !MsgBox_Open()) {
+        const Reply_Box box = g_replyBoxes.takeFirst();
+        Mdl_MsgBox(box.prompt, box.type, box.title);
+    }
+    if (g_replyBoxes.isEmpty()) {
+        if (again)
+            again->stop();
+        return;
+    }
+    if (!again) {
+        again = new QTimer(qApp);
+        again->setInterval(100);
+        QObject::connect(again, &QTimer::timeout, showReplyBoxes);
+    }
+    again->start();
+}
+
 void Mdl_SMS_Socket_Result(const QString &reply)
 {
     const QChar c = reply.size() > 3 ? reply.at(3) : QChar();
@@ -334,10 +384,14 @@ void Mdl_SMS_Socket_Result(const QString &reply)
         g_waiting->loop.quit();
     }
     const QString code = QString::number(value);
-    if (c == QLatin1Char('1'))
-        Mdl_MsgBox(QStringLiteral(" پيامك شما به كد ") + code + QStringLiteral(" با موفقيت ارسال شد"), 0,
-                   QStringLiteral("ارسال پيامك فوري"));
-    else if (c == QLatin1Char('2'))
-        Mdl_MsgBox(QStringLiteral(" پيامك شما به كد ") + code + QStringLiteral(" ارسال نشده است"), 4,
-                   QStringLiteral("خطا در ارسال پيامك فوري"));
+    if (c == QLatin1Char('1')) {
+        g_sentAt.insert(value, ++g_replies);
+        g_replyBoxes.append({QStringLiteral(" پيامك شما به كد ") + code + QStringLiteral(" با موفقيت ارسال شد"), 0,
+                             QStringLiteral("ارسال پيامك فوري")});
+    } else if (c == QLatin1Char('2')) {
+        ++g_replies;
+        g_replyBoxes.append({QStringLiteral(" پيامك شما به كد ") + code + QStringLiteral(" ارسال نشده است"), 4,
+                             QStringLiteral("خطا در ارسال پيامك فوري")});
+    }
+    showReplyBoxes();
 }

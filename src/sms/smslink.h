@@ -66,5 +66,11 @@ inline const QString Msg_SMS_No_Reply = QStringLiteral(
 // Msg_SMS_No_Reply above the window, titled with its caption. The window
 // keeps its text either way, so that it can be queued instead.
 SMS_Outcome SMS_Send_Now(QWidget *window, const QString &mobile, const QString &message, double code, qint32 kind);
-// Shows the outcome of one accepted reply.
+// Shows the outcome of one accepted reply. A reply that comes while a
+// message box is open is shown once that box has closed.
 void Mdl_SMS_Socket_Result(const QString &reply);
+// A mark of the replies come so far, taken before a request, and whether
+// the server has said "sent" for a record code since that mark (a reply
+// after the wait gave up on it counts too).
+quint64 SMS_Reply_Mark();
+bool SMS_Sent_Since(double code, quint64 mark);

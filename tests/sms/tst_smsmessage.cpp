@@ -18,6 +18,9 @@
 #include "support/fakesms.h"
 #include "ui/formregistry.h"
 #include "ui/frmload.h"
+#include "ui/frmmsgbox.h"
+#include <QDeadlineTimer>
+#include <QScopeGuard>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -27,6 +30,9 @@ static const QString Ask_Send = QStringLiteral("آيا مايل به ارسال 
 static const QString Ask_Save = QStringLiteral("آيا مايل به ذخيره اصلاحات هستيد؟");
 static const QString Msg_Saved = QStringLiteral("پيام ذخيره شد - به نرم افزار پيامك مراجعه كنيد");
 static const QString Msg_Sent_5 = QStringLiteral(" پيامك شما به كد 5 با موفقيت ارسال شد");
+static const QString Msg_Not_Sent_5 = QStringLiteral(" پيامك شما به كد 5 ارسال نشده است");
+static const QString Ask_Save_Sent =
+    QStringLiteral("سرور پيامك خبر داده است كه اين پيامك با موفقيت ارسال شد؛ آيا باز هم مايل به ذخيره آن هستيد؟");
 
 // A stand-in for the code-table picker: records the settings it was given
 // and picks the code a test asks for.
@@ -618,6 +624,100 @@ private Q_SLOTS:
         QCOMPARE(errorWindows, 1);
         QVERIFY(log().contains(QStringLiteral("Mdl_SMS_Socket_Send")));
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM e_dorvik.SMS_Send")), 0);
+    }
+
+    // Every reply of the server is shown, whenever it comes, with the
+    // program's own message boxes: one that comes while the "no reply" box
+    // is open is shown once that box has closed. A save after the server
+    // said "sent" asks first (answered No here: nothing is queued).
+    void replyShownWheneverItComes_data()
+    {
+        QTest::addColumn<int>("delay"); // ms after the request; -1: once the "no reply" box is open
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("prompts");
+        QTest::addColumn<int>("queued");
+        const QStringList sentAtOnce{Ask_Send, Msg_Sent_5};
+        const QStringList refusedAtOnce{Ask_Send, Msg_Not_Sent_5, Ask_Save, Msg_Saved};
+        QTest::newRow("at once, sent") << 0 << 1 << sentAtOnce << 0;
+        QTest::newRow("at once, not sent") << 0 << 2 << refusedAtOnce << 1;
+        QTest::newRow("within the wait, sent") << 200 << 1 << sentAtOnce << 0;
+        QTest::newRow("within the wait, not sent") << 200 << 2 << refusedAtOnce << 1;
+        QTest::newRow("box open, sent") << -1 << 1
+                                        << QStringList{Ask_Send, Msg_SMS_No_Reply, Msg_Sent_5, Ask_Save, Ask_Save_Sent}
+                                        << 0;
+        QTest::newRow("box open, not sent") << -1 << 2
+                                            << QStringList{Ask_Send, Msg_SMS_No_Reply, Msg_Not_Sent_5, Ask_Save, Msg_Saved}
+                                            << 1;
+    }
+    void replyShownWheneverItComes()
+    {
+        QFETCH(int, delay);
+        QFETCH(int, status);
+        QFETCH(QStringList, prompts);
+        QFETCH(int, queued);
+        FakeSmsServer fake;
+        QVERIFY(fake.isListening());
+        Winsock *wns = Load_frmLoad()->WNS;
+        wns->Close();
+        wns->setRemoteHost(QStringLiteral("127.0.0.1"));
+        wns->setLocalPort(0);
+        wns->setRemotePort(fake.port());
+        QVERIFY(wns->Bind());
+        ID_Sys = 42;
+        const QByteArray reply = FakeSmsServer::Reply(42, status, 5);
+        const QString replied = status == 1 ? Msg_Sent_5 : Msg_Not_Sent_5;
+        if (delay >= 0)
+            fake.answer = [&](const QByteArray &d) {
+                if (d.size() <= 37)
+                    return QByteArray();
+                if (delay == 0)
+                    return reply;
+                QTimer::singleShot(delay, &fake, [&] { fake.reply(reply); });
+                return QByteArray();
+            };
+        const int wait = SMS_Reply_Wait_Ms;
+        SMS_Reply_Wait_Ms = 1500;
+        const auto restore = qScopeGuard([this, wait] {
+            SMS_Reply_Wait_Ms = wait;
+            msgs.install();
+            watchWindows();
+        });
+
+        // The real message boxes: the program shows one at a time.
+        Hooks::MsgBox = nullptr;
+        QStringList shown;
+        bool handled = false;
+        otherWindow = [&](QDialog *d) {
+            if (auto *f = qobject_cast<frm_SMS_Send *>(d)) {
+                f->cmdSend_Click();
+                // A reply's box may wait for the box that was open when it came.
+                QDeadlineTimer deadline(3000);
+                while (!shown.contains(replied) && !deadline.hasExpired())
+                    Pump_Events(20);
+                if (f->isVisible())
+                    f->cmdSave_Click();
+                if (f->isVisible())
+                    f->reject();
+            } else if (auto *b = qobject_cast<frmMsgBox *>(d)) {
+                const QString prompt = MsgBox_Prompt;
+                shown << prompt;
+                // The "no reply" box stays open while the late reply is handled.
+                if (prompt == Msg_SMS_No_Reply && delay < 0)
+                    handled = fake.reply(reply) && Wait_Handled(*wns, fake);
+                if (prompt == Ask_Save_Sent)
+                    b->cmdNO_Click();
+                else
+                    b->cmdSelect_Click();
+            } else {
+                d->reject();
+            }
+        };
+        emptying();
+        QCOMPARE(shown, prompts);
+        QCOMPARE(handled, delay < 0);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM e_dorvik.SMS_Send")), qlonglong(queued));
+        QCOMPARE(fake.settle(), 1);
+        QCOMPARE(errorWindows, 0);
     }
 
     // --- templates --------------------------------------------------------------------------
