@@ -505,6 +505,9 @@ void frm_SMS::cmdSave_Click()
         return;
     if (!Mdl_Check_Input(Item(QStringLiteral("TxT"), 1), 0) || !Mdl_Check_Dates(this))
         return;
+    // (a "sent" may have come after the send gave up waiting)
+    if (Is_Fori && !SMS_May_Queue_Again(cCode_s, sendMark_, windowTitle()))
+        return;
     saving_ = true;
     Button(QStringLiteral("cmdSave"))->setEnabled(false);
     const bool stored = S_Data(false, false);
@@ -522,6 +525,8 @@ void frm_SMS::cmdSend_Click()
 {
     if (!Mdl_Check_Input(Item(QStringLiteral("TxT"), 1), 0))
         return;
+    if (Is_Fori && !sendMark_)
+        sendMark_ = SMS_Reply_Mark();
     if (S_Data(true, false) && Is_Fori) {
         Mdl_MsgBox(Msg_Sent, 0, windowTitle());
         Button(QStringLiteral("cmdSend"))->setEnabled(false);

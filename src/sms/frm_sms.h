@@ -3,6 +3,7 @@
 // at once or queued for one person (immediate mode), each copy with the
 // recipient's own values in place of the placeholders.
 #pragma once
+#include <optional>
 #include "ui/form.h"
 #include <QSet>
 
@@ -72,6 +73,9 @@ private:
     zGridGroup *zGridGroup1 = nullptr;
     bool loaded_ = false;
     bool saving_ = false;
+    // The link's reply mark taken before the one person's first request: a
+    // "sent" reply after it means the message went.
+    std::optional<quint64> sendMark_;
     // Recipients queued by an earlier save of this window, by code.
     QSet<QString> queued_;
 };

@@ -100,12 +100,8 @@ void frm_SMS_Send::cmdSave_Click()
         return;
     if (Mdl_MsgBox(QStringLiteral("آيا مايل به ذخيره اصلاحات هستيد؟"), 5, windowTitle()) != 6)
         return;
-    // A "sent" that came after the send gave up waiting: queued again, the
-    // message would reach the holder twice.
-    if (sendMark_ && SMS_Sent_Since(SMS_Code_S, *sendMark_)
-        && Mdl_MsgBox(QStringLiteral("سرور پيامك خبر داده است كه اين پيامك با موفقيت ارسال شد؛ آيا باز هم مايل به ذخيره آن هستيد؟"),
-                      5, windowTitle())
-               != 6)
+    // (a "sent" may have come after the send gave up waiting)
+    if (!SMS_May_Queue_Again(SMS_Code_S, sendMark_, windowTitle()))
         return;
     if (!S_Data())
         return;

@@ -350,6 +350,15 @@ bool SMS_Sent_Since(double code, quint64 mark)
     return std::isfinite(code) && g_sentAt.value(std::llround(code), 0) > mark;
 }
 
+bool SMS_May_Queue_Again(double code, const std::optional<quint64> &mark, const QString &title)
+{
+    // Queued again, the message would reach the holder twice.
+    return !mark || !SMS_Sent_Since(code, *mark)
+           || Mdl_MsgBox(QStringLiteral("سرور پيامك خبر داده است كه اين پيامك با موفقيت ارسال شد؛ آيا باز هم مايل به ذخيره آن هستيد؟"),
+                         5, title)
+                  == 6;
+}
+
 // Shows the waiting replies' boxes in the order they came; while a box is
 // open, looks again now and then until it has closed.
 static void showReplyBoxes()

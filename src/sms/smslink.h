@@ -1,6 +1,7 @@
 // The link to the outside SMS server program: the SMS-server file, the
 // start-up datagrams, the request datagram and the server's replies.
 #pragma once
+#include <optional>
 #include <QByteArray>
 #include <QString>
 class QStatusBar;
@@ -74,3 +75,7 @@ void Mdl_SMS_Socket_Result(const QString &reply);
 // after the wait gave up on it counts too).
 quint64 SMS_Reply_Mark();
 bool SMS_Sent_Since(double code, quint64 mark);
+// Before a window queues its message: when the server has said "sent" for
+// the record code since the window's mark (taken before its first send),
+// asks whether to queue it again. True when it may be queued.
+bool SMS_May_Queue_Again(double code, const std::optional<quint64> &mark, const QString &title);

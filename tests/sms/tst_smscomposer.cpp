@@ -485,9 +485,12 @@ private Q_SLOTS:
             QVERIFY(Ansi_Text(fake->received.last().data).endsWith(QStringLiteral("09120000004مريم رضايي سپاس")));
         }
 
+        // Queued after the server said "sent", it is asked about first (and queued when confirmed).
         msgs.clear();
         f.cmdSave_Click();
-        QCOMPARE(msgs.prompts, QStringList{Msg_Saved});
+        const QString askSent =
+            QStringLiteral("سرور پيامك خبر داده است كه اين پيامك با موفقيت ارسال شد؛ آيا باز هم مايل به ذخيره آن هستيد؟");
+        QCOMPARE(msgs.prompts, server == 1 ? (QStringList{askSent, Msg_Saved}) : QStringList{Msg_Saved});
         QCOMPARE(queue("Code_S, Mobile, Matn_SMS"), QStringList{QStringLiteral("4|09120000004|مريم رضايي سپاس")});
         QCOMPARE(errorWindows, 0);
     }
