@@ -161,15 +161,15 @@ const QString &dummyHash()
 // Failed logins in a row per user code, kept in the main database so that
 // every program on every workstation sees them: a new process for each try
 // waits as long as one process trying again. Made when first needed (a
-// restored main database may come without it).
+// main database of an older program comes without it).
 bool failureTable()
 {
     static bool made = false;
-    if (!made)
-        made = MDL_Command_Recordset(Con, QStringLiteral("CREATE TABLE IF NOT EXISTS Login_Fail (Code_U integer PRIMARY KEY, "
-                                                         "Failures integer NOT NULL, "
-                                                         "Last_Fail timestamp(0) NOT NULL DEFAULT localtimestamp(0))"),
-                                     false);
+    if (!made) {
+        made = true;
+        for (const QString &sql : Login_Fail_Statements())
+            made = MDL_Command_Recordset(Con, sql, false) && made;
+    }
     return made;
 }
 
@@ -242,6 +242,12 @@ long codeFailed(long code, long idU)
     return 0;
 }
 } // namespace
+
+QStringList Login_Fail_Statements()
+{
+    return {QStringLiteral("CREATE TABLE IF NOT EXISTS Login_Fail (Code_U integer PRIMARY KEY, Failures integer NOT NULL, "
+                           "Last_Fail timestamp(0) NOT NULL DEFAULT localtimestamp(0))")};
+}
 
 int Login_Pause_Ms(int failures)
 {

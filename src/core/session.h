@@ -39,6 +39,9 @@ bool Mdl_User_Password_Check(const QString &password, const QString &stored);
 // this program; each try waits, before its check, by the larger count
 // (Login_Pause_Ms), and each failure is written to the operation log.
 long Mdl_User_Find(double code, const QString &password);
+// The statements that make the table of failed logins in a row (made by the
+// first login that needs it, and by a restore of the main database).
+QStringList Login_Fail_Statements();
 // The wait after the n-th failed login in a row (n >= 1): 0 for the first,
 // then doubling from 250 ms up to 5 s.
 int Login_Pause_Ms(int failures);

@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/upgrade.h"
 #include "core/msgbox.h"
+#include "core/session.h"
 #include "core/version.h"
 #include "core/workstation.h"
 #include <QDir>
@@ -33,7 +34,8 @@ const char *const Replace_Settings[] = {
 
 // The statements that make a database of the program, after its base
 // script: the edition at the upgrade date of its version row (none: before
-// the first start), the main database as this program leaves it.
+// the first start), the main database as this program leaves it, with the
+// tables its start and its login make when they first need them.
 std::vector<Upgrade::Statement> programStatements(bool edition, bool hasVersion, const QString &dateUp)
 {
     using namespace Upgrade;
@@ -52,7 +54,9 @@ std::vector<Upgrade::Statement> programStatements(bool edition, bool hasVersion,
         }
         return out;
     }
-    add(Version_Main_Statements() + Chart_Column_Statements() + User_Opr_Statements() + Sysclient_Statements(), Target::Main);
+    add(Version_Main_Statements() + Chart_Column_Statements() + User_Opr_Statements() + Sysclient_Statements()
+            + Login_Fail_Statements(),
+        Target::Main);
     const std::vector<Statement> steps = Schema_Statements(Target::Main);
     out.insert(out.end(), steps.begin(), steps.end());
     return out;
@@ -126,6 +130,40 @@ Backup_Outcome Schema_Restore::Apply(const std::function<Backup_Outcome()> &befo
         while (!s.attempt(QStringLiteral("LOCK TABLE ") + tablesNow + QStringLiteral(" IN EXCLUSIVE MODE NOWAIT"))) {
             if (s.state() != QLatin1String("55P03") || waited.elapsed() > Backup_Wait_Seconds * 1000)
                 return failed();
+            // A table that only the server's own vacuum holds is waited for,
+            // alone: the server cancels an autovacuum only for a session
+            // that waits on its lock longer than deadlock_timeout, never for
+            // one that does not wait, and the vacuum of a large table may
+            // outlast the whole wait. The restore holds no other table while
+            // it waits there, and lets that one go at once (the savepoint is
+            // undone, lock and all), so a writer waits a moment behind it
+            // but never meets it in a deadlock; then it takes every table at
+            // once as before. (The sessions are read afresh each time: the
+            // server keeps what it read of them for the transaction.)
+            std::vector<QStringList> vacuumed;
+            if (!s.run(QStringLiteral("SELECT pg_stat_clear_snapshot()"))
+                || !s.rows(QStringLiteral("SELECT l.relation::regclass::text FROM pg_locks l JOIN pg_class c ON c.oid = l.relation "
+                                          "LEFT JOIN pg_stat_activity a ON a.pid = l.pid "
+                                          "WHERE l.locktype = 'relation' AND l.granted AND l.mode <> 'AccessShareLock' "
+                                          "AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
+                                          "AND c.relnamespace = to_regnamespace(%1) AND c.relkind IN ('r', 'p') "
+                                          "AND l.pid IS DISTINCT FROM pg_backend_pid() GROUP BY l.relation "
+                                          "HAVING bool_and(coalesce(a.backend_type = 'autovacuum worker', false)) LIMIT 1")
+                               .arg(name),
+                           &vacuumed))
+                return failed();
+            const qint64 left = Backup_Wait_Seconds * 1000 - waited.elapsed();
+            if (!vacuumed.empty() && left > 0) {
+                if (!s.run(QStringLiteral("SAVEPOINT vacuum_wait"))
+                    || !s.run(QStringLiteral("SET LOCAL lock_timeout = ") + QString::number(left)))
+                    return failed();
+                const bool got = s.run(QStringLiteral("LOCK TABLE ") + vacuumed.front().value(0) + QStringLiteral(" IN EXCLUSIVE MODE"));
+                const QString state = s.state();
+                if (!s.run(QStringLiteral("ROLLBACK TO SAVEPOINT vacuum_wait")) || !s.run(QStringLiteral("RELEASE SAVEPOINT vacuum_wait"))
+                    || (!got && state != QLatin1String("55P03")))
+                    return failed();
+                continue;
+            }
             QThread::msleep(5);
         }
     }

@@ -11,15 +11,19 @@
 #include "core/session.h"
 #include "core/startup.h"
 #include "core/version.h"
+#include "core/workstation.h"
 #include "core/upgrade.h"
 #include "shell/backup.h"
 #include "shell/frmrestore.h"
+#include "shell/frmsql.h"
+#include "sms/sms_recipients.h"
 #include "support/boxfigures.h"
 #include "support/dbfixture.h"
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -104,17 +108,19 @@ class TestBackup : public QObject, DbFixture
     }
 
 
-    // Every table of the edition database, each as its row count and a
-    // digest of its rows (columns by name, so their order does not count).
-    QStringList everyRow() const
+    // Every table of a database (the edition's unless named), each as its
+    // row count and a digest of its rows (columns by name, so their order
+    // does not count).
+    QStringList everyRow(const QString &schema = QStringLiteral("e_dorvik")) const
     {
         QStringList out;
-        for (const QString &t : column(QStringLiteral("SELECT relname FROM pg_class WHERE relnamespace = 'e_dorvik'::regnamespace "
-                                                      "AND relkind = 'r' ORDER BY relname")))
+        for (const QString &t : column(QStringLiteral("SELECT relname FROM pg_class WHERE relnamespace = '%1'::regnamespace "
+                                                      "AND relkind = 'r' ORDER BY relname")
+                                           .arg(schema)))
             out << t + QLatin1Char(':')
                        + scalar(QStringLiteral("SELECT count(*) || ':' || coalesce(md5(string_agg(to_jsonb(t)::text, E'\\n' "
-                                               "ORDER BY to_jsonb(t)::text)), '') FROM e_dorvik.%1 t")
-                                    .arg(t))
+                                               "ORDER BY to_jsonb(t)::text)), '') FROM %1.%2 t")
+                                    .arg(schema, t))
                              .toString();
         return out;
     }
@@ -558,6 +564,42 @@ private Q_SLOTS:
         other.close();
         other = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("tst_other"));
+        QCOMPARE(fingerprint(), before);
+    }
+
+    // The server's own vacuum of a large table does not refuse a restore:
+    // the restore waits on that table alone, the server cancels the vacuum
+    // for it, and the restore goes on within its wait.
+    void aVacuumDoesNotHoldTheRestoreUp()
+    {
+        const QString file = backupNow(QStringLiteral("vacuumed.BAK"));
+        QVERIFY(!file.isEmpty());
+        const QString before = fingerprint();
+        auto reset = qScopeGuard([this] {
+            db->exec(QStringLiteral("ALTER SYSTEM RESET autovacuum_naptime"));
+            db->exec(QStringLiteral("SELECT pg_reload_conf()"));
+            db->exec(QStringLiteral("ALTER TABLE e_dorvik.s_tahsildar RESET (autovacuum_vacuum_threshold, "
+                                    "autovacuum_vacuum_scale_factor, autovacuum_vacuum_cost_delay, autovacuum_vacuum_cost_limit)"));
+        });
+        QVERIFY(db->exec(QStringLiteral("ALTER SYSTEM SET autovacuum_naptime = 1")));
+        QVERIFY(db->exec(QStringLiteral("SELECT pg_reload_conf()")));
+        // a large table, half its rows deleted, that the server vacuums at once and very slowly
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO e_dorvik.s_tahsildar (code_st, name_st) SELECT g, md5(g::text) "
+                                        "FROM generate_series(10, 100000) g; "
+                                        "DELETE FROM e_dorvik.s_tahsildar WHERE code_st >= 10 AND code_st % 2 = 0")));
+        QVERIFY(db->exec(QStringLiteral("ALTER TABLE e_dorvik.s_tahsildar SET (autovacuum_vacuum_threshold = 0, "
+                                        "autovacuum_vacuum_scale_factor = 0, autovacuum_vacuum_cost_delay = 100, "
+                                        "autovacuum_vacuum_cost_limit = 1)")));
+        QVERIFY(db->exec(QStringLiteral("SELECT pg_stat_force_next_flush()")));
+        const QString vacuumHolds = QStringLiteral(
+            "SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid "
+            "WHERE a.backend_type = 'autovacuum worker' AND l.granted AND l.relation = 'e_dorvik.s_tahsildar'::regclass");
+        QTRY_VERIFY_WITH_TIMEOUT(scalar(vacuumHolds).toInt() > 0, 30000);
+        Schema_Restore r(QStringLiteral("E_Dorvik"), file);
+        QVERIFY(r.Prepare().ok());
+        QVERIFY(scalar(vacuumHolds).toInt() > 0);
+        const Backup_Outcome o = r.Apply();
+        QVERIFY2(o.ok(), qPrintable(o.detail));
         QCOMPARE(fingerprint(), before);
     }
 
@@ -1279,6 +1321,84 @@ private Q_SLOTS:
             if (!kept.contains(QString::number(s.key) + QLatin1Char(':') + QString::number(s.price)))
                 lost << QString::number(s.key);
         QCOMPARE(lost, QStringList());
+    }
+
+    // A day's work makes every table the program makes when it first needs
+    // it, in both databases: the first start, the administrator's password,
+    // a login, failed logins (a user's and an unknown code), the SQL
+    // console, an SMS queued. Each database's backup, and the safety backup
+    // a restore of the main database takes, restore with every row.
+    void aDaysWorkComesBack()
+    {
+        closeConnections();
+        QVERIFY(db->exec(QStringLiteral("DROP SCHEMA e_dorvik CASCADE; DROP SCHEMA e_sumtara CASCADE")));
+        openAll();
+        Mdl_Create_User_Opr();
+        QVERIFY(Mdl_Create_Sysclient());
+        QVERIFY(Mdl_Update_Version());
+        QVERIFY(Admin_Needs_Password());
+        QVERIFY(Admin_Set_Password(QStringLiteral("رمز مدير")));
+        const long admin = Mdl_User_Find(Admin_Code, QStringLiteral("رمز مدير"));
+        QVERIFY(admin > 0);
+        ID_U_Active = admin;
+        QVERIFY(Mdl_User_Login(admin));
+        QCOMPARE(Mdl_User_Find(Admin_Code, QStringLiteral("wrong")), 0L);
+        QCOMPARE(Mdl_User_Find(4321, QStringLiteral("wrong")), 0L);
+        {
+            frmSQL console;
+            console.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&console));
+            msgs.answer = 6;
+            for (const char *sql : {"INSERT INTO S_Dorvik (Code_S, Name_S, Fame_S, P_Add, Email, Father, Shift, ID_K_Jazb, BGN) "
+                                    "VALUES (1, 'صندوق', '', '', '', '', 0, 1, 1)",
+                                    "INSERT INTO S_Tahsildar (Code_ST, Name_ST) VALUES (1, 'تحصيلدار')",
+                                    "INSERT INTO S_Takhlie (Code_S, Price, Date_T, Code_ST, BGN, ID_Noe_T, Date_Sabt) "
+                                    "VALUES (1, 5000, '1393/11/10', 1, 1, 1, '1393/11/10')"}) {
+                console.txtSQL->setPlainText(QString::fromUtf8(sql));
+                console.cmdSave->click();
+                QCOMPARE(console.ListError->item(0)->text(), QStringLiteral("فرمان با موفقيت اجرا شد"));
+            }
+        }
+        QVERIFY(SMS_Queue_Write({QStringLiteral("1393/11/10"), QStringLiteral("تشكر"), 1, true},
+                                {{QStringLiteral("با تشكر"), QStringLiteral("09121234567"), 1, QString(), QVariant()}}));
+        QVERIFY2(errorWindows == 0, qPrintable(errorTexts.join(QLatin1Char('\n'))));
+        // (what the steps made, each with rows)
+        QCOMPARE(column(QStringLiteral("SELECT code_u || ':' || failures FROM e_sumtara.login_fail ORDER BY code_u")),
+                 (QStringList{QStringLiteral("100:1"), QStringLiteral("4321:1")}));
+        for (const char *t : {"e_sumtara.user_opr", "e_sumtara.sysuse", "e_sumtara.puser", "e_dorvik.version",
+                              "e_dorvik.sms_send", "e_dorvik.s_takhlie_box"})
+            QVERIFY2(scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(t))).toInt() > 0, t);
+
+        const QStringList main = everyRow(QStringLiteral("e_sumtara")), edition = everyRow();
+        const QString mainFile = backupNow(QStringLiteral("day-main.BAK"), QStringLiteral("E_Sumtara"));
+        const QString editionFile = backupNow(QStringLiteral("day-edition.BAK"));
+        QVERIFY(!mainFile.isEmpty() && !editionFile.isEmpty());
+        // the work goes on after the backups
+        QCOMPARE(Mdl_User_Find(Admin_Code, QStringLiteral("wrong again")), 0L);
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO e_dorvik.s_tahsildar (code_st, name_st) VALUES (2, 'later')")));
+        const QStringList mainLater = everyRow(QStringLiteral("e_sumtara"));
+        QVERIFY(mainLater != main);
+
+        const QString safety = path(QStringLiteral("day-safety.BAK"));
+        QFile::remove(safety);
+        Schema_Restore m(QStringLiteral("E_Sumtara"), mainFile);
+        QVERIFY(m.Prepare().ok());
+        Backup_Outcome o = m.Apply([&] { return Backup_Database(QStringLiteral("E_Sumtara"), safety); });
+        QVERIFY2(o.ok(), qPrintable(o.detail));
+        QCOMPARE(everyRow(QStringLiteral("e_sumtara")), main);
+        Schema_Restore back(QStringLiteral("E_Sumtara"), safety);
+        QVERIFY(back.Prepare().ok());
+        o = back.Apply();
+        QVERIFY2(o.ok(), qPrintable(o.detail));
+        QCOMPARE(everyRow(QStringLiteral("e_sumtara")), mainLater);
+        Schema_Restore e(QStringLiteral("E_Dorvik"), editionFile);
+        QVERIFY(e.Prepare().ok());
+        o = e.Apply();
+        QVERIFY2(o.ok(), qPrintable(o.detail));
+        QCOMPARE(everyRow(), edition);
+        // and the login goes on counting where the restored rows left it
+        QCOMPARE(Mdl_User_Find(4321, QStringLiteral("wrong")), 0L);
+        QCOMPARE(scalar(QStringLiteral("SELECT failures FROM e_sumtara.login_fail WHERE code_u = 4321")).toInt(), 2);
     }
 };
 
