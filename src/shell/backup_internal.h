@@ -35,5 +35,11 @@ QString absolute(const QString &file);
 QString quotedName(const QString &name);
 // The mark of a restore running on this computer (a file of the program folder).
 extern const QString Restore_Mark;
+// A query of one table of the schema (given as a quoted literal) that only
+// the server's autovacuum holds in a mode that keeps a writer's lock out,
+// read with the rights of any login (the kind of another user's session is
+// hidden from a login that is not a superuser, but not its user: a session
+// of no user is one of the server's own processes).
+QString Vacuum_Held_Table_Sql(const QString &schemaLiteral);
 
 } // namespace Backup_Internal

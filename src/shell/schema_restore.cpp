@@ -64,6 +64,19 @@ std::vector<Upgrade::Statement> programStatements(bool edition, bool hasVersion,
 
 } // namespace
 
+QString Backup_Internal::Vacuum_Held_Table_Sql(const QString &schemaLiteral)
+{
+    return QStringLiteral("SELECT l.relation::regclass::text FROM pg_locks l JOIN pg_class c ON c.oid = l.relation "
+                          "LEFT JOIN pg_stat_activity a ON a.pid = l.pid "
+                          "WHERE l.locktype = 'relation' AND l.granted AND l.mode <> 'AccessShareLock' "
+                          "AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
+                          "AND c.relnamespace = to_regnamespace(%1) AND c.relkind IN ('r', 'p') "
+                          "AND l.pid IS DISTINCT FROM pg_backend_pid() GROUP BY l.relation "
+                          "HAVING bool_and(a.pid IS NOT NULL AND coalesce(a.backend_type = 'autovacuum worker', "
+                          "a.backend_type IS NULL AND a.usesysid IS NULL)) LIMIT 1")
+        .arg(schemaLiteral);
+}
+
 Backup_Outcome Schema_Restore::Apply(const std::function<Backup_Outcome()> &before)
 {
     if (rows_.isEmpty())
@@ -142,15 +155,7 @@ Backup_Outcome Schema_Restore::Apply(const std::function<Backup_Outcome()> &befo
             // server keeps what it read of them for the transaction.)
             std::vector<QStringList> vacuumed;
             if (!s.run(QStringLiteral("SELECT pg_stat_clear_snapshot()"))
-                || !s.rows(QStringLiteral("SELECT l.relation::regclass::text FROM pg_locks l JOIN pg_class c ON c.oid = l.relation "
-                                          "LEFT JOIN pg_stat_activity a ON a.pid = l.pid "
-                                          "WHERE l.locktype = 'relation' AND l.granted AND l.mode <> 'AccessShareLock' "
-                                          "AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
-                                          "AND c.relnamespace = to_regnamespace(%1) AND c.relkind IN ('r', 'p') "
-                                          "AND l.pid IS DISTINCT FROM pg_backend_pid() GROUP BY l.relation "
-                                          "HAVING bool_and(coalesce(a.backend_type = 'autovacuum worker', false)) LIMIT 1")
-                               .arg(name),
-                           &vacuumed))
+                || !s.rows(Vacuum_Held_Table_Sql(name), &vacuumed))
                 return failed();
             const qint64 left = Backup_Wait_Seconds * 1000 - waited.elapsed();
             if (!vacuumed.empty() && left > 0) {

@@ -14,6 +14,7 @@
 #include "core/workstation.h"
 #include "core/upgrade.h"
 #include "shell/backup.h"
+#include "shell/backup_internal.h"
 #include "shell/frmrestore.h"
 #include "shell/frmsql.h"
 #include "sms/sms_recipients.h"
@@ -595,6 +596,23 @@ private Q_SLOTS:
             "SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid "
             "WHERE a.backend_type = 'autovacuum worker' AND l.granted AND l.relation = 'e_dorvik.s_tahsildar'::regclass");
         QTRY_VERIFY_WITH_TIMEOUT(scalar(vacuumHolds).toInt() > 0, 30000);
+        // The vacuum is told apart by a login that is no superuser, as the
+        // program's own is, to whom the server hides the kind of a session.
+        {
+            const QString plain = db->databaseName() + QStringLiteral("_plain");
+            QVERIFY(db->exec(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(plain)));
+            const auto drop = qScopeGuard([&] {
+                MDL_Command_Recordset(Con_H, QStringLiteral("RESET SESSION AUTHORIZATION"), false);
+                db->exec(QStringLiteral("DROP ROLE %1").arg(plain));
+            });
+            QVERIFY(MDL_Command_Recordset(Con_H, QStringLiteral("SET SESSION AUTHORIZATION %1").arg(plain), true));
+            QCOMPARE(MDL_Find_Data(Con_H, QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE backend_type IS NOT NULL "
+                                                         "AND pid <> pg_backend_pid()"))
+                         .toInt(),
+                     0);
+            QCOMPARE(MDL_Find_Data(Con_H, Backup_Internal::Vacuum_Held_Table_Sql(QStringLiteral("'e_dorvik'"))).toString(),
+                     QStringLiteral("e_dorvik.s_tahsildar"));
+        }
         Schema_Restore r(QStringLiteral("E_Dorvik"), file);
         QVERIFY(r.Prepare().ok());
         QVERIFY(scalar(vacuumHolds).toInt() > 0);
