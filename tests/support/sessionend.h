@@ -25,14 +25,20 @@ bool End_Session(const TestDb &db, int pid);
 // lock let go. False when the session never waited or could not be ended.
 bool End_Session_When_Waiting(const TestDb &db, int pid, const QString &lockSql, const std::function<void()> &act);
 
-// Runs `act` while a second session (another workstation) holds what
-// `holdSql` takes, in a transaction of its own. Each time the session of
-// connection `c` waits for that session, the session takes what `takeSql`
-// takes (which `c` holds by then) in a savepoint, closing the circle: the
-// server undoes `c`'s transaction to break the deadlock (the second session
-// never looks for one itself, and `c` looks soon), and the savepoint is let
-// go. After `rounds` such deadlocks the second session ends its
-// transaction, writing nothing. Gives the number of deadlocks made.
+// Runs `act` while a second session (another workstation) holds the row
+// `holdSql` locks (SELECT ... FOR [NO KEY] UPDATE), in a transaction of its
+// own. Each time the session of connection `c` reaches for that row, the
+// second session takes what `takeSql` takes (which `c` holds by then) in a
+// savepoint, closing the circle: the server undoes `c`'s transaction to
+// break the deadlock, and the savepoint is let go. `c` looks for the
+// deadlock (once, soon after its wait begins) only when the circle is
+// closed: a third session waits for the row first (and, next to FOR NO KEY
+// UPDATE, holds its table against writes), so that `c` queues behind it;
+// once the second session waits, the third gives up and `c` waits for the
+// second. The second session never looks for a deadlock itself, and gives
+// up after a few seconds should nobody undo `c`. After `rounds` such
+// deadlocks the second session ends its transaction, writing nothing.
+// Gives the number of deadlocks made (rounds whose `takeSql` went through).
 // `takeSql` is best a table lock: the server grants it as the undone
 // transaction lets go, so the save's next run waits behind it; a row lock
 // the next run may take again first, making a second deadlock.
