@@ -75,6 +75,15 @@ const char *const Line_Columns[][2] = {{"Code_Hz", "text"},   {"Code_Pr", "text"
                                        {"Bed", "numeric"},    {"Code_SF", "text"}, {"Code_H", "text"},  {"Source", "integer"},
                                        {"Mach", "text"},      {"ID_SA", "text"},   {"Radif", "integer"}};
 
+// The names of a voucher line's columns, in order; with their types when asked.
+QStringList lineColumns(bool typed = false)
+{
+    QStringList out;
+    for (const auto &c : Line_Columns)
+        out << (typed ? QString::fromLatin1(c[0]) + QLatin1Char(' ') + QString::fromLatin1(c[1]) : QString::fromLatin1(c[0]));
+    return out;
+}
+
 // What makes a voucher of fewer lines.
 QString Msg_Narrow()
 {
@@ -170,15 +179,12 @@ Sql_Clause Frm_S_Sanad::Lines_Query(const Sql_Clause &filter)
 
 Stored_Sql::Limits Frm_S_Sanad::Read_Limits(const Sql_Clause &filter)
 {
-    QStringList names;
-    for (const auto &c : Line_Columns)
-        names << QString::fromLatin1(c[0]);
     const Sql_Clause lines = Lines_Query(filter);
     Stored_Sql::Limits limits;
     Recordset rs;
     if (Recordset_Open(rs, Con_H,
                        QStringLiteral("SELECT count(*), coalesce(sum(octet_length(row_to_json(V)::text) + 1), 0) FROM (")
-                           + lines.sql + QStringLiteral(") AS V(") + names.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                           + lines.sql + QStringLiteral(") AS V(") + lineColumns().join(QStringLiteral(", ")) + QLatin1Char(')'),
                        0, lines.binds)
         && !rs.EOF_()) {
         limits.rows = std::max(limits.rows, 2 * rs.Fields(0).toLongLong());
@@ -189,16 +195,11 @@ Stored_Sql::Limits Frm_S_Sanad::Read_Limits(const Sql_Clause &filter)
 
 bool Frm_S_Sanad::Site_Lines(const QString &voucher, const Stored_Sql::Limits &limits, QString *select, QSqlError *err)
 {
-    QStringList names, typed;
-    for (const auto &c : Line_Columns) {
-        names << QString::fromLatin1(c[0]);
-        typed << QString::fromLatin1(c[0]) + QLatin1Char(' ') + QString::fromLatin1(c[1]);
-    }
     QString json;
-    if (!Stored_Sql::Read(Con_H, voucher, names, &json, err, limits))
+    if (!Stored_Sql::Read(Con_H, voucher, lineColumns(), &json, err, limits))
         return false;
     *select = QStringLiteral("SELECT * FROM json_to_recordset(") + Sql_Text(json) + QStringLiteral("::json) AS V(")
-              + typed.join(QStringLiteral(", ")) + QLatin1Char(')');
+              + lineColumns(true).join(QStringLiteral(", ")) + QLatin1Char(')');
     // values that do not fit a line's column are refused here
     Recordset rs;
     return Recordset_Open(rs, Con_H, QStringLiteral("SELECT count(*) FROM (") + *select + QStringLiteral(") AS V"), 0, {}, err);

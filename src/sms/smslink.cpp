@@ -345,7 +345,9 @@ quint64 SMS_Reply_Mark()
     return g_replies;
 }
 
-bool SMS_Sent_Since(double code, quint64 mark)
+// Whether the server has said "sent" for a record code since the mark (a
+// reply after the wait gave up on it counts too).
+static bool sentSince(double code, quint64 mark)
 {
     return std::isfinite(code) && g_sentAt.value(std::llround(code), 0) > mark;
 }
@@ -353,7 +355,7 @@ bool SMS_Sent_Since(double code, quint64 mark)
 bool SMS_May_Queue_Again(double code, const std::optional<quint64> &mark, const QString &title)
 {
     // Queued again, the message would reach the holder twice.
-    return !mark || !SMS_Sent_Since(code, *mark)
+    return !mark || !sentSince(code, *mark)
            || Mdl_MsgBox(QStringLiteral("سرور پيامك خبر داده است كه اين پيامك با موفقيت ارسال شد؛ آيا باز هم مايل به ذخيره آن هستيد؟"),
                          5, title)
                   == 6;

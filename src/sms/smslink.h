@@ -70,11 +70,8 @@ SMS_Outcome SMS_Send_Now(QWidget *window, const QString &mobile, const QString &
 // Shows the outcome of one accepted reply. A reply that comes while a
 // message box is open is shown once that box has closed.
 void Mdl_SMS_Socket_Result(const QString &reply);
-// A mark of the replies come so far, taken before a request, and whether
-// the server has said "sent" for a record code since that mark (a reply
-// after the wait gave up on it counts too).
+// A mark of the replies come so far, taken before a window's first request.
 quint64 SMS_Reply_Mark();
-bool SMS_Sent_Since(double code, quint64 mark);
 // Before a window queues its message: when the server has said "sent" for
 // the record code since the window's mark (taken before its first send),
 // asks whether to queue it again. True when it may be queued.
