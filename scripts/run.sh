@@ -68,10 +68,6 @@ if [ -d "$CLUSTER" ] || [ ! -f "$HOME_DIR/Setting.Inf" ]; then
   # and what the program made in it go to the program's login.
   psql_local -d pardel >/dev/null <<SQL
 ALTER DATABASE pardel OWNER TO $APPROLE;
--- A message written into the server's log of changes outlives any
--- transaction, a read-only one too: no login of the program writes one.
-REVOKE EXECUTE ON FUNCTION pg_logical_emit_message(boolean, text, text),
-                           pg_logical_emit_message(boolean, text, bytea) FROM PUBLIC;
 DO \$\$ DECLARE r record; me oid := (SELECT oid FROM pg_roles WHERE rolname = current_user); BEGIN
   FOR r IN SELECT nspname FROM pg_namespace WHERE nspowner = me AND nspname NOT LIKE 'pg\\_%'
            AND nspname NOT IN ('information_schema', 'public') LOOP
@@ -90,6 +86,10 @@ DO \$\$ DECLARE r record; me oid := (SELECT oid FROM pg_roles WHERE rolname = cu
   END LOOP;
 END \$\$;
 SQL
+  # The server's functions whose doing reaches past a read-only transaction
+  # (a message into its log of changes, locks other stations wait for) are
+  # taken from PUBLIC; the program's login keeps the lock functions.
+  psql_local -d pardel -v login="$APPROLE" -f - >/dev/null < "$ROOT/scripts/server-rights.sql"
   # Fresh random passwords go to the server and to the program on standard
   # input, never on a command line. A Setting.Inf of the older layout (the
   # cluster's superuser as the login) is written anew.

@@ -201,9 +201,11 @@ bool Db_One_Statement(const DbConn &c, const QString &sql, QSqlError *err)
     PGresult *r = PQprepare(conn, "", sql.toUtf8().constData(), 0, nullptr);
     const bool ok = r && PQresultStatus(r) == PGRES_COMMAND_OK;
     if (!ok && err) {
+        // the server's own words, as a refusal of the statement run gives them
         const char *state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+        const char *primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
         *err = QSqlError(QStringLiteral("Not one statement"),
-                         QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(conn)).trimmed(),
+                         QString::fromUtf8(primary ? primary : r ? PQresultErrorMessage(r) : PQerrorMessage(conn)).trimmed(),
                          QSqlError::StatementError, state ? QString::fromLatin1(state) : QString());
     }
     PQclear(r);

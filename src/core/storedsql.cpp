@@ -17,23 +17,47 @@ const char *const Reader_Function = "cb_stored_sql_read";
 // What a read may take beyond its time limit: the reading session's start
 // and end on the link.
 constexpr int Link_Margin_Ms = 5000;
+// How long a read whose time is over is given to stop after its cancel,
+// before its session is ended on the server.
+constexpr int Cancel_Wait_Ms = 1000;
 
 // The server's codes of a read stopped by its time limit and by its limit
 // on rows and size.
 const char *const Too_Long_State = "57014";
 const char *const Too_Large_State = "54000";
 
-// Functions a read may not call, wherever they stand in its text: the
-// read-only state lets them through, and what they do outlives the
-// transaction (a message written into the server's log of changes, which
-// the reading role is also refused by its rights), or they let go of
-// session locks, or they run SQL text of their own that is not seen here.
-// A name hidden in Unicode escapes (U&"...") is refused as well.
-const char *const Refused_Functions[] = {
-    "pg_logical_emit_message", "pg_advisory_unlock", "pg_advisory_unlock_shared", "pg_advisory_unlock_all",
-    "query_to_xml",            "query_to_xmlschema", "query_to_xml_and_xmlschema", "ts_stat",
-    "ts_rewrite",
+// The server's functions that take the locks the program's stations wait
+// for (advisory locks, of the session or of the transaction). The reading
+// role may not call them: the program's database takes them from PUBLIC
+// and gives them to the program's login (scripts/run.sh), and Prepare
+// refuses a reading role that can still call them.
+const char *const Lock_Functions[] = {
+    "pg_advisory_lock",          "pg_advisory_lock_shared",          "pg_advisory_xact_lock",
+    "pg_advisory_xact_lock_shared", "pg_try_advisory_lock",          "pg_try_advisory_lock_shared",
+    "pg_try_advisory_xact_lock", "pg_try_advisory_xact_lock_shared",
 };
+// The server's functions whose writing outlives a read-only transaction
+// (a message written into the server's log of changes); like the lock
+// functions, taken from PUBLIC in the program's database.
+const char *const Writing_Functions[] = {"pg_logical_emit_message"};
+
+// Functions a read may not call, wherever they stand in its text, besides
+// the lock and writing functions above: they let go of session locks, or
+// they run SQL text of their own that is not seen here. A name hidden in
+// Unicode escapes (U&"...") is refused as well.
+const char *const Refused_Functions[] = {
+    "pg_advisory_unlock", "pg_advisory_unlock_shared", "pg_advisory_unlock_all", "query_to_xml",
+    "query_to_xmlschema", "query_to_xml_and_xmlschema", "ts_stat",              "ts_rewrite",
+};
+
+// The names of the functions of a list, each quoted as an SQL text.
+template <size_t N> QStringList quotedNames(const char *const (&names)[N])
+{
+    QStringList out;
+    for (const char *f : names)
+        out << Sql_Text(QString::fromLatin1(f));
+    return out;
+}
 
 // The first refused function the text names, else empty.
 QString refusedFunction(const QString &text)
@@ -41,6 +65,10 @@ QString refusedFunction(const QString &text)
     static const QRegularExpression names = [] {
         QStringList alternatives;
         for (const char *f : Refused_Functions)
+            alternatives << QString::fromLatin1(f);
+        for (const char *f : Lock_Functions)
+            alternatives << QString::fromLatin1(f);
+        for (const char *f : Writing_Functions)
             alternatives << QString::fromLatin1(f);
         return QRegularExpression(QStringLiteral("(?<![\\w$])(") + alternatives.join(QLatin1Char('|'))
                                       + QStringLiteral(")(?![\\w$])|\\bU&\""),
@@ -67,7 +95,7 @@ QString problemText(const QSqlError &e)
 class Reading_Session
 {
 public:
-    Reading_Session(PGconn *like, int limitMs) : deadline_(limitMs)
+    Reading_Session(PGconn *like, int limitMs) : deadline_(limitMs), like_(like)
     {
         std::vector<QByteArray> keys, values;
         PQconninfoOption *options = PQconninfo(like);
@@ -125,6 +153,7 @@ public:
             while (PQisBusy(conn_)) {
                 const qint64 left = deadline_.remainingTime();
                 if (left == 0) {
+                    stop();
                     error_ = QStringLiteral("the read did not end in time");
                     state_ = QString::fromLatin1(Too_Long_State);
                     return false;
@@ -169,6 +198,37 @@ public:
     }
 
 private:
+    // The read's time is over: it is cancelled on the server, and when it
+    // has not stopped a moment later its session is ended there as well
+    // (by the program's own link), so that the server does not go on with
+    // it after the refusal. A call the server cannot interrupt runs on to
+    // its end, holding nothing but what it reads: the reading role may
+    // take no lock another station waits for.
+    void stop()
+    {
+        if (PGcancel *cancel = PQgetCancel(conn_)) {
+            char why[256];
+            PQcancel(cancel, why, sizeof why);
+            PQfreeCancel(cancel);
+        }
+        QDeadlineTimer wait(Cancel_Wait_Ms);
+        while (!wait.hasExpired()) {
+            if (!PQisBusy(conn_)) {
+                PGresult *r = PQgetResult(conn_);
+                if (!r)
+                    return;   // stopped
+                PQclear(r);
+                continue;
+            }
+            pollfd p{PQsocket(conn_), POLLIN, 0};
+            if ((poll(&p, 1, int(std::max<qint64>(1, wait.remainingTime()))) < 0 && errno != EINTR) || !PQconsumeInput(conn_))
+                break;
+        }
+        const QByteArray pid = QByteArray::number(PQbackendPID(conn_));
+        const char *values[] = {pid.constData()};
+        PQclear(PQexecParams(like_, "SELECT pg_terminate_backend($1::integer)", 1, nullptr, values, nullptr, nullptr, 0));
+    }
+
     bool lost(const QString &state)
     {
         error_ = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
@@ -179,6 +239,7 @@ private:
     }
 
     QDeadlineTimer deadline_;
+    PGconn *like_ = nullptr;
     PGconn *conn_ = nullptr;
     QString error_, state_;
 };
@@ -265,8 +326,11 @@ bool Prepare(DbConn &c, QString *problem)
     // What else the role could read: rights of its own, roles it belongs
     // to, relations of other schemas (and the schema's views and
     // sequences) open to it, definer's functions of others it may call,
-    // and the server's functions that write outside the transaction (a
-    // server gives them to everyone unless its administrator takes them back).
+    // and the server's functions that take locks or write outside the
+    // transaction given to it by name (a server gives them to everyone
+    // unless its administrator takes them back: that comes next).
+    const QString serverFunctions =
+        (quotedNames(Lock_Functions) + quotedNames(Writing_Functions)).join(QStringLiteral(", "));
     const QString excess = QStringLiteral(
         "SELECT string_agg(w, ', ' ORDER BY w) FROM ("
         " SELECT 'SUPERUSER' AS w FROM pg_roles WHERE rolname = %2 AND rolsuper"
@@ -286,17 +350,44 @@ bool Prepare(DbConn &c, QString *problem)
         "  WHERE p.prosecdef AND p.proowner <> (SELECT oid FROM pg_roles WHERE rolname = %2)"
         "  AND n.nspname !~ '^pg_(toast|temp_|toast_temp_)'"
         "  AND has_schema_privilege(%2, n.oid, 'USAGE') AND has_function_privilege(%2, p.oid, 'EXECUTE')"
-        // functions whose writing outlives a read-only transaction
+        // the server's lock and writing functions it was given by name
         " UNION ALL SELECT 'pg_catalog.' || quote_ident(p.proname) || '(' || pg_get_function_identity_arguments(p.oid) || ')'"
         "  FROM pg_proc p WHERE p.pronamespace = 'pg_catalog'::regnamespace AND p.proname IN (%3)"
-        "  AND has_function_privilege(%2, p.oid, 'EXECUTE')) f")
-                               .arg(schema, reader, QStringLiteral("'pg_logical_emit_message'"));
+        "  AND has_function_privilege(%2, p.oid, 'EXECUTE') AND NOT has_function_privilege('public', p.oid, 'EXECUTE')) f")
+                               .arg(schema, reader, serverFunctions);
     if (!run(c, excess, &err, {}, &rs) || rs.EOF_())
         return failed();
+    QStringList problems;
+    if (!rs.Fields(0).isNull() && !rs.Fields(0).toString().isEmpty())
+        problems << QStringLiteral("نقش %1 كه قطعه هاي SQL ذخيره شده با آن خوانده مي شوند بيش از جدولهاي همين بانك اطلاعاتي "
+                                   "را مي خواند: %2\nمدير سرور بانك اطلاعاتي بايد اين دسترسيها را از آن بگيرد.")
+                        .arg(role, rs.Fields(0).toString());
+    // The server's lock and writing functions that everyone may call: the
+    // right comes through PUBLIC, so only taking it from PUBLIC helps, and
+    // only a superuser may (the server's own functions are his). The
+    // program's login keeps the lock functions it uses.
+    const QString open = QStringLiteral(
+        "SELECT string_agg(f, ', ' ORDER BY f), string_agg(f, ', ' ORDER BY f) FILTER (WHERE lock), current_database() FROM ("
+        " SELECT 'pg_catalog.' || quote_ident(p.proname) || '(' || pg_get_function_identity_arguments(p.oid) || ')' AS f,"
+        "  p.proname IN (%1) AS lock FROM pg_proc p"
+        "  WHERE p.pronamespace = 'pg_catalog'::regnamespace AND p.proname IN (%2)"
+        "  AND has_function_privilege('public', p.oid, 'EXECUTE')) x")
+                             .arg(quotedNames(Lock_Functions).join(QStringLiteral(", ")), serverFunctions);
+    if (!run(c, open, &err, {}, &rs) || rs.EOF_())
+        return failed();
     if (!rs.Fields(0).isNull() && !rs.Fields(0).toString().isEmpty()) {
-        *problem = QStringLiteral("نقش %1 كه قطعه هاي SQL ذخيره شده با آن خوانده مي شوند بيش از جدولهاي همين بانك اطلاعاتي "
-                                  "را مي خواند: %2\nمدير سرور بانك اطلاعاتي بايد اين دسترسيها را از آن بگيرد.")
-                       .arg(role, rs.Fields(0).toString());
+        const QString functions = rs.Fields(0).toString(), locks = rs.Fields(1).toString();
+        QString text = QStringLiteral("نقش %1 كه قطعه هاي SQL ذخيره شده با آن خوانده مي شوند اين تابعهاي سرور را اجرا مي كند، "
+                                      "زيرا سرور اجراي آنها را به همه (PUBLIC) داده است: %2\nگرفتن اين حق از نقش %1 به تنهايي "
+                                      "كافي نيست. يك ابركاربر (superuser) سرور بانك اطلاعاتي بايد در بانك اطلاعاتي %3 اين "
+                                      "دستورها را اجرا كند:\nREVOKE EXECUTE ON FUNCTION %2 FROM PUBLIC;")
+                           .arg(role, functions, rs.Fields(2).toString());
+        if (!locks.isEmpty())
+            text += QStringLiteral("\nGRANT EXECUTE ON FUNCTION %1 TO %2;").arg(locks, login);
+        problems << text;
+    }
+    if (!problems.isEmpty()) {
+        *problem = problems.join(QLatin1Char('\n'));
         return false;
     }
 
@@ -312,7 +403,7 @@ bool Read(DbConn &c, const QString &select, const QStringList &columns, QString 
                             + columns.join(QStringLiteral(", ")) + QLatin1Char(')');
     if (!Db_One_Statement(c, wrapped, err))
         return false;
-    const QString refused = refusedFunction(select);
+    const QString refused = Refuse_By_Name ? refusedFunction(select) : QString();
     if (!refused.isEmpty()) {
         *err = QSqlError(QStringLiteral("Refused function"),
                          QStringLiteral("تابع %1 در قطعه هاي SQL ذخيره شده پذيرفته نيست").arg(refused),

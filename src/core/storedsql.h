@@ -32,6 +32,11 @@ struct Limits
     qint64 bytes = Max_Bytes;
 };
 
+// Whether a read is refused by the names of the functions it calls before
+// anything runs; the reading role's rights refuse them on the server
+// anyway. Tests turn it off to meet the server's refusal.
+inline bool Refuse_By_Name = true;
+
 // What a refused read ran into: its time limit, its limit on rows and size,
 // or anything else (a refused function, the server's refusal).
 enum class Refusal { Other, Too_Long, Too_Large };

@@ -104,13 +104,24 @@ QString Msg_Piece(const QString &number)
         .arg(number);
 }
 
+// The server's refusals that mean a piece is not one statement that reads
+// the edition's tables: a second statement or broken text, a right the
+// reading role lacks (a refused function too), a write in the read-only
+// read, a table that is not the edition's.
+bool Not_A_Reading(const QSqlError &err)
+{
+    static const QStringList states{QStringLiteral("42601"), QStringLiteral("42501"), QStringLiteral("25006"),
+                                    QStringLiteral("42P01"), QStringLiteral("3F000")};
+    return states.contains(err.nativeErrorCode());
+}
+
 // The pieces were refused when read: over the read's time or size limit
-// (said in plain words, with what narrows the voucher), else what was
-// wrong with them.
+// (said in plain words, with what narrows the voucher), not one statement
+// that reads (said so), else in the server's words what is wrong with them.
 QString Msg_Refused(const QString &numbers, const QSqlError &err)
 {
     const Stored_Sql::Refusal why = Stored_Sql::Refusal_Of(err);
-    if (why == Stored_Sql::Refusal::Other)
+    if (why == Stored_Sql::Refusal::Other && Not_A_Reading(err))
         return Msg_Piece(numbers) + QLatin1Char('\n') + err.databaseText();
     return QStringLiteral("قطعه شماره %1 سند حسابداري (S_Costume_MSH) پذيرفته نشد: ").arg(numbers) + err.databaseText()
            + (why == Stored_Sql::Refusal::Too_Large ? Msg_Narrow() : QString());
@@ -205,20 +216,25 @@ bool Frm_S_Sanad::Site_Lines(const QString &voucher, const Stored_Sql::Limits &l
     return Recordset_Open(rs, Con_H, QStringLiteral("SELECT count(*) FROM (") + *select + QStringLiteral(") AS V"), 0, {}, err);
 }
 
-bool Frm_S_Sanad::Piece_Reads(int number, const QString &text, const Sql_Clause &filter, const Stored_Sql::Limits &limits)
+QString Frm_S_Sanad::Piece_At_Fault(const QStringList &pieces, const QStringList &site, const Sql_Clause &filter,
+                                    const Stored_Sql::Limits &limits, QSqlError *err)
 {
-    // The piece among the built-in ones, read whole as a site's pieces are:
-    // one statement that only reads the edition's tables, or refused by name.
-    QStringList pieces;
-    for (int i = 1; i <= 4; ++i)
-        pieces << (i == number ? text : Builtin_Piece(i));
-    const Sql_Clause q = Voucher_Query(pieces, filter);
-    QString lines;
-    QSqlError err;
-    const bool ok = Site_Lines(Filter_Inline(q.sql, q.binds), limits, &lines, &err);
-    if (!ok)
-        Mdl_MsgBox(Msg_Refused(QString::number(number), err), 0, windowTitle());
-    return ok;
+    // Each site's piece among the built-in ones: the first refused alone is
+    // the one at fault, with its own refusal.
+    for (const QString &number : site) {
+        QStringList alone;
+        for (int i = 1; i <= 4; ++i)
+            alone << (i == number.toInt() ? pieces[i - 1] : Builtin_Piece(i));
+        const Sql_Clause q = Voucher_Query(alone, filter);
+        QString lines;
+        QSqlError own;
+        if (!Site_Lines(Filter_Inline(q.sql, q.binds), limits, &lines, &own)) {
+            *err = own;
+            return number;
+        }
+    }
+    // Each reads alone: it is how they go together.
+    return site.join(QStringLiteral("، "));
 }
 
 bool Frm_S_Sanad::S_Data()
@@ -242,19 +258,23 @@ bool Frm_S_Sanad::S_Data()
         return false;
     }
     const Stored_Sql::Limits limits = site.isEmpty() ? Stored_Sql::Limits{} : Read_Limits(filter);
-    for (const QString &i : site)
-        if (!Piece_Reads(i.toInt(), pieces[i.toInt() - 1], filter, limits))
-            return false;
     const Sql_Clause query = !site.isEmpty() ? Voucher_Query(pieces, filter) : Lines_Query(filter);
     const QString voucher = Filter_Inline(query.sql, query.binds);
-    // The view holds the lines the site's pieces gave, not the pieces: what
-    // reads it later runs nothing of theirs. Unlike the built-in query's
-    // view it does not follow later changes of the emptyings; the send
-    // reads the pieces again in its own snapshot and remakes it.
+    // The site's pieces are read once, together as the voucher runs them:
+    // that read is their check, and the view holds the lines it gave, not
+    // the pieces, so that what reads it later (the review's first showing,
+    // the hand-over) runs nothing of theirs. Only when they are refused
+    // together is each tried alone, to name the one at fault. Unlike the
+    // built-in query's view it does not follow later changes of the
+    // emptyings; the send reads the pieces again in its own snapshot and
+    // remakes it.
     QString select = voucher;
     QSqlError err;
     if (!site.isEmpty() && !Site_Lines(voucher, limits, &select, &err)) {
-        Mdl_MsgBox(Msg_Refused(site.join(QStringLiteral("، ")), err), 0, windowTitle());
+        const QString numbers = Stored_Sql::Refusal_Of(err) == Stored_Sql::Refusal::Other
+                                    ? Piece_At_Fault(pieces, site, filter, limits, &err)
+                                    : site.join(QStringLiteral("، "));
+        Mdl_MsgBox(Msg_Refused(numbers, err), 0, windowTitle());
         return false;
     }
     const QString create = QStringLiteral("CREATE TEMP VIEW ") + View_Name() + QStringLiteral(" AS ") + select;
@@ -265,7 +285,7 @@ bool Frm_S_Sanad::S_Data()
     MDL_Command_Recordset(Con_H, Filter_Drop_View_Sql(View_Name()), false);
     if (!MDL_Command_Recordset(Con_H, create, true))
         return false;
-    Frm_S_SSanad review(voucher, filter, !site.isEmpty(), this);
+    Frm_S_SSanad review(voucher, filter, !site.isEmpty(), limits, this);
     Show_Modal(&review);
     return true;
 }

@@ -11,9 +11,9 @@
 // SQL_Column); the filter goes after each select as it is. A site's piece
 // must be one expression or clause that reads the edition's tables: the
 // pieces are read only under the stored SQL reading role (core/storedsql),
-// each tried first among the built-in ones, within that reading's limits
-// on time and size, and the view then holds the lines they gave, not the
-// pieces. Without site pieces the same lines are
+// together as the voucher runs them, within that reading's limits on time
+// and size, and the view then holds the lines they gave, not the pieces;
+// the review window shows it first. Without site pieces the same lines are
 // read in one pass over the emptyings, and the view is that query.
 #pragma once
 #include "core/storedsql.h"
@@ -58,9 +58,10 @@ public Q_SLOTS:
     void cmdSelect_Click();
 
 private:
-    // Whether a site's piece (number 1 to 4), among the built-in ones, is
-    // one statement that reads the edition's tables; refused with a message
-    // naming it otherwise.
-    bool Piece_Reads(int number, const QString &text, const Sql_Clause &filter, const Stored_Sql::Limits &limits);
+    // The site's pieces (their numbers in `site`) were refused together:
+    // the number of the first refused alone among the built-in ones, with
+    // its refusal in `err`; all of them when each reads alone.
+    static QString Piece_At_Fault(const QStringList &pieces, const QStringList &site, const Sql_Clause &filter,
+                                  const Stored_Sql::Limits &limits, QSqlError *err);
     Filter_Panel *panel_ = nullptr;
 };

@@ -104,8 +104,9 @@ QColor Frm_S_SSanad::Credit_Colour()
     return Vb_Color(0xC0);
 }
 
-Frm_S_SSanad::Frm_S_SSanad(const QString &sqlSanad, const Sql_Clause &sqlBGN, bool sitePieces, QWidget *parent)
-    : Form_Base(parent), SqlSanad(sqlSanad), SqlBGN(sqlBGN), Site_Pieces(sitePieces)
+Frm_S_SSanad::Frm_S_SSanad(const QString &sqlSanad, const Sql_Clause &sqlBGN, bool sitePieces,
+                           const Stored_Sql::Limits &limits, QWidget *parent)
+    : Form_Base(parent), SqlSanad(sqlSanad), SqlBGN(sqlBGN), Site_Pieces(sitePieces), Site_Limits(limits)
 {
     setObjectName(QStringLiteral("Frm_S_SSanad"));
     setWindowTitle(Caption);
@@ -197,7 +198,9 @@ Frm_S_SSanad::Frm_S_SSanad(const QString &sqlSanad, const Sql_Clause &sqlBGN, bo
     year_->setText(Date_Today.mid(2, 2));
     number_->setText(QStringLiteral("0"));
     text_->setText(Text_Start + Date_Today);
-    SMA();
+    // A site's pieces were read by the filter window a moment ago: their
+    // lines are in the station's view, and are not read again to open.
+    Read_Lines(nullptr, Site_Pieces);
 }
 
 Frm_S_SSanad::~Frm_S_SSanad()
@@ -238,7 +241,7 @@ void Frm_S_SSanad::SMA()
     Read_Lines(nullptr);
 }
 
-void Frm_S_SSanad::Read_Lines(Seen_Emptyings *seen)
+void Frm_S_SSanad::Read_Lines(Seen_Emptyings *seen, bool fromView)
 {
     MSH_Model *m = MSH_Model_Of(msh_);
     m->setData({}, {});
@@ -249,9 +252,9 @@ void Frm_S_SSanad::Read_Lines(Seen_Emptyings *seen)
     if (ok) {
         Transaction_Guard g(Con_H);
         QSqlError err;
-        QString lines = SqlSanad;
+        QString lines = fromView ? QStringLiteral("SELECT * FROM ") + Frm_S_Sanad::View_Name() : SqlSanad;
         ok = g.ok() && Run(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"))
-             && (!Site_Pieces || Frm_S_Sanad::Site_Lines(SqlSanad, Frm_S_Sanad::Read_Limits(SqlBGN), &lines, &err))
+             && (!Site_Pieces || fromView || Frm_S_Sanad::Site_Lines(SqlSanad, Site_Limits, &lines, &err))
              && Db_One_Statement(Con_H, Grid_Sql(lines), &err)
              && MDL_MSH_Fill(msh_, Con_H, Grid_Sql(lines), true, Col_Bed, Col_Bes, 2, true)
              && (!seen || Read_Seen(*seen)) && g.Commit();
@@ -352,7 +355,7 @@ bool Frm_S_SSanad::S_Data()
         QString lines = SqlSanad;
         ok = g.ok() && Run(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"))
              && Dropped_Lines(year, false, &refusal) && refusal.isEmpty()
-             && (!Site_Pieces || Frm_S_Sanad::Site_Lines(SqlSanad, Frm_S_Sanad::Read_Limits(SqlBGN), &lines, &err));
+             && (!Site_Pieces || Frm_S_Sanad::Site_Lines(SqlSanad, Site_Limits, &lines, &err));
         const QString view = QStringLiteral("CREATE OR REPLACE TEMP VIEW ") + Frm_S_Sanad::View_Name()
                              + QStringLiteral(" AS ") + lines;
         ok = ok && Db_One_Statement(Con_H, view, &err) && Run(view) && Run(send);

@@ -14,6 +14,7 @@
 // only under the stored SQL reading role, and what the hand-over reads is
 // the lines it gave there.
 #pragma once
+#include "core/storedsql.h"
 #include "reports/filter_rows.h"
 #include "ui/form.h"
 #include <QColor>
@@ -29,13 +30,18 @@ public:
     // sqlSanad: the voucher query, values written in; sqlBGN: the filter
     // (" Where S_Takhlie.BGN = 1 ...") that selects its emptyings in a
     // statement on S_Takhlie alone, with its values; sitePieces: the
-    // voucher query holds a site's own pieces.
-    Frm_S_SSanad(const QString &sqlSanad, const Sql_Clause &sqlBGN, bool sitePieces = false, QWidget *parent = nullptr);
+    // voucher query holds a site's own pieces, whose lines the station's
+    // view holds when the window opens (it shows them first), and which
+    // are read again within `limits`.
+    Frm_S_SSanad(const QString &sqlSanad, const Sql_Clause &sqlBGN, bool sitePieces = false,
+                 const Stored_Sql::Limits &limits = {}, QWidget *parent = nullptr);
     ~Frm_S_SSanad() override;
 
     const QString SqlSanad;
     const Sql_Clause SqlBGN;
     const bool Site_Pieces;
+    // What a read of the site's pieces may give, worked out once for the voucher.
+    const Stored_Sql::Limits Site_Limits;
 
     QTableView *Grid() const { return msh_; }
     // The totals as whole amounts, and debit minus credit.
@@ -77,8 +83,9 @@ private:
     // Without a site's pieces, or with the role they are read under ready;
     // otherwise says what is wrong.
     bool Site_Pieces_Ready();
-    // SMA, and the emptyings behind the lines read at the same moment.
-    void Read_Lines(Seen_Emptyings *seen);
+    // SMA, and the emptyings behind the lines read at the same moment;
+    // `fromView`: the lines of the station's view, not the voucher query.
+    void Read_Lines(Seen_Emptyings *seen, bool fromView = false);
     // The emptyings behind the lines (those up to the id `upTo`, when given).
     bool Read_Seen(Seen_Emptyings &seen, qint64 upTo = -1);
     // What of the voucher would not reach the accounting database of

@@ -24,6 +24,7 @@
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QUuid>
 #include <QtTest>
 #include <atomic>
 #include <thread>
@@ -394,8 +395,9 @@ private Q_SLOTS:
     // calls a function that writes is refused by its number; one that does
     // so only outside a read-only transaction gives plain lines, and the
     // station's view that the hand-over reads holds those lines, not the
-    // piece; session locks and settings it takes are let go. No row or
-    // sequence changes anywhere, and no line shows the hash.
+    // piece; settings it takes are let go, and one that takes locks is
+    // refused. No row or sequence changes anywhere, and no line shows the
+    // hash.
     void foreignPieces_data()
     {
         QTest::addColumn<int>("piece");
@@ -418,8 +420,8 @@ private Q_SLOTS:
             << 4 << creditGroups + whenWriting.arg(QStringLiteral("true"), QStringLiteral("Mark_Setting()")) << false
             << qint64(155000);
         QTest::newRow("takes a session lock")
-            << 2 << debitGroups + QStringLiteral("pg_try_advisory_lock(hashtext('charitybox upgrade'))") << false
-            << qint64(155000);
+            << 2 << debitGroups + QStringLiteral("pg_try_advisory_lock(hashtext('charitybox upgrade'))") << true
+            << qint64(0);
         QTest::newRow("changes a session setting")
             << 2 << debitGroups + QStringLiteral("set_config('search_path', 'e_sumtara, public', false) IS NOT NULL") << false
             << qint64(155000);
@@ -427,7 +429,7 @@ private Q_SLOTS:
         // between two statements
         QTest::newRow("takes many session locks")
             << 2 << debitGroups + QStringLiteral("(SELECT count(pg_advisory_lock(g)) FROM generate_series(1, 5000) g) > 0")
-            << false << qint64(155000);
+            << true << qint64(0);
         QTest::newRow("ends an idle session")
             << 2 << debitGroups + QStringLiteral("set_config('idle_in_transaction_session_timeout', '1', false) IS NOT NULL")
             << false << qint64(155000);
@@ -586,6 +588,48 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("true")});
     }
 
+    // A piece that takes the program's code lock and its hand-over lock and
+    // then runs a long call the server cannot interrupt: the reading role
+    // may not call the lock functions (its rights, not only the names, which
+    // are not looked at here), so the piece is refused at once and another
+    // station takes both locks within seconds.
+    void piecesTakeNoLocks_data()
+    {
+        QTest::addColumn<QString>("lock");
+        QTest::newRow("of the session") << QStringLiteral("pg_advisory_lock");
+        QTest::newRow("of the transaction") << QStringLiteral("pg_advisory_xact_lock");
+        QTest::newRow("tried") << QStringLiteral("pg_try_advisory_lock");
+        QTest::newRow("shared, of the transaction") << QStringLiteral("pg_try_advisory_xact_lock_shared");
+    }
+    void piecesTakeNoLocks()
+    {
+        QFETCH(QString, lock);
+        const QString take = QStringLiteral("length(%1(hashtext('S_Takhlie.BGN'))::text || %1(hashtext('send_sanad e_qv_03'))::text)")
+                                 .arg(lock);
+        // some minutes of work the server looks at no cancel in
+        storePiece(2, Frm_S_Sanad::Builtin_Piece(2)
+                          + QStringLiteral(" HAVING length(translate(repeat('a', 600000 + 0 * %1), repeat('b', 20000) || 'a', "
+                                           "'c')) > 0")
+                                .arg(take));
+        Stored_Sql::Refuse_By_Name = false;
+        const int limit = Stored_Sql::Time_Limit_Ms;
+        Stored_Sql::Time_Limit_Ms = 1000;
+        const auto restore = qScopeGuard([&] {
+            Stored_Sql::Refuse_By_Name = true;
+            Stored_Sql::Time_Limit_Ms = limit;
+        });
+        Frm_S_Sanad f;
+        twoDates(&f);
+        QVERIFY(!review(f, [](Frm_S_SSanad &) { QFAIL("the review window opened"); }));
+        QTRY_VERIFY_WITH_TIMEOUT(scalar(QStringLiteral("SELECT pg_try_advisory_lock(hashtext('S_Takhlie.BGN')) "
+                                                       "AND pg_try_advisory_lock(hashtext('send_sanad e_qv_03'))"))
+                                     .toBool(),
+                                 3000);
+        QVERIFY(db->exec(QStringLiteral("SELECT pg_advisory_unlock_all()")));
+        QCOMPARE(msgs.prompts, QStringList{Msg_Piece(2) + QStringLiteral("\npermission denied for function ") + lock});
+        QCOMPARE(errorWindows, 0);
+    }
+
     // A site's piece that gives the built-in lines is read however many
     // lines the voucher has: what a read may give follows the voucher's own
     // size. One that gives several times as many is refused, and told what
@@ -626,8 +670,19 @@ private Q_SLOTS:
             QCOMPARE(lines(r).size(), 90);
             QCOMPARE(r.Debit(), 60000LL);
             QCOMPARE(r.Difference(), 0LL);
+            // the hand-over reads within the voucher's limits too
+            r.cmdSave_Click();
+            QCOMPARE(msgs.prompts, (QStringList{Ask_Send, Msg_Sent}));
+            msgs.clear();
         });
         QCOMPARE(opened, !refused);
+        if (opened) {
+            QCOMPARE(scalar(QStringLiteral("SELECT count(*) || '/' || sum(Bed)::bigint || '/' || sum(Bes)::bigint "
+                                           "FROM e_qv_03.sanad_lines"))
+                         .toString(),
+                     QStringLiteral("90/60000/60000"));
+            QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.s_takhlie WHERE ID_S_T > 100 AND BGN = 3")).toInt(), 60);
+        }
         if (refused) {
             QCOMPARE(msgs.prompts.size(), 1);
             QVERIFY2(msgs.prompts[0].startsWith(QStringLiteral("قطعه شماره 1 سند حسابداري (S_Costume_MSH) پذيرفته نشد: "
@@ -668,11 +723,31 @@ private Q_SLOTS:
             << QStringLiteral("DROP FUNCTION e_dorvik.peek()")
             << QStringLiteral("نقش %R كه قطعه هاي SQL ذخيره شده با آن خوانده مي شوند بيش از جدولهاي همين بانك اطلاعاتي را مي "
                               "خواند: e_dorvik.peek()\nمدير سرور بانك اطلاعاتي بايد اين دسترسيها را از آن بگيرد.");
+        // The server's own functions given to everyone: the statements to
+        // run, and who may run them; taking the right from the role alone
+        // would not do.
+        const QString everyone = QStringLiteral(
+            "نقش %R كه قطعه هاي SQL ذخيره شده با آن خوانده مي شوند اين تابعهاي سرور را اجرا مي كند، زيرا سرور اجراي آنها را به "
+            "همه (PUBLIC) داده است: %1\nگرفتن اين حق از نقش %R به تنهايي كافي نيست. يك ابركاربر (superuser) سرور بانك "
+            "اطلاعاتي بايد در بانك اطلاعاتي %D اين دستورها را اجرا كند:\nREVOKE EXECUTE ON FUNCTION %1 FROM PUBLIC;");
         QTest::newRow("may write into the log of changes")
             << QStringLiteral("GRANT EXECUTE ON FUNCTION pg_logical_emit_message(boolean, text, text) TO PUBLIC")
             << QStringLiteral("REVOKE EXECUTE ON FUNCTION pg_logical_emit_message(boolean, text, text) FROM PUBLIC")
+            << everyone.arg(QStringLiteral("pg_catalog.pg_logical_emit_message(boolean, text, text)"));
+        QTest::newRow("may take the program's locks")
+            << QStringLiteral("GRANT EXECUTE ON FUNCTION pg_advisory_lock(bigint), pg_try_advisory_xact_lock(integer, integer), "
+                              "pg_logical_emit_message(boolean, text, bytea) TO PUBLIC")
+            << QStringLiteral("REVOKE EXECUTE ON FUNCTION pg_advisory_lock(bigint), pg_try_advisory_xact_lock(integer, integer), "
+                              "pg_logical_emit_message(boolean, text, bytea) FROM PUBLIC")
+            << everyone.arg(QStringLiteral("pg_catalog.pg_advisory_lock(bigint), pg_catalog.pg_logical_emit_message(boolean, text, "
+                                           "bytea), pg_catalog.pg_try_advisory_xact_lock(integer, integer)"))
+                   + QStringLiteral("\nGRANT EXECUTE ON FUNCTION pg_catalog.pg_advisory_lock(bigint), "
+                                    "pg_catalog.pg_try_advisory_xact_lock(integer, integer) TO %U;");
+        QTest::newRow("may take a lock, given by name")
+            << QStringLiteral("GRANT EXECUTE ON FUNCTION pg_advisory_xact_lock_shared(bigint) TO %R")
+            << QStringLiteral("REVOKE EXECUTE ON FUNCTION pg_advisory_xact_lock_shared(bigint) FROM %R")
             << QStringLiteral("نقش %R كه قطعه هاي SQL ذخيره شده با آن خوانده مي شوند بيش از جدولهاي همين بانك اطلاعاتي را مي "
-                              "خواند: pg_catalog.pg_logical_emit_message(boolean, text, text)\nمدير سرور بانك اطلاعاتي بايد "
+                              "خواند: pg_catalog.pg_advisory_xact_lock_shared(bigint)\nمدير سرور بانك اطلاعاتي بايد "
                               "اين دسترسيها را از آن بگيرد.");
         QTest::newRow("an edition sequence granted")
             << QStringLiteral("GRANT SELECT ON SEQUENCE e_dorvik.s_takhlie_id_s_t_seq TO %R") << QString() << QString();
@@ -687,8 +762,12 @@ private Q_SLOTS:
         storePiece(2, Frm_S_Sanad::Builtin_Piece(2) + QStringLiteral(" HAVING SUM(S_Takhlie.Price) > 30000"));
         if (problem.isEmpty())
             QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.s_costume_msh WHERE ID_SCM = 1")));
+        const QString login = scalar(QStringLiteral("SELECT quote_ident(session_user)")).toString();
         const auto fill = [&](QString t) {
-            return t.replace(QStringLiteral("%L"), name + QStringLiteral("_login")).replace(QStringLiteral("%R"), reader);
+            return t.replace(QStringLiteral("%L"), name + QStringLiteral("_login"))
+                .replace(QStringLiteral("%R"), reader)
+                .replace(QStringLiteral("%U"), login)
+                .replace(QStringLiteral("%D"), name);
         };
         QVERIFY(db->exec(fill(setUp)));
         const bool asLogin = setUp.contains(QStringLiteral("%L"));
@@ -714,6 +793,134 @@ private Q_SLOTS:
             QVERIFY(!opened);
             QCOMPARE(msgs.prompts, QStringList{Msg_Reader(QStringLiteral("1، 2")) + fill(problem)});
         }
+    }
+
+    // Pieces read by a login that is not a superuser, whose password only
+    // its link knows (not the environment's): the reading session logs in
+    // as it, and the login may call the reading function its reading role
+    // made; the login keeps the lock functions the program uses.
+    void readByALogin()
+    {
+        const QString clerk = db->databaseName() + QStringLiteral("_clerk"), reader = clerk + QStringLiteral("_reader");
+        const QString password = QUuid::createUuid().toString(QUuid::Id128);
+        QVERIFY(password != qEnvironmentVariable("PGPASSWORD"));
+        QString rights = Read_Text(qEnvironmentVariable("CB_SOURCE_DIR") + QStringLiteral("/scripts/server-rights.sql"));
+        QVERIFY(!rights.isEmpty());
+        rights.replace(QStringLiteral(":\"login\""), clerk);
+        // its reading role made by the administrator, the edition's tables
+        // given to both to read
+        QVERIFY(db->exec(QStringLiteral("CREATE ROLE %1 LOGIN NOSUPERUSER PASSWORD '%3'; CREATE ROLE %2 NOLOGIN NOINHERIT; "
+                                        "GRANT %2 TO %1; GRANT USAGE ON SCHEMA e_dorvik TO %1, %2; "
+                                        "GRANT SELECT ON ALL TABLES IN SCHEMA e_dorvik TO %1; GRANT TEMP ON DATABASE %4 TO %2; "
+                                        "DO $$ DECLARE t regclass; BEGIN FOR t IN SELECT c.oid FROM pg_class c "
+                                        "WHERE c.relnamespace = 'e_dorvik'::regnamespace AND c.relkind = 'r' LOOP "
+                                        "EXECUTE format('GRANT SELECT ON %s TO %2', t); END LOOP; END $$")
+                             .arg(clerk, reader, password, db->databaseName())
+                         + QLatin1Char(';') + rights));
+        const DbConn link{QStringLiteral("clerk"), QStringLiteral("E_Dorvik")};
+        const auto drop = qScopeGuard([&] {
+            QSqlDatabase::removeDatabase(link.name);
+            // (the reading session's end on the server drops what it made)
+            QTRY_COMPARE(scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE usename = '%1'").arg(clerk)).toInt(), 0);
+            QVERIFY(db->exec(QStringLiteral("DROP OWNED BY %1, %2; DROP ROLE %1; DROP ROLE %2").arg(clerk, reader)));
+        });
+        {
+            QSqlDatabase c = QSqlDatabase::cloneDatabase(QStringLiteral("Con_H"), link.name);
+            c.setUserName(clerk);
+            c.setPassword(password);
+            QVERIFY2(c.open(), qPrintable(c.lastError().text()));
+            QVERIFY(QSqlQuery(c).exec(QStringLiteral("SET search_path TO e_dorvik, public")));
+        }
+        DbConn conn = link;
+        QString problem, json;
+        QSqlError err;
+        QVERIFY2(Stored_Sql::Prepare(conn, &problem), qPrintable(problem));
+        QVERIFY2(Stored_Sql::Read(conn, QStringLiteral("SELECT Code_ST, session_user::text FROM S_Tahsildar ORDER BY 1"),
+                                  {QStringLiteral("c"), QStringLiteral("u")}, &json, &err),
+                 qPrintable(err.text()));
+        QCOMPARE(json, QStringLiteral("[{\"c\":4,\"u\":\"%1\"},{\"c\":5,\"u\":\"%1\"},{\"c\":6,\"u\":\"%1\"}]").arg(clerk));
+        conn.db().close();
+    }
+
+    // The hand-over reads the site's pieces in its own snapshot, the one it
+    // archives in: an emptying another station commits while the hand-over
+    // waits between its first look and the read of the pieces is neither
+    // posted nor archived, and the next voucher posts and archives it once.
+    void handOverInItsSnapshot()
+    {
+        // the piece reads the boxes, which nothing else of the hand-over does
+        storePiece(1, Frm_S_Sanad::Builtin_Piece(1) + QStringLiteral(" INNER JOIN (SELECT Code_S AS Box FROM S_Dorvik) B ON B.Box = S_Takhlie.Code_S"));
+        Other_Station other;
+        for (int send = 0; send < 2; ++send) {
+            Frm_S_Sanad f;
+            twoDates(&f);
+            QVERIFY2(review(f, [&](Frm_S_SSanad &r) {
+                QCOMPARE(r.Debit(), send == 0 ? 155000LL : 25000LL);
+                if (send > 0) {
+                    r.S_Data();
+                    return;
+                }
+                other = Commit_When_Waiting(*db, {Session_Of(Con_H)},
+                                            {QStringLiteral("LOCK TABLE e_dorvik.s_dorvik IN ACCESS EXCLUSIVE MODE"),
+                                             emptying(9, 5, 25000, QStringLiteral("1403/01/10"))},
+                                            [&] { r.S_Data(); });
+            }), qPrintable(msgs.prompts.join(QLatin1Char('\n'))));
+            QVERIFY2(other.ok(), qPrintable(other.failure));
+            QCOMPARE(msgs.prompts, (QStringList{Ask_Send, Msg_Sent}));
+            msgs.clear();
+            QCOMPARE(scalar(QStringLiteral("SELECT sum(Bed)::bigint || '/' || sum(Bes)::bigint FROM e_qv_03.sanad_lines")).toString(),
+                     send == 0 ? QStringLiteral("155000/155000") : QStringLiteral("180000/180000"));
+            QCOMPARE(states().join(' '), send == 0 ? QStringLiteral("1:3 2:3 3:3 4:3 5:3 6:0 7:3 8:1 9:1")
+                                                   : QStringLiteral("1:3 2:3 3:3 4:3 5:3 6:0 7:3 8:1 9:3"));
+        }
+        QCOMPARE(calls(), 2);
+        QCOMPARE(errorWindows, 0);
+    }
+
+    // A site's pieces are checked together, as the voucher runs them: two
+    // that make sense only together (the box named in one, grouped by in
+    // the other) give their voucher. Refused together, each is tried alone
+    // to name the one at fault, in the server's words of what is wrong;
+    // when each reads alone, all are named.
+    void piecesTogether_data()
+    {
+        QTest::addColumn<QStringList>("pieces");   // "number:text"
+        QTest::addColumn<int>("lines");            // 0: refused
+        QTest::addColumn<QString>("message");
+        const QString box = Frm_S_Sanad::Builtin_Piece(1).replace(QStringLiteral("NULL AS Mach"),
+                                                                  QStringLiteral("S_Takhlie.Code_S AS Mach"));
+        const QString byBox = Frm_S_Sanad::Builtin_Piece(2) + QStringLiteral(", S_Takhlie.Code_S");
+        const QString refused = QStringLiteral("قطعه شماره %1 سند حسابداري (S_Costume_MSH) پذيرفته نشد: ");
+        QTest::newRow("the box named and grouped by") << QStringList{"1:" + box, "2:" + byBox} << 7 << QString();
+        QTest::newRow("the box named, not grouped by")
+            << QStringList{"1:" + box} << 0
+            << refused.arg(1)
+                   + QStringLiteral("column \"s_takhlie.code_s\" must appear in the GROUP BY clause or be used in an aggregate "
+                                    "function");
+        QTest::newRow("each reads alone, not together")
+            << QStringList{"1:" + Frm_S_Sanad::Builtin_Piece(1).replace(QStringLiteral("NULL AS Mach"),
+                                                                        QStringLiteral("max(S_Takhlie.Code_S) AS Mach")),
+                           "3:" + Frm_S_Sanad::Builtin_Piece(3).replace(QStringLiteral("NULL AS Mach"),
+                                                                        QStringLiteral("'box'::text AS Mach"))}
+            << 0 << refused.arg(QStringLiteral("1، 3")) + QStringLiteral("UNION types integer and text cannot be matched");
+    }
+    void piecesTogether()
+    {
+        QFETCH(QStringList, pieces);
+        QFETCH(int, lines);
+        QFETCH(QString, message);
+        for (const QString &p : pieces)
+            storePiece(p.section(QLatin1Char(':'), 0, 0).toInt(), p.section(QLatin1Char(':'), 1));
+        Frm_S_Sanad f;
+        twoDates(&f);
+        const bool opened = review(f, [&](Frm_S_SSanad &r) {
+            QCOMPARE(r.Grid()->model()->rowCount(), lines);
+            QCOMPARE(r.Debit(), 155000LL);
+            QCOMPARE(r.Difference(), 0LL);
+        });
+        QCOMPARE(opened, lines > 0);
+        QCOMPARE(msgs.prompts, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(errorWindows, 0);
     }
 
     // Pieces brought by a restored backup: the restored edition's tables are

@@ -82,10 +82,13 @@ TestDb::TestDb() : dir_(new QTemporaryDir)
         error_ = a.lastError().text();
         return;
     }
-    // as scripts/run.sh leaves the program's database
-    if (QSqlQuery q(a); !q.exec(QStringLiteral("REVOKE EXECUTE ON FUNCTION pg_logical_emit_message(boolean, text, text), "
-                                               "pg_logical_emit_message(boolean, text, bytea) FROM PUBLIC"))) {
-        error_ = q.lastError().text();
+    // as scripts/run.sh leaves the program's database (the suite's login is
+    // the server's superuser: the grant goes to it as to the program's login)
+    QString rights = Read_Text(qEnvironmentVariable("CB_SOURCE_DIR", QStringLiteral(CB_SOURCE_DIR_DEFAULT))
+                              + QStringLiteral("/scripts/server-rights.sql"));
+    rights.replace(QStringLiteral(":\"login\""), QStringLiteral("CURRENT_USER"));
+    if (QSqlQuery q(a); rights.isEmpty() || !q.exec(rights)) {
+        error_ = rights.isEmpty() ? QStringLiteral("scripts/server-rights.sql not read") : q.lastError().text();
         return;
     }
     ok_ = true;
