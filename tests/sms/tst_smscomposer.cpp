@@ -463,12 +463,7 @@ private Q_SLOTS:
             fake->answer = [server](const QByteArray &) { return FakeSmsServer::Reply(7, server, 4); };
         frmLoad::SMS_Result = Mdl_SMS_Socket_Result;
         SMS_Reply_Wait_Ms = server > 0 ? 10000 : 300;
-        Winsock *wns = Load_frmLoad()->WNS;
-        wns->Close();
-        wns->setRemoteHost(QStringLiteral("127.0.0.1"));
-        wns->setLocalPort(0);
-        wns->setRemotePort(port);
-        QVERIFY(wns->Bind());
+        QVERIFY(Aim_At(*Load_frmLoad()->WNS, port));
 
         frm_SMS f;
         openFori(f);

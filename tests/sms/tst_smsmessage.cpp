@@ -21,6 +21,7 @@
 #include "ui/frmmsgbox.h"
 #include <QDeadlineTimer>
 #include <QScopeGuard>
+#include <utility>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -114,6 +115,34 @@ class TestSmsMessage : public QObject, DbFixture
         Mdl_SMS_Receipt(nullptr, 77, reason, 250, QStringLiteral("1402/05/07"), 5, SMS_Case_Box);
     }
     qlonglong count(const QString &sql) { return scalar(sql).toLongLong(); }
+    // The link aimed at a fake server on loopback, as station 42.
+    static bool aimAt(FakeSmsServer &fake)
+    {
+        ID_Sys = 42;
+        return fake.isListening() && Aim_At(*Load_frmLoad()->WNS, fake.port());
+    }
+    // A question whether to go on with a message the server said was sent
+    // is answered No, every other box Yes (or OK).
+    static void answerBox(frmMsgBox *b)
+    {
+        if (MsgBox_Prompt == Ask_Save_Sent)
+            b->cmdNO_Click();
+        else
+            b->cmdSelect_Click();
+    }
+    // The program's own message boxes, shown one at a time as the program
+    // shows them, and `ms` given to the server's replies, until the result
+    // goes; then the recorder and the window watch again.
+    auto realBoxes(int ms)
+    {
+        const int wait = std::exchange(SMS_Reply_Wait_Ms, ms);
+        Hooks::MsgBox = nullptr;
+        return qScopeGuard([this, wait] {
+            SMS_Reply_Wait_Ms = wait;
+            msgs.install();
+            watchWindows();
+        });
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -656,14 +685,8 @@ private Q_SLOTS:
         QFETCH(QStringList, prompts);
         QFETCH(int, queued);
         FakeSmsServer fake;
-        QVERIFY(fake.isListening());
         Winsock *wns = Load_frmLoad()->WNS;
-        wns->Close();
-        wns->setRemoteHost(QStringLiteral("127.0.0.1"));
-        wns->setLocalPort(0);
-        wns->setRemotePort(fake.port());
-        QVERIFY(wns->Bind());
-        ID_Sys = 42;
+        QVERIFY(aimAt(fake));
         const QByteArray reply = FakeSmsServer::Reply(42, status, 5);
         const QString replied = status == 1 ? Msg_Sent_5 : Msg_Not_Sent_5;
         if (delay >= 0)
@@ -675,16 +698,7 @@ private Q_SLOTS:
                 QTimer::singleShot(delay, &fake, [&] { fake.reply(reply); });
                 return QByteArray();
             };
-        const int wait = SMS_Reply_Wait_Ms;
-        SMS_Reply_Wait_Ms = 1500;
-        const auto restore = qScopeGuard([this, wait] {
-            SMS_Reply_Wait_Ms = wait;
-            msgs.install();
-            watchWindows();
-        });
-
-        // The real message boxes: the program shows one at a time.
-        Hooks::MsgBox = nullptr;
+        const auto restore = realBoxes(1500);
         QStringList shown;
         bool handled = false;
         otherWindow = [&](QDialog *d) {
@@ -704,10 +718,7 @@ private Q_SLOTS:
                 // The "no reply" box stays open while the late reply is handled.
                 if (prompt == Msg_SMS_No_Reply && delay < 0)
                     handled = fake.reply(reply) && Wait_Handled(*wns, fake);
-                if (prompt == Ask_Save_Sent)
-                    b->cmdNO_Click();
-                else
-                    b->cmdSelect_Click();
+                answerBox(b);
             } else {
                 d->reject();
             }
