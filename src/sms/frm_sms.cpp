@@ -415,7 +415,7 @@ bool frm_SMS::S_Data(bool xSocket, bool IS_Test)
     // answer counts as not sent (said by the wait) rather than passing
     // without a trace: the text stays in the window for the save.
     if (xSocket)
-        return SMS_Send_Now(this, cNumber, fill(), cCode_s, Noe_Software) == SMS_Sent;
+        return SMS_Send_Now(this, cNumber, fill(), cCode_s, Noe_Software, &requests_) == SMS_Sent;
     if (IS_Test) {
         Set_TxT_Text(2, fill());
         return false;
@@ -506,7 +506,7 @@ void frm_SMS::cmdSave_Click()
     if (!Mdl_Check_Input(Item(QStringLiteral("TxT"), 1), 0) || !Mdl_Check_Dates(this))
         return;
     // (a "sent" may have come after the send gave up waiting)
-    if (Is_Fori && !SMS_May_Queue_Again(cCode_s, sendMark_, windowTitle()))
+    if (Is_Fori && !SMS_May_Queue_Again(requests_, windowTitle()))
         return;
     saving_ = true;
     Button(QStringLiteral("cmdSave"))->setEnabled(false);
@@ -525,8 +525,11 @@ void frm_SMS::cmdSend_Click()
 {
     if (!Mdl_Check_Input(Item(QStringLiteral("TxT"), 1), 0))
         return;
-    if (Is_Fori && !sendMark_)
-        sendMark_ = SMS_Reply_Mark();
+    // Sent again after the server said it went (its "sent" may have come
+    // after an earlier send gave up waiting), it would reach the person
+    // twice: asked first, as the save asks.
+    if (Is_Fori && !SMS_May_Send_Again(requests_, windowTitle()))
+        return;
     if (S_Data(true, false) && Is_Fori) {
         Mdl_MsgBox(Msg_Sent, 0, windowTitle());
         Button(QStringLiteral("cmdSend"))->setEnabled(false);
