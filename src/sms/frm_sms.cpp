@@ -413,9 +413,12 @@ bool frm_SMS::S_Data(bool xSocket, bool IS_Test)
 
     // Sent only when the server's reply says so. A request it does not
     // answer counts as not sent (said by the wait) rather than passing
-    // without a trace: the text stays in the window for the save.
+    // without a trace: the text stays in the window for the save. One
+    // person's window says the request went out as soon as it has, before
+    // the wait, so that the server's reply is shown after it.
     if (xSocket)
-        return SMS_Send_Now(this, cNumber, fill(), cCode_s, Noe_Software, &requests_) == SMS_Sent;
+        return SMS_Send_Now(this, cNumber, fill(), cCode_s, Noe_Software, &requests_, Is_Fori ? Msg_Sent : QString())
+               == SMS_Sent;
     if (IS_Test) {
         Set_TxT_Text(2, fill());
         return false;
@@ -530,10 +533,9 @@ void frm_SMS::cmdSend_Click()
     // twice: asked first, as the save asks.
     if (Is_Fori && !SMS_May_Send_Again(requests_, windowTitle()))
         return;
-    if (S_Data(true, false) && Is_Fori) {
-        Mdl_MsgBox(Msg_Sent, 0, windowTitle());
+    // Msg_Sent is said by the send itself, once the request has gone out.
+    if (S_Data(true, false) && Is_Fori)
         Button(QStringLiteral("cmdSend"))->setEnabled(false);
-    }
 }
 
 // --- the openers --------------------------------------------------------------------------

@@ -336,12 +336,16 @@ static SMS_Outcome waitReply(quint64 request)
 }
 
 SMS_Outcome SMS_Send_Now(QWidget *window, const QString &mobile, const QString &message, double code, qint32 kind,
-                         QList<quint64> *sent)
+                         QList<quint64> *sent, const QString &handedOver)
 {
     const quint64 request = sendRequest(mobile, message, code, kind);
     if (request == 0)
         return SMS_Not_Sent_Here;
     sent->append(request);
+    // Said before the wait: it comes before the reply's message (a reply
+    // that comes while it is open is taken all the same, and shown after).
+    if (!handedOver.isEmpty())
+        Mdl_MsgBox(handedOver, 0, window->windowTitle());
     SMS_Outcome outcome;
     {
         const Busy_Pointer busy;

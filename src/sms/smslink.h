@@ -63,13 +63,14 @@ inline const QString Msg_SMS_No_Reply = QStringLiteral(
     "پاسخي از سرور پيامك نرسيد و ممكن است پيامك ارسال نشده باشد؛ براي ارسال بعدي آن را ذخيره كنيد");
 // "Send now" of a window: one request sent (its number appended to *sent,
 // the window's requests; SMS_Not_Sent_Here when it could not be sent,
-// reported), then the event loop run, with the window disabled and the busy pointer shown,
+// reported), `handedOver` shown once it has gone out when not empty, then
+// the event loop run, with the window disabled and the busy pointer shown,
 // until the request's own reply has come (and is shown) or
 // SMS_Reply_Wait_Ms pass; when none came, Msg_SMS_No_Reply above the
 // window, titled with its caption. The window keeps its text either way,
 // so that it can be queued instead.
 SMS_Outcome SMS_Send_Now(QWidget *window, const QString &mobile, const QString &message, double code, qint32 kind,
-                         QList<quint64> *sent);
+                         QList<quint64> *sent, const QString &handedOver = QString());
 // Shows the outcome of one accepted reply. A reply that comes while a
 // message box is open is shown once that box has closed. A reply names only
 // the record code: it is taken for the oldest request to that code still

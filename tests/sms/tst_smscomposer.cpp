@@ -438,9 +438,10 @@ private Q_SLOTS:
     }
 
     // Send now waits for the server's reply over real UDP on loopback: only
-    // its "sent" counts. With no reply (nothing listening, or a server that
-    // stays silent) the window says nothing went, nothing is queued, and the
-    // text stays there for the save, which queues it.
+    // its "sent" counts. The window says the request went out before the
+    // wait, so before the server's reply. With no reply (nothing listening,
+    // or a server that stays silent) the window says nothing went, nothing is
+    // queued, and the text stays there for the save, which queues it.
     void immediateSendWaitsForTheServer_data()
     {
         QTest::addColumn<int>("server"); // -1 nothing listening, 0 silent, else the reply's status
@@ -448,10 +449,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("sendAfter");
         const QString sent = QStringLiteral(" پيامك شما به كد 4 با موفقيت ارسال شد");
         const QString refused = QStringLiteral(" پيامك شما به كد 4 ارسال نشده است");
-        QTest::newRow("nothing listening") << -1 << QStringList{Msg_SMS_No_Reply} << true;
-        QTest::newRow("server silent") << 0 << QStringList{Msg_SMS_No_Reply} << true;
-        QTest::newRow("server: sent") << 1 << QStringList{sent, Msg_Sent} << false;
-        QTest::newRow("server: not sent") << 2 << QStringList{refused} << true;
+        QTest::newRow("nothing listening") << -1 << QStringList{Msg_Sent, Msg_SMS_No_Reply} << true;
+        QTest::newRow("server silent") << 0 << QStringList{Msg_Sent, Msg_SMS_No_Reply} << true;
+        QTest::newRow("server: sent") << 1 << QStringList{Msg_Sent, sent} << false;
+        QTest::newRow("server: not sent") << 2 << QStringList{Msg_Sent, refused} << true;
     }
     void immediateSendWaitsForTheServer()
     {
@@ -517,16 +518,16 @@ private Q_SLOTS:
         const QList<int> none;
         QTest::newRow("A's sent during B's wait, then save")
             << none << QList<int>{1} << none << "save"
-            << QStringList{sent, unclear, Msg_SMS_No_Reply, Msg_Saved} << false << 1 << 2;
+            << QStringList{Msg_Sent, sent, unclear, Msg_SMS_No_Reply, Msg_Saved} << false << 1 << 2;
         QTest::newRow("A's sent during B's wait, then send")
             << none << QList<int>{1} << none << "send"
-            << QStringList{sent, unclear, Msg_SMS_No_Reply, Msg_SMS_No_Reply} << true << 0 << 3;
+            << QStringList{Msg_Sent, sent, unclear, Msg_SMS_No_Reply, Msg_Sent, Msg_SMS_No_Reply} << true << 0 << 3;
         QTest::newRow("A answered before B, B's sent after its wait, then save")
             << QList<int>{1} << none << QList<int>{1} << "save"
-            << QStringList{Msg_SMS_No_Reply, sent, said + QStringLiteral("ذخيره آن هستيد؟")} << true << 0 << 2;
+            << QStringList{Msg_Sent, Msg_SMS_No_Reply, sent, said + QStringLiteral("ذخيره آن هستيد؟")} << true << 0 << 2;
         QTest::newRow("A answered before B, B's sent after its wait, then send")
             << QList<int>{1} << none << QList<int>{1} << "send"
-            << QStringList{Msg_SMS_No_Reply, sent, said + QStringLiteral("ارسال آن هستيد؟")} << true << 0 << 2;
+            << QStringList{Msg_Sent, Msg_SMS_No_Reply, sent, said + QStringLiteral("ارسال آن هستيد؟")} << true << 0 << 2;
     }
     void twoComposersToOnePerson()
     {
@@ -565,7 +566,7 @@ private Q_SLOTS:
             openFori(a);
             a.Set_TxT_Text(1, text);
             a.cmdSend_Click();
-            QCOMPARE(msgs.prompts, QStringList{Msg_SMS_No_Reply});
+            QCOMPARE(msgs.prompts, (QStringList{Msg_Sent, Msg_SMS_No_Reply}));
         }
         QVERIFY(answer(beforeB));
         msgs.clear();
