@@ -413,9 +413,12 @@ bool frm_SMS::S_Data(bool xSocket, bool IS_Test)
 
     // Sent only when the server's reply says so. A request it does not
     // answer counts as not sent (said by the wait) rather than passing
-    // without a trace: the text stays in the window for the save.
+    // without a trace: the text stays in the window for the save. One
+    // person's window says the request went out as soon as it has, before
+    // the wait, so that the server's reply is shown after it.
     if (xSocket)
-        return SMS_Send_Now(this, cNumber, fill(), cCode_s, Noe_Software) == SMS_Sent;
+        return SMS_Send_Now(this, cNumber, fill(), cCode_s, Noe_Software, &requests_, Is_Fori ? Msg_Sent : QString())
+               == SMS_Sent;
     if (IS_Test) {
         Set_TxT_Text(2, fill());
         return false;
@@ -506,7 +509,7 @@ void frm_SMS::cmdSave_Click()
     if (!Mdl_Check_Input(Item(QStringLiteral("TxT"), 1), 0) || !Mdl_Check_Dates(this))
         return;
     // (a "sent" may have come after the send gave up waiting)
-    if (Is_Fori && !SMS_May_Queue_Again(cCode_s, sendMark_, windowTitle()))
+    if (Is_Fori && !SMS_May_Queue_Again(requests_, windowTitle()))
         return;
     saving_ = true;
     Button(QStringLiteral("cmdSave"))->setEnabled(false);
@@ -525,12 +528,14 @@ void frm_SMS::cmdSend_Click()
 {
     if (!Mdl_Check_Input(Item(QStringLiteral("TxT"), 1), 0))
         return;
-    if (Is_Fori && !sendMark_)
-        sendMark_ = SMS_Reply_Mark();
-    if (S_Data(true, false) && Is_Fori) {
-        Mdl_MsgBox(Msg_Sent, 0, windowTitle());
+    // Sent again after the server said it went (its "sent" may have come
+    // after an earlier send gave up waiting), it would reach the person
+    // twice: asked first, as the save asks.
+    if (Is_Fori && !SMS_May_Send_Again(requests_, windowTitle()))
+        return;
+    // Msg_Sent is said by the send itself, once the request has gone out.
+    if (S_Data(true, false) && Is_Fori)
         Button(QStringLiteral("cmdSend"))->setEnabled(false);
-    }
 }
 
 // --- the openers --------------------------------------------------------------------------

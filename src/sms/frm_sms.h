@@ -3,8 +3,8 @@
 // at once or queued for one person (immediate mode), each copy with the
 // recipient's own values in place of the placeholders.
 #pragma once
-#include <optional>
 #include "ui/form.h"
+#include <QList>
 #include <QSet>
 
 class zGrid;
@@ -73,9 +73,9 @@ private:
     zGridGroup *zGridGroup1 = nullptr;
     bool loaded_ = false;
     bool saving_ = false;
-    // The link's reply mark taken before the one person's first request: a
-    // "sent" reply after it means the message went.
-    std::optional<quint64> sendMark_;
+    // The requests sent to the one person: the server's "sent" of one of
+    // them means the message went.
+    QList<quint64> requests_;
     // Recipients queued by an earlier save of this window, by code.
     QSet<QString> queued_;
 };

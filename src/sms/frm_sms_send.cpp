@@ -84,13 +84,16 @@ void frm_SMS_Send::cmdSend_Click()
     }
     if (Mdl_MsgBox(QStringLiteral("آيا مايل به ارسال پيامك هستيد؟"), 5, windowTitle()) != 6)
         return;
+    // Sent again after the server said it went (its "sent" may have come
+    // after an earlier send gave up waiting), it would reach the holder
+    // twice: asked first, as the save asks.
+    if (!SMS_May_Send_Again(requests_, windowTitle()))
+        return;
     // What the boxes show is what goes out. The window closes once the
     // server says the message went; a request that could not be sent
     // (already reported), one the server refused, and one it did not answer
     // keep the window and its text, so that it can be queued instead.
-    if (!sendMark_)
-        sendMark_ = SMS_Reply_Mark();
-    if (SMS_Send_Now(this, mobile, TxT_Text(1).trimmed(), SMS_Code_S, Noe_Software) == SMS_Sent)
+    if (SMS_Send_Now(this, mobile, TxT_Text(1).trimmed(), SMS_Code_S, Noe_Software, &requests_) == SMS_Sent)
         Mdl_Unload_Form(this);
 }
 
@@ -101,7 +104,7 @@ void frm_SMS_Send::cmdSave_Click()
     if (Mdl_MsgBox(QStringLiteral("آيا مايل به ذخيره اصلاحات هستيد؟"), 5, windowTitle()) != 6)
         return;
     // (a "sent" may have come after the send gave up waiting)
-    if (!SMS_May_Queue_Again(SMS_Code_S, sendMark_, windowTitle()))
+    if (!SMS_May_Queue_Again(requests_, windowTitle()))
         return;
     if (!S_Data())
         return;

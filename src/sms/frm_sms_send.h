@@ -3,7 +3,7 @@
 // program, replaced by a stored template, or dropped.
 #pragma once
 #include "ui/form.h"
-#include <optional>
+#include <QList>
 
 class frm_SMS_Send : public Form_Base
 {
@@ -39,7 +39,7 @@ private:
     // Both boxes filled in (the shared message otherwise).
     bool inputComplete();
     bool loaded_ = false;
-    // The link's reply mark taken before the window's first request: a
-    // "sent" reply after it means the message went.
-    std::optional<quint64> sendMark_;
+    // The requests this window has sent: the server's "sent" of one of
+    // them means the message went.
+    QList<quint64> requests_;
 };

@@ -14,6 +14,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QLabel>
 #include <QResizeEvent>
@@ -23,7 +24,9 @@
 #include <QTimer>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 // Error numbers the link reports, as the file and socket layers number them.
 constexpr long ERR_OVERFLOW = 6;
@@ -212,6 +215,7 @@ void Mdl_SMS_Socket_Open()
     s->setLocalPort(SMS_Local_Port);
     s->setRemotePort(SMS_Remote_Port);
     s->Bind(); // replies arrive on the local port from now on
+    SMS_Forget_Requests(); // nothing sent before is answered there
     if (SMS_Local_Port > 0 && s->BoundPort() != SMS_Local_Port)
         reportReplyPort(SMS_Local_Port, s->BoundPort());
     s->SendLong(qint32(ID_Sys));
@@ -259,64 +263,94 @@ bool SMS_Request_Message(const QString &message, QString *ready, QString *unsend
     return bad.isEmpty();
 }
 
-bool Mdl_SMS_Socket_Send(const QString &mobile, const QString &message, double code, qint32 kind)
-{
-    QString ready, bad;
-    if (!SMS_Request_Message(message, &ready, &bad)) {
-        Mdl_MsgBox(QStringLiteral("اين حروف در پيامك فرستاده نمي شوند: ") + bad, 1,
-                   QStringLiteral("ارسال پيامك فوري"));
-        return false;
-    }
-    QString text;
-    if (!SMS_Request_Text(Ascii_Digits(mobile), ready, code, kind, &text)) {
-        Mdl_Error(Load_frmLoad(), ERR_OVERFLOW, QStringLiteral("Overflow: record code"),
-                  QStringLiteral("Mdl_SMS_Socket_Send"));
-        return false;
-    }
-    Winsock *s = Load_frmLoad()->WNS;
-    if (!s->SendText(text)) {
-        Mdl_Error(Load_frmLoad(), s->Error_Number(), s->Error_Text(), QStringLiteral("Mdl_SMS_Socket_Send"));
-        return false;
-    }
-    return true;
-}
-
 namespace {
-// The request a sender waits for: its record code, and the reply's status
-// once it came.
+// The requests numbered so far; per record code the ones the server has not
+// answered yet, oldest first; and the requests a reply was taken for with
+// certainty, with its status.
+quint64 g_requests = 0;
+QHash<long long, QList<quint64>> g_unanswered;
+QHash<quint64, SMS_Outcome> g_answered;
+// The request a sender waits for.
 struct Reply_Wait
 {
-    long long code = 0;
-    SMS_Outcome outcome = SMS_No_Reply;
+    quint64 request = 0;
     QEventLoop loop;
 };
 Reply_Wait *g_waiting = nullptr;
 } // namespace
 
-SMS_Outcome Mdl_SMS_Socket_Send_Wait(const QString &mobile, const QString &message, double code, qint32 kind)
+// Sends one request and keeps it, by a number of its own (from 1, in the
+// order sent), among the unanswered requests to its record code; 0 when it
+// could not be sent (reported).
+static quint64 sendRequest(const QString &mobile, const QString &message, double code, qint32 kind)
 {
-    Reply_Wait wait;
-    wait.code = std::isfinite(code) ? std::llround(code) : 0;
-    // Waiting from before the send: a reply read at once is not missed.
-    g_waiting = &wait;
-    if (!Mdl_SMS_Socket_Send(mobile, message, code, kind)) {
-        g_waiting = nullptr;
-        return SMS_Not_Sent_Here;
+    QString ready, bad;
+    if (!SMS_Request_Message(message, &ready, &bad)) {
+        Mdl_MsgBox(QStringLiteral("اين حروف در پيامك فرستاده نمي شوند: ") + bad, 1,
+                   QStringLiteral("ارسال پيامك فوري"));
+        return 0;
     }
-    QTimer::singleShot(SMS_Reply_Wait_Ms, &wait.loop, &QEventLoop::quit);
-    if (wait.outcome == SMS_No_Reply)
-        wait.loop.exec();
-    g_waiting = nullptr;
-    return wait.outcome;
+    QString text;
+    if (!SMS_Request_Text(Ascii_Digits(mobile), ready, code, kind, &text)) {
+        Mdl_Error(Load_frmLoad(), ERR_OVERFLOW, QStringLiteral("Overflow: record code"),
+                  QStringLiteral("Mdl_SMS_Socket_Send"));
+        return 0;
+    }
+    // Kept from before the send: a reply read at once finds it.
+    const long long key = std::llround(code);
+    const quint64 request = ++g_requests;
+    g_unanswered[key].append(request);
+    Winsock *s = Load_frmLoad()->WNS;
+    if (s->SendText(text))
+        return request;
+    if (g_unanswered[key].removeOne(request) && g_unanswered[key].isEmpty())
+        g_unanswered.remove(key);
+    Mdl_Error(Load_frmLoad(), s->Error_Number(), s->Error_Text(), QStringLiteral("Mdl_SMS_Socket_Send"));
+    return 0;
 }
 
-SMS_Outcome SMS_Send_Now(QWidget *window, const QString &mobile, const QString &message, double code, qint32 kind)
+bool Mdl_SMS_Socket_Send(const QString &mobile, const QString &message, double code, qint32 kind)
 {
+    return sendRequest(mobile, message, code, kind) != 0;
+}
+
+void SMS_Forget_Requests()
+{
+    g_unanswered.clear();
+    g_answered.clear();
+}
+
+// Runs the event loop until the request's own reply has come or
+// SMS_Reply_Wait_Ms pass; at once when it came before.
+static SMS_Outcome waitReply(quint64 request)
+{
+    if (!g_answered.contains(request)) {
+        Reply_Wait wait;
+        wait.request = request;
+        Reply_Wait *const outer = std::exchange(g_waiting, &wait);
+        QTimer::singleShot(SMS_Reply_Wait_Ms, &wait.loop, &QEventLoop::quit);
+        wait.loop.exec();
+        g_waiting = outer;
+    }
+    return g_answered.value(request, SMS_No_Reply);
+}
+
+SMS_Outcome SMS_Send_Now(QWidget *window, const QString &mobile, const QString &message, double code, qint32 kind,
+                         QList<quint64> *sent, const QString &handedOver)
+{
+    const quint64 request = sendRequest(mobile, message, code, kind);
+    if (request == 0)
+        return SMS_Not_Sent_Here;
+    sent->append(request);
+    // Said before the wait: it comes before the reply's message (a reply
+    // that comes while it is open is taken all the same, and shown after).
+    if (!handedOver.isEmpty())
+        Mdl_MsgBox(handedOver, 0, window->windowTitle());
     SMS_Outcome outcome;
     {
         const Busy_Pointer busy;
         window->setEnabled(false);
-        outcome = Mdl_SMS_Socket_Send_Wait(mobile, message, code, kind);
+        outcome = waitReply(request);
         window->setEnabled(true);
     }
     if (outcome == SMS_No_Reply)
@@ -334,31 +368,35 @@ struct Reply_Box
     QString title;
 };
 QList<Reply_Box> g_replyBoxes;
-// The replies counted from the start, and the count at each record code's
-// last "sent" reply.
-quint64 g_replies = 0;
-QHash<long long, quint64> g_sentAt;
 } // namespace
 
-quint64 SMS_Reply_Mark()
+// Whether the server has said "sent" of one of the requests, by a reply
+// that could be no other request's.
+static bool saidSent(const QList<quint64> &requests)
 {
-    return g_replies;
+    return std::any_of(requests.begin(), requests.end(),
+                       [](quint64 r) { return g_answered.value(r, SMS_No_Reply) == SMS_Sent; });
 }
 
-// Whether the server has said "sent" for a record code since the mark (a
-// reply after the wait gave up on it counts too).
-static bool sentSince(double code, quint64 mark)
+// Asks before the window's message goes again (queued or sent) when the
+// server has said it was sent, which a second time would bring the holder
+// twice. A reply that may be another request's asks nothing: it was said
+// when it came, and it never keeps the message from going.
+static bool mayGoAgain(const QList<quint64> &requests, const QString &question, const QString &title)
 {
-    return std::isfinite(code) && g_sentAt.value(std::llround(code), 0) > mark;
-}
-
-bool SMS_May_Queue_Again(double code, const std::optional<quint64> &mark, const QString &title)
-{
-    // Queued again, the message would reach the holder twice.
-    return !mark || !sentSince(code, *mark)
-           || Mdl_MsgBox(QStringLiteral("سرور پيامك خبر داده است كه اين پيامك با موفقيت ارسال شد؛ آيا باز هم مايل به ذخيره آن هستيد؟"),
-                         5, title)
+    return !saidSent(requests)
+           || Mdl_MsgBox(QStringLiteral("سرور پيامك خبر داده است كه اين پيامك با موفقيت ارسال شد؛ ") + question, 5, title)
                   == 6;
+}
+
+bool SMS_May_Queue_Again(const QList<quint64> &requests, const QString &title)
+{
+    return mayGoAgain(requests, QStringLiteral("آيا باز هم مايل به ذخيره آن هستيد؟"), title);
+}
+
+bool SMS_May_Send_Again(const QList<quint64> &requests, const QString &title)
+{
+    return mayGoAgain(requests, QStringLiteral("آيا باز هم مايل به ارسال آن هستيد؟"), title);
 }
 
 // Shows the waiting replies' boxes in the order they came; while a box is
@@ -383,26 +421,49 @@ static void showReplyBoxes()
     again->start();
 }
 
+// Takes a reply for the oldest request to its record code still unanswered
+// (the server answers in the order it was asked). It is that request's own
+// only when no later one to the code is unanswered too: otherwise it may
+// be any of them (the oldest may never be answered), and none of them takes
+// it, so that it neither ends a later request's wait nor counts as its
+// "sent"; a box after the reply's says so. The next reply then goes to the
+// next request. A reply with no request unanswered is only shown.
+static void takeReply(long long code, SMS_Outcome status, const QString &title)
+{
+    const auto found = g_unanswered.find(code);
+    if (found == g_unanswered.end() || found->isEmpty())
+        return;
+    const qsizetype candidates = found->size();
+    const quint64 oldest = found->takeFirst();
+    if (candidates > 1) {
+        g_replyBoxes.append({QStringLiteral("پاسخ سرور پيامك براي كد ") + QString::number(code)
+                                 + QStringLiteral(" ممكن است از هر يك از ") + QString::number(candidates)
+                                 + QStringLiteral(" پيامكي باشد كه به اين كد فرستاده شد و هنوز پاسخي نگرفته بود؛ "
+                                                  "معلوم نيست اين پاسخ از كدام پيامك است"),
+                             1, title});
+        return;
+    }
+    g_unanswered.erase(found);
+    g_answered.insert(oldest, status);
+    if (g_waiting && g_waiting->request == oldest)
+        g_waiting->loop.quit();
+}
+
 void Mdl_SMS_Socket_Result(const QString &reply)
 {
     const QChar c = reply.size() > 3 ? reply.at(3) : QChar();
     if (c < QLatin1Char('0') || c > QLatin1Char('9'))
         return; // a status that is not a digit shows nothing
     const long long value = Text_Val(QStringView(reply).mid(4));
-    // The awaited request's outcome is known before its message is shown.
-    if (g_waiting && g_waiting->code == value && (c == QLatin1Char('1') || c == QLatin1Char('2'))) {
-        g_waiting->outcome = c == QLatin1Char('1') ? SMS_Sent : SMS_Refused;
-        g_waiting->loop.quit();
-    }
     const QString code = QString::number(value);
-    if (c == QLatin1Char('1')) {
-        g_sentAt.insert(value, ++g_replies);
-        g_replyBoxes.append({QStringLiteral(" پيامك شما به كد ") + code + QStringLiteral(" با موفقيت ارسال شد"), 0,
-                             QStringLiteral("ارسال پيامك فوري")});
-    } else if (c == QLatin1Char('2')) {
-        ++g_replies;
-        g_replyBoxes.append({QStringLiteral(" پيامك شما به كد ") + code + QStringLiteral(" ارسال نشده است"), 4,
-                             QStringLiteral("خطا در ارسال پيامك فوري")});
+    if (c == QLatin1Char('1') || c == QLatin1Char('2')) {
+        const bool sent = c == QLatin1Char('1');
+        const QString title = sent ? QStringLiteral("ارسال پيامك فوري") : QStringLiteral("خطا در ارسال پيامك فوري");
+        g_replyBoxes.append({QStringLiteral(" پيامك شما به كد ") + code
+                                 + (sent ? QStringLiteral(" با موفقيت ارسال شد") : QStringLiteral(" ارسال نشده است")),
+                             sent ? 0 : 4, title});
+        // The awaited request's outcome is known before its message is shown.
+        takeReply(value, sent ? SMS_Sent : SMS_Refused, title);
     }
     showReplyBoxes();
 }

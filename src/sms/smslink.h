@@ -1,8 +1,8 @@
 // The link to the outside SMS server program: the SMS-server file, the
 // start-up datagrams, the request datagram and the server's replies.
 #pragma once
-#include <optional>
 #include <QByteArray>
+#include <QList>
 #include <QString>
 class QStatusBar;
 class QWidget;
@@ -47,32 +47,40 @@ bool SMS_Request_Text(const QString &mobile, const QString &message, double code
 bool SMS_Request_Message(const QString &message, QString *ready, QString *unsendable = nullptr);
 // Sends one request; false (reported) when it could not be sent. A message
 // with characters the code page cannot carry is refused with a message
-// naming them, before anything is sent.
-
+// naming them, before anything is sent. The request is kept among those to
+// its record code that the server has not answered yet (see
+// Mdl_SMS_Socket_Result).
 bool Mdl_SMS_Socket_Send(const QString &mobile, const QString &message, double code, qint32 kind);
+// Forgets the requests sent so far: no reply is taken for them any more.
+// Opening the link starts with it.
+void SMS_Forget_Requests();
 // How long a sender that waits for the server's reply gives it.
 inline int SMS_Reply_Wait_Ms = 8000;
 // The outcomes of a request waited for: the reply's status, or none.
 enum SMS_Outcome { SMS_Not_Sent_Here = -1, SMS_No_Reply = 0, SMS_Sent = 1, SMS_Refused = 2 };
-// Sends one request as Mdl_SMS_Socket_Send does, then runs the event loop
-// until the server's reply for this record code arrives (and is shown) or
-// SMS_Reply_Wait_Ms pass. SMS_Not_Sent_Here when the request could not be
-// sent (reported).
-SMS_Outcome Mdl_SMS_Socket_Send_Wait(const QString &mobile, const QString &message, double code, qint32 kind);
 // Said when "send now" had no reply from the SMS server in time.
 inline const QString Msg_SMS_No_Reply = QStringLiteral(
     "پاسخي از سرور پيامك نرسيد و ممكن است پيامك ارسال نشده باشد؛ براي ارسال بعدي آن را ذخيره كنيد");
-// "Send now" of a window: the request waited for (Mdl_SMS_Socket_Send_Wait)
-// with the window disabled and the busy pointer shown; when no reply comes,
-// Msg_SMS_No_Reply above the window, titled with its caption. The window
-// keeps its text either way, so that it can be queued instead.
-SMS_Outcome SMS_Send_Now(QWidget *window, const QString &mobile, const QString &message, double code, qint32 kind);
+// "Send now" of a window: one request sent (its number appended to *sent,
+// the window's requests; SMS_Not_Sent_Here when it could not be sent,
+// reported), `handedOver` shown once it has gone out when not empty, then
+// the event loop run, with the window disabled and the busy pointer shown,
+// until the request's own reply has come (and is shown) or
+// SMS_Reply_Wait_Ms pass; when none came, Msg_SMS_No_Reply above the
+// window, titled with its caption. The window keeps its text either way,
+// so that it can be queued instead.
+SMS_Outcome SMS_Send_Now(QWidget *window, const QString &mobile, const QString &message, double code, qint32 kind,
+                         QList<quint64> *sent, const QString &handedOver = QString());
 // Shows the outcome of one accepted reply. A reply that comes while a
-// message box is open is shown once that box has closed.
+// message box is open is shown once that box has closed. A reply names only
+// the record code: it is taken for the oldest request to that code still
+// unanswered, and is that request's own only when no later request to the
+// code is unanswered too; otherwise a box after it says that it cannot be
+// told whose it is, and it counts for none of them.
 void Mdl_SMS_Socket_Result(const QString &reply);
-// A mark of the replies come so far, taken before a window's first request.
-quint64 SMS_Reply_Mark();
-// Before a window queues its message: when the server has said "sent" for
-// the record code since the window's mark (taken before its first send),
-// asks whether to queue it again. True when it may be queued.
-bool SMS_May_Queue_Again(double code, const std::optional<quint64> &mark, const QString &title);
+// Before a window queues its message, or sends it again: when the server has
+// said "sent" of one of the window's requests, by a reply that could be no
+// other request's (it may have come after the send gave up waiting), asks
+// whether to go on. True when it may.
+bool SMS_May_Queue_Again(const QList<quint64> &requests, const QString &title);
+bool SMS_May_Send_Again(const QList<quint64> &requests, const QString &title);

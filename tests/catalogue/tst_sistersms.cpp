@@ -129,7 +129,7 @@ private Q_SLOTS:
         QCOMPARE(preview, filled);
         QCOMPARE(f.errorWindows, 0);
         QCOMPARE(f.msgs.prompts.mid(0, 2),
-                 (QStringList{QStringLiteral(" پيامك شما به كد %1 با موفقيت ارسال شد").arg(code), Msg_Sent}));
+                 (QStringList{Msg_Sent, QStringLiteral(" پيامك شما به كد %1 با موفقيت ارسال شد").arg(code)}));
         QVERIFY(fake->waitFor(1));
         QString ready;
         QVERIFY(SMS_Request_Message(filled, &ready));

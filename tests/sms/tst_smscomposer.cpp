@@ -8,6 +8,7 @@
 #include "core/database.h"
 #include "core/edition.h"
 #include "core/globals.h"
+#include "core/hooks.h"
 #include "core/session.h"
 #include "core/winsock.h"
 #include "sms/frm_sms.h"
@@ -22,10 +23,12 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 #include <optional>
+#include <utility>
 
 static const QString Msg_Incomplete = QStringLiteral("لطفاً اطلاعات را كامل كنيد");
 static const QString Msg_Saved =
@@ -135,6 +138,7 @@ private Q_SLOTS:
         msgs.answers.clear();
         msgs.answer = 6;
         otherWindow = nullptr;
+        SMS_Forget_Requests(); // each test's socket is bound afresh
         QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.SMS_Send WHERE ID_SMS > 100")));
         QVERIFY(boxView());
     }
@@ -434,9 +438,10 @@ private Q_SLOTS:
     }
 
     // Send now waits for the server's reply over real UDP on loopback: only
-    // its "sent" counts. With no reply (nothing listening, or a server that
-    // stays silent) the window says nothing went, nothing is queued, and the
-    // text stays there for the save, which queues it.
+    // its "sent" counts. The window says the request went out before the
+    // wait, so before the server's reply. With no reply (nothing listening,
+    // or a server that stays silent) the window says nothing went, nothing is
+    // queued, and the text stays there for the save, which queues it.
     void immediateSendWaitsForTheServer_data()
     {
         QTest::addColumn<int>("server"); // -1 nothing listening, 0 silent, else the reply's status
@@ -444,10 +449,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("sendAfter");
         const QString sent = QStringLiteral(" پيامك شما به كد 4 با موفقيت ارسال شد");
         const QString refused = QStringLiteral(" پيامك شما به كد 4 ارسال نشده است");
-        QTest::newRow("nothing listening") << -1 << QStringList{Msg_SMS_No_Reply} << true;
-        QTest::newRow("server silent") << 0 << QStringList{Msg_SMS_No_Reply} << true;
-        QTest::newRow("server: sent") << 1 << QStringList{sent, Msg_Sent} << false;
-        QTest::newRow("server: not sent") << 2 << QStringList{refused} << true;
+        QTest::newRow("nothing listening") << -1 << QStringList{Msg_Sent, Msg_SMS_No_Reply} << true;
+        QTest::newRow("server silent") << 0 << QStringList{Msg_Sent, Msg_SMS_No_Reply} << true;
+        QTest::newRow("server: sent") << 1 << QStringList{Msg_Sent, sent} << false;
+        QTest::newRow("server: not sent") << 2 << QStringList{Msg_Sent, refused} << true;
     }
     void immediateSendWaitsForTheServer()
     {
@@ -463,12 +468,7 @@ private Q_SLOTS:
             fake->answer = [server](const QByteArray &) { return FakeSmsServer::Reply(7, server, 4); };
         frmLoad::SMS_Result = Mdl_SMS_Socket_Result;
         SMS_Reply_Wait_Ms = server > 0 ? 10000 : 300;
-        Winsock *wns = Load_frmLoad()->WNS;
-        wns->Close();
-        wns->setRemoteHost(QStringLiteral("127.0.0.1"));
-        wns->setLocalPort(0);
-        wns->setRemotePort(port);
-        QVERIFY(wns->Bind());
+        QVERIFY(Aim_At(*Load_frmLoad()->WNS, port));
 
         frm_SMS f;
         openFori(f);
@@ -492,6 +492,97 @@ private Q_SLOTS:
             QStringLiteral("سرور پيامك خبر داده است كه اين پيامك با موفقيت ارسال شد؛ آيا باز هم مايل به ذخيره آن هستيد؟");
         QCOMPARE(msgs.prompts, server == 1 ? (QStringList{askSent, Msg_Saved}) : QStringList{Msg_Saved});
         QCOMPARE(queue("Code_S, Mobile, Matn_SMS"), QStringList{QStringLiteral("4|09120000004|مريم رضايي سپاس")});
+        QCOMPARE(errorWindows, 0);
+    }
+
+    // Two one-person composers to box 4: A sent, not answered in time and
+    // closed without saving; then B. While A is unanswered a reply for code
+    // 4 may be either's: it leaves B's Send enabled and B's Save and Send ask
+    // nothing. A "sent" that can only be B's makes them ask first (answered
+    // No here). Every box of B's window, in the order shown.
+    void twoComposersToOnePerson_data()
+    {
+        QTest::addColumn<QList<int>>("beforeB"); // replies once A has closed (1 sent, 2 not sent)
+        QTest::addColumn<QList<int>>("duringB"); // replies as soon as B's request has come
+        QTest::addColumn<QList<int>>("afterB");  // replies once B's wait has given up
+        QTest::addColumn<QString>("then");       // B then: "save" or "send"
+        QTest::addColumn<QStringList>("prompts");
+        QTest::addColumn<bool>("sendAfter");
+        QTest::addColumn<int>("queued");
+        QTest::addColumn<int>("requests"); // what the server got, A's request among them
+        const QString sent = QStringLiteral(" پيامك شما به كد 4 با موفقيت ارسال شد");
+        const QString unclear = QStringLiteral(
+            "پاسخ سرور پيامك براي كد 4 ممكن است از هر يك از 2 پيامكي باشد كه به اين كد فرستاده شد و هنوز پاسخي نگرفته بود؛ "
+            "معلوم نيست اين پاسخ از كدام پيامك است");
+        const QString said = QStringLiteral("سرور پيامك خبر داده است كه اين پيامك با موفقيت ارسال شد؛ آيا باز هم مايل به ");
+        const QList<int> none;
+        QTest::newRow("A's sent during B's wait, then save")
+            << none << QList<int>{1} << none << "save"
+            << QStringList{Msg_Sent, sent, unclear, Msg_SMS_No_Reply, Msg_Saved} << false << 1 << 2;
+        QTest::newRow("A's sent during B's wait, then send")
+            << none << QList<int>{1} << none << "send"
+            << QStringList{Msg_Sent, sent, unclear, Msg_SMS_No_Reply, Msg_Sent, Msg_SMS_No_Reply} << true << 0 << 3;
+        QTest::newRow("A answered before B, B's sent after its wait, then save")
+            << QList<int>{1} << none << QList<int>{1} << "save"
+            << QStringList{Msg_Sent, Msg_SMS_No_Reply, sent, said + QStringLiteral("ذخيره آن هستيد؟")} << true << 0 << 2;
+        QTest::newRow("A answered before B, B's sent after its wait, then send")
+            << QList<int>{1} << none << QList<int>{1} << "send"
+            << QStringList{Msg_Sent, Msg_SMS_No_Reply, sent, said + QStringLiteral("ارسال آن هستيد؟")} << true << 0 << 2;
+    }
+    void twoComposersToOnePerson()
+    {
+        QFETCH(QList<int>, beforeB);
+        QFETCH(QList<int>, duringB);
+        QFETCH(QList<int>, afterB);
+        QFETCH(QString, then);
+        QFETCH(QStringList, prompts);
+        QFETCH(bool, sendAfter);
+        QFETCH(int, queued);
+        QFETCH(int, requests);
+        FakeSmsServer fake;
+        QVERIFY(fake.isListening());
+        frmLoad::SMS_Result = Mdl_SMS_Socket_Result;
+        Winsock *wns = Load_frmLoad()->WNS;
+        QVERIFY(Aim_At(*wns, fake.port()));
+        const int wait = std::exchange(SMS_Reply_Wait_Ms, 300);
+        const auto answer = [&](const QList<int> &statuses) { return Reply_Handled(*wns, fake, 7, 4, statuses); };
+        fake.answer = [&](const QByteArray &) {
+            if (fake.received.size() == 2) // B's request
+                answer(duringB);
+            return QByteArray();
+        };
+        // The questions about a message said sent are answered No.
+        const auto restore = qScopeGuard([this, wait] {
+            SMS_Reply_Wait_Ms = wait;
+            msgs.install();
+        });
+        Hooks::MsgBox = [this](const QString &p, long, const QString &) {
+            msgs.prompts << p;
+            return p.startsWith(QStringLiteral("سرور پيامك خبر داده است")) ? 7 : 6;
+        };
+        const QString text = QStringLiteral("@NAME سپاس");
+        {
+            frm_SMS a;
+            openFori(a);
+            a.Set_TxT_Text(1, text);
+            a.cmdSend_Click();
+            QCOMPARE(msgs.prompts, (QStringList{Msg_Sent, Msg_SMS_No_Reply}));
+        }
+        QVERIFY(answer(beforeB));
+        msgs.clear();
+        frm_SMS b;
+        openFori(b);
+        b.Set_TxT_Text(1, text);
+        b.cmdSend_Click();
+        QVERIFY(answer(afterB));
+        if (then == QLatin1String("save"))
+            b.cmdSave_Click();
+        else
+            b.cmdSend_Click();
+        QCOMPARE(msgs.prompts, prompts);
+        QCOMPARE(b.Button(QStringLiteral("cmdSend"))->isEnabled(), sendAfter);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM e_dorvik.SMS_Send WHERE ID_SMS > 100")), qlonglong(queued));
+        QCOMPARE(fake.settle(), requests);
         QCOMPARE(errorWindows, 0);
     }
 

@@ -21,6 +21,7 @@
 #include "ui/frmmsgbox.h"
 #include <QDeadlineTimer>
 #include <QScopeGuard>
+#include <utility>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -33,6 +34,12 @@ static const QString Msg_Sent_5 = QStringLiteral(" پيامك شما به كد 5
 static const QString Msg_Not_Sent_5 = QStringLiteral(" پيامك شما به كد 5 ارسال نشده است");
 static const QString Ask_Save_Sent =
     QStringLiteral("سرور پيامك خبر داده است كه اين پيامك با موفقيت ارسال شد؛ آيا باز هم مايل به ذخيره آن هستيد؟");
+static const QString Ask_Send_Sent =
+    QStringLiteral("سرور پيامك خبر داده است كه اين پيامك با موفقيت ارسال شد؛ آيا باز هم مايل به ارسال آن هستيد؟");
+// Said after a reply for code 5 that came while two requests to it were unanswered.
+static const QString Msg_Unclear_5 = QStringLiteral(
+    "پاسخ سرور پيامك براي كد 5 ممكن است از هر يك از 2 پيامكي باشد كه به اين كد فرستاده شد و هنوز پاسخي نگرفته بود؛ "
+    "معلوم نيست اين پاسخ از كدام پيامك است");
 
 // A stand-in for the code-table picker: records the settings it was given
 // and picks the code a test asks for.
@@ -114,6 +121,34 @@ class TestSmsMessage : public QObject, DbFixture
         Mdl_SMS_Receipt(nullptr, 77, reason, 250, QStringLiteral("1402/05/07"), 5, SMS_Case_Box);
     }
     qlonglong count(const QString &sql) { return scalar(sql).toLongLong(); }
+    // The link aimed at a fake server on loopback, as station 42.
+    static bool aimAt(FakeSmsServer &fake)
+    {
+        ID_Sys = 42;
+        return fake.isListening() && Aim_At(*Load_frmLoad()->WNS, fake.port());
+    }
+    // A question whether to go on with a message the server said was sent
+    // is answered No, every other box Yes (or OK).
+    static void answerBox(frmMsgBox *b)
+    {
+        if (MsgBox_Prompt == Ask_Save_Sent || MsgBox_Prompt == Ask_Send_Sent)
+            b->cmdNO_Click();
+        else
+            b->cmdSelect_Click();
+    }
+    // The program's own message boxes, shown one at a time as the program
+    // shows them, and `ms` given to the server's replies, until the result
+    // goes; then the recorder and the window watch again.
+    auto realBoxes(int ms)
+    {
+        const int wait = std::exchange(SMS_Reply_Wait_Ms, ms);
+        Hooks::MsgBox = nullptr;
+        return qScopeGuard([this, wait] {
+            SMS_Reply_Wait_Ms = wait;
+            msgs.install();
+            watchWindows();
+        });
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -153,6 +188,7 @@ private Q_SLOTS:
         Fake_Picker::pick = 0;
         Fake_Picker::shown = 0;
         watchWindows();
+        SMS_Forget_Requests(); // each test's socket is bound afresh
         setTemplate(1, QStringLiteral("@ONVAN @NAME @PRICE @GHABZ @SUM @CODE"));
         setMobile(QStringLiteral("09121234567"));
         QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.SMS_Send; DELETE FROM e_sumtara.User_Opr")));
@@ -512,6 +548,8 @@ private Q_SLOTS:
         QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.SMS_Send")));
 
         // A server that says the message was not sent: its message, and the window stays.
+        // (The silent server's request above is not waited for any more.)
+        SMS_Forget_Requests();
         msgs.clear();
         fake.answer = [](const QByteArray &d) { return d.size() > 37 ? FakeSmsServer::Reply(42, 2, 5) : QByteArray(); };
         action = [](frm_SMS_Send *f) { f->cmdSend_Click(); };
@@ -656,14 +694,8 @@ private Q_SLOTS:
         QFETCH(QStringList, prompts);
         QFETCH(int, queued);
         FakeSmsServer fake;
-        QVERIFY(fake.isListening());
         Winsock *wns = Load_frmLoad()->WNS;
-        wns->Close();
-        wns->setRemoteHost(QStringLiteral("127.0.0.1"));
-        wns->setLocalPort(0);
-        wns->setRemotePort(fake.port());
-        QVERIFY(wns->Bind());
-        ID_Sys = 42;
+        QVERIFY(aimAt(fake));
         const QByteArray reply = FakeSmsServer::Reply(42, status, 5);
         const QString replied = status == 1 ? Msg_Sent_5 : Msg_Not_Sent_5;
         if (delay >= 0)
@@ -675,16 +707,7 @@ private Q_SLOTS:
                 QTimer::singleShot(delay, &fake, [&] { fake.reply(reply); });
                 return QByteArray();
             };
-        const int wait = SMS_Reply_Wait_Ms;
-        SMS_Reply_Wait_Ms = 1500;
-        const auto restore = qScopeGuard([this, wait] {
-            SMS_Reply_Wait_Ms = wait;
-            msgs.install();
-            watchWindows();
-        });
-
-        // The real message boxes: the program shows one at a time.
-        Hooks::MsgBox = nullptr;
+        const auto restore = realBoxes(1500);
         QStringList shown;
         bool handled = false;
         otherWindow = [&](QDialog *d) {
@@ -704,10 +727,7 @@ private Q_SLOTS:
                 // The "no reply" box stays open while the late reply is handled.
                 if (prompt == Msg_SMS_No_Reply && delay < 0)
                     handled = fake.reply(reply) && Wait_Handled(*wns, fake);
-                if (prompt == Ask_Save_Sent)
-                    b->cmdNO_Click();
-                else
-                    b->cmdSelect_Click();
+                answerBox(b);
             } else {
                 d->reject();
             }
@@ -717,6 +737,110 @@ private Q_SLOTS:
         QCOMPARE(handled, delay < 0);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM e_dorvik.SMS_Send")), qlonglong(queued));
         QCOMPARE(fake.settle(), 1);
+        QCOMPARE(errorWindows, 0);
+    }
+
+    // Two messages to box 5: A sent first, not answered in time, its window
+    // left without saving; then B from a new window. A reply names only the
+    // record code, and the server answers in the order it was asked: while A
+    // is unanswered, a reply for code 5 is taken for A, but it may be B's
+    // (A's request may never be answered), which a box after it says. It
+    // neither ends B's wait nor counts as B's "sent", so that B's Save and
+    // Send ask nothing and B is queued. A "sent" that can only be B's closes
+    // B's window, or makes its Save and Send ask first (answered No here).
+    // Every box is listed in the order shown, A's window's first.
+    void twoMessagesToOneCode_data()
+    {
+        QTest::addColumn<QList<int>>("beforeB"); // replies once A's window has closed (1 sent, 2 not sent)
+        QTest::addColumn<QList<int>>("duringB"); // replies as soon as B's request has come
+        QTest::addColumn<QList<int>>("afterB");  // replies once B's wait has given up
+        QTest::addColumn<QString>("then");       // B's window then, when still open: "save" or "send"
+        QTest::addColumn<QStringList>("prompts");
+        QTest::addColumn<int>("queued");
+        QTest::addColumn<int>("requests"); // what the server got, A's request among them
+        const QStringList a{Ask_Send, Msg_SMS_No_Reply};
+        const QStringList saved{Ask_Save, Msg_Saved};
+        const QList<int> none;
+        QTest::newRow("A's sent during B's wait (or B's own: the same datagram)")
+            << none << QList<int>{1} << none << "save"
+            << a + QStringList{Ask_Send, Msg_Sent_5, Msg_Unclear_5, Msg_SMS_No_Reply} + saved << 1 << 2;
+        QTest::newRow("A's sent during B's wait, then B sent again")
+            << none << QList<int>{1} << none << "send"
+            << a + QStringList{Ask_Send, Msg_Sent_5, Msg_Unclear_5, Msg_SMS_No_Reply, Ask_Send, Msg_SMS_No_Reply} << 0
+            << 3;
+        QTest::newRow("A's sent, then B's sent, during B's wait")
+            << none << QList<int>{1, 1} << none << "save" << a + QStringList{Ask_Send, Msg_Sent_5, Msg_Unclear_5, Msg_Sent_5}
+            << 0 << 2;
+        QTest::newRow("A's sent, then B's not sent, during B's wait")
+            << none << QList<int>{1, 2} << none << "save"
+            << a + QStringList{Ask_Send, Msg_Sent_5, Msg_Unclear_5, Msg_Not_Sent_5} + saved << 1 << 2;
+        QTest::newRow("neither answered") << none << none << none << "save"
+                                          << a + QStringList{Ask_Send, Msg_SMS_No_Reply} + saved << 1 << 2;
+        QTest::newRow("A's not sent during B's wait")
+            << none << QList<int>{2} << none << "save"
+            << a + QStringList{Ask_Send, Msg_Not_Sent_5, Msg_Unclear_5, Msg_SMS_No_Reply} + saved << 1 << 2;
+        QTest::newRow("A's sent after B's wait")
+            << none << none << QList<int>{1} << "save"
+            << a + QStringList{Ask_Send, Msg_SMS_No_Reply, Msg_Sent_5, Msg_Unclear_5} + saved << 1 << 2;
+        QTest::newRow("A answered before B, B's sent during its wait")
+            << QList<int>{1} << QList<int>{1} << none << "save" << a + QStringList{Msg_Sent_5, Ask_Send, Msg_Sent_5} << 0
+            << 2;
+        QTest::newRow("A answered before B, B's sent after its wait, then save")
+            << QList<int>{2} << none << QList<int>{1} << "save"
+            << a + QStringList{Msg_Not_Sent_5, Ask_Send, Msg_SMS_No_Reply, Msg_Sent_5, Ask_Save, Ask_Save_Sent} << 0 << 2;
+        QTest::newRow("A answered before B, B's sent after its wait, then send")
+            << QList<int>{1} << none << QList<int>{1} << "send"
+            << a + QStringList{Msg_Sent_5, Ask_Send, Msg_SMS_No_Reply, Msg_Sent_5, Ask_Send, Ask_Send_Sent} << 0 << 2;
+    }
+    void twoMessagesToOneCode()
+    {
+        QFETCH(QList<int>, beforeB);
+        QFETCH(QList<int>, duringB);
+        QFETCH(QList<int>, afterB);
+        QFETCH(QString, then);
+        QFETCH(QStringList, prompts);
+        QFETCH(int, queued);
+        QFETCH(int, requests);
+        FakeSmsServer fake;
+        Winsock *wns = Load_frmLoad()->WNS;
+        QVERIFY(aimAt(fake));
+        const auto answer = [&](const QList<int> &statuses) { return Reply_Handled(*wns, fake, 42, 5, statuses); };
+        fake.answer = [&](const QByteArray &) {
+            if (fake.received.size() == 2) // B's request
+                answer(duringB);
+            return QByteArray();
+        };
+        const auto restore = realBoxes(300);
+        QStringList shown;
+        int windows = 0;
+        bool handled = true;
+        otherWindow = [&](QDialog *d) {
+            if (auto *f = qobject_cast<frm_SMS_Send *>(d)) {
+                f->cmdSend_Click();
+                if (++windows == 2 && f->isVisible()) {
+                    handled = answer(afterB);
+                    if (then == QLatin1String("save"))
+                        f->cmdSave_Click();
+                    else
+                        f->cmdSend_Click();
+                }
+                if (f->isVisible())
+                    f->reject(); // left without saving
+            } else if (auto *b = qobject_cast<frmMsgBox *>(d)) {
+                shown << MsgBox_Prompt;
+                answerBox(b);
+            } else {
+                d->reject();
+            }
+        };
+        emptying();
+        QVERIFY(answer(beforeB));
+        emptying();
+        QVERIFY(handled);
+        QCOMPARE(windows, 2);
+        QCOMPARE(shown, prompts);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM e_dorvik.SMS_Send")), qlonglong(queued));
+        QCOMPARE(fake.settle(), requests);
         QCOMPARE(errorWindows, 0);
     }
 

@@ -93,6 +93,23 @@ bool Wait_Handled(Winsock &to, FakeSmsServer &from, int ms)
     return seen;
 }
 
+bool Aim_At(Winsock &wns, quint16 port)
+{
+    wns.Close();
+    wns.setRemoteHost(QStringLiteral("127.0.0.1"));
+    wns.setLocalPort(0);
+    wns.setRemotePort(port);
+    return wns.Bind();
+}
+
+bool Reply_Handled(Winsock &wns, FakeSmsServer &server, long station, qint64 code, const QList<int> &statuses)
+{
+    for (int status : statuses)
+        if (!server.reply(FakeSmsServer::Reply(station, status, code)))
+            return false;
+    return statuses.isEmpty() || Wait_Handled(wns, server);
+}
+
 QList<QByteArray> Drain_Datagrams(QUdpSocket &listener, bool *ok, int ms)
 {
     QList<QByteArray> out;

@@ -63,6 +63,15 @@ void Pump_Events(int ms);
 // has been handled by then. False when it does not come within `ms`.
 bool Wait_Handled(Winsock &to, FakeSmsServer &from, int ms = 10000);
 
+// Aims `wns` at `port` on 127.0.0.1, bound afresh to a free port of its
+// own (replies to what it sent before do not reach it there). True when bound.
+bool Aim_At(Winsock &wns, quint16 port);
+
+// Sends `server`'s replies of station `station` for record `code`, one per
+// status in `statuses`, back to where its last datagram came from, and runs
+// the event loop until `wns` has handled them. True then, and for none.
+bool Reply_Handled(Winsock &wns, FakeSmsServer &server, long station, qint64 code, const QList<int> &statuses);
+
 // Reads every datagram that reached `listener` (bound on loopback) before
 // the call, waiting for a marker sent after them instead of a fixed time.
 // Sets *ok false when the marker does not come within `ms`.
