@@ -3,7 +3,8 @@
 // collected emptyings made into the station's voucher view and shown with
 // their totals, then sent into the year's accounting database and
 // archived, beside a hand-written aggregate of the same lines and the bare
-// update on the same connection.
+// update on the same connection; and the time to the review window with a
+// site's piece beside the built-in voucher's.
 //
 // Run under a throw-away server:  pg_virtualenv -t ./bench_voucher [boxes emptyings]
 #include "bench_common.h"
@@ -110,6 +111,47 @@ int main(int argc, char **argv)
     report("voucher view made and shown", median(built), median(bareRead));
     report("sent and archived", median(sent), median(bareUpdate));
     report("together", median(built) + median(sent), median(bareRead) + median(bareUpdate));
+
+    // The time to the review window with a site's piece that gives the
+    // built-in lines (read under the reading role), beside the built-in
+    // voucher's on the same emptyings, the two alternated.
+    const QString piece = QStringLiteral("INSERT INTO e_dorvik.S_Costume_MSH VALUES (2, 'S_Takhlie', %1)")
+                              .arg(Sql_Text(Frm_S_Sanad::Builtin_Piece(2) + QStringLiteral(" HAVING SUM(S_Takhlie.Price) > 0")));
+    std::vector<double> plain, site;
+    int siteLines = 0;
+    for (int round = 0; round <= rounds; ++round)
+        for (bool withPiece : {false, true}) {
+            bench.db->exec(QStringLiteral("DELETE FROM e_dorvik.S_Costume_MSH") + (withPiece ? QStringLiteral(";") + piece : QString()));
+            Frm_S_Sanad f;
+            Array_As<QCheckBox>(&f, QStringLiteral("CheBox"), 3)->setChecked(true);
+            Array_As<Z_Date>(&f, QStringLiteral("Z_Date"), 0)->setText(QStringLiteral("1400/01/01"));
+            Array_As<Z_Date>(&f, QStringLiteral("Z_Date"), 1)->setText(QStringLiteral("1400/12/29"));
+            double ms = 0;
+            QElapsedTimer t;
+            const auto errorWindows = Hooks::Modal;
+            Hooks::Modal = [&](QDialog *d) {
+                auto *r = qobject_cast<Frm_S_SSanad *>(d);
+                if (!r) {
+                    errorWindows(d);
+                    return;
+                }
+                ms = double(t.nsecsElapsed()) / 1e6;
+                (withPiece ? siteLines : lines) = r->Grid()->model()->rowCount();
+                d->reject();
+            };
+            t.start();
+            f.S_Data();
+            Hooks::Modal = errorWindows;
+            if (ms == 0) {
+                std::printf("the review window did not open%s\n", withPiece ? " with the site's piece" : "");
+                return 1;
+            }
+            if (round > 0)
+                (withPiece ? site : plain).push_back(ms);
+        }
+    bench.db->exec(QStringLiteral("DELETE FROM e_dorvik.S_Costume_MSH"));
+    std::printf("to the review: %d lines built-in, %d with the site's piece\n", lines, siteLines);
+    report("to the review, a site's piece", median(site), median(plain));
     std::printf("error windows: %d\n", bench.errors);
     return bench.errors ? 1 : 0;
 }

@@ -11,6 +11,7 @@
 #include "core/winsock.h"
 #include "ui/frmload.h"
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QHash>
@@ -269,6 +270,7 @@ namespace {
 // certainty, with its status.
 quint64 g_requests = 0;
 QHash<long long, QList<quint64>> g_unanswered;
+QHash<quint64, QDeadlineTimer> g_keptUntil;   // when each unanswered request is taken as lost
 QHash<quint64, SMS_Outcome> g_answered;
 // The request a sender waits for.
 struct Reply_Wait
@@ -278,6 +280,20 @@ struct Reply_Wait
 };
 Reply_Wait *g_waiting = nullptr;
 } // namespace
+
+// The unanswered requests to a record code, without those kept past
+// SMS_Request_Kept_Ms (taken as lost).
+static QList<quint64> &unanswered(long long code)
+{
+    QList<quint64> &list = g_unanswered[code];
+    list.removeIf([](quint64 r) {
+        if (!g_keptUntil.value(r).hasExpired())
+            return false;
+        g_keptUntil.remove(r);
+        return true;
+    });
+    return list;
+}
 
 // Sends one request and keeps it, by a number of its own (from 1, in the
 // order sent), among the unanswered requests to its record code; 0 when it
@@ -299,10 +315,12 @@ static quint64 sendRequest(const QString &mobile, const QString &message, double
     // Kept from before the send: a reply read at once finds it.
     const long long key = std::llround(code);
     const quint64 request = ++g_requests;
-    g_unanswered[key].append(request);
+    unanswered(key).append(request);
+    g_keptUntil.insert(request, QDeadlineTimer(SMS_Request_Kept_Ms));
     Winsock *s = Load_frmLoad()->WNS;
     if (s->SendText(text))
         return request;
+    g_keptUntil.remove(request);
     if (g_unanswered[key].removeOne(request) && g_unanswered[key].isEmpty())
         g_unanswered.remove(key);
     Mdl_Error(Load_frmLoad(), s->Error_Number(), s->Error_Text(), QStringLiteral("Mdl_SMS_Socket_Send"));
@@ -317,6 +335,7 @@ bool Mdl_SMS_Socket_Send(const QString &mobile, const QString &message, double c
 void SMS_Forget_Requests()
 {
     g_unanswered.clear();
+    g_keptUntil.clear();
     g_answered.clear();
 }
 
@@ -430,11 +449,15 @@ static void showReplyBoxes()
 // next request. A reply with no request unanswered is only shown.
 static void takeReply(long long code, SMS_Outcome status, const QString &title)
 {
+    unanswered(code);
     const auto found = g_unanswered.find(code);
-    if (found == g_unanswered.end() || found->isEmpty())
+    if (found->isEmpty()) {
+        g_unanswered.erase(found);
         return;
+    }
     const qsizetype candidates = found->size();
     const quint64 oldest = found->takeFirst();
+    g_keptUntil.remove(oldest);
     if (candidates > 1) {
         g_replyBoxes.append({QStringLiteral("پاسخ سرور پيامك براي كد ") + QString::number(code)
                                  + QStringLiteral(" ممكن است از هر يك از ") + QString::number(candidates)

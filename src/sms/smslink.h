@@ -56,6 +56,10 @@ bool Mdl_SMS_Socket_Send(const QString &mobile, const QString &message, double c
 void SMS_Forget_Requests();
 // How long a sender that waits for the server's reply gives it.
 inline int SMS_Reply_Wait_Ms = 8000;
+// How long a request the server has not answered is kept: one older is
+// taken as lost (the server answers within seconds), so that a datagram
+// lost once does not leave every later reply to its record code unclear.
+inline int SMS_Request_Kept_Ms = 120000;
 // The outcomes of a request waited for: the reply's status, or none.
 enum SMS_Outcome { SMS_Not_Sent_Here = -1, SMS_No_Reply = 0, SMS_Sent = 1, SMS_Refused = 2 };
 // Said when "send now" had no reply from the SMS server in time.

@@ -758,40 +758,46 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("prompts");
         QTest::addColumn<int>("queued");
         QTest::addColumn<int>("requests"); // what the server got, A's request among them
+        QTest::addColumn<int>("keptMs");   // how long an unanswered request is kept; 0: as it is
         const QStringList a{Ask_Send, Msg_SMS_No_Reply};
         const QStringList saved{Ask_Save, Msg_Saved};
         const QList<int> none;
         QTest::newRow("A's sent during B's wait (or B's own: the same datagram)")
             << none << QList<int>{1} << none << "save"
-            << a + QStringList{Ask_Send, Msg_Sent_5, Msg_Unclear_5, Msg_SMS_No_Reply} + saved << 1 << 2;
+            << a + QStringList{Ask_Send, Msg_Sent_5, Msg_Unclear_5, Msg_SMS_No_Reply} + saved << 1 << 2 << 0;
         QTest::newRow("A's sent during B's wait, then B sent again")
             << none << QList<int>{1} << none << "send"
             << a + QStringList{Ask_Send, Msg_Sent_5, Msg_Unclear_5, Msg_SMS_No_Reply, Ask_Send, Msg_SMS_No_Reply} << 0
-            << 3;
+            << 3 << 0;
         QTest::newRow("A's sent, then B's sent, during B's wait")
             << none << QList<int>{1, 1} << none << "save" << a + QStringList{Ask_Send, Msg_Sent_5, Msg_Unclear_5, Msg_Sent_5}
-            << 0 << 2;
+            << 0 << 2 << 0;
         QTest::newRow("A's sent, then B's not sent, during B's wait")
             << none << QList<int>{1, 2} << none << "save"
-            << a + QStringList{Ask_Send, Msg_Sent_5, Msg_Unclear_5, Msg_Not_Sent_5} + saved << 1 << 2;
+            << a + QStringList{Ask_Send, Msg_Sent_5, Msg_Unclear_5, Msg_Not_Sent_5} + saved << 1 << 2 << 0;
         QTest::newRow("neither answered") << none << none << none << "save"
-                                          << a + QStringList{Ask_Send, Msg_SMS_No_Reply} + saved << 1 << 2;
+                                          << a + QStringList{Ask_Send, Msg_SMS_No_Reply} + saved << 1 << 2 << 0;
         QTest::newRow("A's not sent during B's wait")
             << none << QList<int>{2} << none << "save"
-            << a + QStringList{Ask_Send, Msg_Not_Sent_5, Msg_Unclear_5, Msg_SMS_No_Reply} + saved << 1 << 2;
+            << a + QStringList{Ask_Send, Msg_Not_Sent_5, Msg_Unclear_5, Msg_SMS_No_Reply} + saved << 1 << 2 << 0;
         QTest::newRow("A's sent after B's wait")
             << none << none << QList<int>{1} << "save"
-            << a + QStringList{Ask_Send, Msg_SMS_No_Reply, Msg_Sent_5, Msg_Unclear_5} + saved << 1 << 2;
+            << a + QStringList{Ask_Send, Msg_SMS_No_Reply, Msg_Sent_5, Msg_Unclear_5} + saved << 1 << 2 << 0;
         QTest::newRow("A answered before B, B's sent during its wait")
             << QList<int>{1} << QList<int>{1} << none << "save" << a + QStringList{Msg_Sent_5, Ask_Send, Msg_Sent_5} << 0
-            << 2;
+            << 2 << 0;
         QTest::newRow("A answered before B, B's sent after its wait, then save")
             << QList<int>{2} << none << QList<int>{1} << "save"
-            << a + QStringList{Msg_Not_Sent_5, Ask_Send, Msg_SMS_No_Reply, Msg_Sent_5, Ask_Save, Ask_Save_Sent} << 0 << 2;
+            << a + QStringList{Msg_Not_Sent_5, Ask_Send, Msg_SMS_No_Reply, Msg_Sent_5, Ask_Save, Ask_Save_Sent} << 0 << 2 << 0;
         QTest::newRow("A answered before B, B's sent after its wait, then send")
             << QList<int>{1} << none << QList<int>{1} << "send"
-            << a + QStringList{Msg_Sent_5, Ask_Send, Msg_SMS_No_Reply, Msg_Sent_5, Ask_Send, Ask_Send_Sent} << 0 << 2;
+            << a + QStringList{Msg_Sent_5, Ask_Send, Msg_SMS_No_Reply, Msg_Sent_5, Ask_Send, Ask_Send_Sent} << 0 << 2 << 0;
+        // A request lost on the way is forgotten in time (A's wait is 300 ms
+        // behind when B goes): a later reply to the code is then B's own.
+        QTest::newRow("A lost, B's sent during its wait")
+            << none << QList<int>{1} << none << "save" << a + QStringList{Ask_Send, Msg_Sent_5} << 0 << 2 << 150;
     }
+
     void twoMessagesToOneCode()
     {
         QFETCH(QList<int>, beforeB);
@@ -801,6 +807,11 @@ private Q_SLOTS:
         QFETCH(QStringList, prompts);
         QFETCH(int, queued);
         QFETCH(int, requests);
+        QFETCH(int, keptMs);
+        const int kept = SMS_Request_Kept_Ms;
+        const auto keep = qScopeGuard([&] { SMS_Request_Kept_Ms = kept; });
+        if (keptMs > 0)
+            SMS_Request_Kept_Ms = keptMs;
         FakeSmsServer fake;
         Winsock *wns = Load_frmLoad()->WNS;
         QVERIFY(aimAt(fake));
