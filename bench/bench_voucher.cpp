@@ -22,6 +22,14 @@ namespace {
 const QString Year_Filter = QStringLiteral(" Where S_Takhlie.BGN = 1  And Date_T BETWEEN '1400/01/01' AND '1400/12/29'");
 const QString Reset = QStringLiteral("UPDATE e_dorvik.S_Takhlie SET BGN = 1 WHERE BGN = 3 AND Date_T BETWEEN '1400/01/01' AND '1400/12/29'");
 
+// The filter window's dates ticked for the year 1400.
+void oneYear(Frm_S_Sanad &f)
+{
+    Array_As<QCheckBox>(&f, QStringLiteral("CheBox"), 3)->setChecked(true);
+    Array_As<Z_Date>(&f, QStringLiteral("Z_Date"), 0)->setText(QStringLiteral("1400/01/01"));
+    Array_As<Z_Date>(&f, QStringLiteral("Z_Date"), 1)->setText(QStringLiteral("1400/12/29"));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -73,9 +81,7 @@ int main(int argc, char **argv)
     for (int round = 0; round <= rounds; ++round) {
         bench.db->exec(Reset + QStringLiteral(";DELETE FROM e_qv_00.sanad_lines;DELETE FROM e_qv_00.sanad_calls"));
         Frm_S_Sanad f;
-        Array_As<QCheckBox>(&f, QStringLiteral("CheBox"), 3)->setChecked(true);
-        Array_As<Z_Date>(&f, QStringLiteral("Z_Date"), 0)->setText(QStringLiteral("1400/01/01"));
-        Array_As<Z_Date>(&f, QStringLiteral("Z_Date"), 1)->setText(QStringLiteral("1400/12/29"));
+        oneYear(f);
         double sendMs = 0;
         const auto errorWindows = Hooks::Modal;
         Hooks::Modal = [&](QDialog *d) {
@@ -123,9 +129,7 @@ int main(int argc, char **argv)
         for (bool withPiece : {false, true}) {
             bench.db->exec(QStringLiteral("DELETE FROM e_dorvik.S_Costume_MSH") + (withPiece ? QStringLiteral(";") + piece : QString()));
             Frm_S_Sanad f;
-            Array_As<QCheckBox>(&f, QStringLiteral("CheBox"), 3)->setChecked(true);
-            Array_As<Z_Date>(&f, QStringLiteral("Z_Date"), 0)->setText(QStringLiteral("1400/01/01"));
-            Array_As<Z_Date>(&f, QStringLiteral("Z_Date"), 1)->setText(QStringLiteral("1400/12/29"));
+            oneYear(f);
             double ms = 0;
             QElapsedTimer t;
             const auto errorWindows = Hooks::Modal;
