@@ -743,6 +743,57 @@ private Q_SLOTS:
         QCOMPARE(fingerprint(), before);
     }
 
+    // A vacuum against wraparound, which the server never cancels, holds
+    // the restore up for all its wait, and it fails; meanwhile another
+    // station's writes to the table wait behind the restore only for a
+    // short wait at a time.
+    void aVacuumAgainstWraparoundStallsOtherStationsOnlyForMoments()
+    {
+        const QString file = backupNow(QStringLiteral("wraparound.BAK"));
+        QVERIFY(!file.isEmpty());
+        // (no ordinary vacuum first: one against wraparound comes once the
+        // table is older than its limit, and the transactions make it so)
+        const auto undo = slowVacuum(QStringLiteral("autovacuum_enabled = false, autovacuum_freeze_max_age = 100000"));
+        const int age = scalar(QStringLiteral("SELECT age(relfrozenxid) FROM pg_class WHERE oid = 'e_dorvik.s_tahsildar'::regclass")).toInt();
+        QVERIFY(db->exec(QStringLiteral("SET synchronous_commit = off")));
+        QVERIFY(db->exec(QStringLiteral("DO $$ BEGIN FOR i IN 1..%1 LOOP PERFORM txid_current(); COMMIT; END LOOP; END $$")
+                             .arg(std::max(1, 101000 - age))));
+        QVERIFY(db->exec(QStringLiteral("RESET synchronous_commit")));
+        QTRY_VERIFY_WITH_TIMEOUT(vacuumHolds(true), 30000);
+        const auto waitBack = restoresWait(5);
+        // the station saves into the table every 10 ms, each save timed
+        std::vector<qint64> took;
+        Station station(stationConninfo(), std::chrono::milliseconds(10), [&took](PGconn *c, int n) {
+            const QByteArray sql = "INSERT INTO e_dorvik.s_tahsildar (code_st, name_st) VALUES (" + QByteArray::number(200000 + n) + ", 'x')";
+            QElapsedTimer t;
+            t.start();
+            PGresult *r = PQexec(c, sql.constData());
+            took.push_back(t.elapsed());
+            const QString e = PQresultStatus(r) == PGRES_COMMAND_OK ? QString() : QString::fromUtf8(PQresultErrorMessage(r));
+            PQclear(r);
+            return e;
+        });
+        QTRY_VERIFY(station.count() > 5);
+        Schema_Restore r(QStringLiteral("E_Dorvik"), file);
+        QVERIFY(r.Prepare().ok());
+        QElapsedTimer restore;
+        restore.start();
+        const Backup_Outcome o = r.Apply();
+        const qint64 restoreTook = restore.elapsed();
+        station.end();
+        QCOMPARE(o.failure, Backup_Failure::In_Use);
+        QVERIFY2(restoreTook >= Backup_Wait_Seconds * 1000, qPrintable(QString::number(restoreTook)));
+        QVERIFY(vacuumHolds(true));
+        QCOMPARE(station.errors(), QStringList());
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.s_tahsildar WHERE code_st >= 200000")).toInt(), int(took.size()));
+        // The restore waited behind the vacuum again and again, each time
+        // for a short wait, and the station's saves with it.
+        const qint64 longest = *std::max_element(took.begin(), took.end());
+        const auto held = std::count_if(took.begin(), took.end(), [](qint64 ms) { return ms >= Backup_Vacuum_Wait_Ms / 2; });
+        QVERIFY2(longest < Backup_Vacuum_Wait_Ms + 1000, qPrintable(QString::number(longest)));
+        QVERIFY2(held >= 2, qPrintable(QString::number(held)));
+    }
+
     // Crafted backups: a restore takes the rows of the program's tables and
     // nothing else of the file, so what its author wrote never runs, neither
     // while the restore runs nor at the start after it.
