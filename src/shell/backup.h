@@ -26,6 +26,11 @@ QString Pg_Tool(const QString &name);
 // How long a backup or a restore waits for another session's locks before
 // it gives up and reports (seconds).
 inline int Backup_Wait_Seconds = 30;
+// How long a restore waits at a time on a table that only the server's
+// vacuum holds (milliseconds; never less than a little over the server's
+// deadlock_timeout): other sessions' writes to that table queue behind it
+// meanwhile. Then it tries every table at once again, within its wait.
+inline int Backup_Vacuum_Wait_Ms = 2000;
 
 // What went wrong, as far as the messages tell it apart.
 enum class Backup_Failure {

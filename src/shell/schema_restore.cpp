@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLockFile>
+#include <algorithm>
 #include <future>
 
 using namespace Backup_Internal;
@@ -140,6 +141,7 @@ Backup_Outcome Schema_Restore::Apply(const std::function<Backup_Outcome()> &befo
     if (!tablesNow.isEmpty()) {
         QElapsedTimer waited;
         waited.start();
+        qint64 vacuumWait = -1; // read once, when a vacuum is first met
         while (!s.attempt(QStringLiteral("LOCK TABLE ") + tablesNow + QStringLiteral(" IN EXCLUSIVE MODE NOWAIT"))) {
             if (s.state() != QLatin1String("55P03") || waited.elapsed() > Backup_Wait_Seconds * 1000)
                 return failed();
@@ -147,20 +149,29 @@ Backup_Outcome Schema_Restore::Apply(const std::function<Backup_Outcome()> &befo
             // alone: the server cancels an autovacuum only for a session
             // that waits on its lock longer than deadlock_timeout, never for
             // one that does not wait, and the vacuum of a large table may
-            // outlast the whole wait. The restore holds no other table while
-            // it waits there, and lets that one go at once (the savepoint is
-            // undone, lock and all), so a writer waits a moment behind it
-            // but never meets it in a deadlock; then it takes every table at
-            // once as before. (The sessions are read afresh each time: the
-            // server keeps what it read of them for the transaction.)
+            // outlast the whole wait. Each such wait is short (a little over
+            // deadlock_timeout at the least, so that the cancel can come):
+            // other sessions' writes to the table queue behind it, and a
+            // vacuum against wraparound is never cancelled. The restore holds
+            // no other table while it waits there, and lets that one go at
+            // the end (the savepoint is undone, lock and all), so a writer
+            // never meets it in a deadlock; then it tries every table at once
+            // again. (The sessions are read afresh at each look: the server
+            // keeps what it read of them for the transaction.)
             std::vector<QStringList> vacuumed;
             if (!s.run(QStringLiteral("SELECT pg_stat_clear_snapshot()"))
                 || !s.rows(Vacuum_Held_Table_Sql(name), &vacuumed))
                 return failed();
             const qint64 left = Backup_Wait_Seconds * 1000 - waited.elapsed();
             if (!vacuumed.empty() && left > 0) {
+                if (vacuumWait < 0) {
+                    QString deadlock;
+                    if (!s.run(QStringLiteral("SELECT setting FROM pg_settings WHERE name = 'deadlock_timeout'"), {}, &deadlock))
+                        return failed();
+                    vacuumWait = std::max<qint64>(Backup_Vacuum_Wait_Ms, deadlock.toLongLong() + 500);
+                }
                 if (!s.run(QStringLiteral("SAVEPOINT vacuum_wait"))
-                    || !s.run(QStringLiteral("SET LOCAL lock_timeout = ") + QString::number(left)))
+                    || !s.run(QStringLiteral("SET LOCAL lock_timeout = ") + QString::number(std::min(left, vacuumWait))))
                     return failed();
                 const bool got = s.run(QStringLiteral("LOCK TABLE ") + vacuumed.front().value(0) + QStringLiteral(" IN EXCLUSIVE MODE"));
                 const QString state = s.state();

@@ -20,6 +20,7 @@
 #include "sms/sms_recipients.h"
 #include "support/boxfigures.h"
 #include "support/dbfixture.h"
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -33,6 +34,7 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <atomic>
+#include <future>
 #include <libpq-fe.h>
 #include <thread>
 #include <QLockFile>
@@ -44,6 +46,46 @@ static const QString Ask_Restore = QStringLiteral("با اين عمل اطلاع
 static const QString No_Right = QStringLiteral("شما اجازه دسترسي به اين فرم را نداريد");
 static const QString Restored = QStringLiteral("بازيابي با موفقيت انجام شد");
 static const QString Not_Restored = QStringLiteral("!متاسفانه بازيابي اطلاعات ممكن نيست");
+
+// Another workstation: a connection of its own on which `step` runs (its
+// run number as n; the server's error, if any, as what it gives back)
+// every `pause` until the station ends, at its destruction at the latest.
+class Station
+{
+public:
+    Station(const QByteArray &conninfo, std::chrono::milliseconds pause, std::function<QString(PGconn *, int n)> step)
+        : thread_([this, conninfo, pause, step] {
+              PGconn *c = PQconnectdb(conninfo.constData());
+              if (PQstatus(c) != CONNECTION_OK)
+                  errors_ << QString::fromUtf8(PQerrorMessage(c));
+              for (int n = 0; PQstatus(c) == CONNECTION_OK && !stop_; ++n) {
+                  const QString e = step(c, n);
+                  if (!e.isEmpty())
+                      errors_ << e;
+                  ++count_;
+                  std::this_thread::sleep_for(pause);
+              }
+              PQfinish(c);
+          })
+    {
+    }
+    ~Station() { end(); }
+    int count() const { return count_; }
+    // Stops the station and waits for it; then its errors can be read.
+    void end()
+    {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+    }
+    QStringList errors() const { return errors_; }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<int> count_{0};
+    QStringList errors_;
+    std::thread thread_;
+};
 
 class TestBackup : public QObject, DbFixture
 {
@@ -77,6 +119,61 @@ class TestBackup : public QObject, DbFixture
         if (!o.ok())
             qWarning() << "backup failed:" << o.detail;
         return o.ok() ? file : QString();
+    }
+    // How another workstation reaches the test database.
+    QByteArray stationConninfo() const
+    {
+        return QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5")
+            .arg(TestDb::pgHost(), QString::number(TestDb::pgPort()), db->databaseName(), TestDb::pgUser(), TestDb::pgPassword())
+            .toUtf8();
+    }
+    // The server's vacuum comes round every second, and s_tahsildar becomes
+    // a large table, half its rows deleted, that it vacuums very slowly
+    // (with the table's other storage `options`). The guard it gives puts
+    // all back; it cancels a vacuum of the table first, since one against
+    // wraparound would hold it for minutes.
+    auto slowVacuum(const QString &options)
+    {
+        auto undo = qScopeGuard([this] {
+            db->exec(QStringLiteral("ALTER SYSTEM RESET autovacuum_naptime"));
+            db->exec(QStringLiteral("SELECT pg_reload_conf()"));
+            db->exec(QStringLiteral("SET lock_timeout = 1000"));
+            QDeadlineTimer until(20000);
+            do
+                db->exec(QStringLiteral("SELECT pg_cancel_backend(a.pid) FROM pg_stat_activity a JOIN pg_locks l ON l.pid = a.pid "
+                                        "WHERE a.backend_type = 'autovacuum worker' AND l.relation = 'e_dorvik.s_tahsildar'::regclass"));
+            while (db->refuses(QStringLiteral("ALTER TABLE e_dorvik.s_tahsildar RESET (autovacuum_enabled, autovacuum_freeze_max_age, "
+                                              "autovacuum_vacuum_threshold, autovacuum_vacuum_scale_factor, "
+                                              "autovacuum_vacuum_cost_delay, autovacuum_vacuum_cost_limit)"))
+                   && !until.hasExpired());
+            db->exec(QStringLiteral("RESET lock_timeout"));
+        });
+        db->exec(QStringLiteral("ALTER SYSTEM SET autovacuum_naptime = 1"));
+        db->exec(QStringLiteral("SELECT pg_reload_conf()"));
+        db->exec(QStringLiteral("INSERT INTO e_dorvik.s_tahsildar (code_st, name_st) SELECT g, md5(g::text) "
+                                "FROM generate_series(10, 100000) g; "
+                                "DELETE FROM e_dorvik.s_tahsildar WHERE code_st >= 10 AND code_st % 2 = 0"));
+        db->exec(QStringLiteral("ALTER TABLE e_dorvik.s_tahsildar SET (autovacuum_vacuum_cost_delay = 100, "
+                                "autovacuum_vacuum_cost_limit = 1, %1)")
+                     .arg(options));
+        db->exec(QStringLiteral("SELECT pg_stat_force_next_flush()"));
+        return undo;
+    }
+    // Restores wait `seconds` for other sessions' locks until the guard it gives ends.
+    static auto restoresWait(int seconds)
+    {
+        const int was = std::exchange(Backup_Wait_Seconds, seconds);
+        return qScopeGuard([was] { Backup_Wait_Seconds = was; });
+    }
+    // Whether the server's vacuum holds s_tahsildar (one against wraparound, when asked).
+    bool vacuumHolds(bool wraparound = false) const
+    {
+        return scalar(QStringLiteral("SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid "
+                                     "WHERE a.backend_type = 'autovacuum worker' AND l.granted "
+                                     "AND l.relation = 'e_dorvik.s_tahsildar'::regclass %1")
+                          .arg(wraparound ? QStringLiteral("AND a.query LIKE '%(to prevent wraparound)'") : QString()))
+                   .toInt()
+               > 0;
     }
     void grantRestore(bool allowed)
     {
@@ -576,26 +673,9 @@ private Q_SLOTS:
         const QString file = backupNow(QStringLiteral("vacuumed.BAK"));
         QVERIFY(!file.isEmpty());
         const QString before = fingerprint();
-        auto reset = qScopeGuard([this] {
-            db->exec(QStringLiteral("ALTER SYSTEM RESET autovacuum_naptime"));
-            db->exec(QStringLiteral("SELECT pg_reload_conf()"));
-            db->exec(QStringLiteral("ALTER TABLE e_dorvik.s_tahsildar RESET (autovacuum_vacuum_threshold, "
-                                    "autovacuum_vacuum_scale_factor, autovacuum_vacuum_cost_delay, autovacuum_vacuum_cost_limit)"));
-        });
-        QVERIFY(db->exec(QStringLiteral("ALTER SYSTEM SET autovacuum_naptime = 1")));
-        QVERIFY(db->exec(QStringLiteral("SELECT pg_reload_conf()")));
-        // a large table, half its rows deleted, that the server vacuums at once and very slowly
-        QVERIFY(db->exec(QStringLiteral("INSERT INTO e_dorvik.s_tahsildar (code_st, name_st) SELECT g, md5(g::text) "
-                                        "FROM generate_series(10, 100000) g; "
-                                        "DELETE FROM e_dorvik.s_tahsildar WHERE code_st >= 10 AND code_st % 2 = 0")));
-        QVERIFY(db->exec(QStringLiteral("ALTER TABLE e_dorvik.s_tahsildar SET (autovacuum_vacuum_threshold = 0, "
-                                        "autovacuum_vacuum_scale_factor = 0, autovacuum_vacuum_cost_delay = 100, "
-                                        "autovacuum_vacuum_cost_limit = 1)")));
-        QVERIFY(db->exec(QStringLiteral("SELECT pg_stat_force_next_flush()")));
-        const QString vacuumHolds = QStringLiteral(
-            "SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid "
-            "WHERE a.backend_type = 'autovacuum worker' AND l.granted AND l.relation = 'e_dorvik.s_tahsildar'::regclass");
-        QTRY_VERIFY_WITH_TIMEOUT(scalar(vacuumHolds).toInt() > 0, 30000);
+        // (vacuumed at once)
+        const auto undo = slowVacuum(QStringLiteral("autovacuum_vacuum_threshold = 0, autovacuum_vacuum_scale_factor = 0"));
+        QTRY_VERIFY_WITH_TIMEOUT(vacuumHolds(), 30000);
         // The vacuum is told apart by a login that is no superuser, as the
         // program's own is, to whom the server hides the kind of a session.
         {
@@ -615,10 +695,103 @@ private Q_SLOTS:
         }
         Schema_Restore r(QStringLiteral("E_Dorvik"), file);
         QVERIFY(r.Prepare().ok());
-        QVERIFY(scalar(vacuumHolds).toInt() > 0);
+        QVERIFY(vacuumHolds());
         const Backup_Outcome o = r.Apply();
         QVERIFY2(o.ok(), qPrintable(o.detail));
         QCOMPARE(fingerprint(), before);
+    }
+
+    // A vacuum that begins while the restore is already trying is seen too:
+    // each look reads the server's sessions as they are then.
+    void aVacuumBegunDuringTheRestoreIsSeen()
+    {
+        const QString file = backupNow(QStringLiteral("vacuumed later.BAK"));
+        QVERIFY(!file.isEmpty());
+        const QString before = fingerprint();
+        const auto undo = slowVacuum(QStringLiteral("autovacuum_enabled = false, autovacuum_vacuum_threshold = 0, "
+                                                    "autovacuum_vacuum_scale_factor = 0"));
+        const auto waitBack = restoresWait(15);
+        // Another station's open transaction writes to the table (a lock the
+        // vacuum does not mind): the restore tries and looks meanwhile.
+        PGconn *station = PQconnectdb(stationConninfo().constData());
+        const auto stationEnds = qScopeGuard([station] { PQfinish(station); });
+        auto run = [station](const char *sql) {
+            PGresult *r = PQexec(station, sql);
+            const bool good = PQresultStatus(r) == PGRES_COMMAND_OK;
+            PQclear(r);
+            return good;
+        };
+        QVERIFY2(run("BEGIN; LOCK TABLE e_dorvik.s_tahsildar IN ROW EXCLUSIVE MODE"), PQerrorMessage(station));
+        Schema_Restore r(QStringLiteral("E_Dorvik"), file);
+        QVERIFY(r.Prepare().ok());
+        std::future<Backup_Outcome> applied = std::async(std::launch::async, [&r] { return r.Apply(); });
+        // (it looks a moment after it is the only restore of the database)
+        QTRY_VERIFY_WITH_TIMEOUT(scalar(QStringLiteral("SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid "
+                                                       "WHERE l.locktype = 'advisory' AND a.application_name = 'charitybox restore'"))
+                                         .toInt()
+                                     > 0,
+                                 10000);
+        QTest::qWait(250);
+        // the vacuum begins after its first look; then the station ends its transaction
+        QVERIFY(!vacuumHolds());
+        QVERIFY(db->exec(QStringLiteral("ALTER TABLE e_dorvik.s_tahsildar SET (autovacuum_enabled = true)")));
+        QTRY_VERIFY_WITH_TIMEOUT(vacuumHolds(), 10000);
+        QVERIFY2(run("COMMIT"), PQerrorMessage(station));
+        QVERIFY(applied.wait_for(std::chrono::seconds(60)) == std::future_status::ready);
+        const Backup_Outcome o = applied.get();
+        QVERIFY2(o.ok(), qPrintable(o.detail));
+        QCOMPARE(fingerprint(), before);
+    }
+
+    // A vacuum against wraparound, which the server never cancels, holds
+    // the restore up for all its wait, and it fails; meanwhile another
+    // station's writes to the table wait behind the restore only for a
+    // short wait at a time.
+    void aVacuumAgainstWraparoundStallsOtherStationsOnlyForMoments()
+    {
+        const QString file = backupNow(QStringLiteral("wraparound.BAK"));
+        QVERIFY(!file.isEmpty());
+        // (no ordinary vacuum first: one against wraparound comes once the
+        // table is older than its limit, and the transactions make it so)
+        const auto undo = slowVacuum(QStringLiteral("autovacuum_enabled = false, autovacuum_freeze_max_age = 100000"));
+        const int age = scalar(QStringLiteral("SELECT age(relfrozenxid) FROM pg_class WHERE oid = 'e_dorvik.s_tahsildar'::regclass")).toInt();
+        QVERIFY(db->exec(QStringLiteral("SET synchronous_commit = off")));
+        QVERIFY(db->exec(QStringLiteral("DO $$ BEGIN FOR i IN 1..%1 LOOP PERFORM txid_current(); COMMIT; END LOOP; END $$")
+                             .arg(std::max(1, 101000 - age))));
+        QVERIFY(db->exec(QStringLiteral("RESET synchronous_commit")));
+        QTRY_VERIFY_WITH_TIMEOUT(vacuumHolds(true), 30000);
+        const auto waitBack = restoresWait(5);
+        // the station saves into the table every 10 ms, each save timed
+        std::vector<qint64> took;
+        Station station(stationConninfo(), std::chrono::milliseconds(10), [&took](PGconn *c, int n) {
+            const QByteArray sql = "INSERT INTO e_dorvik.s_tahsildar (code_st, name_st) VALUES (" + QByteArray::number(200000 + n) + ", 'x')";
+            QElapsedTimer t;
+            t.start();
+            PGresult *r = PQexec(c, sql.constData());
+            took.push_back(t.elapsed());
+            const QString e = PQresultStatus(r) == PGRES_COMMAND_OK ? QString() : QString::fromUtf8(PQresultErrorMessage(r));
+            PQclear(r);
+            return e;
+        });
+        QTRY_VERIFY(station.count() > 5);
+        Schema_Restore r(QStringLiteral("E_Dorvik"), file);
+        QVERIFY(r.Prepare().ok());
+        QElapsedTimer restore;
+        restore.start();
+        const Backup_Outcome o = r.Apply();
+        const qint64 restoreTook = restore.elapsed();
+        station.end();
+        QCOMPARE(o.failure, Backup_Failure::In_Use);
+        QVERIFY2(restoreTook >= Backup_Wait_Seconds * 1000, qPrintable(QString::number(restoreTook)));
+        QVERIFY(vacuumHolds(true));
+        QCOMPARE(station.errors(), QStringList());
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.s_tahsildar WHERE code_st >= 200000")).toInt(), int(took.size()));
+        // The restore waited behind the vacuum again and again, each time
+        // for a short wait, and the station's saves with it.
+        const qint64 longest = *std::max_element(took.begin(), took.end());
+        const auto held = std::count_if(took.begin(), took.end(), [](qint64 ms) { return ms >= Backup_Vacuum_Wait_Ms / 2; });
+        QVERIFY2(longest < Backup_Vacuum_Wait_Ms + 1000, qPrintable(QString::number(longest)));
+        QVERIFY2(held >= 2, qPrintable(QString::number(held)));
     }
 
     // Crafted backups: a restore takes the rows of the program's tables and
@@ -1264,50 +1437,32 @@ private Q_SLOTS:
             qint64 key, price;
         };
         std::vector<Saved> saved;
-        QStringList writerErrors;
-        std::atomic<bool> stop{false};
-        std::atomic<int> count{0};
-        const QByteArray conninfo = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5")
-                                        .arg(TestDb::pgHost(), QString::number(TestDb::pgPort()), db->databaseName(),
-                                             TestDb::pgUser(), TestDb::pgPassword())
-                                        .toUtf8();
-        // a station of its own: its own connection, saving every 5 ms
-        std::thread writer([&] {
-            PGconn *c = PQconnectdb(conninfo.constData());
-            if (PQstatus(c) != CONNECTION_OK)
-                writerErrors << QString::fromUtf8(PQerrorMessage(c));
-            for (qint64 price = 100000; !stop; ++price) {
-                const QByteArray p = QByteArray::number(price);
-                const char *values[] = {p.constData()};
-                PGresult *r = PQexecParams(c, "INSERT INTO e_dorvik.s_takhlie (code_s, price, date_t, code_st, bgn, id_noe_t, date_sabt) "
-                                              "VALUES (1, $1, '1403/01/01', 1, 1, 1, '1403/01/01') RETURNING id_s_t",
-                                           1, nullptr, values, nullptr, nullptr, 0);
-                if (PQresultStatus(r) == PGRES_TUPLES_OK)
-                    saved.push_back({QByteArray(PQgetvalue(r, 0, 0)).toLongLong(), price});
-                else
-                    writerErrors << QString::fromUtf8(PQresultErrorMessage(r));
-                PQclear(r);
-                ++count;
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-            PQfinish(c);
+        // a station of its own, saving every 5 ms
+        Station writer(stationConninfo(), std::chrono::milliseconds(5), [&saved](PGconn *c, int n) {
+            const qint64 price = 100000 + n;
+            const QByteArray p = QByteArray::number(price);
+            const char *values[] = {p.constData()};
+            PGresult *r = PQexecParams(c, "INSERT INTO e_dorvik.s_takhlie (code_s, price, date_t, code_st, bgn, id_noe_t, date_sabt) "
+                                          "VALUES (1, $1, '1403/01/01', 1, 1, 1, '1403/01/01') RETURNING id_s_t",
+                                       1, nullptr, values, nullptr, nullptr, 0);
+            QString e;
+            if (PQresultStatus(r) == PGRES_TUPLES_OK)
+                saved.push_back({QByteArray(PQgetvalue(r, 0, 0)).toLongLong(), price});
+            else
+                e = QString::fromUtf8(PQresultErrorMessage(r));
+            PQclear(r);
+            return e;
         });
         // (a check that fails returns at once: the station stops first)
-        auto ended = qScopeGuard([&] {
-            stop = true;
-            writer.join();
-        });
-        QTRY_VERIFY(count > 20);
+        QTRY_VERIFY(writer.count() > 20);
         Schema_Restore r(QStringLiteral("E_Dorvik"), file);
         QVERIFY(r.Prepare().ok());
         const Backup_Outcome o = r.Apply([&] { return Backup_Database(QStringLiteral("E_Dorvik"), safety); });
-        const int atEnd = count;
-        QTRY_VERIFY(count > atEnd + 20);
-        ended.dismiss();
-        stop = true;
-        writer.join();
+        const int atEnd = writer.count();
+        QTRY_VERIFY(writer.count() > atEnd + 20);
+        writer.end();
         QVERIFY2(o.ok(), qPrintable(o.detail));
-        QCOMPARE(writerErrors, QStringList());
+        QCOMPARE(writer.errors(), QStringList());
 
         // the emptyings in the database now and in the safety backup
         QSet<QString> kept;
