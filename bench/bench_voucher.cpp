@@ -76,6 +76,45 @@ int main(int argc, char **argv)
     const QString update = QStringLiteral("UPDATE S_Takhlie SET BGN = 3") + Year_Filter;
 
     constexpr int rounds = 5;
+    // The time to the review window with a site's piece that gives the
+    // built-in lines (read under the reading role), beside the built-in
+    // voucher's on the same emptyings, the two alternated.
+    const QString piece = QStringLiteral("INSERT INTO e_dorvik.S_Costume_MSH VALUES (2, 'S_Takhlie', %1)")
+                              .arg(Sql_Text(Frm_S_Sanad::Builtin_Piece(2) + QStringLiteral(" HAVING SUM(S_Takhlie.Price) > 0")));
+    std::vector<double> plain, site;
+    int plainLines = 0, siteLines = 0;
+    for (int round = 0; round <= rounds; ++round)
+        for (bool withPiece : {false, true}) {
+            bench.db->exec(QStringLiteral("DELETE FROM e_dorvik.S_Costume_MSH") + (withPiece ? QStringLiteral(";") + piece : QString()));
+            Frm_S_Sanad f;
+            oneYear(f);
+            double ms = 0;
+            QElapsedTimer t;
+            const auto errorWindows = Hooks::Modal;
+            Hooks::Modal = [&](QDialog *d) {
+                auto *r = qobject_cast<Frm_S_SSanad *>(d);
+                if (!r) {
+                    errorWindows(d);
+                    return;
+                }
+                ms = double(t.nsecsElapsed()) / 1e6;
+                (withPiece ? siteLines : plainLines) = r->Grid()->model()->rowCount();
+                d->reject();
+            };
+            t.start();
+            f.S_Data();
+            Hooks::Modal = errorWindows;
+            if (ms == 0) {
+                std::printf("the review window did not open%s\n", withPiece ? " with the site's piece" : "");
+                return 1;
+            }
+            if (round > 0)
+                (withPiece ? site : plain).push_back(ms);
+        }
+    bench.db->exec(QStringLiteral("DELETE FROM e_dorvik.S_Costume_MSH"));
+    std::printf("to the review: %d lines built-in, %d with the site's piece\n", plainLines, siteLines);
+    report("to the review, a site's piece", median(site), median(plain));
+    std::fflush(stdout);
     std::vector<double> built, sent, bareRead, bareUpdate;
     int lines = 0;
     for (int round = 0; round <= rounds; ++round) {
@@ -114,48 +153,11 @@ int main(int argc, char **argv)
         bareUpdate.push_back(upd);
     }
     std::printf("one year: %d emptyings, %d voucher lines\n", emptyings, lines);
+
     report("voucher view made and shown", median(built), median(bareRead));
     report("sent and archived", median(sent), median(bareUpdate));
     report("together", median(built) + median(sent), median(bareRead) + median(bareUpdate));
 
-    // The time to the review window with a site's piece that gives the
-    // built-in lines (read under the reading role), beside the built-in
-    // voucher's on the same emptyings, the two alternated.
-    const QString piece = QStringLiteral("INSERT INTO e_dorvik.S_Costume_MSH VALUES (2, 'S_Takhlie', %1)")
-                              .arg(Sql_Text(Frm_S_Sanad::Builtin_Piece(2) + QStringLiteral(" HAVING SUM(S_Takhlie.Price) > 0")));
-    std::vector<double> plain, site;
-    int siteLines = 0;
-    for (int round = 0; round <= rounds; ++round)
-        for (bool withPiece : {false, true}) {
-            bench.db->exec(QStringLiteral("DELETE FROM e_dorvik.S_Costume_MSH") + (withPiece ? QStringLiteral(";") + piece : QString()));
-            Frm_S_Sanad f;
-            oneYear(f);
-            double ms = 0;
-            QElapsedTimer t;
-            const auto errorWindows = Hooks::Modal;
-            Hooks::Modal = [&](QDialog *d) {
-                auto *r = qobject_cast<Frm_S_SSanad *>(d);
-                if (!r) {
-                    errorWindows(d);
-                    return;
-                }
-                ms = double(t.nsecsElapsed()) / 1e6;
-                (withPiece ? siteLines : lines) = r->Grid()->model()->rowCount();
-                d->reject();
-            };
-            t.start();
-            f.S_Data();
-            Hooks::Modal = errorWindows;
-            if (ms == 0) {
-                std::printf("the review window did not open%s\n", withPiece ? " with the site's piece" : "");
-                return 1;
-            }
-            if (round > 0)
-                (withPiece ? site : plain).push_back(ms);
-        }
-    bench.db->exec(QStringLiteral("DELETE FROM e_dorvik.S_Costume_MSH"));
-    std::printf("to the review: %d lines built-in, %d with the site's piece\n", lines, siteLines);
-    report("to the review, a site's piece", median(site), median(plain));
     std::printf("error windows: %d\n", bench.errors);
     return bench.errors ? 1 : 0;
 }

@@ -455,7 +455,10 @@ bool Read(DbConn &c, const QString &select, const QStringList &columns, QString 
     QString begin = QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY; ");
     if (!snapshot.isEmpty())
         begin += QStringLiteral("SET TRANSACTION SNAPSHOT ") + Sql_Text(snapshot) + QStringLiteral("; ");
-    begin += QStringLiteral("SET LOCAL statement_timeout = %1").arg(Time_Limit_Ms);
+    // One read of a site's query over many rows: planned and run without
+    // compiling it first, and with room to group and sort in memory.
+    begin += QStringLiteral("SET LOCAL statement_timeout = %1; SET LOCAL jit = off; SET LOCAL work_mem = '64MB'")
+                 .arg(Time_Limit_Ms);
     QStringList result;
     const bool ok = s.row(make, {}, nullptr) && s.row(begin, {}, nullptr)
                     && s.row(QStringLiteral("SELECT pg_temp.%1($1, $2, $3)").arg(QString::fromLatin1(Reader_Function)),

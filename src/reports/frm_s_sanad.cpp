@@ -190,13 +190,15 @@ Sql_Clause Frm_S_Sanad::Lines_Query(const Sql_Clause &filter)
 
 Stored_Sql::Limits Frm_S_Sanad::Read_Limits(const Sql_Clause &filter)
 {
+    // (the filter's values written in: planned for them, not for any value)
     const Sql_Clause lines = Lines_Query(filter);
     Stored_Sql::Limits limits;
     Recordset rs;
     if (Recordset_Open(rs, Con_H,
                        QStringLiteral("SELECT count(*), coalesce(sum(octet_length(row_to_json(V)::text) + 1), 0) FROM (")
-                           + lines.sql + QStringLiteral(") AS V(") + lineColumns().join(QStringLiteral(", ")) + QLatin1Char(')'),
-                       0, lines.binds)
+                           + Filter_Inline(lines.sql, lines.binds) + QStringLiteral(") AS V(")
+                           + lineColumns().join(QStringLiteral(", ")) + QLatin1Char(')'),
+                       0, {})
         && !rs.EOF_()) {
         limits.rows = std::max(limits.rows, 2 * rs.Fields(0).toLongLong());
         limits.bytes = std::max(limits.bytes, 2 * rs.Fields(1).toLongLong() + 2);
@@ -204,16 +206,34 @@ Stored_Sql::Limits Frm_S_Sanad::Read_Limits(const Sql_Clause &filter)
     return limits;
 }
 
-bool Frm_S_Sanad::Site_Lines(const QString &voucher, const Stored_Sql::Limits &limits, QString *select, QSqlError *err)
+QString Frm_S_Sanad::Lines_Table(bool shown)
+{
+    return (shown ? QStringLiteral("tmp_sanad_shown") : QStringLiteral("tmp_sanad_lines")) + QString::number(ID_Sys);
+}
+
+bool Frm_S_Sanad::Lines_Table_Ready()
+{
+    const QString columns = QStringLiteral(" (") + lineColumns(true).join(QStringLiteral(", ")) + QLatin1Char(')');
+    return MDL_Command_Recordset(Con_H, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ") + Lines_Table(false) + columns, true)
+           && MDL_Command_Recordset(Con_H, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ") + Lines_Table(true) + columns, true);
+}
+
+bool Frm_S_Sanad::Site_Lines(const QString &voucher, const Stored_Sql::Limits &limits, QString *select, QSqlError *err,
+                             bool shown)
 {
     QString json;
     if (!Stored_Sql::Read(Con_H, voucher, lineColumns(), &json, err, limits))
         return false;
-    *select = QStringLiteral("SELECT * FROM json_to_recordset(") + Sql_Text(json) + QStringLiteral("::json) AS V(")
-              + lineColumns(true).join(QStringLiteral(", ")) + QLatin1Char(')');
-    // values that do not fit a line's column are refused here
+    // The lines go into the session's own table, their JSON given as a
+    // value (parsed once, never part of a statement's text); values that
+    // do not fit a line's column are refused here.
+    *select = QStringLiteral("SELECT * FROM ") + Lines_Table(shown);
     Recordset rs;
-    return Recordset_Open(rs, Con_H, QStringLiteral("SELECT count(*) FROM (") + *select + QStringLiteral(") AS V"), 0, {}, err);
+    return Recordset_Open(rs, Con_H, QStringLiteral("DELETE FROM ") + Lines_Table(shown), 0, {}, err)
+           && Recordset_Open(rs, Con_H,
+                             QStringLiteral("INSERT INTO ") + Lines_Table(shown) + QStringLiteral(" SELECT * FROM json_to_recordset(?::json) AS V(")
+                                 + lineColumns(true).join(QStringLiteral(", ")) + QLatin1Char(')'),
+                             0, {json}, err);
 }
 
 QString Frm_S_Sanad::Piece_At_Fault(const QStringList &pieces, const QStringList &site, const Sql_Clause &filter,
@@ -257,17 +277,19 @@ bool Frm_S_Sanad::S_Data()
         Mdl_MsgBox(Msg_Reader(site.join(QStringLiteral("، ")), problem), 0, windowTitle());
         return false;
     }
+    if (!site.isEmpty() && !Lines_Table_Ready())
+        return false;
     const Stored_Sql::Limits limits = site.isEmpty() ? Stored_Sql::Limits{} : Read_Limits(filter);
     const Sql_Clause query = !site.isEmpty() ? Voucher_Query(pieces, filter) : Lines_Query(filter);
     const QString voucher = Filter_Inline(query.sql, query.binds);
     // The site's pieces are read once, together as the voucher runs them:
-    // that read is their check, and the view holds the lines it gave, not
-    // the pieces, so that what reads it later (the review's first showing,
-    // the hand-over) runs nothing of theirs. Only when they are refused
-    // together is each tried alone, to name the one at fault. Unlike the
-    // built-in query's view it does not follow later changes of the
-    // emptyings; the send reads the pieces again in its own snapshot and
-    // remakes it.
+    // that read is their check, and the view holds the lines it gave (in
+    // the session's table of lines), not the pieces, so that what reads it
+    // later (the review's first showing, the hand-over) runs nothing of
+    // theirs. Only when they are refused together is each tried alone, to
+    // name the one at fault. Unlike the built-in query's view it does not
+    // follow later changes of the emptyings: it shows the lines of the
+    // pieces' last read (the review's, the send's in its own snapshot).
     QString select = voucher;
     QSqlError err;
     if (!site.isEmpty() && !Site_Lines(voucher, limits, &select, &err)) {

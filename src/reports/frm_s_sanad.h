@@ -47,8 +47,19 @@ public:
     static Stored_Sql::Limits Read_Limits(const Sql_Clause &filter);
     // The lines of a voucher query holding a site's pieces, read under the
     // stored SQL reading role in the current transaction's snapshot (when
-    // there is one), as a select of those lines with their values written in.
-    static bool Site_Lines(const QString &voucher, const Stored_Sql::Limits &limits, QString *select, QSqlError *err);
+    // there is one) into the session's table of lines, and the select of
+    // that table.
+    // `shown`: the lines are only shown, and the station's view keeps what
+    // it holds.
+    static bool Site_Lines(const QString &voucher, const Stored_Sql::Limits &limits, QString *select, QSqlError *err,
+                           bool shown = false);
+    // The session's own tables of the lines a site's pieces last gave (the
+    // station's view reads the first; the second holds lines only shown;
+    // Site_Lines fills them, also in a transaction that cannot write), and
+    // their making when missing, outside such a transaction; false when
+    // they could not be made (reported).
+    static QString Lines_Table(bool shown = false);
+    static bool Lines_Table_Ready();
 
 public Q_SLOTS:
     // Makes the view from the ticked rows and shows the review window over

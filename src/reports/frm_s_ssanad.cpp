@@ -248,13 +248,13 @@ void Frm_S_SSanad::Read_Lines(Seen_Emptyings *seen, bool fromView)
     // The lines (and, for the archive, the emptyings behind them) are read
     // at one moment, in a transaction that cannot write: the query holds a
     // site's own pieces. It runs only as one statement.
-    bool ok = Site_Pieces_Ready();
+    bool ok = Site_Pieces_Ready() && (!Site_Pieces || Frm_S_Sanad::Lines_Table_Ready());
     if (ok) {
         Transaction_Guard g(Con_H);
         QSqlError err;
         QString lines = fromView ? QStringLiteral("SELECT * FROM ") + Frm_S_Sanad::View_Name() : SqlSanad;
         ok = g.ok() && Run(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"))
-             && (!Site_Pieces || fromView || Frm_S_Sanad::Site_Lines(SqlSanad, Site_Limits, &lines, &err))
+             && (!Site_Pieces || fromView || Frm_S_Sanad::Site_Lines(SqlSanad, Site_Limits, &lines, &err, true))
              && Db_One_Statement(Con_H, Grid_Sql(lines), &err)
              && MDL_MSH_Fill(msh_, Con_H, Grid_Sql(lines), true, Col_Bed, Col_Bes, 2, true)
              && (!seen || Read_Seen(*seen)) && g.Commit();
@@ -339,7 +339,8 @@ bool Frm_S_SSanad::S_Data()
     // begins: a second station then reads the emptyings the first has
     // archived, and never posts them again.
     const QString lock = QStringLiteral("send_sanad e_qv_") + year;
-    if (!Site_Pieces_Ready() || !Run(QStringLiteral("SELECT pg_advisory_lock(hashtext(?))"), {lock}))
+    if (!Site_Pieces_Ready() || (Site_Pieces && !Frm_S_Sanad::Lines_Table_Ready())
+        || !Run(QStringLiteral("SELECT pg_advisory_lock(hashtext(?))"), {lock}))
         return false;
     // One snapshot for all: what would not reach the accounting side is
     // looked for, the voucher handed over, and exactly the emptyings behind
