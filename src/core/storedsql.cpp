@@ -10,8 +10,9 @@ namespace {
 // The reading function: made by the reading role in the reading session's
 // own temporary schema, so it runs as that role (and, being a definer's
 // function, no statement inside may set another role or session user),
-// read-only whatever the transaction around it. It fetches the rows one by
-// one and stops at the first past its limits on rows and bytes.
+// read-only whatever the transaction around it. It takes the rows in one
+// statement, no more than one past its limit on rows, and joins only
+// those within its limit on bytes, so that its memory stays within them.
 const char *const Reader_Function = "cb_stored_sql_read";
 
 // What a read may take beyond its time limit: the reading session's start
@@ -439,15 +440,15 @@ bool Read(DbConn &c, const QString &select, const QStringList &columns, QString 
                        "CREATE FUNCTION pg_temp.%1(q text, max_rows bigint, max_bytes bigint) RETURNS text "
                        "LANGUAGE plpgsql SECURITY DEFINER "
                        "SET search_path = %2, public, pg_temp SET transaction_read_only = on "
-                       "AS $f$ DECLARE r text; n bigint := 0; b bigint := 2; a text[] := '{}'; BEGIN "
-                       "FOR r IN EXECUTE q LOOP "
-                       "  n := n + 1; b := b + octet_length(r) + 1; "
-                       "  IF n > max_rows OR b > max_bytes THEN "
-                       "    RAISE EXCEPTION USING ERRCODE = '%3', MESSAGE = 'more rows or bytes than the read may give'; "
-                       "  END IF; "
-                       "  a[n] := r; "
-                       "END LOOP; "
-                       "RETURN '[' || array_to_string(a, ',') || ']'; END $f$; "
+                       "AS $f$ DECLARE r text; n bigint; b bigint; BEGIN "
+                       "EXECUTE format('SELECT count(*), coalesce(max(b), 0), string_agg(j, '','') FILTER (WHERE b <= $2) "
+                       "  FROM (SELECT j, 2 + sum(octet_length(j) + 1) OVER (ROWS UNBOUNDED PRECEDING) AS b "
+                       "        FROM (SELECT j FROM (%s) AS q(j) LIMIT $1 + 1) l) w', q) "
+                       "  INTO n, b, r USING max_rows, max_bytes; "
+                       "IF n > max_rows OR b > max_bytes THEN "
+                       "  RAISE EXCEPTION USING ERRCODE = '%3', MESSAGE = 'more rows or bytes than the read may give'; "
+                       "END IF; "
+                       "RETURN '[' || coalesce(r, '') || ']'; END $f$; "
                        "REVOKE ALL ON FUNCTION %6 FROM PUBLIC, %4; GRANT EXECUTE ON FUNCTION %6 TO %5; "
                        "RESET ROLE; COMMIT")
             .arg(QString::fromLatin1(Reader_Function), c.schema(), QString::fromLatin1(Too_Large_State), role, login,

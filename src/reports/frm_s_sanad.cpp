@@ -190,16 +190,25 @@ Sql_Clause Frm_S_Sanad::Lines_Query(const Sql_Clause &filter)
 
 Stored_Sql::Limits Frm_S_Sanad::Read_Limits(const Sql_Clause &filter)
 {
-    // (the filter's values written in: planned for them, not for any value)
-    const Sql_Clause lines = Lines_Query(filter);
+    // Worked out without making the lines: at most one debit line per
+    // collector, date and settings row and one credit line per date and
+    // settings row, each no longer than its longest texts and the sum of
+    // every amount allow (texts counted twice, for what JSON escapes). The
+    // filter's values written in: planned for them, not for any value.
+    const QString sql =
+        QStringLiteral(
+            "WITH E AS (SELECT S_Takhlie.Code_ST, S_Takhlie.Date_T, S_Takhlie.ID_SH, SUM(S_Takhlie.Price) AS Price "
+            "FROM S_Takhlie%1 GROUP BY S_Takhlie.Code_ST, S_Takhlie.Date_T, S_Takhlie.ID_SH) "
+            "SELECT n, n * (160 + 2 * (11 + (SELECT coalesce(max(octet_length(Sharh_Sabt)), 0) FROM S_Setting) "
+            "  + 2 * (SELECT coalesce(max(greatest(octet_length(Code_H::text), octet_length(Code_SF::text))), 0) FROM "
+            "         (SELECT Code_H::text, Code_SF::text FROM S_Tahsildar UNION ALL SELECT Code_H::text, Code_SF::text FROM S_Setting) c) "
+            "  + (SELECT coalesce(max(octet_length(Code_Hz::text)), 0) + coalesce(max(octet_length(Code_Pr::text)), 0) FROM S_Setting)) "
+            "  + 2 * octet_length(total::text)) "
+            "FROM (SELECT count(*) + count(DISTINCT (Date_T, ID_SH)) AS n, coalesce(sum(abs(Price)), 0) AS total FROM E) x")
+            .arg(Filter_Inline(filter.sql, filter.binds));
     Stored_Sql::Limits limits;
     Recordset rs;
-    if (Recordset_Open(rs, Con_H,
-                       QStringLiteral("SELECT count(*), coalesce(sum(octet_length(row_to_json(V)::text) + 1), 0) FROM (")
-                           + Filter_Inline(lines.sql, lines.binds) + QStringLiteral(") AS V(")
-                           + lineColumns().join(QStringLiteral(", ")) + QLatin1Char(')'),
-                       0, {})
-        && !rs.EOF_()) {
+    if (Recordset_Open(rs, Con_H, sql, 0, {}) && !rs.EOF_()) {
         limits.rows = std::max(limits.rows, 2 * rs.Fields(0).toLongLong());
         limits.bytes = std::max(limits.bytes, 2 * rs.Fields(1).toLongLong() + 2);
     }

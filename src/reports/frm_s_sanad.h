@@ -42,8 +42,9 @@ public:
     // The lines of the built-in pieces, read in one pass over the emptyings.
     static Sql_Clause Lines_Query(const Sql_Clause &filter);
     // What reading a site's pieces over the filter's emptyings may give:
-    // at least what the built-in lines of the same emptyings take, and as
-    // much again.
+    // at least what the built-in lines of the same emptyings can take (as
+    // many lines as they may have, each as long as it may be), and as much
+    // again.
     static Stored_Sql::Limits Read_Limits(const Sql_Clause &filter);
     // The lines of a voucher query holding a site's pieces, read under the
     // stored SQL reading role in the current transaction's snapshot (when
