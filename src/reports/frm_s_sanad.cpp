@@ -207,11 +207,17 @@ Stored_Sql::Limits Frm_S_Sanad::Read_Limits(const Sql_Clause &filter)
             "FROM (SELECT count(*) + count(DISTINCT (Date_T, ID_SH)) AS n, coalesce(sum(abs(Price)), 0) AS total FROM E) x")
             .arg(Filter_Inline(filter.sql, filter.binds));
     Stored_Sql::Limits limits;
+    // One grouping of many emptyings: run without compiling it first, and
+    // with room to group in memory.
+    Transaction_Guard g(Con_H);
     Recordset rs;
-    if (Recordset_Open(rs, Con_H, sql, 0, {}) && !rs.EOF_()) {
+    if (g.ok() && Recordset_Open(rs, Con_H, QStringLiteral("SET LOCAL jit = off; SET LOCAL work_mem = '64MB'"), 0, {})
+        && Recordset_Open(rs, Con_H, sql, 0, {}) && !rs.EOF_()) {
         limits.rows = std::max(limits.rows, 2 * rs.Fields(0).toLongLong());
         limits.bytes = std::max(limits.bytes, 2 * rs.Fields(1).toLongLong() + 2);
     }
+    rs = Recordset();
+    g.Commit();
     return limits;
 }
 
