@@ -216,7 +216,6 @@ Stored_Sql::Limits Frm_S_Sanad::Read_Limits(const Sql_Clause &filter)
         limits.rows = std::max(limits.rows, 2 * rs.Fields(0).toLongLong());
         limits.bytes = std::max(limits.bytes, 2 * rs.Fields(1).toLongLong() + 2);
     }
-    rs = Recordset();
     g.Commit();
     return limits;
 }
@@ -239,16 +238,18 @@ bool Frm_S_Sanad::Site_Lines(const QString &voucher, const Stored_Sql::Limits &l
     QString json;
     if (!Stored_Sql::Read(Con_H, voucher, lineColumns(), &json, err, limits))
         return false;
-    // The lines go into the session's own table, their JSON given as a
-    // value (parsed once, never part of a statement's text); values that
-    // do not fit a line's column are refused here.
-    *select = QStringLiteral("SELECT * FROM ") + Lines_Table(shown);
+    // The lines take the place of the table's in one statement (a refusal
+    // leaves what it held), their JSON given as a value (parsed once, never
+    // part of a statement's text); values that do not fit a line's column
+    // are refused here.
+    const QString table = Lines_Table(shown);
+    *select = QStringLiteral("SELECT * FROM ") + table;
     Recordset rs;
-    return Recordset_Open(rs, Con_H, QStringLiteral("DELETE FROM ") + Lines_Table(shown), 0, {}, err)
-           && Recordset_Open(rs, Con_H,
-                             QStringLiteral("INSERT INTO ") + Lines_Table(shown) + QStringLiteral(" SELECT * FROM json_to_recordset(?::json) AS V(")
-                                 + lineColumns(true).join(QStringLiteral(", ")) + QLatin1Char(')'),
-                             0, {json}, err);
+    return Recordset_Open(rs, Con_H,
+                          QStringLiteral("WITH gone AS (DELETE FROM %1) INSERT INTO %1 SELECT * FROM json_to_recordset(?::json) AS V(")
+                                  .arg(table)
+                              + lineColumns(true).join(QStringLiteral(", ")) + QLatin1Char(')'),
+                          0, {json}, err);
 }
 
 QString Frm_S_Sanad::Piece_At_Fault(const QStringList &pieces, const QStringList &site, const Sql_Clause &filter,
@@ -263,7 +264,7 @@ QString Frm_S_Sanad::Piece_At_Fault(const QStringList &pieces, const QStringList
         const Sql_Clause q = Voucher_Query(alone, filter);
         QString lines;
         QSqlError own;
-        if (!Site_Lines(Filter_Inline(q.sql, q.binds), limits, &lines, &own)) {
+        if (!Site_Lines(Filter_Inline(q.sql, q.binds), limits, &lines, &own, true)) {
             *err = own;
             return number;
         }

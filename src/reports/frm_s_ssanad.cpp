@@ -248,7 +248,7 @@ void Frm_S_SSanad::Read_Lines(Seen_Emptyings *seen, bool fromView)
     // The lines (and, for the archive, the emptyings behind them) are read
     // at one moment, in a transaction that cannot write: the query holds a
     // site's own pieces. It runs only as one statement.
-    bool ok = Site_Pieces_Ready() && (!Site_Pieces || Frm_S_Sanad::Lines_Table_Ready());
+    bool ok = Site_Pieces_Ready();
     if (ok) {
         Transaction_Guard g(Con_H);
         QSqlError err;
@@ -282,10 +282,14 @@ void Frm_S_SSanad::Read_Lines(Seen_Emptyings *seen, bool fromView)
 bool Frm_S_SSanad::Site_Pieces_Ready()
 {
     QString problem;
-    if (!Site_Pieces || Stored_Sql::Prepare(Con_H, &problem))
+    if (!Site_Pieces)
         return true;
-    Mdl_MsgBox(problem, 0, windowTitle());
-    return false;
+    if (!Stored_Sql::Prepare(Con_H, &problem)) {
+        Mdl_MsgBox(problem, 0, windowTitle());
+        return false;
+    }
+    // (a new link has lost the session's tables of lines)
+    return Frm_S_Sanad::Lines_Table_Ready();
 }
 
 void Frm_S_SSanad::Show_Jame()
@@ -339,8 +343,7 @@ bool Frm_S_SSanad::S_Data()
     // begins: a second station then reads the emptyings the first has
     // archived, and never posts them again.
     const QString lock = QStringLiteral("send_sanad e_qv_") + year;
-    if (!Site_Pieces_Ready() || (Site_Pieces && !Frm_S_Sanad::Lines_Table_Ready())
-        || !Run(QStringLiteral("SELECT pg_advisory_lock(hashtext(?))"), {lock}))
+    if (!Site_Pieces_Ready() || !Run(QStringLiteral("SELECT pg_advisory_lock(hashtext(?))"), {lock}))
         return false;
     // One snapshot for all: what would not reach the accounting side is
     // looked for, the voucher handed over, and exactly the emptyings behind

@@ -80,8 +80,8 @@ private:
     };
     void Look();
     int Lines() const;
-    // Without a site's pieces, or with the role they are read under ready;
-    // otherwise says what is wrong.
+    // Without a site's pieces, or with the role they are read under and
+    // the session's tables of their lines ready; otherwise says what is wrong.
     bool Site_Pieces_Ready();
     // SMA, and the emptyings behind the lines read at the same moment;
     // `fromView`: the lines of the station's view, not the voucher query.
