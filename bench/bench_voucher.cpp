@@ -22,12 +22,40 @@ namespace {
 const QString Year_Filter = QStringLiteral(" Where S_Takhlie.BGN = 1  And Date_T BETWEEN '1400/01/01' AND '1400/12/29'");
 const QString Reset = QStringLiteral("UPDATE e_dorvik.S_Takhlie SET BGN = 1 WHERE BGN = 3 AND Date_T BETWEEN '1400/01/01' AND '1400/12/29'");
 
-// The filter window's dates ticked for the year 1400.
-void oneYear(Frm_S_Sanad &f)
+// The filter window with its dates ticked, from `from` to `to`.
+void dates(Frm_S_Sanad &f, const char *from, const char *to)
 {
     Array_As<QCheckBox>(&f, QStringLiteral("CheBox"), 3)->setChecked(true);
-    Array_As<Z_Date>(&f, QStringLiteral("Z_Date"), 0)->setText(QStringLiteral("1400/01/01"));
-    Array_As<Z_Date>(&f, QStringLiteral("Z_Date"), 1)->setText(QStringLiteral("1400/12/29"));
+    Array_As<Z_Date>(&f, QStringLiteral("Z_Date"), 0)->setText(QString::fromLatin1(from));
+    Array_As<Z_Date>(&f, QStringLiteral("Z_Date"), 1)->setText(QString::fromLatin1(to));
+}
+void oneYear(Frm_S_Sanad &f)
+{
+    dates(f, "1400/01/01", "1400/12/29");
+}
+
+// Builds the voucher of the filter window and, when its review window
+// opens, runs `act` in it and closes it; the time from the start to the
+// review window's showing (0 when it did not open).
+double toTheReview(Frm_S_Sanad &f, const std::function<void(Frm_S_SSanad &)> &act)
+{
+    double ms = 0;
+    QElapsedTimer t;
+    const auto errorWindows = Hooks::Modal;
+    Hooks::Modal = [&](QDialog *d) {
+        auto *r = qobject_cast<Frm_S_SSanad *>(d);
+        if (!r) {
+            errorWindows(d);
+            return;
+        }
+        ms = double(t.nsecsElapsed()) / 1e6;
+        act(*r);
+        d->reject();
+    };
+    t.start();
+    f.S_Data();
+    Hooks::Modal = errorWindows;
+    return ms;
 }
 
 } // namespace
@@ -81,40 +109,36 @@ int main(int argc, char **argv)
     // voucher's on the same emptyings, the two alternated.
     const QString piece = QStringLiteral("INSERT INTO e_dorvik.S_Costume_MSH VALUES (2, 'S_Takhlie', %1)")
                               .arg(Sql_Text(Frm_S_Sanad::Builtin_Piece(2) + QStringLiteral(" HAVING SUM(S_Takhlie.Price) > 0")));
-    std::vector<double> plain, site;
-    int plainLines = 0, siteLines = 0;
-    for (int round = 0; round <= rounds; ++round)
-        for (bool withPiece : {false, true}) {
-            bench.db->exec(QStringLiteral("DELETE FROM e_dorvik.S_Costume_MSH") + (withPiece ? QStringLiteral(";") + piece : QString()));
-            Frm_S_Sanad f;
-            oneYear(f);
-            double ms = 0;
-            QElapsedTimer t;
-            const auto errorWindows = Hooks::Modal;
-            Hooks::Modal = [&](QDialog *d) {
-                auto *r = qobject_cast<Frm_S_SSanad *>(d);
-                if (!r) {
-                    errorWindows(d);
-                    return;
+    // over a day, two months and the year of emptyings
+    const struct
+    {
+        const char *what, *from, *to;
+    } spans[] = {{"a day", "1400/01/01", "1400/01/01"},
+                 {"two months", "1400/01/01", "1400/02/31"},
+                 {"the year", "1400/01/01", "1400/12/29"}};
+    for (const auto &span : spans) {
+        std::vector<double> plain, site;
+        int plainLines = 0, siteLines = 0;
+        for (int round = 0; round <= rounds; ++round)
+            for (bool withPiece : {false, true}) {
+                bench.db->exec(QStringLiteral("DELETE FROM e_dorvik.S_Costume_MSH")
+                               + (withPiece ? QStringLiteral(";") + piece : QString()));
+                Frm_S_Sanad f;
+                dates(f, span.from, span.to);
+                const double ms = toTheReview(
+                    f, [&](Frm_S_SSanad &r) { (withPiece ? siteLines : plainLines) = r.Grid()->model()->rowCount(); });
+                if (ms == 0) {
+                    std::printf("the review window did not open%s\n", withPiece ? " with the site's piece" : "");
+                    return 1;
                 }
-                ms = double(t.nsecsElapsed()) / 1e6;
-                (withPiece ? siteLines : plainLines) = r->Grid()->model()->rowCount();
-                d->reject();
-            };
-            t.start();
-            f.S_Data();
-            Hooks::Modal = errorWindows;
-            if (ms == 0) {
-                std::printf("the review window did not open%s\n", withPiece ? " with the site's piece" : "");
-                return 1;
+                if (round > 0)
+                    (withPiece ? site : plain).push_back(ms);
             }
-            if (round > 0)
-                (withPiece ? site : plain).push_back(ms);
-        }
-    bench.db->exec(QStringLiteral("DELETE FROM e_dorvik.S_Costume_MSH"));
-    std::printf("to the review: %d lines built-in, %d with the site's piece\n", plainLines, siteLines);
-    report("to the review, a site's piece", median(site), median(plain));
-    std::fflush(stdout);
+        bench.db->exec(QStringLiteral("DELETE FROM e_dorvik.S_Costume_MSH"));
+        std::printf("to the review over %s: %d lines built-in, %d with the site's piece\n", span.what, plainLines, siteLines);
+        report("to the review, a site's piece", median(site), median(plain));
+        std::fflush(stdout);
+    }
     std::vector<double> built, sent, bareRead, bareUpdate;
     int lines = 0;
     for (int round = 0; round <= rounds; ++round) {
@@ -122,21 +146,14 @@ int main(int argc, char **argv)
         Frm_S_Sanad f;
         oneYear(f);
         double sendMs = 0;
-        const auto errorWindows = Hooks::Modal;
-        Hooks::Modal = [&](QDialog *d) {
-            auto *r = qobject_cast<Frm_S_SSanad *>(d);
-            if (!r) {
-                errorWindows(d);
-                return;
-            }
-            lines = r->Grid()->model()->rowCount();
-            sendMs = timedMs([&] { r->S_Data(); });
-            d->reject();
-        };
         // The build is timed up to the window's opening: S_Data returns
         // after the send, whose time is taken apart.
-        const double total = timedMs([&] { f.S_Data(); });
-        Hooks::Modal = errorWindows;
+        const double total = timedMs([&] {
+            toTheReview(f, [&](Frm_S_SSanad &r) {
+                lines = r.Grid()->model()->rowCount();
+                sendMs = timedMs([&] { r.S_Data(); });
+            });
+        });
         const int archived = bare(QStringLiteral("SELECT 1 FROM S_Takhlie WHERE BGN = 3 AND Date_T BETWEEN '1400/01/01' AND '1400/12/29'"));
         if (archived < emptyings || bench.db->scalar(QStringLiteral("SELECT count(*) FROM e_qv_00.sanad_calls")).toInt() != 1) {
             std::printf("the voucher was not sent: %d of %d archived, error windows %d\n", archived, emptyings, bench.errors);
