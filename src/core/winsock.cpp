@@ -195,17 +195,22 @@ bool Winsock::SendLong(qint32 value)
 
 void Winsock::readPending()
 {
-    // Drain what is waiting first, then hand the datagrams on: a handler may
-    // open a modal window, and the socket must not be read from inside it.
-    QList<QByteArray> arrived;
-    for (int i = 0; i < 1000 && sock_->hasPendingDatagrams(); ++i) {
-        const QNetworkDatagram d = sock_->receiveDatagram();
-        if (!d.isValid())
-            break;
-        if (acceptOnlyRemote_ && !Is_From_Remote(d.senderAddress()))
-            continue;
-        arrived << d.data();
+    // Drain what is waiting first, then hand the datagrams on. Qt emits no
+    // readyRead from inside this handler, and leaves a datagram socket's
+    // reading off until the next read: whatever came while the handlers ran
+    // (a handler that runs the event loop) is read here, before returning,
+    // or it would wait in the socket for good.
+    for (int round = 0; round < 100 && sock_->hasPendingDatagrams(); ++round) {
+        QList<QByteArray> arrived;
+        for (int i = 0; i < 1000 && sock_->hasPendingDatagrams(); ++i) {
+            const QNetworkDatagram d = sock_->receiveDatagram();
+            if (!d.isValid())
+                break;
+            if (acceptOnlyRemote_ && !Is_From_Remote(d.senderAddress()))
+                continue;
+            arrived << d.data();
+        }
+        for (const QByteArray &d : std::as_const(arrived))
+            Q_EMIT DataArrival(d);
     }
-    for (const QByteArray &d : std::as_const(arrived))
-        Q_EMIT DataArrival(d);
 }

@@ -265,39 +265,99 @@ bool SMS_Request_Message(const QString &message, QString *ready, QString *unsend
 }
 
 namespace {
-// The requests numbered so far; per record code the ones the server has not
-// answered yet, oldest first; and the requests a reply was taken for with
-// certainty, with its status.
-quint64 g_requests = 0;
-QHash<long long, QList<quint64>> g_unanswered;
-QHash<quint64, QDeadlineTimer> g_keptUntil;   // when each unanswered request is taken as lost
-QHash<quint64, SMS_Outcome> g_answered;
+// What is known of one request: the reply that is its own, or that replies
+// came of which one may be its own.
+struct Request_State
+{
+    long long code = 0;
+    QDeadlineTimer keptUntil; // taken as lost when unanswered by then
+    qsizetype joinedAt = 0;   // replies its group had when it was sent
+    bool settled = false;     // no reply is taken for it any more
+    SMS_Outcome outcome = SMS_No_Reply;
+    bool candidate = false;  // a reply came that may be its own
+    bool maybeSent = false;  // and one such reply said "sent"
+};
+// The requests to one record code whose waits for a reply overlapped, oldest
+// first, and the replies to the code that came meanwhile, in order. A reply
+// names only the code, and the server may answer in any order, so a reply
+// is one of the requests sent before it came; which one cannot be told
+// while more than one is unanswered.
+struct Reply_Group
+{
+    QList<quint64> members;
+    QList<SMS_Outcome> replies;
+};
 // The request a sender waits for.
 struct Reply_Wait
 {
     quint64 request = 0;
     QEventLoop loop;
 };
-Reply_Wait *g_waiting = nullptr;
+quint64 g_requests = 0;
+QHash<quint64, Request_State> g_state;
+QHash<long long, Reply_Group> g_groups; // per code, its requests not settled yet
+QList<Reply_Wait *> g_waits;             // the sender waits running, innermost last
 } // namespace
 
-// The unanswered requests to a record code, without those kept past
-// SMS_Request_Kept_Ms (taken as lost).
-static QList<quint64> &unanswered(long long code)
+static void settle(quint64 request, SMS_Outcome outcome)
 {
-    QList<quint64> &list = g_unanswered[code];
-    list.removeIf([](quint64 r) {
-        if (!g_keptUntil.value(r).hasExpired())
+    Request_State &st = g_state[request];
+    st.settled = true;
+    st.outcome = outcome;
+    for (Reply_Wait *w : std::as_const(g_waits))
+        if (w->request == request)
+            w->loop.quit();
+}
+
+// Each reply of the group went to one of its requests: when they all say
+// the same, each request has it as its own (two "sent": both went);
+// otherwise none can be told, and each is left unclear. True when they all
+// said the same.
+static bool settleGroup(const Reply_Group &group)
+{
+    const bool same = std::all_of(group.replies.begin(), group.replies.end(),
+                                  [&](SMS_Outcome o) { return o == group.replies.first(); });
+    for (quint64 r : group.members)
+        settle(r, same ? group.replies.first() : SMS_Unclear);
+    return same;
+}
+
+// Brings the code's group up to date with the time. A request kept past
+// SMS_Request_Kept_Ms is taken as lost (the server answers within seconds),
+// so that a datagram lost once does not leave later replies to its code
+// unclear: one that no reply may belong to leaves the group; once every
+// request of the group is past it, the group ends, each request unclear
+// when a reply may have been its own. Gives the group, or null.
+static Reply_Group *groupOf(long long code)
+{
+    const auto found = g_groups.find(code);
+    if (found == g_groups.end())
+        return nullptr;
+    Reply_Group &group = *found;
+    const auto expired = [](quint64 r) { return g_state.value(r).keptUntil.hasExpired(); };
+    if (std::all_of(group.members.begin(), group.members.end(), expired)) {
+        for (quint64 r : std::as_const(group.members))
+            settle(r, g_state.value(r).candidate ? SMS_Unclear : SMS_No_Reply);
+        g_groups.erase(found);
+        return nullptr;
+    }
+    group.members.removeIf([&](quint64 r) {
+        if (!expired(r) || g_state.value(r).candidate)
             return false;
-        g_keptUntil.remove(r);
+        settle(r, SMS_No_Reply);
         return true;
     });
-    return list;
+    if (!group.replies.isEmpty() && group.replies.size() == group.members.size()) {
+        settleGroup(group);
+        g_groups.erase(found);
+        return nullptr;
+    }
+    return &group;
 }
 
 // Sends one request and keeps it, by a number of its own (from 1, in the
-// order sent), among the unanswered requests to its record code; 0 when it
-// could not be sent (reported).
+// order sent), in its record code's group; 0 when it could not be sent
+// (reported).
 static quint64 sendRequest(const QString &mobile, const QString &message, double code, qint32 kind)
 {
     QString ready, bad;
@@ -314,15 +374,21 @@ static quint64 sendRequest(const QString &mobile, const QString &message, double
     }
     // Kept from before the send: a reply read at once finds it.
     const long long key = std::llround(code);
+    groupOf(key);
+    Reply_Group &group = g_groups[key];
     const quint64 request = ++g_requests;
-    unanswered(key).append(request);
-    g_keptUntil.insert(request, QDeadlineTimer(SMS_Request_Kept_Ms));
+    group.members.append(request);
+    Request_State &st = g_state[request];
+    st.code = key;
+    st.keptUntil = QDeadlineTimer(SMS_Request_Kept_Ms);
+    st.joinedAt = group.replies.size();
     Winsock *s = Load_frmLoad()->WNS;
     if (s->SendText(text))
         return request;
-    g_keptUntil.remove(request);
-    if (g_unanswered[key].removeOne(request) && g_unanswered[key].isEmpty())
-        g_unanswered.remove(key);
+    g_state.remove(request);
+    group.members.removeOne(request);
+    if (group.members.isEmpty())
+        g_groups.remove(key);
     Mdl_Error(Load_frmLoad(), s->Error_Number(), s->Error_Text(), QStringLiteral("Mdl_SMS_Socket_Send"));
     return 0;
 }
@@ -334,25 +400,41 @@ bool Mdl_SMS_Socket_Send(const QString &mobile, const QString &message, double c
 
 void SMS_Forget_Requests()
 {
-    g_unanswered.clear();
-    g_keptUntil.clear();
-    g_answered.clear();
+    g_groups.clear();
+    g_state.clear();
 }
 
-// Runs the event loop until the request's own reply has come or
-// SMS_Reply_Wait_Ms pass; at once when it came before.
+// What is known of a request now: its own reply's status, SMS_Unclear when
+// replies came of which one may be its own, else SMS_No_Reply.
+static SMS_Outcome known(quint64 request)
+{
+    if (!g_state.contains(request))
+        return SMS_No_Reply;
+    groupOf(g_state.value(request).code);
+    const Request_State &st = g_state[request];
+    if (st.settled)
+        return st.outcome;
+    return st.candidate ? SMS_Unclear : SMS_No_Reply;
+}
+
+// Runs the event loop until the request is settled (its own reply came, or
+// the replies of its group leave it unclear) or SMS_Reply_Wait_Ms pass; at
+// once when it was before.
 static SMS_Outcome waitReply(quint64 request)
 {
-    if (!g_answered.contains(request)) {
+    groupOf(g_state.value(request).code);
+    if (!g_state.value(request).settled) {
         Reply_Wait wait;
         wait.request = request;
-        Reply_Wait *const outer = std::exchange(g_waiting, &wait);
+        g_waits.append(&wait);
         QTimer::singleShot(SMS_Reply_Wait_Ms, &wait.loop, &QEventLoop::quit);
         wait.loop.exec();
-        g_waiting = outer;
+        g_waits.removeOne(&wait);
     }
-    return g_answered.value(request, SMS_No_Reply);
+    return known(request);
 }
+
+static void showReplyBoxes();
 
 SMS_Outcome SMS_Send_Now(QWidget *window, const QString &mobile, const QString &message, double code, qint32 kind,
                          QList<quint64> *sent, const QString &handedOver)
@@ -372,6 +454,10 @@ SMS_Outcome SMS_Send_Now(QWidget *window, const QString &mobile, const QString &
         outcome = waitReply(request);
         window->setEnabled(true);
     }
+    // The replies taken meanwhile are shown before the send returns.
+    showReplyBoxes();
+    // A reply that may be this request's was shown, with a box saying that
+    // it cannot be told whose it is: the wait does not then say that none came.
     if (outcome == SMS_No_Reply)
         Mdl_MsgBox(Msg_SMS_No_Reply, 1, window->windowTitle());
     return outcome;
@@ -389,23 +475,28 @@ struct Reply_Box
 QList<Reply_Box> g_replyBoxes;
 } // namespace
 
-// Whether the server has said "sent" of one of the requests, by a reply
-// that could be no other request's.
-static bool saidSent(const QList<quint64> &requests)
-{
-    return std::any_of(requests.begin(), requests.end(),
-                       [](quint64 r) { return g_answered.value(r, SMS_No_Reply) == SMS_Sent; });
-}
-
-// Asks before the window's message goes again (queued or sent) when the
-// server has said it was sent, which a second time would bring the holder
-// twice. A reply that may be another request's asks nothing: it was said
-// when it came, and it never keeps the message from going.
+// Asks before the window's message goes again (queued or sent). When the
+// server has said "sent" of one of the window's requests by a reply that
+// could be no other's, a second time would bring the holder the message
+// twice: asked with going on as No. When a reply that said "sent" may only
+// be one of them, the message may have gone or not: asked with going on as
+// the default, so that nothing is dropped unless the user says so.
 static bool mayGoAgain(const QList<quint64> &requests, const QString &question, const QString &title)
 {
-    return !saidSent(requests)
-           || Mdl_MsgBox(QStringLiteral("سرور پيامك خبر داده است كه اين پيامك با موفقيت ارسال شد؛ ") + question, 5, title)
-                  == 6;
+    bool sent = false, maybe = false;
+    for (quint64 r : requests) {
+        const SMS_Outcome o = known(r);
+        sent = sent || o == SMS_Sent;
+        maybe = maybe || (o == SMS_Unclear && g_state.value(r).maybeSent);
+    }
+    if (sent)
+        return Mdl_MsgBox(QStringLiteral("سرور پيامك خبر داده است كه اين پيامك با موفقيت ارسال شد؛ ") + question, 5, title)
+               == 6;
+    // (this question and its default are the link's own: the server's
+    // replies cannot always be told apart)
+    if (maybe)
+        return Mdl_MsgBox(Msg_SMS_Maybe_Sent + question, 1, title) == 6;
+    return true;
 }
 
 bool SMS_May_Queue_Again(const QList<quint64> &requests, const QString &title)
@@ -418,58 +509,63 @@ bool SMS_May_Send_Again(const QList<quint64> &requests, const QString &title)
     return mayGoAgain(requests, QStringLiteral("آيا باز هم مايل به ارسال آن هستيد؟"), title);
 }
 
+// The timer that shows the replies' boxes: they are never opened from
+// inside the socket's handler, where a modal box would keep the socket from
+// being read while it is open.
+static QTimer *replyBoxTimer()
+{
+    static QPointer<QTimer> timer;
+    if (!timer) {
+        timer = new QTimer(qApp);
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, showReplyBoxes);
+    }
+    return timer;
+}
+
 // Shows the waiting replies' boxes in the order they came; while a box is
 // open, looks again now and then until it has closed.
 static void showReplyBoxes()
 {
-    static QPointer<QTimer> again;
     while (!g_replyBoxes.isEmpty() && !MsgBox_Open()) {
         const Reply_Box box = g_replyBoxes.takeFirst();
         Mdl_MsgBox(box.prompt, box.type, box.title);
     }
-    if (g_replyBoxes.isEmpty()) {
-        if (again)
-            again->stop();
-        return;
-    }
-    if (!again) {
-        again = new QTimer(qApp);
-        again->setInterval(100);
-        QObject::connect(again, &QTimer::timeout, showReplyBoxes);
-    }
-    again->start();
+    if (!g_replyBoxes.isEmpty())
+        replyBoxTimer()->start(100);
 }
 
-// Takes a reply for the oldest request to its record code still unanswered
-// (the server answers in the order it was asked). It is that request's own
-// only when no later one to the code is unanswered too: otherwise it may
-// be any of them (the oldest may never be answered), and none of them takes
-// it, so that it neither ends a later request's wait nor counts as its
-// "sent"; a box after the reply's says so. The next reply then goes to the
-// next request. A reply with no request unanswered is only shown.
+// Takes a reply into its record code's group. It is a request's own only
+// when it can be no other's: the group's only request, or one of a group
+// whose replies, once each request has had one, all say the same. Otherwise
+// a box after the reply's says that it cannot be told whose it is. A reply
+// with no request unanswered is only shown.
 static void takeReply(long long code, SMS_Outcome status, const QString &title)
 {
-    unanswered(code);
-    const auto found = g_unanswered.find(code);
-    if (found->isEmpty()) {
-        g_unanswered.erase(found);
+    Reply_Group *group = groupOf(code);
+    if (!group)
         return;
+    group->replies.append(status);
+    qsizetype present = 0;
+    for (quint64 r : std::as_const(group->members)) {
+        Request_State &st = g_state[r];
+        if (st.joinedAt >= group->replies.size())
+            continue; // sent after this reply came
+        ++present;
+        st.candidate = true;
+        st.maybeSent = st.maybeSent || status == SMS_Sent;
     }
-    const qsizetype candidates = found->size();
-    const quint64 oldest = found->takeFirst();
-    g_keptUntil.remove(oldest);
-    if (candidates > 1) {
+    bool own = false;
+    if (group->replies.size() == group->members.size()) {
+        own = settleGroup(*group);
+        g_groups.remove(code);
+    }
+    if (!own)
         g_replyBoxes.append({QStringLiteral("پاسخ سرور پيامك براي كد ") + QString::number(code)
-                                 + QStringLiteral(" ممكن است از هر يك از ") + QString::number(candidates)
+                                 + QStringLiteral(" ممكن است از هر يك از ") + QString::number(present)
                                  + QStringLiteral(" پيامكي باشد كه به اين كد فرستاده شد و هنوز پاسخي نگرفته بود؛ "
                                                   "معلوم نيست اين پاسخ از كدام پيامك است"),
                              1, title});
-        return;
-    }
-    g_unanswered.erase(found);
-    g_answered.insert(oldest, status);
-    if (g_waiting && g_waiting->request == oldest)
-        g_waiting->loop.quit();
 }
 
 void Mdl_SMS_Socket_Result(const QString &reply)
@@ -482,11 +578,14 @@ void Mdl_SMS_Socket_Result(const QString &reply)
     if (c == QLatin1Char('1') || c == QLatin1Char('2')) {
         const bool sent = c == QLatin1Char('1');
         const QString title = sent ? QStringLiteral("ارسال پيامك فوري") : QStringLiteral("خطا در ارسال پيامك فوري");
-        g_replyBoxes.append({QStringLiteral(" پيامك شما به كد ") + code
-                                 + (sent ? QStringLiteral(" با موفقيت ارسال شد") : QStringLiteral(" ارسال نشده است")),
-                             sent ? 0 : 4, title});
+        const qsizetype at = g_replyBoxes.size();
         // The awaited request's outcome is known before its message is shown.
         takeReply(value, sent ? SMS_Sent : SMS_Refused, title);
+        g_replyBoxes.insert(at, {QStringLiteral(" پيامك شما به كد ") + code
+                                     + (sent ? QStringLiteral(" با موفقيت ارسال شد") : QStringLiteral(" ارسال نشده است")),
+                                 sent ? 0 : 4, title});
     }
-    showReplyBoxes();
+    // Shown once the socket's handler has returned.
+    if (!g_replyBoxes.isEmpty() && !replyBoxTimer()->isActive())
+        replyBoxTimer()->start(0);
 }

@@ -60,8 +60,13 @@ inline int SMS_Reply_Wait_Ms = 8000;
 // taken as lost (the server answers within seconds), so that a datagram
 // lost once does not leave every later reply to its record code unclear.
 inline int SMS_Request_Kept_Ms = 120000;
-// The outcomes of a request waited for: the reply's status, or none.
-enum SMS_Outcome { SMS_Not_Sent_Here = -1, SMS_No_Reply = 0, SMS_Sent = 1, SMS_Refused = 2 };
+// The outcomes of a request waited for: its own reply's status; unclear
+// when replies came of which one may be its own, but which cannot be told;
+// or none.
+enum SMS_Outcome { SMS_Not_Sent_Here = -1, SMS_No_Reply = 0, SMS_Sent = 1, SMS_Refused = 2, SMS_Unclear = 3 };
+// The start of the question asked before a message goes again when a reply
+// that said "sent" may have been its own.
+inline const QString Msg_SMS_Maybe_Sent = QStringLiteral("ممكن است اين پيامك پيش از اين ارسال شده باشد؛ ");
 // Said when "send now" had no reply from the SMS server in time.
 inline const QString Msg_SMS_No_Reply = QStringLiteral(
     "پاسخي از سرور پيامك نرسيد و ممكن است پيامك ارسال نشده باشد؛ براي ارسال بعدي آن را ذخيره كنيد");
@@ -69,22 +74,26 @@ inline const QString Msg_SMS_No_Reply = QStringLiteral(
 // the window's requests; SMS_Not_Sent_Here when it could not be sent,
 // reported), `handedOver` shown once it has gone out when not empty, then
 // the event loop run, with the window disabled and the busy pointer shown,
-// until the request's own reply has come (and is shown) or
-// SMS_Reply_Wait_Ms pass; when none came, Msg_SMS_No_Reply above the
-// window, titled with its caption. The window keeps its text either way,
-// so that it can be queued instead.
+// until the request is settled (its own reply came, or the replies to its
+// record code leave it unclear) or SMS_Reply_Wait_Ms pass; when no reply
+// that may be its own came, Msg_SMS_No_Reply above the window, titled with
+// its caption. The window keeps its text either way, so that it can be
+// queued instead.
 SMS_Outcome SMS_Send_Now(QWidget *window, const QString &mobile, const QString &message, double code, qint32 kind,
                          QList<quint64> *sent, const QString &handedOver = QString());
-// Shows the outcome of one accepted reply. A reply that comes while a
-// message box is open is shown once that box has closed. A reply names only
-// the record code: it is taken for the oldest request to that code still
-// unanswered, and is that request's own only when no later request to the
-// code is unanswered too; otherwise a box after it says that it cannot be
-// told whose it is, and it counts for none of them.
+// Takes one accepted reply and shows it, after the socket's handler has
+// returned: a reply that comes while a message box is open is shown once
+// that box has closed. A reply names only the record code, and the server
+// may answer in any order: the requests to one code whose waits overlapped
+// share the replies that came meanwhile. A reply is a request's own only
+// when it can be no other's (the only one unanswered, or each of the
+// requests has had a reply and they all say the same); otherwise a box
+// after it says that it cannot be told whose it is.
 void Mdl_SMS_Socket_Result(const QString &reply);
 // Before a window queues its message, or sends it again: when the server has
 // said "sent" of one of the window's requests, by a reply that could be no
 // other request's (it may have come after the send gave up waiting), asks
-// whether to go on. True when it may.
+// whether to go on, No first; when a reply that said "sent" may have been
+// one of them, asks too, with going on first. True when it may.
 bool SMS_May_Queue_Again(const QList<quint64> &requests, const QString &title);
 bool SMS_May_Send_Again(const QList<quint64> &requests, const QString &title);

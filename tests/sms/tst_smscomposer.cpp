@@ -496,10 +496,12 @@ private Q_SLOTS:
     }
 
     // Two one-person composers to box 4: A sent, not answered in time and
-    // closed without saving; then B. While A is unanswered a reply for code
-    // 4 may be either's: it leaves B's Send enabled and B's Save and Send ask
-    // nothing. A "sent" that can only be B's makes them ask first (answered
-    // No here). Every box of B's window, in the order shown.
+    // closed without saving; then B. While both are unanswered a reply for
+    // code 4 may be either's: it leaves B's Send enabled, B's wait does not
+    // say that no reply came, and when it said "sent", B's Save and Send ask
+    // first (answered Yes here, the default). A "sent" that can only be B's
+    // makes them ask first (answered No here). Every box of B's window, in
+    // the order shown.
     void twoComposersToOnePerson_data()
     {
         QTest::addColumn<QList<int>>("beforeB"); // replies once A has closed (1 sent, 2 not sent)
@@ -511,23 +513,29 @@ private Q_SLOTS:
         QTest::addColumn<int>("queued");
         QTest::addColumn<int>("requests"); // what the server got, A's request among them
         const QString sent = QStringLiteral(" پيامك شما به كد 4 با موفقيت ارسال شد");
+        const QString notSent = QStringLiteral(" پيامك شما به كد 4 ارسال نشده است");
         const QString unclear = QStringLiteral(
             "پاسخ سرور پيامك براي كد 4 ممكن است از هر يك از 2 پيامكي باشد كه به اين كد فرستاده شد و هنوز پاسخي نگرفته بود؛ "
             "معلوم نيست اين پاسخ از كدام پيامك است");
         const QString said = QStringLiteral("سرور پيامك خبر داده است كه اين پيامك با موفقيت ارسال شد؛ آيا باز هم مايل به ");
+        const QString maybe = QStringLiteral("ممكن است اين پيامك پيش از اين ارسال شده باشد؛ آيا باز هم مايل به ");
+        const QString save = QStringLiteral("ذخيره آن هستيد؟"), send = QStringLiteral("ارسال آن هستيد؟");
         const QList<int> none;
         QTest::newRow("A's sent during B's wait, then save")
-            << none << QList<int>{1} << none << "save"
-            << QStringList{Msg_Sent, sent, unclear, Msg_SMS_No_Reply, Msg_Saved} << false << 1 << 2;
+            << none << QList<int>{1} << none << "save" << QStringList{Msg_Sent, sent, unclear, maybe + save, Msg_Saved}
+            << false << 1 << 2;
         QTest::newRow("A's sent during B's wait, then send")
             << none << QList<int>{1} << none << "send"
-            << QStringList{Msg_Sent, sent, unclear, Msg_SMS_No_Reply, Msg_Sent, Msg_SMS_No_Reply} << true << 0 << 3;
+            << QStringList{Msg_Sent, sent, unclear, maybe + send, Msg_Sent, Msg_SMS_No_Reply} << true << 0 << 3;
+        QTest::newRow("B's not sent, then A's sent, during B's wait, then save")
+            << none << QList<int>{2, 1} << none << "save"
+            << QStringList{Msg_Sent, notSent, unclear, sent, unclear, maybe + save, Msg_Saved} << false << 1 << 2;
         QTest::newRow("A answered before B, B's sent after its wait, then save")
             << QList<int>{1} << none << QList<int>{1} << "save"
-            << QStringList{Msg_Sent, Msg_SMS_No_Reply, sent, said + QStringLiteral("ذخيره آن هستيد؟")} << true << 0 << 2;
+            << QStringList{Msg_Sent, Msg_SMS_No_Reply, sent, said + save} << true << 0 << 2;
         QTest::newRow("A answered before B, B's sent after its wait, then send")
             << QList<int>{1} << none << QList<int>{1} << "send"
-            << QStringList{Msg_Sent, Msg_SMS_No_Reply, sent, said + QStringLiteral("ارسال آن هستيد؟")} << true << 0 << 2;
+            << QStringList{Msg_Sent, Msg_SMS_No_Reply, sent, said + send} << true << 0 << 2;
     }
     void twoComposersToOnePerson()
     {

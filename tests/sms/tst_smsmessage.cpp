@@ -20,6 +20,7 @@
 #include "ui/frmload.h"
 #include "ui/frmmsgbox.h"
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <utility>
 #include <QFile>
@@ -36,6 +37,11 @@ static const QString Ask_Save_Sent =
     QStringLiteral("سرور پيامك خبر داده است كه اين پيامك با موفقيت ارسال شد؛ آيا باز هم مايل به ذخيره آن هستيد؟");
 static const QString Ask_Send_Sent =
     QStringLiteral("سرور پيامك خبر داده است كه اين پيامك با موفقيت ارسال شد؛ آيا باز هم مايل به ارسال آن هستيد؟");
+// Asked before a message goes again when a reply that said "sent" may have been its own.
+static const QString Ask_Save_Maybe =
+    QStringLiteral("ممكن است اين پيامك پيش از اين ارسال شده باشد؛ آيا باز هم مايل به ذخيره آن هستيد؟");
+static const QString Ask_Send_Maybe =
+    QStringLiteral("ممكن است اين پيامك پيش از اين ارسال شده باشد؛ آيا باز هم مايل به ارسال آن هستيد؟");
 // Said after a reply for code 5 that came while two requests to it were unanswered.
 static const QString Msg_Unclear_5 = QStringLiteral(
     "پاسخ سرور پيامك براي كد 5 ممكن است از هر يك از 2 پيامكي باشد كه به اين كد فرستاده شد و هنوز پاسخي نگرفته بود؛ "
@@ -128,11 +134,14 @@ class TestSmsMessage : public QObject, DbFixture
         return fake.isListening() && Aim_At(*Load_frmLoad()->WNS, fake.port());
     }
     // A question whether to go on with a message the server said was sent
-    // is answered No, every other box Yes (or OK).
+    // is answered No; one whether to go on with a message that may have been
+    // sent gets its default (Enter); every other box Yes (or OK).
     static void answerBox(frmMsgBox *b)
     {
         if (MsgBox_Prompt == Ask_Save_Sent || MsgBox_Prompt == Ask_Send_Sent)
             b->cmdNO_Click();
+        else if (MsgBox_Prompt == Ask_Save_Maybe || MsgBox_Prompt == Ask_Send_Maybe)
+            QTest::keyClick(b, Qt::Key_Return);
         else
             b->cmdSelect_Click();
     }
@@ -742,13 +751,15 @@ private Q_SLOTS:
 
     // Two messages to box 5: A sent first, not answered in time, its window
     // left without saving; then B from a new window. A reply names only the
-    // record code, and the server answers in the order it was asked: while A
-    // is unanswered, a reply for code 5 is taken for A, but it may be B's
-    // (A's request may never be answered), which a box after it says. It
-    // neither ends B's wait nor counts as B's "sent", so that B's Save and
-    // Send ask nothing and B is queued. A "sent" that can only be B's closes
-    // B's window, or makes its Save and Send ask first (answered No here).
-    // Every box is listed in the order shown, A's window's first.
+    // record code, and the server may answer in any order: while both are
+    // unanswered, a reply for code 5 may be either's, which a box after it
+    // says. It is B's own only when it can be no other's: once both have had
+    // a reply, and the two say the same. Otherwise B's wait does not say that
+    // no reply came, and when one of them said "sent", B's Save and Send ask
+    // first, going on by default (B is queued or sent). A "sent" that can
+    // only be B's closes B's window, or makes its Save and Send ask first
+    // (answered No here). Every box is listed in the order shown, A's
+    // window's first.
     void twoMessagesToOneCode_data()
     {
         QTest::addColumn<QList<int>>("beforeB"); // replies once A's window has closed (1 sent, 2 not sent)
@@ -761,28 +772,47 @@ private Q_SLOTS:
         QTest::addColumn<int>("keptMs");   // how long an unanswered request is kept; 0: as it is
         const QStringList a{Ask_Send, Msg_SMS_No_Reply};
         const QStringList saved{Ask_Save, Msg_Saved};
+        const QStringList savedMaybe{Ask_Save, Ask_Save_Maybe, Msg_Saved};
         const QList<int> none;
-        QTest::newRow("A's sent during B's wait (or B's own: the same datagram)")
+        QTest::newRow("one reply, sent, during B's wait")
             << none << QList<int>{1} << none << "save"
-            << a + QStringList{Ask_Send, Msg_Sent_5, Msg_Unclear_5, Msg_SMS_No_Reply} + saved << 1 << 2 << 0;
-        QTest::newRow("A's sent during B's wait, then B sent again")
+            << a + QStringList{Ask_Send, Msg_Sent_5, Msg_Unclear_5} + savedMaybe << 1 << 2 << 0;
+        QTest::newRow("one reply, sent, during B's wait, then B sent again")
             << none << QList<int>{1} << none << "send"
-            << a + QStringList{Ask_Send, Msg_Sent_5, Msg_Unclear_5, Msg_SMS_No_Reply, Ask_Send, Msg_SMS_No_Reply} << 0
+            << a + QStringList{Ask_Send, Msg_Sent_5, Msg_Unclear_5, Ask_Send, Ask_Send_Maybe, Msg_SMS_No_Reply} << 0
             << 3 << 0;
-        QTest::newRow("A's sent, then B's sent, during B's wait")
+        QTest::newRow("both sent, during B's wait")
             << none << QList<int>{1, 1} << none << "save" << a + QStringList{Ask_Send, Msg_Sent_5, Msg_Unclear_5, Msg_Sent_5}
             << 0 << 2 << 0;
-        QTest::newRow("A's sent, then B's not sent, during B's wait")
+        QTest::newRow("both not sent, during B's wait")
+            << none << QList<int>{2, 2} << none << "save"
+            << a + QStringList{Ask_Send, Msg_Not_Sent_5, Msg_Unclear_5, Msg_Not_Sent_5} + saved << 1 << 2 << 0;
+        QTest::newRow("sent, then not sent, during B's wait")
             << none << QList<int>{1, 2} << none << "save"
-            << a + QStringList{Ask_Send, Msg_Sent_5, Msg_Unclear_5, Msg_Not_Sent_5} + saved << 1 << 2 << 0;
+            << a + QStringList{Ask_Send, Msg_Sent_5, Msg_Unclear_5, Msg_Not_Sent_5, Msg_Unclear_5} + savedMaybe << 1 << 2
+            << 0;
+        // B's own "not sent" first, then A's late "sent": never B's "sent".
+        QTest::newRow("not sent, then sent, during B's wait")
+            << none << QList<int>{2, 1} << none << "save"
+            << a + QStringList{Ask_Send, Msg_Not_Sent_5, Msg_Unclear_5, Msg_Sent_5, Msg_Unclear_5} + savedMaybe << 1 << 2
+            << 0;
+        QTest::newRow("not sent, then sent, during B's wait, then B sent again")
+            << none << QList<int>{2, 1} << none << "send"
+            << a + QStringList{Ask_Send, Msg_Not_Sent_5, Msg_Unclear_5, Msg_Sent_5, Msg_Unclear_5, Ask_Send, Ask_Send_Maybe,
+                               Msg_SMS_No_Reply}
+            << 0 << 3 << 0;
+        QTest::newRow("not sent during B's wait, sent after it")
+            << none << QList<int>{2} << QList<int>{1} << "save"
+            << a + QStringList{Ask_Send, Msg_Not_Sent_5, Msg_Unclear_5, Msg_Sent_5, Msg_Unclear_5} + savedMaybe << 1 << 2
+            << 0;
         QTest::newRow("neither answered") << none << none << none << "save"
                                           << a + QStringList{Ask_Send, Msg_SMS_No_Reply} + saved << 1 << 2 << 0;
-        QTest::newRow("A's not sent during B's wait")
+        QTest::newRow("one reply, not sent, during B's wait")
             << none << QList<int>{2} << none << "save"
-            << a + QStringList{Ask_Send, Msg_Not_Sent_5, Msg_Unclear_5, Msg_SMS_No_Reply} + saved << 1 << 2 << 0;
-        QTest::newRow("A's sent after B's wait")
+            << a + QStringList{Ask_Send, Msg_Not_Sent_5, Msg_Unclear_5} + saved << 1 << 2 << 0;
+        QTest::newRow("one reply, sent, after B's wait")
             << none << none << QList<int>{1} << "save"
-            << a + QStringList{Ask_Send, Msg_SMS_No_Reply, Msg_Sent_5, Msg_Unclear_5} + saved << 1 << 2 << 0;
+            << a + QStringList{Ask_Send, Msg_SMS_No_Reply, Msg_Sent_5, Msg_Unclear_5} + savedMaybe << 1 << 2 << 0;
         QTest::newRow("A answered before B, B's sent during its wait")
             << QList<int>{1} << QList<int>{1} << none << "save" << a + QStringList{Msg_Sent_5, Ask_Send, Msg_Sent_5} << 0
             << 2 << 0;
@@ -852,6 +882,59 @@ private Q_SLOTS:
         QCOMPARE(shown, prompts);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM e_dorvik.SMS_Send")), qlonglong(queued));
         QCOMPARE(fake.settle(), requests);
+        QCOMPARE(errorWindows, 0);
+    }
+
+    // The server's late "sent" for A comes during B's wait, and B's own a
+    // second later, while the box of A's reply is still open: both are read,
+    // in the order they came, the second ends B's wait (the two say the
+    // same: both went), and nothing is left waiting in the socket.
+    void repliesWhileAReplysBoxIsOpen()
+    {
+        FakeSmsServer fake;
+        Winsock *wns = Load_frmLoad()->WNS;
+        QVERIFY(aimAt(fake));
+        fake.answer = [&](const QByteArray &) {
+            if (fake.received.size() == 2) // B's request
+                QTimer::singleShot(200, &fake, [&] { fake.reply(FakeSmsServer::Reply(42, 1, 5)); });
+            return QByteArray();
+        };
+        const auto restore = realBoxes(300);
+        QStringList shown;
+        int windows = 0;
+        bool secondGone = false;
+        qint64 waitedB = -1;
+        otherWindow = [&](QDialog *d) {
+            if (auto *f = qobject_cast<frm_SMS_Send *>(d)) {
+                if (++windows == 2)
+                    SMS_Reply_Wait_Ms = 8000;
+                QElapsedTimer waited;
+                waited.start();
+                f->cmdSend_Click();
+                if (windows == 2)
+                    waitedB = waited.elapsed();
+                if (f->isVisible())
+                    f->reject(); // left without saving
+            } else if (auto *b = qobject_cast<frmMsgBox *>(d)) {
+                shown << MsgBox_Prompt;
+                if (MsgBox_Prompt == Msg_Sent_5 && !secondGone) {
+                    secondGone = true;
+                    QTimer::singleShot(1000, &fake, [&] { fake.reply(FakeSmsServer::Reply(42, 1, 5)); });
+                    Pump_Events(1500); // the box stays open meanwhile
+                }
+                answerBox(b);
+            } else {
+                d->reject();
+            }
+        };
+        emptying();
+        emptying();
+        QCOMPARE(windows, 2);
+        QCOMPARE(shown, (QStringList{Ask_Send, Msg_SMS_No_Reply, Ask_Send, Msg_Sent_5, Msg_Unclear_5, Msg_Sent_5}));
+        QVERIFY2(waitedB >= 0 && waitedB < 6000, qPrintable(QString::number(waitedB)));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM e_dorvik.SMS_Send")), 0);
+        QVERIFY(Wait_Handled(*wns, fake)); // the socket is read still
+        QCOMPARE(fake.settle(), 2);
         QCOMPARE(errorWindows, 0);
     }
 

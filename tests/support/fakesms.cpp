@@ -90,6 +90,10 @@ bool Wait_Handled(Winsock &to, FakeSmsServer &from, int ms)
         QThread::msleep(2);
     }
     QObject::disconnect(c);
+    // What the handlers left for the event loop (a reply's box is shown by
+    // a timer once the socket's handler has returned) runs before the caller looks.
+    if (seen)
+        QCoreApplication::processEvents();
     return seen;
 }
 
