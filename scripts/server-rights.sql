@@ -8,24 +8,30 @@
 -- the transaction, and a lock taken by a session that reads a site's SQL
 -- pieces would keep other stations waiting. They are taken from PUBLIC;
 -- the program's login keeps the lock functions it uses.
-REVOKE EXECUTE ON FUNCTION
-    pg_logical_emit_message(boolean, text, text), pg_logical_emit_message(boolean, text, bytea),
-    pg_advisory_lock(bigint), pg_advisory_lock(integer, integer),
-    pg_advisory_lock_shared(bigint), pg_advisory_lock_shared(integer, integer),
-    pg_advisory_xact_lock(bigint), pg_advisory_xact_lock(integer, integer),
-    pg_advisory_xact_lock_shared(bigint), pg_advisory_xact_lock_shared(integer, integer),
-    pg_try_advisory_lock(bigint), pg_try_advisory_lock(integer, integer),
-    pg_try_advisory_lock_shared(bigint), pg_try_advisory_lock_shared(integer, integer),
-    pg_try_advisory_xact_lock(bigint), pg_try_advisory_xact_lock(integer, integer),
-    pg_try_advisory_xact_lock_shared(bigint), pg_try_advisory_xact_lock_shared(integer, integer)
-    FROM PUBLIC;
-GRANT EXECUTE ON FUNCTION
-    pg_advisory_lock(bigint), pg_advisory_lock(integer, integer),
-    pg_advisory_lock_shared(bigint), pg_advisory_lock_shared(integer, integer),
-    pg_advisory_xact_lock(bigint), pg_advisory_xact_lock(integer, integer),
-    pg_advisory_xact_lock_shared(bigint), pg_advisory_xact_lock_shared(integer, integer),
-    pg_try_advisory_lock(bigint), pg_try_advisory_lock(integer, integer),
-    pg_try_advisory_lock_shared(bigint), pg_try_advisory_lock_shared(integer, integer),
-    pg_try_advisory_xact_lock(bigint), pg_try_advisory_xact_lock(integer, integer),
-    pg_try_advisory_xact_lock_shared(bigint), pg_try_advisory_xact_lock_shared(integer, integer)
-    TO :"login";
+--
+-- The functions are named, not their arguments: every function of the
+-- server's of each name is taken, whatever arguments this server's version
+-- gives it. The names are the program's own (src/core/serverrights.cpp):
+-- `true` marks the lock functions the login keeps. Nothing changes unless
+-- every statement passes.
+\set ON_ERROR_STOP on
+BEGIN;
+SELECT x.statement
+  FROM (VALUES ('pg_logical_emit_message', false),
+               ('pg_advisory_lock', true),
+               ('pg_advisory_lock_shared', true),
+               ('pg_advisory_xact_lock', true),
+               ('pg_advisory_xact_lock_shared', true),
+               ('pg_try_advisory_lock', true),
+               ('pg_try_advisory_lock_shared', true),
+               ('pg_try_advisory_xact_lock', true),
+               ('pg_try_advisory_xact_lock_shared', true)) AS f(name, lock)
+  JOIN pg_catalog.pg_proc p ON p.proname = f.name AND p.pronamespace = 'pg_catalog'::regnamespace
+ CROSS JOIN LATERAL (VALUES (1, format('REVOKE EXECUTE ON FUNCTION %s FROM PUBLIC', p.oid::regprocedure)),
+                            (2, CASE WHEN f.lock
+                                     THEN format('GRANT EXECUTE ON FUNCTION %s TO %I', p.oid::regprocedure, :'login') END))
+       AS x(step, statement)
+ WHERE x.statement IS NOT NULL
+ ORDER BY x.step, x.statement
+\gexec
+COMMIT;

@@ -804,9 +804,6 @@ private Q_SLOTS:
         const QString clerk = db->databaseName() + QStringLiteral("_clerk"), reader = clerk + QStringLiteral("_reader");
         const QString password = QUuid::createUuid().toString(QUuid::Id128);
         QVERIFY(password != qEnvironmentVariable("PGPASSWORD"));
-        QString rights = Read_Text(qEnvironmentVariable("CB_SOURCE_DIR") + QStringLiteral("/scripts/server-rights.sql"));
-        QVERIFY(!rights.isEmpty());
-        rights.replace(QStringLiteral(":\"login\""), clerk);
         // its reading role made by the administrator, the edition's tables
         // given to both to read
         QVERIFY(db->exec(QStringLiteral("CREATE ROLE %1 LOGIN NOSUPERUSER PASSWORD '%3'; CREATE ROLE %2 NOLOGIN NOINHERIT; "
@@ -815,8 +812,9 @@ private Q_SLOTS:
                                         "DO $$ DECLARE t regclass; BEGIN FOR t IN SELECT c.oid FROM pg_class c "
                                         "WHERE c.relnamespace = 'e_dorvik'::regnamespace AND c.relkind = 'r' LOOP "
                                         "EXECUTE format('GRANT SELECT ON %s TO %2', t); END LOOP; END $$")
-                             .arg(clerk, reader, password, db->databaseName())
-                         + QLatin1Char(';') + rights));
+                             .arg(clerk, reader, password, db->databaseName())));
+        QString error;
+        QVERIFY2(Run_Rights_Script(db->databaseName(), clerk, &error), qPrintable(error));
         const DbConn link{QStringLiteral("clerk"), QStringLiteral("E_Dorvik")};
         const auto drop = qScopeGuard([&] {
             QSqlDatabase::removeDatabase(link.name);

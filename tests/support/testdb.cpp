@@ -4,10 +4,12 @@
 #include "core/hooks.h"
 #include "core/serversettings.h"
 #include "core/session.h"
+#include "shell/backup.h"
 #include "ui/numformat.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -84,13 +86,8 @@ TestDb::TestDb() : dir_(new QTemporaryDir)
     }
     // as scripts/run.sh leaves the program's database (the suite's login is
     // the server's superuser: the grant goes to it as to the program's login)
-    QString rights = Read_Text(qEnvironmentVariable("CB_SOURCE_DIR", QStringLiteral(CB_SOURCE_DIR_DEFAULT))
-                              + QStringLiteral("/scripts/server-rights.sql"));
-    rights.replace(QStringLiteral(":\"login\""), QStringLiteral("CURRENT_USER"));
-    if (QSqlQuery q(a); rights.isEmpty() || !q.exec(rights)) {
-        error_ = rights.isEmpty() ? QStringLiteral("scripts/server-rights.sql not read") : q.lastError().text();
+    if (!Run_Rights_Script(dbName_, pgUser(), &error_))
         return;
-    }
     ok_ = true;
 }
 
@@ -124,12 +121,12 @@ bool TestDb::writeSettings() const
     return Write_Setting_File(serverText(), pgUser(), pgPassword(), folder() + QStringLiteral("/Data/"));
 }
 
-bool TestDb::openConnections(bool edition)
+bool TestDb::openConnections(bool edition, const QString &user, const QString &password)
 {
     Con_Server = serverText();
     Con_Instance = dbName_;
-    Con_User = pgUser();
-    Con_Pass = pgPassword();
+    Con_User = user.isEmpty() ? pgUser() : user;
+    Con_Pass = user.isEmpty() ? pgPassword() : password;
     Con_Path = folder() + QStringLiteral("/Data/");
     Path_Error = folder() + QStringLiteral("/Error/");
     if (!MDL_Connect_DataBase(Con, DB_Name, true))
@@ -251,4 +248,30 @@ QString Read_Text(const QString &path)
     if (!f.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(f.readAll());
+}
+
+QString Rights_Script_Path()
+{
+    return qEnvironmentVariable("CB_SOURCE_DIR", QStringLiteral(CB_SOURCE_DIR_DEFAULT)) + QStringLiteral("/scripts/server-rights.sql");
+}
+
+bool Run_Rights_Script(const QString &database, const QString &login, QString *error, const QString &script)
+{
+    // as the run command runs it: psql, stopping at the first error
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGHOST"), TestDb::pgHost());
+    env.insert(QStringLiteral("PGPORT"), QString::number(TestDb::pgPort()));
+    env.insert(QStringLiteral("PGUSER"), TestDb::pgUser());
+    env.insert(QStringLiteral("PGPASSWORD"), TestDb::pgPassword());
+    p.setProcessEnvironment(env);
+    p.start(Pg_Tool(QStringLiteral("psql")),
+            {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+             QStringLiteral("-d"), database, QStringLiteral("-v"), QStringLiteral("login=") + login, QStringLiteral("-f"),
+             script.isEmpty() ? Rights_Script_Path() : script});
+    const bool ran = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (!ran && error)
+        *error = QStringLiteral("psql ") + (script.isEmpty() ? Rights_Script_Path() : script) + QStringLiteral(": ")
+                 + p.errorString() + QLatin1Char(' ') + QString::fromUtf8(p.readAllStandardError());
+    return ran;
 }

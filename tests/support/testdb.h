@@ -26,8 +26,9 @@ public:
     QString serverText() const; // "host:port\\database" as Setting.Inf line 1
     // Writes Setting.Inf for this database; the password is the server's.
     bool writeSettings() const;
-    // Sets the globals as start-up would and opens Con (and Con_H when asked).
-    bool openConnections(bool edition = true);
+    // Sets the globals as start-up would and opens Con (and Con_H when asked),
+    // as the server's superuser or as the login given.
+    bool openConnections(bool edition = true, const QString &user = QString(), const QString &password = QString());
     // A superuser connection of our own on the test database (not a program connection).
     QSqlDatabase admin() const;
     // Runs SQL on the admin connection. A statement the server refuses fails
@@ -84,3 +85,11 @@ bool Test_Exec(QSqlQuery &q, const QString &sql, std::source_location where = st
 void Reset_Test_Hooks();
 // Reads a text file (empty when missing).
 QString Read_Text(const QString &path);
+
+// The source tree's scripts/server-rights.sql.
+QString Rights_Script_Path();
+// Runs the rights script (the source tree's unless `script` names another)
+// with psql as the test server's superuser in `database` for `login`, as
+// the run command does; false with psql's error in *error.
+bool Run_Rights_Script(const QString &database, const QString &login, QString *error = nullptr,
+                       const QString &script = QString());
