@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/hooks.h"
 #include "core/msgbox.h"
+#include "core/serverrights.h"
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -238,6 +239,8 @@ long Db_Error_Number(const QSqlError &e, const QString &sql, QString *descriptio
     } else if (code == QLatin1String("3F000") || code == QLatin1String("3D000")) {
         number = ERR_DB_INTEGRITY;
         desc = QStringLiteral("Could not find file: ") + msg;
+    } else if (const QString refusal = Server_Rights::Lock_Refusal(code, msg); !refusal.isEmpty()) {
+        desc = refusal;
     } else if (Is_Lost_Link(e)) {
         number = ERR_E_FAIL;
         desc = QStringLiteral("Connection failure");

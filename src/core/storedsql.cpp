@@ -1,5 +1,6 @@
 #include "core/storedsql.h"
 #include "core/pqlink.h"
+#include "core/serverrights.h"
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <poll.h>
@@ -28,19 +29,11 @@ const char *const Too_Long_State = "57014";
 const char *const Too_Large_State = "54000";
 
 // The server's functions that take the locks the program's stations wait
-// for (advisory locks, of the session or of the transaction). The reading
-// role may not call them: the program's database takes them from PUBLIC
-// and gives them to the program's login (scripts/run.sh), and Prepare
-// refuses a reading role that can still call them.
-const char *const Lock_Functions[] = {
-    "pg_advisory_lock",          "pg_advisory_lock_shared",          "pg_advisory_xact_lock",
-    "pg_advisory_xact_lock_shared", "pg_try_advisory_lock",          "pg_try_advisory_lock_shared",
-    "pg_try_advisory_xact_lock", "pg_try_advisory_xact_lock_shared",
-};
-// The server's functions whose writing outlives a read-only transaction
-// (a message written into the server's log of changes); like the lock
-// functions, taken from PUBLIC in the program's database.
-const char *const Writing_Functions[] = {"pg_logical_emit_message"};
+// for, and those whose writing outlives a read-only transaction, are
+// Server_Rights' lists. The reading role may not call them: the program's
+// database takes them from PUBLIC and gives the lock functions to the
+// program's login (scripts/server-rights.sql), and Prepare refuses a
+// reading role that can still call them.
 
 // Functions a read may not call, wherever they stand in its text, besides
 // the lock and writing functions above: they let go of session locks, or
@@ -52,11 +45,11 @@ const char *const Refused_Functions[] = {
 };
 
 // The names of the functions of a list, each quoted as an SQL text.
-template <size_t N> QStringList quotedNames(const char *const (&names)[N])
+QStringList quotedNames(const QStringList &names)
 {
     QStringList out;
-    for (const char *f : names)
-        out << Sql_Text(QString::fromLatin1(f));
+    for (const QString &f : names)
+        out << Sql_Text(f);
     return out;
 }
 
@@ -67,10 +60,7 @@ QString refusedFunction(const QString &text)
         QStringList alternatives;
         for (const char *f : Refused_Functions)
             alternatives << QString::fromLatin1(f);
-        for (const char *f : Lock_Functions)
-            alternatives << QString::fromLatin1(f);
-        for (const char *f : Writing_Functions)
-            alternatives << QString::fromLatin1(f);
+        alternatives << Server_Rights::Lock_Functions() << Server_Rights::Writing_Functions();
         return QRegularExpression(QStringLiteral("(?<![\\w$])(") + alternatives.join(QLatin1Char('|'))
                                       + QStringLiteral(")(?![\\w$])|\\bU&\""),
                                   QRegularExpression::CaseInsensitiveOption);
@@ -266,8 +256,10 @@ bool Prepare(DbConn &c, QString *problem)
 {
     problem->clear();
     QSqlError err;
+    // (a lock function refused the login says what the administrator must run)
     auto failed = [&]() {
-        *problem = problemText(err);
+        const QString refusal = Server_Rights::Lock_Refusal(err.nativeErrorCode(), problemText(err));
+        *problem = refusal.isEmpty() ? problemText(err) : refusal;
         return false;
     };
     const QString state_sql = QStringLiteral(
@@ -331,7 +323,7 @@ bool Prepare(DbConn &c, QString *problem)
     // transaction given to it by name (a server gives them to everyone
     // unless its administrator takes them back: that comes next).
     const QString serverFunctions =
-        (quotedNames(Lock_Functions) + quotedNames(Writing_Functions)).join(QStringLiteral(", "));
+        (quotedNames(Server_Rights::Lock_Functions()) + quotedNames(Server_Rights::Writing_Functions())).join(QStringLiteral(", "));
     const QString excess = QStringLiteral(
         "SELECT string_agg(w, ', ' ORDER BY w) FROM ("
         " SELECT 'SUPERUSER' AS w FROM pg_roles WHERE rolname = %2 AND rolsuper"
@@ -373,7 +365,7 @@ bool Prepare(DbConn &c, QString *problem)
         "  p.proname IN (%1) AS lock FROM pg_proc p"
         "  WHERE p.pronamespace = 'pg_catalog'::regnamespace AND p.proname IN (%2)"
         "  AND has_function_privilege('public', p.oid, 'EXECUTE')) x")
-                             .arg(quotedNames(Lock_Functions).join(QStringLiteral(", ")), serverFunctions);
+                             .arg(quotedNames(Server_Rights::Lock_Functions()).join(QStringLiteral(", ")), serverFunctions);
     if (!run(c, open, &err, {}, &rs) || rs.EOF_())
         return failed();
     if (!rs.Fields(0).isNull() && !rs.Fields(0).toString().isEmpty()) {

@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/hooks.h"
 #include "core/msgbox.h"
+#include "core/serverrights.h"
 #include "core/upgrade.h"
 #include <QDateTime>
 #include <QRegularExpression>
@@ -28,16 +29,25 @@ QVariant anyColumn(DbConn &c, const QString &name)
                          {name});
 }
 
-// Workstations starting at the same time upgrade one after the other.
+// Workstations starting at the same time upgrade one after the other. A
+// start that cannot have the lock goes no further: a login the server
+// refuses the lock functions is told what the administrator must run.
 class UpgradeLock
 {
 public:
-    UpgradeLock()
-    {
-        if (Con_H.isOpen())
-            held_ = QSqlQuery(Con_H.db()).exec(QStringLiteral("SELECT pg_advisory_lock(hashtext('charitybox upgrade'))"));
-    }
     ~UpgradeLock() { release(); }
+    // Waits for the lock; false, said, when it cannot be had.
+    bool take()
+    {
+        QString problem;
+        if (!Server_Rights::Login_May_Lock(Con_H, &problem)) {
+            if (!problem.isEmpty())
+                Mdl_MsgBox(problem, 0);
+            return false;
+        }
+        held_ = MDL_Command_Recordset(Con_H, QStringLiteral("SELECT pg_advisory_lock(hashtext('charitybox upgrade'))"), true);
+        return held_;
+    }
     void release()
     {
         if (held_ && Con_H.isOpen())
@@ -137,6 +147,8 @@ bool Mdl_Create_User_Opr()
 bool Mdl_Update_Version()
 {
     UpgradeLock lock;
+    if (!lock.take())
+        return false;
     bool created = false;
     if (Is_Empty(objectKind(Con_H, QStringLiteral("Version")))) {
         for (const QString &sql : Version_Table_Statements())

@@ -6,6 +6,7 @@
 #include "core/database.h"
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/serverrights.h"
 #include "core/upgrade.h"
 #include "core/msgbox.h"
 #include "core/session.h"
@@ -120,8 +121,10 @@ Backup_Outcome Schema_Restore::Apply(const std::function<Backup_Outcome()> &befo
         if (!s.run(QString::fromLatin1(setting)))
             return failed();
     // One restore of a database at a time, held until this one commits or ends.
-    if (!s.run(QStringLiteral("SELECT pg_try_advisory_xact_lock(hashtext($1))"), {QStringLiteral("charitybox restore:") + schema_}, &got))
-        return failed();
+    if (!s.run(QStringLiteral("SELECT pg_try_advisory_xact_lock(hashtext($1))"), {QStringLiteral("charitybox restore:") + schema_}, &got)) {
+        const QString refusal = Server_Rights::Lock_Refusal(s.state(), s.error());
+        return refusal.isEmpty() ? failed() : fail(Backup_Failure::Failed, refusal);
+    }
     if (got != QLatin1String("t"))
         return fail(Backup_Failure::Busy, schema_);
     // Other sessions' writes wait from here until the restore ends: what

@@ -1,0 +1,84 @@
+#include "core/serverrights.h"
+#include "core/globals.h"
+#include "core/serversettings.h"
+#include <QRegularExpression>
+
+namespace {
+
+// The server's code of a refused right.
+const QLatin1String Refused_State("42501");
+
+// A word of a command line as a shell reads it.
+QString shellWord(const QString &s)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_.@%+=:,/-]+$"));
+    if (plain.match(s).hasMatch())
+        return s;
+    return QLatin1Char('\'') + QString(s).replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
+}
+
+QString refusedText(const QString &login, const QString &database, const QString &functions)
+{
+    return QStringLiteral("نقش %1 كه برنامه با آن به سرور بانك اطلاعاتي وصل مي شود اجازه اجراي اين تابعهاي قفل سرور را "
+                          "ندارد: %2\nبرنامه بدون اين قفلها كار نمي كند. يك ابركاربر (superuser) سرور بانك اطلاعاتي بايد در "
+                          "بانك اطلاعاتي %3 اين دستور را اجرا كند:\npsql -d %4 -v login=%5 -f scripts/server-rights.sql")
+        .arg(login, functions, database, shellWord(database), shellWord(login));
+}
+
+} // namespace
+
+namespace Server_Rights {
+
+const QStringList &Lock_Functions()
+{
+    static const QStringList names{
+        QStringLiteral("pg_advisory_lock"),          QStringLiteral("pg_advisory_lock_shared"),
+        QStringLiteral("pg_advisory_xact_lock"),     QStringLiteral("pg_advisory_xact_lock_shared"),
+        QStringLiteral("pg_try_advisory_lock"),      QStringLiteral("pg_try_advisory_lock_shared"),
+        QStringLiteral("pg_try_advisory_xact_lock"), QStringLiteral("pg_try_advisory_xact_lock_shared"),
+    };
+    return names;
+}
+
+const QStringList &Writing_Functions()
+{
+    static const QStringList names{QStringLiteral("pg_logical_emit_message")};
+    return names;
+}
+
+bool Login_May_Lock(DbConn &c, QString *problem)
+{
+    problem->clear();
+    QStringList names;
+    for (const QString &f : Lock_Functions())
+        names << Sql_Text(f);
+    Recordset rs;
+    if (!MDL_Open_Recordset(rs, c,
+                            QStringLiteral("SELECT string_agg(f, ', ' ORDER BY f), current_user, current_database() FROM ("
+                                           " SELECT 'pg_catalog.' || quote_ident(p.proname) || '('"
+                                           "  || pg_get_function_identity_arguments(p.oid) || ')' AS f FROM pg_proc p"
+                                           " WHERE p.pronamespace = 'pg_catalog'::regnamespace AND p.proname IN (%1)"
+                                           " AND NOT has_function_privilege(p.oid, 'EXECUTE')) x")
+                                .arg(names.join(QStringLiteral(", "))))
+        || rs.EOF_())
+        return false;
+    if (rs.Fields(0).isNull())
+        return true;
+    *problem = refusedText(rs.Fields(1).toString(), rs.Fields(2).toString(), rs.Fields(0).toString());
+    return false;
+}
+
+QString Lock_Refusal(const QString &state, const QString &message)
+{
+    if (state != Refused_State)
+        return QString();
+    static const QRegularExpression names(QStringLiteral("(?<![\\w$])(") + Lock_Functions().join(QLatin1Char('|'))
+                                              + QStringLiteral(")(?![\\w$])"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = names.match(message);
+    if (!m.hasMatch())
+        return QString();
+    return refusedText(Con_User, Server_Address().database, m.captured(1).toLower());
+}
+
+} // namespace Server_Rights
