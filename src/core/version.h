@@ -27,5 +27,7 @@ QStringList Version_Main_Statements();
 // The columns every start adds to the chart table when they are missing.
 QStringList Chart_Column_Statements();
 // Brings the edition database up to date and compares its version with the
-// program's; false when the program is to end (a newer database refused).
+// program's, one workstation at a time under the upgrade lock; false when
+// the program is to end (a newer database refused, or the lock not had:
+// a login the server refuses the lock functions is told what to run).
 bool Mdl_Update_Version();
