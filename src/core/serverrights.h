@@ -17,7 +17,8 @@ const QStringList &Lock_Functions();
 const QStringList &Writing_Functions();
 
 // Whether the connection's login may call every function of the lock
-// functions' names. When it may not, `problem` says in the program's words
+// functions' names (all the script gives it, not only the few the program
+// calls, so that what the script leaves undone shows at the start). When it may not, `problem` says in the program's words
 // which it may not and what the server's administrator must run; when the
 // look itself failed, it was reported and `problem` is left empty.
 bool Login_May_Lock(DbConn &c, QString *problem);
