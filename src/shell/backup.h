@@ -26,10 +26,13 @@ QString Pg_Tool(const QString &name);
 // How long a backup or a restore waits for another session's locks before
 // it gives up and reports (seconds).
 inline int Backup_Wait_Seconds = 30;
-// How long a restore waits at a time on a table that only the server's
-// vacuum holds (milliseconds; never less than a little over the server's
-// deadlock_timeout): other sessions' writes to that table queue behind it
-// meanwhile. Then it tries every table at once again, within its wait.
+// How long a restore holds other sessions up at a time while it waits
+// (milliseconds): on a table that only the server's vacuum holds (never
+// less than a little over the server's deadlock_timeout there), other
+// sessions' writes to that table queue behind it; after its safety backup,
+// while another session's read holds a table, writes queue behind it; the
+// drop waits no longer for what it takes beyond the tables. Then it lets
+// all go and tries again, within its wait.
 inline int Backup_Vacuum_Wait_Ms = 2000;
 
 // What went wrong, as far as the messages tell it apart.
@@ -87,8 +90,11 @@ Backup_Outcome Backup_Database(const QString &dbName, const QString &file);
 // restore leaves the database as it was. Other sessions' writes to the
 // database wait from before the safety backup until the restore ends, so
 // nothing they saved is missing from both the safety backup and the
-// restored database. Restores of one database run one at a time: another
-// that is running refuses this one.
+// restored database. The restore never waits for another session's read
+// while it holds what other stations need: while a read holds a table it
+// lets everything go and tries again, and when its wait is over it is
+// refused, naming what holds it. Restores of one database run one at a
+// time: another that is running refuses this one.
 class Schema_Restore
 {
 public:
@@ -96,8 +102,10 @@ public:
     ~Schema_Restore();
     Backup_Outcome Prepare();
     // `before` runs once this restore is the only one of its database and
-    // before anything changes (the safety backup); a failure it returns
-    // stops the restore.
+    // before anything changes (the safety backup), with other sessions'
+    // writes held off until the restore ends; it runs again when the
+    // restore had to let them go on after it. A failure it returns stops
+    // the restore.
     Backup_Outcome Apply(const std::function<Backup_Outcome()> &before = {});
 
     // The table rows of the file, by table: its columns and where its rows are.

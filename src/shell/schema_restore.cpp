@@ -64,6 +64,58 @@ std::vector<Upgrade::Statement> programStatements(bool edition, bool hasVersion,
     return out;
 }
 
+// How long a restore that finds a table held waits before it looks again
+// (milliseconds).
+constexpr int Holder_Look_Ms = 20;
+
+// Whether a session of pg_stat_activity `a` is the server's vacuum: its
+// kind, or, where the server hides the kind from a login that is not a
+// superuser, a session of no user (one of the server's own processes).
+const char *const Vacuum_Session = "a.pid IS NOT NULL AND coalesce(a.backend_type = 'autovacuum worker', "
+                                   "a.backend_type IS NULL AND a.usesysid IS NULL)";
+
+// The other sessions that hold a relation of the schema (given as a quoted
+// literal), the oldest transaction first: what each is (the server's
+// vacuum, a read of a site's stored SQL, a station of the program, another
+// session), its process, whether it only reads, the relations it holds and
+// its application's name.
+QString Lock_Holders_Sql(const QString &schemaLiteral)
+{
+    return QStringLiteral("SELECT CASE WHEN %2 THEN 'vacuum' WHEN a.application_name = 'charitybox reader' THEN 'stored sql' "
+                          "WHEN a.application_name = 'charitybox' THEN 'station' ELSE 'other' END, coalesce(l.pid::text, ''), "
+                          "bool_and(l.mode = 'AccessShareLock'), "
+                          "string_agg(DISTINCT l.relation::regclass::text, ', ' ORDER BY l.relation::regclass::text), "
+                          "coalesce(a.application_name, '') "
+                          "FROM pg_locks l JOIN pg_class c ON c.oid = l.relation LEFT JOIN pg_stat_activity a ON a.pid = l.pid "
+                          "WHERE l.locktype = 'relation' AND l.granted "
+                          "AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
+                          "AND c.relnamespace = to_regnamespace(%1) AND c.relkind NOT IN ('i', 'I') "
+                          "AND l.pid IS DISTINCT FROM pg_backend_pid() "
+                          "GROUP BY l.pid, a.pid, a.backend_type, a.usesysid, a.application_name, a.xact_start "
+                          "ORDER BY a.xact_start NULLS LAST, l.pid")
+        .arg(schemaLiteral, QLatin1String(Vacuum_Session));
+}
+
+// One row of Lock_Holders_Sql in words: "another station's read (process
+// 4242) holds e_dorvik.s_takhlie".
+QString Lock_Holder_Text(const QStringList &h)
+{
+    const QString kind = h.value(0), pid = h.value(1), application = h.value(4);
+    const bool reads = h.value(2) == QLatin1String("t");
+    QString who = kind == QLatin1String("vacuum")       ? QStringLiteral("the server's vacuum")
+                  : kind == QLatin1String("stored sql") ? QStringLiteral("a site's stored SQL still running")
+                  : kind == QLatin1String("station")    ? (reads ? QStringLiteral("another station's read")
+                                                                 : QStringLiteral("another station's write"))
+                  : pid.isEmpty()                       ? QStringLiteral("a prepared transaction")
+                  : reads                               ? QStringLiteral("another session's read")
+                                                        : QStringLiteral("another session's write");
+    if (!pid.isEmpty())
+        who += QStringLiteral(" (process ") + pid
+               + (kind == QLatin1String("other") && !application.isEmpty() ? QStringLiteral(", ") + application : QString())
+               + QLatin1Char(')');
+    return who + QStringLiteral(" holds ") + h.value(3);
+}
+
 } // namespace
 
 QString Backup_Internal::Vacuum_Held_Table_Sql(const QString &schemaLiteral)
@@ -74,9 +126,8 @@ QString Backup_Internal::Vacuum_Held_Table_Sql(const QString &schemaLiteral)
                           "AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
                           "AND c.relnamespace = to_regnamespace(%1) AND c.relkind IN ('r', 'p') "
                           "AND l.pid IS DISTINCT FROM pg_backend_pid() GROUP BY l.relation "
-                          "HAVING bool_and(a.pid IS NOT NULL AND coalesce(a.backend_type = 'autovacuum worker', "
-                          "a.backend_type IS NULL AND a.usesysid IS NULL)) LIMIT 1")
-        .arg(schemaLiteral);
+                          "HAVING bool_and(%2) LIMIT 1")
+        .arg(schemaLiteral, QLatin1String(Vacuum_Session));
 }
 
 Backup_Outcome Schema_Restore::Apply(const std::function<Backup_Outcome()> &before)
@@ -115,7 +166,11 @@ Backup_Outcome Schema_Restore::Apply(const std::function<Backup_Outcome()> &befo
     };
     const QString name = Sql_Text(schema_);
     QString got;
-    if (!s.run(QStringLiteral("BEGIN")) || !s.run(QStringLiteral("SET LOCAL lock_timeout = ") + QString::number(Backup_Wait_Seconds * 1000)))
+    // No wait on a lock is longer than a short wait (the restore's whole
+    // wait is made of such waits and looks, each holding others up only
+    // that long).
+    if (!s.run(QStringLiteral("BEGIN"))
+        || !s.run(QStringLiteral("SET LOCAL lock_timeout = ") + QString::number(std::max(1, Backup_Vacuum_Wait_Ms))))
         return failed();
     for (const char *setting : Replace_Settings)
         if (!s.run(QString::fromLatin1(setting)))
@@ -127,71 +182,6 @@ Backup_Outcome Schema_Restore::Apply(const std::function<Backup_Outcome()> &befo
     }
     if (got != QLatin1String("t"))
         return fail(Backup_Failure::Busy, schema_);
-    // Other sessions' writes wait from here until the restore ends: what
-    // they commit before the lock is in the safety backup, what they commit
-    // after it goes into the restored tables. Readers, the safety backup
-    // among them, go on. The restore takes every table at once or none,
-    // and tries again a moment later: it never waits holding some, so a
-    // writer that holds one table and wants another never meets it in a
-    // deadlock (the writer, not the restore, might be the one refused).
-    std::vector<QStringList> present;
-    if (!s.rows(QStringLiteral("SELECT string_agg(c.oid::regclass::text, ', ' ORDER BY c.oid) FROM pg_class c "
-                               "WHERE c.relnamespace = to_regnamespace(%1) AND c.relkind IN ('r', 'p')")
-                    .arg(name),
-                &present))
-        return failed();
-    const QString tablesNow = present.empty() ? QString() : present.front().value(0);
-    if (!tablesNow.isEmpty()) {
-        QElapsedTimer waited;
-        waited.start();
-        qint64 vacuumWait = -1; // read once, when a vacuum is first met
-        while (!s.attempt(QStringLiteral("LOCK TABLE ") + tablesNow + QStringLiteral(" IN EXCLUSIVE MODE NOWAIT"))) {
-            if (s.state() != QLatin1String("55P03") || waited.elapsed() > Backup_Wait_Seconds * 1000)
-                return failed();
-            // A table that only the server's own vacuum holds is waited for,
-            // alone: the server cancels an autovacuum only for a session
-            // that waits on its lock longer than deadlock_timeout, never for
-            // one that does not wait, and the vacuum of a large table may
-            // outlast the whole wait. Each such wait is short (a little over
-            // deadlock_timeout at the least, so that the cancel can come):
-            // other sessions' writes to the table queue behind it, and a
-            // vacuum against wraparound is never cancelled. The restore holds
-            // no other table while it waits there, and lets that one go at
-            // the end (the savepoint is undone, lock and all), so a writer
-            // never meets it in a deadlock; then it tries every table at once
-            // again. (The sessions are read afresh at each look: the server
-            // keeps what it read of them for the transaction.)
-            std::vector<QStringList> vacuumed;
-            if (!s.run(QStringLiteral("SELECT pg_stat_clear_snapshot()"))
-                || !s.rows(Vacuum_Held_Table_Sql(name), &vacuumed))
-                return failed();
-            const qint64 left = Backup_Wait_Seconds * 1000 - waited.elapsed();
-            if (!vacuumed.empty() && left > 0) {
-                if (vacuumWait < 0) {
-                    QString deadlock;
-                    if (!s.run(QStringLiteral("SELECT setting FROM pg_settings WHERE name = 'deadlock_timeout'"), {}, &deadlock))
-                        return failed();
-                    vacuumWait = std::max<qint64>(Backup_Vacuum_Wait_Ms, deadlock.toLongLong() + 500);
-                }
-                if (!s.run(QStringLiteral("SAVEPOINT vacuum_wait"))
-                    || !s.run(QStringLiteral("SET LOCAL lock_timeout = ") + QString::number(std::min(left, vacuumWait))))
-                    return failed();
-                const bool got = s.run(QStringLiteral("LOCK TABLE ") + vacuumed.front().value(0) + QStringLiteral(" IN EXCLUSIVE MODE"));
-                const QString state = s.state();
-                if (!s.run(QStringLiteral("ROLLBACK TO SAVEPOINT vacuum_wait")) || !s.run(QStringLiteral("RELEASE SAVEPOINT vacuum_wait"))
-                    || (!got && state != QLatin1String("55P03")))
-                    return failed();
-                continue;
-            }
-            QThread::msleep(5);
-        }
-    }
-    if (before) {
-        const Backup_Outcome b = before();
-        if (!b.ok())
-            return b;
-    }
-
     // Objects of other schemas (views, foreign keys) that the drop would
     // take with it: the restore would not bring them back, so it stops.
     const QString guard = QStringLiteral(
@@ -211,8 +201,159 @@ Backup_Outcome Schema_Restore::Apply(const std::function<Backup_Outcome()> &befo
         "IF bad IS NOT NULL THEN RAISE EXCEPTION 'objects of other databases depend on this one: %', bad; END IF; "
         "END $$")
                               .arg(name);
-    if (!s.run(guard) || !s.run(QStringLiteral("DROP SCHEMA IF EXISTS ") + schema_ + QStringLiteral(" CASCADE")))
+
+    // The restore takes what it replaces in rounds, and never waits long
+    // for another session while it holds what other stations need:
+    // - Every table at once, or none, without waiting: first against every
+    //   other session (a read, an open transaction), let go at once, then
+    //   against writes only. No other session holds a table then, and none
+    //   may write from here: what other sessions commit before the lock is
+    //   in the safety backup, what they commit after it goes into the
+    //   restored tables.
+    // - The safety backup, which reads every table; other sessions' reads
+    //   go on meanwhile, and may begin.
+    // - Every table against reads as well, as the drop takes them, once no
+    //   other session holds one: looked at again and again for a short
+    //   wait at the most, while the writes wait on. The lock then goes
+    //   ahead of the writes that wait for the restore, at once (a lock
+    //   that does not wait would fail on them); it could wait only for a
+    //   read begun in the moment since the look, and only the short wait,
+    //   as the drop waits for what it takes beyond the tables (a sequence,
+    //   a view).
+    // When a step finds something held, the round is undone, every lock of
+    // it let go (the saves held up go through, and the next round takes a
+    // new safety backup), and the restore waits holding nothing before the
+    // next. Apart from that moment it never waits for a table while it
+    // holds another, so a writer or a reader that holds one table and then
+    // wants another does not meet it in a deadlock, which the server could
+    // settle by refusing the other session. A table that only the server's
+    // own vacuum holds is waited for, alone: the server cancels an
+    // autovacuum only for a session that waits on its lock longer than
+    // deadlock_timeout, never for one that does not wait, and the vacuum of
+    // a large table may outlast the whole wait. Each such wait is short (a
+    // little over deadlock_timeout at the least, so that the cancel can
+    // come): other sessions' writes to the table queue behind it, and a
+    // vacuum against wraparound is never cancelled. The restore lets the
+    // table go at the end of that wait (the savepoint is undone, lock and
+    // all). The safety backups' time does not count in the restore's wait;
+    // when the wait is over the restore is refused, naming what holds it.
+    // (The sessions are read afresh at each look: the server keeps what it
+    // read of them for the transaction.)
+    std::vector<QStringList> present;
+    if (!s.rows(QStringLiteral("SELECT string_agg(c.oid::regclass::text, ', ' ORDER BY c.oid) FROM pg_class c "
+                               "WHERE c.relnamespace = to_regnamespace(%1) AND c.relkind IN ('r', 'p')")
+                    .arg(name),
+                &present))
         return failed();
+    const QString tablesNow = present.empty() ? QString() : present.front().value(0);
+    auto lockAll = [&tablesNow](const char *mode, bool wait) {
+        return QStringLiteral("LOCK TABLE %1 IN %2 MODE%3").arg(tablesNow, QLatin1String(mode), wait ? QString() : QStringLiteral(" NOWAIT"));
+    };
+    QElapsedTimer waited;
+    waited.start();
+    qint64 backingUp = 0;   // of the time waited, the safety backups'
+    qint64 vacuumWait = -1; // read once, when a vacuum is first met
+    auto left = [&] { return Backup_Wait_Seconds * 1000 - (waited.elapsed() - backingUp); };
+    std::vector<QStringList> holders;
+    auto held = [&](bool *any) {
+        if (!s.rows(Lock_Holders_Sql(name), &holders))
+            return false;
+        *any = !holders.empty();
+        return true;
+    };
+    // The round is undone after a step that failed (something `held`, or
+    // else); false when the restore stops (the wait is over, or the step
+    // failed otherwise), with its outcome in `out`.
+    Backup_Outcome out;
+    auto undone = [&](bool tablesHeld) {
+        bool isHeld = tablesHeld || s.state() == QLatin1String("55P03") || s.state() == QLatin1String("40P01");
+        out = tablesHeld ? fail(Backup_Failure::In_Use, QStringLiteral("another session holds a table of ") + schema_)
+              : isHeld   ? fail(Backup_Failure::In_Use, s.error())
+                         : failed();
+        if (!s.run(QStringLiteral("ROLLBACK TO SAVEPOINT round")) || !s.run(QStringLiteral("RELEASE SAVEPOINT round"))) {
+            out = failed();
+            return false;
+        }
+        if (!isHeld || left() > 0)
+            return isHeld;
+        QStringList named;
+        bool any = false;
+        if (s.run(QStringLiteral("SELECT pg_stat_clear_snapshot()")) && held(&any))
+            for (const QStringList &h : holders)
+                named << Lock_Holder_Text(h);
+        if (!named.isEmpty())
+            out.detail = named.join(QStringLiteral("; "));
+        return false;
+    };
+    // Waits a moment holding nothing: behind the server's vacuum, on its table alone.
+    auto pause = [&]() {
+        std::vector<QStringList> vacuumed;
+        if (!s.run(QStringLiteral("SELECT pg_stat_clear_snapshot()")) || !s.rows(Vacuum_Held_Table_Sql(name), &vacuumed))
+            return false;
+        if (vacuumed.empty()) {
+            QThread::msleep(Holder_Look_Ms);
+            return true;
+        }
+        if (vacuumWait < 0) {
+            QString deadlock;
+            if (!s.run(QStringLiteral("SELECT setting FROM pg_settings WHERE name = 'deadlock_timeout'"), {}, &deadlock))
+                return false;
+            vacuumWait = std::max<qint64>(Backup_Vacuum_Wait_Ms, deadlock.toLongLong() + 500);
+        }
+        if (!s.run(QStringLiteral("SAVEPOINT vacuum_wait"))
+            || !s.run(QStringLiteral("SET LOCAL lock_timeout = ") + QString::number(std::max<qint64>(1, std::min(left(), vacuumWait)))))
+            return false;
+        const bool got = s.run(QStringLiteral("LOCK TABLE ") + vacuumed.front().value(0) + QStringLiteral(" IN EXCLUSIVE MODE"));
+        const QString state = s.state();
+        return s.run(QStringLiteral("ROLLBACK TO SAVEPOINT vacuum_wait")) && s.run(QStringLiteral("RELEASE SAVEPOINT vacuum_wait"))
+               && (got || state == QLatin1String("55P03"));
+    };
+    for (bool first = true;; first = false) {
+        if (!first && !pause())
+            return failed();
+        if (!s.run(QStringLiteral("SAVEPOINT round")))
+            return failed();
+        if (!tablesNow.isEmpty()
+            && (!s.run(QStringLiteral("SAVEPOINT reads")) || !s.run(lockAll("ACCESS EXCLUSIVE", false))
+                || !s.run(QStringLiteral("ROLLBACK TO SAVEPOINT reads")) || !s.run(QStringLiteral("RELEASE SAVEPOINT reads"))
+                || !s.run(lockAll("EXCLUSIVE", false)))) {
+            if (!undone(false))
+                return out;
+            continue;
+        }
+        if (before) {
+            QElapsedTimer backup;
+            backup.start();
+            const Backup_Outcome b = before();
+            backingUp += backup.elapsed();
+            if (!b.ok())
+                return b;
+        }
+        bool isHeld = false;
+        for (QElapsedTimer looked; !tablesNow.isEmpty(); QThread::msleep(Holder_Look_Ms)) {
+            if (!looked.isValid())
+                looked.start();
+            if (!held(&isHeld))
+                return failed();
+            if (!isHeld || looked.elapsed() >= Backup_Vacuum_Wait_Ms)
+                break;
+        }
+        if (isHeld || (!tablesNow.isEmpty() && !s.attempt(lockAll("ACCESS EXCLUSIVE", true)))) {
+            if (!undone(isHeld))
+                return out;
+            continue;
+        }
+        if (!s.run(guard))
+            return failed();
+        if (!s.attempt(QStringLiteral("DROP SCHEMA IF EXISTS ") + schema_ + QStringLiteral(" CASCADE"))) {
+            if (!undone(false))
+                return out;
+            continue;
+        }
+        if (!s.run(QStringLiteral("RELEASE SAVEPOINT round")))
+            return failed();
+        break;
+    }
 
     // The program makes the empty database.
     if (!s.run(QStringLiteral("CREATE SCHEMA ") + schema_)

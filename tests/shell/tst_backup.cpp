@@ -10,6 +10,7 @@
 #include "core/hooks.h"
 #include "core/session.h"
 #include "core/startup.h"
+#include "core/storedsql.h"
 #include "core/version.h"
 #include "core/workstation.h"
 #include "core/upgrade.h"
@@ -663,6 +664,211 @@ private Q_SLOTS:
         other = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("tst_other"));
         QCOMPARE(fingerprint(), before);
+    }
+
+    // Another session's read of s_takhlie, held open in its transaction (a
+    // report over years, a site's stored SQL running on): the restore never
+    // waits for it while holding what other stations need. Their reads,
+    // saves and starts, each every 0.1 s, wait no more than a few seconds;
+    // the restore goes through once the read ends within its wait, and is
+    // refused as in use, naming the read and its table, when it does not. A
+    // read begun with the safety backup sends the restore round again, with
+    // a new safety backup: every save is in it or in the restored database.
+    // A station that read one table and then saves into another while the
+    // restore holds the saves is let go on, never refused as a deadlock.
+    void aReadHoldsTheRestoreNotTheStations_data()
+    {
+        // "station", "station saving" (its read, then a save into another
+        // table) or "stored SQL" (a site's read running on)
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<bool>("withBackup");   // the read begins with the safety backup, else before the restore
+        QTest::addColumn<int>("waitSeconds");   // the restore's wait
+        // the read's end after its start (after the first safety backup's
+        // end when it begins with it); -1: after the restore's end
+        QTest::addColumn<int>("holdMs");
+        QTest::addColumn<QString>("named");     // what the refusal names; empty: the restore goes through
+        QTest::newRow("longer than the wait") << "station" << false << 6 << -1 << "another station's read";
+        QTest::newRow("ends within the wait") << "station" << false << 6 << 1500 << QString();
+        QTest::newRow("begun with the safety backup") << "station" << true << 6 << 2500 << QString();
+        QTest::newRow("a save after a read of another table, begun with the safety backup") << "station saving" << true << 6 << 0 << QString();
+        QTest::newRow("a site's stored SQL running on") << "stored SQL" << false << 2 << 3500 << "a site's stored SQL";
+    }
+    void aReadHoldsTheRestoreNotTheStations()
+    {
+        QFETCH(QString, reader);
+        QFETCH(bool, withBackup);
+        QFETCH(int, waitSeconds);
+        QFETCH(int, holdMs);
+        QFETCH(QString, named);
+        // a station that waits longer has waited for the restore's wait
+        const qint64 fewSeconds = 4000;
+        const QString file = backupNow(QStringLiteral("read.BAK"));
+        QVERIFY(!file.isEmpty());
+        const QString backedUp = fingerprint();
+        const QString safety = path(QStringLiteral("read-safety.BAK"));
+        QFile::remove(safety);
+        QVERIFY(db->exec(QStringLiteral("UPDATE e_dorvik.s_tahsildar SET name_st = 'changed'")));
+        const auto waitBack = restoresWait(waitSeconds);
+        const int shortWas = std::exchange(Backup_Vacuum_Wait_Ms, 1000);
+        const auto shortBack = qScopeGuard([shortWas] { Backup_Vacuum_Wait_Ms = shortWas; });
+
+        // Three stations, each timing its statements: a read of the table
+        // the long read holds, a save, and a program's start (a connection
+        // of its own and its first read).
+        const QByteArray conninfo = stationConninfo() + " application_name=charitybox";
+        auto timed = [](PGconn *c, const char *sql, std::vector<qint64> *took, QElapsedTimer t = {}) {
+            if (!t.isValid())
+                t.start();
+            PGresult *r = PQexec(c, sql);
+            took->push_back(t.elapsed());
+            const ExecStatusType s = PQresultStatus(r);
+            const QString e = s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK ? QString() : QString::fromUtf8(PQresultErrorMessage(r));
+            PQclear(r);
+            return e;
+        };
+        std::vector<qint64> reads, saves, starts, saved;
+        std::vector<std::unique_ptr<Station>> stations;
+        stations.push_back(std::make_unique<Station>(conninfo, std::chrono::milliseconds(100), [&](PGconn *c, int) {
+            return timed(c, "SELECT count(*) FROM e_dorvik.s_takhlie", &reads);
+        }));
+        stations.push_back(std::make_unique<Station>(conninfo, std::chrono::milliseconds(100), [&](PGconn *c, int n) {
+            const QByteArray sql = "INSERT INTO e_dorvik.s_tahsildar (code_st, name_st) VALUES (" + QByteArray::number(200000 + n) + ", 'x')";
+            const QString e = timed(c, sql.constData(), &saves);
+            if (e.isEmpty())
+                saved.push_back(200000 + n);
+            return e;
+        }));
+        stations.push_back(std::make_unique<Station>(conninfo, std::chrono::milliseconds(100), [&](PGconn *, int) {
+            QElapsedTimer t;
+            t.start();
+            PGconn *c = PQconnectdb(conninfo.constData());
+            const QString e = PQstatus(c) == CONNECTION_OK ? timed(c, "SELECT count(*) FROM e_dorvik.s_takhlie", &starts, t)
+                                                           : QString::fromUtf8(PQerrorMessage(c));
+            PQfinish(c);
+            return e;
+        }));
+        const auto stationsEnd = qScopeGuard([&] {
+            for (auto &s : stations)
+                s->end();
+        });
+        QTRY_VERIFY(std::all_of(stations.begin(), stations.end(), [](const auto &s) { return s->count() > 3; }));
+
+        // The long read: a station's open transaction, or a site's stored
+        // SQL read by the program in a session of its own.
+        PGconn *station = PQconnectdb(conninfo.constData());
+        const auto stationGone = qScopeGuard([station] { PQfinish(station); });
+        QVERIFY(PQstatus(station) == CONNECTION_OK);
+        std::atomic<bool> begun{false};
+        std::atomic<int> backups{0};
+        auto beginRead = [&] {
+            if (reader == QLatin1String("station saving")) {
+                PQclear(PQexec(station, "BEGIN; SELECT count(*) FROM e_dorvik.s_takhlie"));
+                PQsendQuery(station, "INSERT INTO e_dorvik.s_tahsildar (code_st, name_st) VALUES (300000, 'x')");
+            } else {
+                PQclear(PQexec(station, "BEGIN; SELECT count(*) FROM e_dorvik.s_takhlie"));
+            }
+            begun = true;
+        };
+        if (reader == QLatin1String("station") && !withBackup)
+            beginRead();
+        Schema_Restore r(QStringLiteral("E_Dorvik"), file);
+        QVERIFY(r.Prepare().ok());
+        QElapsedTimer restoring;
+        std::future<Backup_Outcome> applied = std::async(std::launch::async, [&] {
+            // (a site's read begins on the test's thread: the restore starts once it holds the table)
+            PGconn *watch = PQconnectdb(conninfo.constData());
+            for (QDeadlineTimer readBegins(10000); reader == QLatin1String("stored SQL") && !readBegins.hasExpired();) {
+                PGresult *held = PQexec(watch, "SELECT 1 FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid "
+                                               "WHERE l.relation = 'e_dorvik.s_takhlie'::regclass AND l.granted "
+                                               "AND a.application_name = 'charitybox reader'");
+                const bool holds = PQntuples(held) > 0;
+                PQclear(held);
+                if (holds)
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            PQfinish(watch);
+            restoring.start();
+            return r.Apply([&] {
+                if (withBackup && !begun)
+                    beginRead();
+                const Backup_Outcome b = Backup_Database(QStringLiteral("E_Dorvik"), safety);
+                ++backups;
+                return b;
+            });
+        });
+        if (reader.startsWith(QLatin1String("station"))) {
+            QTRY_VERIFY_WITH_TIMEOUT(begun && (!withBackup || backups > 0), 30000);
+            if (reader == QLatin1String("station saving")) {
+                // (its save waits until the restore lets it go)
+                QString refused;
+                while (PGresult *result = PQgetResult(station)) {
+                    if (PQresultStatus(result) != PGRES_COMMAND_OK)
+                        refused = QString::fromUtf8(PQresultErrorMessage(result));
+                    PQclear(result);
+                }
+                QCOMPARE(refused, QString());
+            } else if (holdMs < 0)
+                applied.wait();
+            else
+                applied.wait_for(std::chrono::milliseconds(holdMs));
+            PQclear(PQexec(station, "COMMIT"));
+        } else {
+            QString problem, json;
+            QSqlError err;
+            QVERIFY2(Stored_Sql::Prepare(Con_H, &problem), qPrintable(problem));
+            QVERIFY2(Stored_Sql::Read(Con_H, QStringLiteral("SELECT count(*) FROM (SELECT pg_sleep(%1)) s LEFT JOIN S_Takhlie ON true")
+                                                 .arg(holdMs / 1000.0),
+                                      {QStringLiteral("n")}, &json, &err),
+                     qPrintable(err.text()));
+        }
+        QVERIFY(applied.wait_for(std::chrono::seconds(60)) == std::future_status::ready);
+        const Backup_Outcome o = applied.get();
+        const qint64 restoreTook = restoring.elapsed();
+        // the stations go on a moment after the restore
+        const int atEnd = stations[1]->count();
+        QTRY_VERIFY(stations[1]->count() > atEnd + 3);
+        for (auto &s : stations) {
+            s->end();
+            QCOMPARE(s->errors(), QStringList());
+        }
+        for (const auto *took : {&reads, &saves, &starts}) {
+            const qint64 longest = *std::max_element(took->begin(), took->end());
+            QVERIFY2(longest < fewSeconds, qPrintable(QStringLiteral("a station waited %1 ms").arg(longest)));
+        }
+
+        if (named.isEmpty()) {
+            QVERIFY2(o.ok(), qPrintable(o.detail));
+            QCOMPARE(int(backups), withBackup ? 2 : 1);
+            QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.s_tahsildar WHERE name_st = 'changed'")).toInt(), 0);
+            // every save is in the safety backup or in the restored database
+            QSet<QString> kept;
+            if (reader == QLatin1String("station saving"))
+                saved.push_back(300000);
+            for (const QString &code : column(QStringLiteral("SELECT code_st FROM e_dorvik.s_tahsildar WHERE code_st >= 200000")))
+                kept << code;
+            QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.s_tahsildar WHERE code_st >= 200000")));
+            QCOMPARE(fingerprint(), backedUp);
+            QProcess rows;
+            rows.start(Pg_Tool(QStringLiteral("pg_restore")),
+                       {QStringLiteral("--data-only"), QStringLiteral("--table=s_tahsildar"), QStringLiteral("--file=-"), safety});
+            QVERIFY(rows.waitForFinished(60000));
+            for (const QString &line : QString::fromUtf8(rows.readAllStandardOutput()).split(QLatin1Char('\n')))
+                kept << line.section(QLatin1Char('\t'), 0, 0);
+            QStringList lost;
+            for (const qint64 code : saved)
+                if (!kept.contains(QString::number(code)))
+                    lost << QString::number(code);
+            QCOMPARE(lost, QStringList());
+        } else {
+            QCOMPARE(o.failure, Backup_Failure::In_Use);
+            QVERIFY2(restoreTook >= waitSeconds * 1000 - 100, qPrintable(QString::number(restoreTook)));
+            QCOMPARE(int(backups), 0);
+            QVERIFY2(o.detail.contains(named) && o.detail.contains(QLatin1String("e_dorvik.s_takhlie")), qPrintable(o.detail));
+            if (reader == QLatin1String("station"))
+                QVERIFY2(o.detail.contains(QStringLiteral("process %1").arg(PQbackendPID(station))), qPrintable(o.detail));
+            QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.s_tahsildar WHERE name_st = 'changed'")).toInt(), 3);
+        }
     }
 
     // The server's own vacuum of a large table does not refuse a restore:
