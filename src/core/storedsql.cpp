@@ -20,7 +20,7 @@ const char *const Reader_Function = "cb_stored_sql_read";
 // and end on the link.
 constexpr int Link_Margin_Ms = 5000;
 // How long a read whose time is over is given to stop after its cancel,
-// before its session is ended on the server.
+// before the server is asked to end its session.
 constexpr int Cancel_Wait_Ms = 1000;
 
 // The server's codes of a read stopped by its time limit and by its limit
@@ -81,8 +81,9 @@ QString problemText(const QSqlError &e)
 }
 
 // A session of the connection's login of its own, for one read: closed
-// when it goes, and with it every lock, setting and state the read left in
-// it. No wait on the server outlasts the session's deadline.
+// when it goes, and with it, once the server has ended the session's
+// call, every lock, setting and state the read left in it. No wait on the
+// server outlasts the session's deadline.
 class Reading_Session
 {
 public:
@@ -189,12 +190,13 @@ public:
     }
 
 private:
-    // The read's time is over: it is cancelled on the server, and when it
-    // has not stopped a moment later its session is ended there as well
-    // (by the program's own link), so that the server does not go on with
-    // it after the refusal. A call the server cannot interrupt runs on to
-    // its end, holding nothing but what it reads: the reading role may
-    // take no lock another station waits for.
+    // The read's time is over: the server is asked to cancel it, and when
+    // it has not stopped a moment later to end its session as well (on the
+    // program's own link); the session's link is closed when it goes, and
+    // the read is refused. The server does either only when the running
+    // call looks for them: a call it does not interrupt runs on to its end
+    // on the server, its session with it, holding only what it reads (the
+    // reading role may take no lock another station waits for).
     void stop()
     {
         if (PGcancel *cancel = PQgetCancel(conn_)) {
