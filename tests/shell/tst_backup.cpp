@@ -690,7 +690,8 @@ private Q_SLOTS:
         QTest::newRow("longer than the wait") << "station" << false << 6 << -1 << "another station's read";
         QTest::newRow("ends within the wait") << "station" << false << 6 << 1500 << QString();
         QTest::newRow("begun with the safety backup") << "station" << true << 6 << 2500 << QString();
-        QTest::newRow("a save after a read of another table, begun with the safety backup") << "station saving" << true << 6 << 0 << QString();
+        QTest::newRow("a save after a read of another table, begun with the safety backup")
+            << "station saving" << true << 6 << 0 << QString();
         QTest::newRow("a site's stored SQL running on") << "stored SQL" << false << 2 << 3500 << "a site's stored SQL";
     }
     void aReadHoldsTheRestoreNotTheStations()
