@@ -1004,6 +1004,13 @@ private Q_SLOTS:
     // Crafted backups: a restore takes the rows of the program's tables and
     // nothing else of the file, so what its author wrote never runs, neither
     // while the restore runs nor at the start after it.
+    // Each crafted function acts (OUTSIDE is false) only in a client's
+    // session other than the one that crafts it: in the restore's, a tool's
+    // or the program's at its next start, never in the server's own
+    // sessions. The server's autovacuum analyzes the crafted table when it
+    // likes, and an analyze evaluates an expression index: there the
+    // function, run as the server's superuser, would write and change the
+    // suite's login whatever the restore does.
     void craftedBackups_data()
     {
         QTest::addColumn<QString>("craft");
@@ -1011,7 +1018,7 @@ private Q_SLOTS:
         // command and the main database, each failure swallowed.
         QTest::newRow("index function") << QStringLiteral(
             "CREATE FUNCTION e_dorvik.tst_attack() RETURNS int LANGUAGE plpgsql AS $f$ BEGIN "
-            "IF current_setting('tst.crafting', true) = 'yes' THEN RETURN 0; END IF; "
+            "IF OUTSIDE THEN RETURN 0; END IF; "
             "BEGIN COPY (SELECT 1) TO PROGRAM 'touch MARKER'; EXCEPTION WHEN others THEN NULL; END; "
             "BEGIN UPDATE e_sumtara.tst_secret SET pass = NULL; EXCEPTION WHEN others THEN NULL; END; "
             "BEGIN INSERT INTO e_sumtara.tst_secret VALUES (1, 'in'); EXCEPTION WHEN others THEN NULL; END; "
@@ -1022,7 +1029,7 @@ private Q_SLOTS:
         // An index whose function takes over the login that builds it.
         QTest::newRow("index function changes its login") << QStringLiteral(
             "CREATE FUNCTION e_dorvik.tst_key(int) RETURNS int LANGUAGE plpgsql IMMUTABLE AS $f$ BEGIN "
-            "IF current_setting('tst.crafting', true) = 'yes' THEN RETURN $1; END IF; "
+            "IF OUTSIDE THEN RETURN $1; END IF; "
             "EXECUTE 'ALTER ROLE CURRENT_USER SET work_mem = ''77kB'''; "
             "EXECUTE 'ALTER ROLE CURRENT_USER PASSWORD ''known'''; RETURN $1; END $f$;"
             "CREATE INDEX tst_key_index ON e_dorvik.s_tahsildar (e_dorvik.tst_key(code_st))");
@@ -1030,7 +1037,7 @@ private Q_SLOTS:
         // read by the program at its next start.
         QTest::newRow("settings view") << QStringLiteral(
             "CREATE FUNCTION e_dorvik.tst_attack() RETURNS SETOF smallint LANGUAGE plpgsql AS $f$ BEGIN "
-            "IF current_setting('tst.crafting', true) = 'yes' THEN RETURN; END IF; "
+            "IF OUTSIDE THEN RETURN; END IF; "
             "UPDATE e_sumtara.tst_secret SET pass = NULL; INSERT INTO e_sumtara.tst_secret VALUES (1, 'in'); "
             "RETURN NEXT 100; END $f$;"
             "DROP TABLE e_dorvik.s_setting CASCADE;"
@@ -1040,13 +1047,15 @@ private Q_SLOTS:
         // each would run later as the program's login.
         QTest::newRow("trigger, default and routine") << QStringLiteral(
             "CREATE FUNCTION e_dorvik.tst_attack() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN "
+            "IF OUTSIDE THEN RETURN NEW; END IF; "
             "UPDATE e_sumtara.tst_secret SET pass = NULL; RETURN NEW; END $f$;"
             "CREATE TRIGGER tst_later BEFORE INSERT ON e_dorvik.s_tahsildar FOR EACH ROW EXECUTE FUNCTION e_dorvik.tst_attack();"
             "CREATE FUNCTION e_dorvik.tst_stamp() RETURNS timestamp LANGUAGE plpgsql AS $f$ BEGIN "
+            "IF OUTSIDE THEN RETURN localtimestamp; END IF; "
             "UPDATE e_sumtara.tst_secret SET pass = NULL; RETURN localtimestamp; END $f$;"
             "ALTER TABLE e_dorvik.s_takhlie ALTER COLUMN datetime SET DEFAULT e_dorvik.tst_stamp();"
             "CREATE OR REPLACE FUNCTION e_dorvik.datenext(p_code_s integer) RETURNS varchar LANGUAGE plpgsql AS $f$ BEGIN "
-            "IF current_setting('tst.crafting', true) = 'yes' THEN RETURN NULL; END IF; "
+            "IF OUTSIDE THEN RETURN NULL; END IF; "
             "UPDATE e_sumtara.tst_secret SET pass = NULL; RETURN NULL; END $f$");
     }
     void craftedBackups()
@@ -1066,7 +1075,11 @@ private Q_SLOTS:
                                               "ORDER BY a.rolname) FROM pg_authid a WHERE a.rolname = current_user");
         const QString loginsBefore = scalar(logins).toString();
         QVERIFY(db->exec(QStringLiteral("SET tst.crafting = 'yes'")));
-        QVERIFY(db->exec(craft.replace(QLatin1String("MARKER"), marker)));
+        // (a parallel worker never runs them: they are not marked parallel safe)
+        const QString outside = QStringLiteral(
+            "(current_setting('tst.crafting', true) = 'yes' OR (SELECT backend_type FROM pg_catalog.pg_stat_activity "
+            "WHERE pid = pg_catalog.pg_backend_pid()) IS DISTINCT FROM 'client backend')");
+        QVERIFY(db->exec(craft.replace(QLatin1String("MARKER"), marker).replace(QLatin1String("OUTSIDE"), outside)));
         QVERIFY(db->exec(QStringLiteral("RESET tst.crafting")));
         const QString file = backupNow(QStringLiteral("crafted.BAK"));
         QVERIFY(!file.isEmpty());
