@@ -102,6 +102,48 @@ static bool relationColumns(DbConn &conn, const QString &table, QStringList &col
     return true;
 }
 
+// The order that ends every report's: the records' key, so that two reads
+// of the same selection give their rows alike whatever plan the server
+// takes. That is the primary key of each table of the source, in the order
+// the source names them; from the first that has none (a view), the values
+// read instead (`read`), which tell apart every two rows printed
+// differently. One look at the catalog for all the tables.
+static bool recordOrder(DbConn &conn, const Report_Template &t, const QStringList &read, QStringList &order, QString *error)
+{
+    QStringList tables{Sql_Name(t.fromTable)}, aliases{t.fromAlias};
+    for (const Report_Join &j : t.joins) {
+        tables << Sql_Name(j.table);
+        aliases << j.alias;
+    }
+    QSqlQuery q(conn.db());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT r.n, a.attname FROM unnest(string_to_array(?, ',')) WITH ORDINALITY AS r(name, n) "
+                             "JOIN pg_index i ON i.indrelid = to_regclass(r.name) AND i.indisprimary "
+                             "JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = ANY (i.indkey) "
+                             "ORDER BY r.n, array_position(i.indkey::int2[], a.attnum)"));
+    q.addBindValue(tables.join(QLatin1Char(',')));
+    if (!q.exec()) {
+        *error = q.lastError().text();
+        return false;
+    }
+    QList<QStringList> keys(tables.size());
+    while (q.next()) {
+        const QString column = q.value(1).toString();
+        QStringList &key = keys[q.value(0).toInt() - 1];
+        // (a column the formulas could not name either: the table counts as keyless)
+        key << (Is_Sql_Name(column) && column == column.toLower() ? column : QString());
+    }
+    for (int i = 0; i < tables.size(); ++i) {
+        if (keys[i].isEmpty() || keys[i].contains(QString())) {
+            order << read;
+            return true;
+        }
+        for (const QString &column : keys[i])
+            order << Sql_Name(aliases[i]) + QLatin1Char('.') + Sql_Name(column);
+    }
+    return true;
+}
+
 bool Report_Fetch(Report_Run &run, DbConn &conn, const QStringList &sortFields, const QString &selection,
                   const QString &groupSelection, QString *error)
 {
@@ -173,7 +215,7 @@ bool Report_Fetch(Report_Run &run, DbConn &conn, const QStringList &sortFields, 
     }
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    QStringList order;
+    QStringList order, read;
     for (int g = 0; g < t.groups.size(); ++g)
         if (t.groups[g].sorted)
             order << QStringLiteral("g%1").arg(g) + (t.groups[g].descending ? QStringLiteral(" DESC") : QString());
@@ -184,6 +226,12 @@ bool Report_Fetch(Report_Run &run, DbConn &conn, const QStringList &sortFields, 
         if (!s.isEmpty())
             order << s;
     }
+    for (int i = 0; i < t.columns.size(); ++i)
+        read << QStringLiteral("c%1").arg(i);
+    for (int g = 0; g < t.groups.size(); ++g)
+        read << QStringLiteral("g%1").arg(g);
+    if (!recordOrder(conn, t, read, order, &err))
+        return fail(err);
     if (!order.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
     run.sql = sql;

@@ -36,7 +36,8 @@ struct Report_Run
 };
 
 // Builds and runs the statement of the template with the sort fields and
-// selection formulas the caller passes. False with *error (naming the
+// selection formulas the caller passes; the records' key orders what those
+// leave equal. False with *error (naming the
 // template) when the template refers to unknown tables or fields, a
 // formula is refused, or the statement fails.
 bool Report_Fetch(Report_Run &run, DbConn &conn, const QStringList &sortFields, const QString &selection,

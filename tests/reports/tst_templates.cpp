@@ -24,6 +24,7 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -70,6 +71,21 @@ bool isFigure(const QString &s)
 {
     static const QRegularExpression figure(QStringLiteral("^[0-9][0-9,./:]*$"));
     return figure.match(s).hasMatch();
+}
+
+// The first line at which the rows `now` differ from `before`, with the
+// request it belongs to; empty when they are alike.
+QString firstDifference(const QStringList &now, const QStringList &before)
+{
+    QString request;
+    for (int i = 0; i < std::max(now.size(), before.size()); ++i) {
+        const QString a = now.value(i), b = before.value(i);
+        if (a.startsWith(QLatin1String("== ")))
+            request = a;
+        if (a != b)
+            return QStringLiteral("%1 (line %2 of the rows):\n  now:    %3\n  before: %4").arg(request).arg(i + 1).arg(a, b);
+    }
+    return QString();
 }
 
 QString pdfText(const QString &pdf)
@@ -147,6 +163,30 @@ class TestTemplates : public QObject, DbFixture
         const QString dir = qEnvironmentVariable("CB_REPORT_PDF", db->folder() + QStringLiteral("/out"));
         QDir().mkpath(dir);
         return Report_Pdf_Text(r, dir + QLatin1Char('/') + r.templateName + QStringLiteral(".pdf"));
+    }
+
+    // The rows of every request, as printed, each request's under a line
+    // "== template: selection"; a request that fails fails the test.
+    QStringList printedRows()
+    {
+        QStringList lines;
+        for (const Report_Request &r : everyRequest()) {
+            Report_Run run;
+            long number = 0;
+            QString error;
+            if (!Report_Prepare(run, r, &number, &error)) {
+                Fail_Test(error, std::source_location::current());
+                return lines;
+            }
+            lines << QStringLiteral("== %1: %2").arg(r.templateName, r.selection);
+            for (const Report_Row &row : run.rows) {
+                QString line = row.cells.join(QStringLiteral(" | "));
+                if (!row.groups.isEmpty())
+                    line += QStringLiteral(" || ") + row.groups.join(QStringLiteral(" | "));
+                lines << line;
+            }
+        }
+        return lines;
     }
 
 private Q_SLOTS:
@@ -313,21 +353,7 @@ private Q_SLOTS:
     // over before it is committed.
     void sameRows()
     {
-        QStringList lines;
-        const QList<Report_Request> requests = everyRequest();
-        for (const Report_Request &r : requests) {
-            Report_Run run;
-            long number = 0;
-            QString error;
-            QVERIFY2(Report_Prepare(run, r, &number, &error), qPrintable(error));
-            lines << QStringLiteral("== %1: %2").arg(r.templateName, r.selection);
-            for (const Report_Row &row : run.rows) {
-                QString line = row.cells.join(QStringLiteral(" | "));
-                if (!row.groups.isEmpty())
-                    line += QStringLiteral(" || ") + row.groups.join(QStringLiteral(" | "));
-                lines << line;
-            }
-        }
+        const QStringList lines = printedRows();
         const QString file = qEnvironmentVariable("CB_SOURCE_DIR") + QStringLiteral("/tests/reports/template_rows.txt");
         const QString head = QStringLiteral(
             "# The rows each report template reads over the data set of tst_templates, one\n"
@@ -339,15 +365,44 @@ private Q_SLOTS:
         }
         QStringList kept = Read_Text(file).split(QLatin1Char('\n'));
         kept.removeIf([](const QString &l) { return l.isEmpty() || l.startsWith(QLatin1Char('#')); });
-        QString request;
-        for (int i = 0; i < std::max(lines.size(), kept.size()); ++i) {
-            const QString now = lines.value(i), before = kept.value(i);
-            if (now.startsWith(QLatin1String("== ")))
-                request = now;
-            QVERIFY2(now == before, qPrintable(QStringLiteral("%1 (line %2 of the rows):\n  now:    %3\n  before: %4\n"
-                                                               "(CB_WRITE_ROWS=1 writes template_rows.txt anew)")
-                                                   .arg(request).arg(i + 1).arg(now, before)));
-        }
+        const QString difference = firstDifference(lines, kept);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference + QStringLiteral("\n(CB_WRITE_ROWS=1 writes template_rows.txt anew)")));
+    }
+
+    // A template printed over several records lists them in one order
+    // whatever plan the server takes to read them (the server's analyze
+    // changes the plans at a time of its own): the rows of every request
+    // are those read with the server's plan of choice.
+    void sameRowsWhateverThePlan_data()
+    {
+        QTest::addColumn<QStringList>("off");
+        QTest::addColumn<bool>("analyze");
+        QTest::newRow("tables analyzed") << QStringList() << true;
+        QTest::newRow("no sequential scan") << QStringList{QStringLiteral("enable_seqscan")} << false;
+        QTest::newRow("no index scan") << QStringList{QStringLiteral("enable_indexscan"), QStringLiteral("enable_bitmapscan")} << false;
+        QTest::newRow("no nested loop") << QStringList{QStringLiteral("enable_nestloop")} << false;
+        QTest::newRow("no hash or merge join") << QStringList{QStringLiteral("enable_hashjoin"), QStringLiteral("enable_mergejoin")}
+                                                << false;
+    }
+    void sameRowsWhateverThePlan()
+    {
+        QFETCH(QStringList, off);
+        QFETCH(bool, analyze);
+        const QStringList planned = printedRows();
+        // the sessions the reports read on: the edition's and the main database's
+        const QList<DbConn *> sessions{&Con_H, &Con};
+        const auto reset = qScopeGuard([&] {
+            for (DbConn *c : sessions)
+                for (const QString &setting : off)
+                    QSqlQuery(c->db()).exec(QStringLiteral("RESET ") + setting);
+        });
+        for (DbConn *c : sessions)
+            for (const QString &setting : off)
+                QVERIFY(QSqlQuery(c->db()).exec(QStringLiteral("SET ") + setting + QStringLiteral(" = off")));
+        if (analyze)
+            QVERIFY(db->exec(QStringLiteral("ANALYZE")));
+        const QString difference = firstDifference(printedRows(), planned);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     // Over the largest amounts, 11-digit landlines, long names and

@@ -491,6 +491,61 @@ private Q_SLOTS:
         QCOMPARE(countKind(takeDatagrams(), Activity_Report), 1);
     }
 
+    // The records' key orders what the groups and the sort fields leave
+    // equal, whatever order the server reads them in: the rows of records
+    // 1 and 2 were written again (an update), so the table holds them after
+    // 3 and 4 and a plain scan reads 3, 4, 1, 2. A table's key is its
+    // primary key; a view has none, and the values read order its rows.
+    void recordsKeyOrders_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QStringList>("sort");
+        QTest::addColumn<QString>("rows");
+        const QString table = QStringLiteral("Rep_Order"), view = QStringLiteral("Rep_Order_View as Rep_Order");
+        const QString byRegion = QStringLiteral("{Rep_Order.Region}");
+        QTest::newRow("table") << table << QString() << QStringList() << "1 2 3 4";
+        QTest::newRow("view") << view << QString() << QStringList() << "1 2 3 4";
+        QTest::newRow("table, sort field with ties") << table << QString() << QStringList{byRegion} << "2 4 1 3";
+        QTest::newRow("view, descending sort field with ties") << view << QString() << QStringList{QLatin1Char('-') + byRegion}
+                                                               << "1 3 2 4";
+        QTest::newRow("table, group") << table << byRegion << QStringList() << "2 4 1 3";
+        QTest::newRow("view, group") << view << byRegion << QStringList() << "2 4 1 3";
+        // the lines of a record follow their own table's key
+        QTest::newRow("table with its lines")
+            << table + QStringLiteral("\njoin = left Rep_Order_Line on {Rep_Order_Line.ID} = {Rep_Order.ID}") << QString()
+            << QStringList() << "1:10 1:11 2:12 3: 4:";
+    }
+    void recordsKeyOrders()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, group);
+        QFETCH(QStringList, sort);
+        QFETCH(QString, rows);
+        QVERIFY(db->exec(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS e_dorvik.Rep_Order (ID int PRIMARY KEY, Region varchar(10));"
+            "CREATE OR REPLACE VIEW e_dorvik.Rep_Order_View AS SELECT * FROM e_dorvik.Rep_Order;"
+            "CREATE TABLE IF NOT EXISTS e_dorvik.Rep_Order_Line (Line int PRIMARY KEY, ID int);"
+            "TRUNCATE e_dorvik.Rep_Order, e_dorvik.Rep_Order_Line;"
+            "INSERT INTO e_dorvik.Rep_Order VALUES (1, 'b'), (2, 'a'), (3, 'b'), (4, 'a');"
+            "UPDATE e_dorvik.Rep_Order SET Region = Region WHERE ID IN (1, 2);"
+            "INSERT INTO e_dorvik.Rep_Order_Line VALUES (10, 1), (11, 1), (12, 2);"
+            "UPDATE e_dorvik.Rep_Order_Line SET ID = ID WHERE Line = 10")));
+        const bool lines = from.contains(QLatin1String("Rep_Order_Line"));
+        const QString text = QStringLiteral("[source]\nfrom = ") + from
+                             + (group.isEmpty() ? QString() : QStringLiteral("\n[group]\nvalue = ") + group)
+                             + QStringLiteral("\n[column]\nvalue = {Rep_Order.ID}\n")
+                             + (lines ? QStringLiteral("[column]\nvalue = {Rep_Order_Line.Line}\n") : QString());
+        Report_Run run;
+        QString error;
+        QVERIFY2(Report_Template_Parse(text, QStringLiteral("/x/Report/Order.rep"), run.tpl, &error), qPrintable(error));
+        QVERIFY2(Report_Fetch(run, Con_H, sort, QString(), QString(), &error), qPrintable(error));
+        QStringList got;
+        for (const Report_Row &r : run.rows)
+            got << r.cells.join(QLatin1Char(':'));
+        QCOMPARE(got.join(QLatin1Char(' ')), rows);
+    }
+
     void myReportWins()
     {
         writeTemplate(QStringLiteral("Report"), QStringLiteral("Both"), QString::fromUtf8(Log_Template));
