@@ -142,6 +142,14 @@ QString Sql_Text(const QString &s)
     return QLatin1Char('\'') + t + QLatin1Char('\'');
 }
 
+QString Sql_Texts(const QStringList &texts)
+{
+    QStringList quoted;
+    for (const QString &t : texts)
+        quoted << Sql_Text(t);
+    return quoted.join(QStringLiteral(", "));
+}
+
 QString Sql_Num(const QVariant &v)
 {
     bool ok = false;

@@ -40,6 +40,8 @@ QVariant MDL_Empty_Null(const QVariant &v);
 // SQL text helpers for the few places where a value must stand in the text:
 // a quoted text literal and a checked number.
 QString Sql_Text(const QString &s);
+// Texts as a list of quoted literals, "'a', 'b'", for an IN list.
+QString Sql_Texts(const QStringList &texts);
 QString Sql_Num(const QVariant &v);   // "0" when the value is not a number
 
 // --- the server -------------------------------------------------------------

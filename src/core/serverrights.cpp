@@ -49,9 +49,6 @@ const QStringList &Writing_Functions()
 bool Login_May_Lock(DbConn &c, QString *problem)
 {
     problem->clear();
-    QStringList names;
-    for (const QString &f : Lock_Functions())
-        names << Sql_Text(f);
     Recordset rs;
     if (!MDL_Open_Recordset(rs, c,
                             QStringLiteral("SELECT string_agg(f, ', ' ORDER BY f), current_user, current_database() FROM ("
@@ -59,7 +56,7 @@ bool Login_May_Lock(DbConn &c, QString *problem)
                                            "  || pg_get_function_identity_arguments(p.oid) || ')' AS f FROM pg_proc p"
                                            " WHERE p.pronamespace = 'pg_catalog'::regnamespace AND p.proname IN (%1)"
                                            " AND NOT has_function_privilege(p.oid, 'EXECUTE')) x")
-                                .arg(names.join(QStringLiteral(", "))))
+                                .arg(Sql_Texts(Lock_Functions())))
         || rs.EOF_())
         return false;
     if (rs.Fields(0).isNull())

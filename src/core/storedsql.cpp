@@ -44,15 +44,6 @@ const char *const Refused_Functions[] = {
     "query_to_xmlschema", "query_to_xml_and_xmlschema", "ts_stat",              "ts_rewrite",
 };
 
-// The names of the functions of a list, each quoted as an SQL text.
-QStringList quotedNames(const QStringList &names)
-{
-    QStringList out;
-    for (const QString &f : names)
-        out << Sql_Text(f);
-    return out;
-}
-
 // The first refused function the text names, else empty.
 QString refusedFunction(const QString &text)
 {
@@ -325,7 +316,7 @@ bool Prepare(DbConn &c, QString *problem)
     // transaction given to it by name (a server gives them to everyone
     // unless its administrator takes them back: that comes next).
     const QString serverFunctions =
-        (quotedNames(Server_Rights::Lock_Functions()) + quotedNames(Server_Rights::Writing_Functions())).join(QStringLiteral(", "));
+        Sql_Texts(Server_Rights::Lock_Functions() + Server_Rights::Writing_Functions());
     const QString excess = QStringLiteral(
         "SELECT string_agg(w, ', ' ORDER BY w) FROM ("
         " SELECT 'SUPERUSER' AS w FROM pg_roles WHERE rolname = %2 AND rolsuper"
@@ -367,7 +358,7 @@ bool Prepare(DbConn &c, QString *problem)
         "  p.proname IN (%1) AS lock FROM pg_proc p"
         "  WHERE p.pronamespace = 'pg_catalog'::regnamespace AND p.proname IN (%2)"
         "  AND has_function_privilege('public', p.oid, 'EXECUTE')) x")
-                             .arg(quotedNames(Server_Rights::Lock_Functions()).join(QStringLiteral(", ")), serverFunctions);
+                             .arg(Sql_Texts(Server_Rights::Lock_Functions()), serverFunctions);
     if (!run(c, open, &err, {}, &rs) || rs.EOF_())
         return failed();
     if (!rs.Fields(0).isNull() && !rs.Fields(0).toString().isEmpty()) {
