@@ -22,7 +22,7 @@ int TestDb::pgPort() { return qEnvironmentVariableIntValue("PGPORT") ? qEnvironm
 QString TestDb::pgUser() { return qEnvironmentVariable("PGUSER", QStringLiteral("postgres")); }
 QString TestDb::pgPassword() { return qEnvironmentVariable("PGPASSWORD"); }
 
-static QString hostForSettings()
+QString TestDb::settingsHost()
 {
     QString h = TestDb::pgHost();
     if (h.startsWith(QLatin1Char('/')))
@@ -34,7 +34,7 @@ static QString hostForSettings()
 static QSqlDatabase Server_Connection(const QString &name, const QString &database)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-    db.setHostName(hostForSettings());
+    db.setHostName(TestDb::settingsHost());
     db.setPort(TestDb::pgPort());
     db.setUserName(TestDb::pgUser());
     db.setPassword(TestDb::pgPassword());
@@ -49,11 +49,13 @@ TestDb::TestDb() : dir_(new QTemporaryDir)
     // Per-user and machine-wide settings stay inside the test's folder.
     qputenv("XDG_CONFIG_HOME", (dir_->path() + QStringLiteral("/config-user")).toUtf8());
     qputenv("XDG_CONFIG_DIRS", (dir_->path() + QStringLiteral("/config-system")).toUtf8());
-    // Data/ with the base-schema scripts of the source tree.
+    // Data/ with the base-schema scripts of the source tree and the server
+    // rights script, as the build lays it out.
     const QString src = qEnvironmentVariable("CB_SOURCE_DIR", QStringLiteral(CB_SOURCE_DIR_DEFAULT));
     QDir().mkpath(dir_->path() + QStringLiteral("/Data"));
     for (const QString &f : QDir(src + QStringLiteral("/sql")).entryList({QStringLiteral("*.sql")}, QDir::Files))
         QFile::copy(src + QStringLiteral("/sql/") + f, dir_->path() + QStringLiteral("/Data/") + f);
+    QFile::copy(Rights_Script_Path(), dir_->path() + QStringLiteral("/Data/server-rights.sql"));
     for (const char *sub : {"Report", "Media"}) {
         const QString from = src + QLatin1Char('/') + QLatin1String(sub);
         QDir().mkpath(dir_->path() + QLatin1Char('/') + QLatin1String(sub));
@@ -113,7 +115,7 @@ TestDb::~TestDb()
 
 QString TestDb::serverText() const
 {
-    return hostForSettings() + QLatin1Char(':') + QString::number(pgPort()) + QLatin1Char('\\') + dbName_;
+    return settingsHost() + QLatin1Char(':') + QString::number(pgPort()) + QLatin1Char('\\') + dbName_;
 }
 
 bool TestDb::writeSettings() const

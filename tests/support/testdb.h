@@ -20,7 +20,8 @@ public:
     ~TestDb();
     bool ok() const { return ok_; }
     QString error() const { return error_; }
-    // The program folder (CHARITYBOX_HOME) with Data/ holding the base schemas.
+    // The program folder (CHARITYBOX_HOME) with Data/ holding the base
+    // schemas and the server rights script.
     QString folder() const { return dir_->path(); }
     QString databaseName() const { return dbName_; }
     QString serverText() const; // "host:port\\database" as Setting.Inf line 1
@@ -44,6 +45,9 @@ public:
     static int pgPort();
     static QString pgUser();
     static QString pgPassword();
+    // The computer Setting.Inf names for the server: its host, localhost
+    // for a socket folder.
+    static QString settingsHost();
 
 private:
     bool ok_ = false;
