@@ -2,6 +2,11 @@
 -- superuser (the functions are the server's) with psql's variable `login`
 -- naming the program's login:
 --   psql -d pardel -v login=charitybox -f scripts/server-rights.sql
+-- The build copies it into the program folder as Data/server-rights.sql; a
+-- program whose login the server refuses a lock function prints the command
+-- for its own server and database with that copy's full path, e.g.
+--   psql -h db.example -p 5432 -d pardel -v login=charitybox -f /opt/charitybox/Data/server-rights.sql
+-- to which the superuser adds only their own login (-U postgres).
 --
 -- A read-only transaction may still call these, and what they do reaches
 -- past it: a message written into the server's log of changes outlives

@@ -1,6 +1,7 @@
 #include "core/serverrights.h"
 #include "core/globals.h"
 #include "core/serversettings.h"
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -17,12 +18,27 @@ QString shellWord(const QString &s)
     return QLatin1Char('\'') + QString(s).replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
 }
 
+// The rights script as the program folder ships it (the build copies
+// scripts/server-rights.sql there), by its full path.
+QString rightsScript()
+{
+    return QFileInfo(Program_Path(QStringLiteral("Data/server-rights.sql"))).absoluteFilePath();
+}
+
+// The words for a login refused `functions` in `database`, ending in the
+// command a superuser runs as it is, from any folder, adding only their own
+// login (-U): it names the server and the database the program uses and the
+// script by its full path.
 QString refusedText(const QString &login, const QString &database, const QString &functions)
 {
+    const ServerAddress &server = Server_Address();
+    const QString command = QStringLiteral("psql -h %1 -p %2 -d %3 -v login=%4 -f %5")
+                                .arg(shellWord(server.host), QString::number(server.port), shellWord(database),
+                                     shellWord(login), shellWord(rightsScript()));
     return QStringLiteral("نقش %1 كه برنامه با آن به سرور بانك اطلاعاتي وصل مي شود اجازه اجراي اين تابعهاي قفل سرور را "
                           "ندارد: %2\nبرنامه بدون اين قفلها كار نمي كند. يك ابركاربر (superuser) سرور بانك اطلاعاتي بايد در "
-                          "بانك اطلاعاتي %3 اين دستور را اجرا كند:\npsql -d %4 -v login=%5 -f scripts/server-rights.sql")
-        .arg(login, functions, database, shellWord(database), shellWord(login));
+                          "بانك اطلاعاتي %3 اين دستور را اجرا كند:\n%4")
+        .arg(login, functions, database, command);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 // locks, taken by a login that is not a superuser after the script ran,
 // each pass; with the function a lock needs taken from the login, each
 // place says what the administrator must run, and a start goes no further.
+// The command it prints runs as printed, from any folder, with the
+// superuser's own login added.
 #include "core/codelock.h"
 #include "core/database.h"
 #include "core/globals.h"
@@ -15,9 +17,12 @@
 #include "shell/backup.h"
 #include "support/dbfixture.h"
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlError>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
 
@@ -28,17 +33,25 @@ const QString Msg_Sent =
     QStringLiteral("سند حسابداري با موفقيت صادر شد، لطفا براي تائيد به نرم افزار حسابداري مراجع كنيد");
 const QString Msg_Attached = QStringLiteral("بانك اطلاعاتي با موفقيت متصل شد");
 
-// What the administrator is told when the login may not call `functions`.
-QString Refusal(const QString &login, const QString &database, const QString &functions)
+// What the administrator is told when the login may not call `functions`:
+// the command names the test's server and the rights script of the program
+// folder `home` by its full path.
+QString Refusal(const QString &login, const QString &database, const QString &functions, const QString &home)
 {
     return QStringLiteral("نقش %1 كه برنامه با آن به سرور بانك اطلاعاتي وصل مي شود اجازه اجراي اين تابعهاي قفل سرور را "
                           "ندارد: %2\nبرنامه بدون اين قفلها كار نمي كند. يك ابركاربر (superuser) سرور بانك اطلاعاتي بايد در "
-                          "بانك اطلاعاتي %3 اين دستور را اجرا كند:\npsql -d %3 -v login=%1 -f scripts/server-rights.sql")
-        .arg(login, functions, database);
+                          "بانك اطلاعاتي %3 اين دستور را اجرا كند:\npsql -h %4 -p %5 -d %3 -v login=%1 -f %6/Data/server-rights.sql")
+        .arg(login, functions, database, TestDb::settingsHost(), QString::number(TestDb::pgPort()), home);
 }
 
 // The places the program takes an advisory lock.
 enum class Place { Upgrade, Schema, Code, Reader_Grants, Hand_Over, Restore };
+
+// The program folders the printed command's script is read from: the test's
+// own (CHARITYBOX_HOME), the folder the build lays out beside the program
+// (no CHARITYBOX_HOME), and a copy of the test's whose name has a blank and
+// a quote.
+enum class Home { Test, Beside_Program, Odd_Name };
 
 } // namespace
 
@@ -292,8 +305,88 @@ private Q_SLOTS:
             QCOMPARE(msgs.prompts, expected);
         } else {
             QVERIFY(!done);
-            QVERIFY2(said.contains(Refusal(clerk_, db->databaseName(), refused)), qPrintable(said.join(QLatin1Char('\n'))));
+            QVERIFY2(said.contains(Refusal(clerk_, db->databaseName(), refused, db->folder())),
+                     qPrintable(said.join(QLatin1Char('\n'))));
         }
+    }
+
+    // The command a refusal ends in, run as printed by a superuser who adds
+    // only their own login, from another folder and with psql's own server
+    // settings pointing nowhere: the login has its lock functions again and
+    // the place passes.
+    void printedCommandRuns_data()
+    {
+        QTest::addColumn<int>("place");
+        QTest::addColumn<int>("home");
+        QTest::addColumn<QString>("taken");
+        QTest::newRow("the start") << int(Place::Upgrade) << int(Home::Test) << QStringLiteral("pg_advisory_xact_lock(bigint)");
+        QTest::newRow("the start, the program folder's name with a blank and a quote")
+            << int(Place::Upgrade) << int(Home::Odd_Name) << QStringLiteral("pg_try_advisory_lock(bigint)");
+        QTest::newRow("a code, the program folder the build lays out")
+            << int(Place::Code) << int(Home::Beside_Program) << QStringLiteral("pg_advisory_xact_lock(bigint)");
+    }
+    void printedCommandRuns()
+    {
+        QFETCH(int, place);
+        QFETCH(int, home);
+        QFETCH(QString, taken);
+        const QByteArray testHome = qgetenv("CHARITYBOX_HOME");
+        QTemporaryDir elsewhere;
+        QVERIFY(elsewhere.isValid());
+        const auto restore = qScopeGuard([&] {
+            qputenv("CHARITYBOX_HOME", testHome);
+            db->exec(QStringLiteral("GRANT EXECUTE ON FUNCTION pg_catalog.%1 TO %2").arg(taken, clerk_));
+        });
+        // the script's word the command ends in
+        const QString script = QStringLiteral("/Data/server-rights.sql");
+        QString scriptWord = db->folder() + script;
+        if (Home(home) == Home::Beside_Program) {
+            qunsetenv("CHARITYBOX_HOME");
+            scriptWord = QCoreApplication::applicationDirPath() + script;
+        } else if (Home(home) == Home::Odd_Name) {
+            // a copy of the test's Data/: the start reads its scripts there too
+            const QString odd = elsewhere.path() + QStringLiteral("/the program's folder");
+            QVERIFY(QDir().mkpath(odd + QStringLiteral("/Data")));
+            const QDir data(db->folder() + QStringLiteral("/Data"));
+            for (const QString &f : data.entryList(QDir::Files))
+                QVERIFY(QFile::copy(data.filePath(f), odd + QStringLiteral("/Data/") + f));
+            qputenv("CHARITYBOX_HOME", odd.toUtf8());
+            scriptWord = QStringLiteral("'") + elsewhere.path() + QStringLiteral("/the program'\\''s folder") + script
+                         + QStringLiteral("'");
+        }
+        QVERIFY(db->exec(QStringLiteral("REVOKE EXECUTE ON FUNCTION pg_catalog.%1 FROM %2").arg(taken, clerk_)));
+        QVERIFY(!take(Place(place)));
+        const QStringList said = msgs.prompts + errorTexts;
+        const QStringList refusals = said.filter(QStringLiteral("\npsql "));
+        QVERIFY2(refusals.size() == 1, qPrintable(said.join(QLatin1Char('\n'))));
+        const QString command = refusals.first().section(QLatin1Char('\n'), -1);
+        QVERIFY2(command.endsWith(QStringLiteral(" -f ") + scriptWord), qPrintable(command));
+
+        // the psql Pg_Tool finds goes first on PATH: the command says plain psql
+        const QString psql = Pg_Tool(QStringLiteral("psql"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"PGSERVICE", "PGSERVICEFILE", "PGHOSTADDR", "PGUSER", "PGOPTIONS"})
+            env.remove(QLatin1String(name));
+        env.insert(QStringLiteral("PGHOST"), QStringLiteral("127.0.0.1"));
+        env.insert(QStringLiteral("PGPORT"), QStringLiteral("1"));
+        env.insert(QStringLiteral("PGDATABASE"), QStringLiteral("nowhere"));
+        env.insert(QStringLiteral("PGPASSWORD"), TestDb::pgPassword());
+        if (!psql.isEmpty())
+            env.insert(QStringLiteral("PATH"), QFileInfo(psql).absolutePath() + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+        QProcess shell;
+        shell.setProcessEnvironment(env);
+        shell.setWorkingDirectory(elsewhere.path());
+        shell.start(QStringLiteral("bash"), {QStringLiteral("-c"), command + QStringLiteral(" -U ") + TestDb::pgUser()});
+        QVERIFY(shell.waitForFinished(60000));
+        QVERIFY2(shell.exitStatus() == QProcess::NormalExit && shell.exitCode() == 0,
+                 qPrintable(command + QLatin1Char('\n') + QString::fromUtf8(shell.readAllStandardError())));
+
+        QVERIFY(scalar(QStringLiteral("SELECT has_function_privilege(%1, 'pg_catalog.%2', 'EXECUTE')").arg(Sql_Text(clerk_), taken))
+                    .toBool());
+        clearRecords();
+        const bool done = take(Place(place));
+        QVERIFY2(done, qPrintable((msgs.prompts + errorTexts).join(QLatin1Char('\n'))));
+        QVERIFY2(errorWindows == 0, qPrintable(errorTexts.join(QLatin1Char('\n'))));
     }
 };
 
