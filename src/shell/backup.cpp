@@ -51,7 +51,7 @@ QString Backup_Schema_Name(const QString &dbName)
     return plain.match(s).hasMatch() ? s : QString();
 }
 
-Backup_Outcome Backup_Database(const QString &dbName, const QString &file)
+Backup_Outcome Backup_Database(const QString &dbName, const QString &file, const std::atomic<bool> *stop)
 {
     const QString schema = Backup_Schema_Name(dbName);
     if (schema.isEmpty())
@@ -78,7 +78,7 @@ Backup_Outcome Backup_Database(const QString &dbName, const QString &file)
         args << QStringLiteral("--exclude-table-data=") + schema + QStringLiteral(".") + d.table;
     args << QStringLiteral("--lock-wait-timeout=") + QString::number(Backup_Wait_Seconds * 1000)
          << QStringLiteral("--file=") + part.fileName();
-    const Tool_Result r = runTool(tool, args);
+    const Tool_Result r = runTool(tool, args, false, stop);
     if (!r.ok) {
         if (r.errors.contains(QLatin1String("no matching schemas")))
             return fail(Backup_Failure::No_Database, dbName);

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -26,13 +27,14 @@ QString Pg_Tool(const QString &name);
 // How long a backup or a restore waits for another session's locks before
 // it gives up and reports (seconds).
 inline int Backup_Wait_Seconds = 30;
-// How long a restore holds other sessions up at a time while it waits
-// (milliseconds): on a table that only the server's vacuum holds (never
-// less than a little over the server's deadlock_timeout there), other
-// sessions' writes to that table queue behind it; after its safety backup,
-// while another session's read holds a table, writes queue behind it; the
-// drop waits no longer for what it takes beyond the tables. Then it lets
-// all go and tries again, within its wait.
+// The restore's short wait (milliseconds): on a table that only the
+// server's vacuum holds (never less than a little over the server's
+// deadlock_timeout there), other sessions' writes to that table queue
+// behind it, then it lets the table go and looks again; after its safety
+// backup, it waits at most this long for the reads still running, while
+// the saves wait, and is refused when they do not end. A read or a
+// transaction that has run longer than this when the restore would hold
+// the saves is waited for first, holding nothing.
 inline int Backup_Vacuum_Wait_Ms = 2000;
 
 // What went wrong, as far as the messages tell it apart.
@@ -65,8 +67,9 @@ struct Backup_Outcome
 QString Backup_Schema_Name(const QString &dbName);
 
 // Backs the database up into `file` (custom archive). The file appears only
-// when the backup is complete; an existing file is replaced then.
-Backup_Outcome Backup_Database(const QString &dbName, const QString &file);
+// when the backup is complete; an existing file is replaced then. A backup
+// still running when `stop` is set ends, and fails.
+Backup_Outcome Backup_Database(const QString &dbName, const QString &file, const std::atomic<bool> *stop = nullptr);
 
 // A restore in two steps: Prepare reads and checks the whole backup file
 // (nothing on the server changes); Apply then replaces the database with
@@ -90,11 +93,16 @@ Backup_Outcome Backup_Database(const QString &dbName, const QString &file);
 // restore leaves the database as it was. Other sessions' writes to the
 // database wait from before the safety backup until the restore ends, so
 // nothing they saved is missing from both the safety backup and the
-// restored database. The restore never waits for another session's read
-// while it holds what other stations need: while a read holds a table it
-// lets everything go and tries again, and when its wait is over it is
-// refused, naming what holds it. Restores of one database run one at a
-// time: another that is running refuses this one.
+// restored database; they wait once: when the restore cannot have the
+// database after all (a station that read a table and now saves, a read
+// that outlasts the short wait), it lets them go and is refused, naming
+// what holds it. Before that it waits holding nothing, while a write, an
+// open transaction or a long read is under way; the whole attempt, the
+// safety backup included, is meant to end within its wait. Another
+// session that waits for a table the restore holds is never refused
+// because of it: where the two would wait for each other, the restore
+// gives way. Restores of one database run one at a time: another that is
+// running refuses this one.
 class Schema_Restore
 {
 public:
@@ -103,10 +111,12 @@ public:
     Backup_Outcome Prepare();
     // `before` runs once this restore is the only one of its database and
     // before anything changes (the safety backup), with other sessions'
-    // writes held off until the restore ends; it runs again when the
-    // restore had to let them go on after it. A failure it returns stops
-    // the restore.
-    Backup_Outcome Apply(const std::function<Backup_Outcome()> &before = {});
+    // writes held off until the restore ends, on a thread of its own; when
+    // `stop` is set meanwhile the restore has been refused, and `before`
+    // ends as soon as it can (what it returns then counts for nothing). A
+    // failure it returns stops the restore.
+    using Before = std::function<Backup_Outcome(const std::atomic<bool> &stop)>;
+    Backup_Outcome Apply(const Before &before = {});
 
     // The table rows of the file, by table: its columns and where its rows are.
     struct Table_Rows
@@ -130,8 +140,10 @@ private:
     QTemporaryDir *work_ = nullptr;
 };
 
-// Called by a restore at its stages ("made": the empty database is made,
-// "loaded": the rows are in, nothing committed yet); unset outside tests.
+// Called by a restore at its stages ("writes held": other sessions' writes
+// wait from here, the safety backup comes next; "made": the empty database
+// is made; "loaded": the rows are in, nothing committed yet); unset outside
+// tests.
 inline std::function<void(const char *stage)> Restore_Stage_Hook;
 
 // At start, before anything else: a restore that ended with its program

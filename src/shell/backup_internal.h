@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 
 namespace Backup_Internal {
 
@@ -27,8 +28,9 @@ struct Tool_Result
     QByteArray out;  // standard output, when asked for
 };
 
-// Runs a tool with the program's login; its standard output is kept when asked for.
-Tool_Result runTool(const QString &tool, const QStringList &args, bool keepOutput = false);
+// Runs a tool with the program's login; its standard output is kept when
+// asked for. A tool still running when `stop` is set is ended, and fails.
+Tool_Result runTool(const QString &tool, const QStringList &args, bool keepOutput = false, const std::atomic<bool> *stop = nullptr);
 bool isLockWait(const QString &errors);
 Backup_Outcome fail(Backup_Failure f, const QString &detail);
 QString absolute(const QString &file);

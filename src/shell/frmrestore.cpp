@@ -101,18 +101,15 @@ void frmRestore::Timer1_Timer()
             watch_.start();
             // No restore without a safety backup of what is there now; a
             // database that is not there has nothing to keep. It is taken once
-            // this is the only restore of the database, and again into the
-            // same file when the restore had to let other stations' saves
-            // go on after it.
-            QString safety;
-            o = restore.Apply([this, &safety]() -> Backup_Outcome {
-                if (safety.isEmpty()) {
-                    QDir().mkpath(Safety_Backup_Folder(Restore_DB));
-                    safety = Safety_Backup_File(Restore_DB, QDateTime::currentDateTime());
-                    if (safety.isEmpty())
-                        return {Backup_Failure::Safety_Failed, Safety_Backup_Folder(Restore_DB)};
-                }
-                const Backup_Outcome s = Backup_Database(Restore_DB, safety);
+            // this is the only restore of the database, with other stations'
+            // saves held; a restore refused meanwhile stops it, and no file
+            // is left of it.
+            o = restore.Apply([this](const std::atomic<bool> &stop) -> Backup_Outcome {
+                QDir().mkpath(Safety_Backup_Folder(Restore_DB));
+                const QString safety = Safety_Backup_File(Restore_DB, QDateTime::currentDateTime());
+                if (safety.isEmpty())
+                    return {Backup_Failure::Safety_Failed, Safety_Backup_Folder(Restore_DB)};
+                const Backup_Outcome s = Backup_Database(Restore_DB, safety, &stop);
                 watch_.restart(); // the restore itself is timed
                 if (s.ok())
                     return {};

@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/serversettings.h"
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -16,6 +17,8 @@ namespace {
 // A process that runs longer than this is stopped (its transaction, if any,
 // is then rolled back by the server).
 constexpr int Tool_Max_Ms = 6 * 60 * 60 * 1000;
+// How often a tool that may be stopped is looked at (milliseconds).
+constexpr int Tool_Stop_Look_Ms = 20;
 
 // The environment of a tool: the server and the login of the program's own
 // connections. The password goes only here, never into the arguments.
@@ -56,7 +59,7 @@ QString errorLines(const QByteArray &stderrText)
 
 namespace Backup_Internal {
 
-Tool_Result runTool(const QString &tool, const QStringList &args, bool keepOutput)
+Tool_Result runTool(const QString &tool, const QStringList &args, bool keepOutput, const std::atomic<bool> *stop)
 {
     Tool_Result r;
     QProcess p;
@@ -68,10 +71,15 @@ Tool_Result runTool(const QString &tool, const QStringList &args, bool keepOutpu
         r.errors = QFileInfo(tool).fileName() + QStringLiteral(": ") + p.errorString();
         return r;
     }
-    if (!p.waitForFinished(Tool_Max_Ms)) {
+    QElapsedTimer running;
+    running.start();
+    while (p.state() != QProcess::NotRunning && !p.waitForFinished(stop ? Tool_Stop_Look_Ms : Tool_Max_Ms)) {
+        const bool stopped = stop && *stop;
+        if (!stopped && running.elapsed() < Tool_Max_Ms)
+            continue;
         p.kill();
         p.waitForFinished(5000);
-        r.errors = QFileInfo(tool).fileName() + QStringLiteral(": stopped after running too long");
+        r.errors = QFileInfo(tool).fileName() + (stopped ? QStringLiteral(": stopped") : QStringLiteral(": stopped after running too long"));
         return r;
     }
     if (keepOutput)

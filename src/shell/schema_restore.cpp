@@ -67,6 +67,20 @@ std::vector<Upgrade::Statement> programStatements(bool edition, bool hasVersion,
 // How long a restore that finds a table held waits before it looks again
 // (milliseconds).
 constexpr int Holder_Look_Ms = 20;
+// How often the restore looks at the other sessions while its safety
+// backup runs (milliseconds).
+constexpr int Backup_Watch_Ms = 50;
+// The longest wait on a lock while the restore holds a table
+// (milliseconds); it is never more than a quarter of the server's
+// deadlock_timeout.
+constexpr qint64 Yield_Max_Ms = 250;
+// How long after its transaction began a statement may have begun and
+// still be the only one of it (milliseconds): a statement sent with its
+// values parses and is planned, and begins the transaction, a moment
+// before it runs. (A statement sent right after a BEGIN may pass for one of
+// a transaction of its own: should its transaction then save, the restore
+// sees it wait, and is refused.)
+constexpr int Statement_Slack_Ms = 5;
 
 // Whether a session of pg_stat_activity `a` is the server's vacuum: its
 // kind, or, where the server hides the kind from a login that is not a
@@ -77,23 +91,60 @@ const char *const Vacuum_Session = "a.pid IS NOT NULL AND coalesce(a.backend_typ
 // The other sessions that hold a relation of the schema (given as a quoted
 // literal), the oldest transaction first: what each is (the server's
 // vacuum, a read of a site's stored SQL, a station of the program, another
-// session), its process, whether it only reads, the relations it holds and
-// its application's name.
-QString Lock_Holders_Sql(const QString &schemaLiteral)
+// session), its process, whether it only reads, the relations it holds,
+// its application's name, whether it is a read of a moment (one
+// statement, its transaction's only one, running less than `momentMs`; a
+// site's stored SQL, read in a transaction begun before, never is)
+// and whether it waits for a relation of the schema too (the restore's
+// lock, or one queued behind it).
+QString Lock_Holders_Sql(const QString &schemaLiteral, qint64 momentMs)
 {
     return QStringLiteral("SELECT CASE WHEN %2 THEN 'vacuum' WHEN a.application_name = 'charitybox reader' THEN 'stored sql' "
                           "WHEN a.application_name = 'charitybox' THEN 'station' ELSE 'other' END, coalesce(l.pid::text, ''), "
-                          "bool_and(l.mode = 'AccessShareLock'), "
-                          "string_agg(DISTINCT l.relation::regclass::text, ', ' ORDER BY l.relation::regclass::text), "
-                          "coalesce(a.application_name, '') "
+                          "bool_and(l.mode = 'AccessShareLock') FILTER (WHERE l.granted), "
+                          "string_agg(DISTINCT l.relation::regclass::text, ', ' ORDER BY l.relation::regclass::text) "
+                          "FILTER (WHERE l.granted), coalesce(a.application_name, ''), "
+                          "coalesce(bool_and(l.granted AND l.mode = 'AccessShareLock') AND a.state = 'active' "
+                          "AND a.application_name IS DISTINCT FROM 'charitybox reader' "
+                          "AND a.query_start - a.xact_start < interval '%4 milliseconds' "
+                          "AND clock_timestamp() - a.query_start < interval '%3 milliseconds', false), "
+                          "bool_or(NOT l.granted) "
                           "FROM pg_locks l JOIN pg_class c ON c.oid = l.relation LEFT JOIN pg_stat_activity a ON a.pid = l.pid "
-                          "WHERE l.locktype = 'relation' AND l.granted "
+                          "WHERE l.locktype = 'relation' "
                           "AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
                           "AND c.relnamespace = to_regnamespace(%1) AND c.relkind NOT IN ('i', 'I') "
                           "AND l.pid IS DISTINCT FROM pg_backend_pid() "
-                          "GROUP BY l.pid, a.pid, a.backend_type, a.usesysid, a.application_name, a.xact_start "
+                          "GROUP BY l.pid, a.pid, a.backend_type, a.usesysid, a.application_name, a.xact_start, a.state, "
+                          "a.query_start HAVING bool_or(l.granted) "
                           "ORDER BY a.xact_start NULLS LAST, l.pid")
-        .arg(schemaLiteral, QLatin1String(Vacuum_Session));
+        .arg(schemaLiteral, QLatin1String(Vacuum_Session), QString::number(momentMs), QString::number(Statement_Slack_Ms));
+}
+
+// The derived tables' names, quoted, for an IN list.
+QString derivedTables()
+{
+    QStringList names;
+    for (const auto &d : Derived_Tables)
+        names << d.table;
+    return Sql_Texts(names);
+}
+
+// The pace of safety backups: the time of the last one this program made
+// for each megabyte of its tables, and the time a backup takes whatever its
+// size. Before the first, the pace of a modest server.
+constexpr qint64 Backup_Start_Ms = 300;
+std::atomic<double> Backup_Ms_Per_MB{60.0};
+
+qint64 Safety_Backup_Expected_Ms(qint64 bytes)
+{
+    return Backup_Start_Ms + qint64(double(bytes) / 1e6 * Backup_Ms_Per_MB);
+}
+
+void Safety_Backup_Took(qint64 bytes, qint64 ms)
+{
+    // (a small database's backup is mostly its start)
+    if (bytes >= 16 * 1000 * 1000)
+        Backup_Ms_Per_MB = std::max<double>(0, double(ms - Backup_Start_Ms)) / (double(bytes) / 1e6);
 }
 
 // One row of Lock_Holders_Sql in words: "another station's read (process
@@ -130,7 +181,7 @@ QString Backup_Internal::Vacuum_Held_Table_Sql(const QString &schemaLiteral)
         .arg(schemaLiteral, QLatin1String(Vacuum_Session));
 }
 
-Backup_Outcome Schema_Restore::Apply(const std::function<Backup_Outcome()> &before)
+Backup_Outcome Schema_Restore::Apply(const Before &before)
 {
     if (rows_.isEmpty())
         return fail(Backup_Failure::Failed, QStringLiteral("the backup file was not read"));
@@ -202,157 +253,226 @@ Backup_Outcome Schema_Restore::Apply(const std::function<Backup_Outcome()> &befo
         "END $$")
                               .arg(name);
 
-    // The restore takes what it replaces in rounds, and never waits long
-    // for another session while it holds what other stations need:
-    // - Every table at once, or none, without waiting: first against every
-    //   other session (a read, an open transaction), let go at once, then
-    //   against writes only. No other session holds a table then, and none
-    //   may write from here: what other sessions commit before the lock is
-    //   in the safety backup, what they commit after it goes into the
-    //   restored tables.
-    // - The safety backup, which reads every table; other sessions' reads
-    //   go on meanwhile, and may begin.
-    // - Every table against reads as well, as the drop takes them, once no
-    //   other session holds one: looked at again and again for a short
-    //   wait at the most, while the writes wait on. The lock then goes
-    //   ahead of the writes that wait for the restore, at once (a lock
-    //   that does not wait would fail on them); it could wait only for a
-    //   read begun in the moment since the look, and only the short wait,
-    //   as the drop waits for what it takes beyond the tables (a sequence,
-    //   a view).
-    // When a step finds something held, the round is undone, every lock of
-    // it let go (the saves held up go through, and the next round takes a
-    // new safety backup), and the restore waits holding nothing before the
-    // next. Apart from that moment it never waits for a table while it
-    // holds another, so a writer or a reader that holds one table and then
-    // wants another does not meet it in a deadlock, which the server could
-    // settle by refusing the other session. A table that only the server's
-    // own vacuum holds is waited for, alone: the server cancels an
-    // autovacuum only for a session that waits on its lock longer than
-    // deadlock_timeout, never for one that does not wait, and the vacuum of
-    // a large table may outlast the whole wait. Each such wait is short (a
-    // little over deadlock_timeout at the least, so that the cancel can
-    // come): other sessions' writes to the table queue behind it, and a
-    // vacuum against wraparound is never cancelled. The restore lets the
-    // table go at the end of that wait (the savepoint is undone, lock and
-    // all). The safety backups' time does not count in the restore's wait;
-    // when the wait is over the restore is refused, naming what holds it.
-    // (The sessions are read afresh at each look: the server keeps what it
-    // read of them for the transaction.)
+    // How the restore takes what it replaces, holding other stations' saves
+    // once:
+    // 1. Holding nothing, it looks at the other sessions until none is in
+    //    its way: a write, or a read that is more than a statement of a
+    //    moment (a transaction still open, which may yet save; a report
+    //    that has run longer than the short wait), each of which would keep
+    //    it from the tables after its safety backup, when the saves would
+    //    have waited for nothing. Reads of a moment are no obstacle. A table
+    //    that only the server's vacuum holds is waited for alone (below).
+    //    When its wait runs out, less the time the safety backup is
+    //    expected to take, before such a moment comes, it is refused,
+    //    naming what is in its way.
+    // 2. Every table at once against writes: reads go on, saves wait from
+    //    here until the restore ends. What other sessions committed before
+    //    is in the safety backup, what they commit after it goes into the
+    //    restored tables. A session in its way that began in the moment
+    //    since the look sends it back to 1 at once.
+    // 3. The safety backup, while the restore watches the sessions: one
+    //    that holds a table and waits for the restore (it read, and now
+    //    saves) can end only after the restore, which cannot have its
+    //    table, so the backup is stopped and the restore refused, naming it.
+    // 4. Every table against reads as well, and the drop, as soon as only
+    //    reads of a moment are left, for the short wait at the most; else it
+    //    is refused, naming what holds it.
+    // A refusal lets everything go, and the saves held go through. The
+    // tables are taken one after the other, after a look found nothing in
+    // the way but reads of a moment, and within a quarter of the server's
+    // deadlock_timeout in all (each lock of the drop within as long): a
+    // session that holds one table and waits for another that the restore
+    // has taken (a read of two tables in the other order) has waited less
+    // than deadlock_timeout when the restore gives way, so the server never
+    // settles a deadlock by refusing the session. The restore then looks
+    // again, and takes first the table it waited for in vain.
+    // (The sessions are read afresh at each look: the server otherwise keeps
+    // what it read of them for the transaction.)
     std::vector<QStringList> present;
-    if (!s.rows(QStringLiteral("SELECT string_agg(c.oid::regclass::text, ', ' ORDER BY c.oid) FROM pg_class c "
+    if (!s.rows(QStringLiteral("SELECT coalesce(sum(pg_table_size(c.oid)) FILTER (WHERE c.relname NOT IN (%2)), 0), "
+                               "(SELECT setting FROM pg_settings WHERE name = 'deadlock_timeout'), "
+                               "string_agg(c.oid::regclass::text, '\n' ORDER BY c.oid) FROM pg_class c "
                                "WHERE c.relnamespace = to_regnamespace(%1) AND c.relkind IN ('r', 'p')")
-                    .arg(name),
-                &present))
+                    .arg(name, derivedTables()),
+                &present)
+        || present.empty())
         return failed();
-    const QString tablesNow = present.empty() ? QString() : present.front().value(0);
-    auto lockAll = [&tablesNow](const char *mode, bool wait) {
-        return QStringLiteral("LOCK TABLE %1 IN %2 MODE%3").arg(tablesNow, QLatin1String(mode), wait ? QString() : QStringLiteral(" NOWAIT"));
+    const qint64 backupBytes = present.front().value(0).toLongLong();
+    const qint64 deadlockMs = std::max<qint64>(1, present.front().value(1).toLongLong());
+    // The tables in the order the restore takes them. One it waited for in
+    // vain goes first the next time: the sessions that held it, and wanted
+    // one the restore had taken before it, take it first.
+    QStringList order = present.front().value(2).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const bool anyTable = !order.isEmpty();
+    // How long the restore waits in all for the tables at a time, and for
+    // each lock of the drop.
+    const qint64 yieldMs = std::clamp<qint64>(deadlockMs / 4, 1, Yield_Max_Ms);
+    // A wait on the vacuum's table: long enough that the server cancels an autovacuum for it.
+    const qint64 vacuumWait = std::max<qint64>(Backup_Vacuum_Wait_Ms, deadlockMs + 500);
+    auto lockWaitFor = [&s](qint64 ms) { return s.run(QStringLiteral("SET LOCAL lock_timeout = ") + QString::number(std::max<qint64>(1, ms))); };
+    auto gaveWay = [&s]() { return s.state() == QLatin1String("55P03") || s.state() == QLatin1String("40P01"); };
+    auto undo = [&s](const char *savepoint) {
+        return s.run(QStringLiteral("ROLLBACK TO SAVEPOINT ") + QLatin1String(savepoint))
+               && s.run(QStringLiteral("RELEASE SAVEPOINT ") + QLatin1String(savepoint));
+    };
+    // Takes every table in `mode`, one after the other, within the yield in
+    // all: Had, or Gave_Way (the tables had are kept until the caller's
+    // savepoint is undone), or Failed.
+    enum class Taken { Had, Gave_Way, Failed };
+    auto takeAll = [&](const char *mode) {
+        QElapsedTimer taking;
+        taking.start();
+        for (int i = 0; i < order.size(); ++i) {
+            const qint64 budget = yieldMs - taking.elapsed();
+            if (budget <= 0 || !s.run(QStringLiteral("SET LOCAL lock_timeout = %1; LOCK TABLE %2 IN %3 MODE")
+                                          .arg(QString::number(std::max<qint64>(1, budget)), order[i], QLatin1String(mode)))) {
+                if (budget > 0 && !gaveWay())
+                    return Taken::Failed;
+                order.move(i, 0);
+                return Taken::Gave_Way;
+            }
+        }
+        return Taken::Had;
     };
     QElapsedTimer waited;
     waited.start();
-    qint64 backingUp = 0;   // of the time waited, the safety backups'
-    qint64 vacuumWait = -1; // read once, when a vacuum is first met
-    auto left = [&] { return Backup_Wait_Seconds * 1000 - (waited.elapsed() - backingUp); };
+    auto left = [&] { return qint64(Backup_Wait_Seconds) * 1000 - waited.elapsed(); };
+    // The time to leave for the safety backup when the restore is to end within its wait.
+    const qint64 backupMs = before ? Safety_Backup_Expected_Ms(backupBytes) : 0;
+
+    // The sessions that hold a relation of the database, as of now.
     std::vector<QStringList> holders;
-    auto held = [&](bool *any) {
-        if (!s.rows(Lock_Holders_Sql(name), &holders))
-            return false;
-        *any = !holders.empty();
-        return true;
+    auto look = [&](qint64 momentMs) {
+        return !anyTable || s.rows(QStringLiteral("SELECT pg_stat_clear_snapshot(); ") + Lock_Holders_Sql(name, momentMs), &holders);
     };
-    // The round is undone after a step that failed (something `held`, or
-    // else); false when the restore stops (the wait is over, or the step
-    // failed otherwise), with its outcome in `out`.
-    Backup_Outcome out;
-    auto undone = [&](bool tablesHeld) {
-        bool isHeld = tablesHeld || s.state() == QLatin1String("55P03") || s.state() == QLatin1String("40P01");
-        out = tablesHeld ? fail(Backup_Failure::In_Use, QStringLiteral("another session holds a table of ") + schema_)
-              : isHeld   ? fail(Backup_Failure::In_Use, s.error())
-                         : failed();
-        if (!s.run(QStringLiteral("ROLLBACK TO SAVEPOINT round")) || !s.run(QStringLiteral("RELEASE SAVEPOINT round"))) {
-            out = failed();
-            return false;
-        }
-        if (!isHeld || left() > 0)
-            return isHeld;
+    auto inTheWay = [&] { return std::any_of(holders.begin(), holders.end(), [](const QStringList &h) { return h.value(5) != QLatin1String("t"); }); };
+    auto waitsForTheRestore = [&] { return std::any_of(holders.begin(), holders.end(), [](const QStringList &h) { return h.value(6) == QLatin1String("t"); }); };
+    // The refusal, naming the sessions of the last look (those that wait
+    // for the restore when there are such, else those in its way, else all).
+    auto refusal = [&]() {
         QStringList named;
-        bool any = false;
-        if (s.run(QStringLiteral("SELECT pg_stat_clear_snapshot()")) && held(&any))
+        for (const int column : {6, 5, -1}) {
             for (const QStringList &h : holders)
-                named << Lock_Holder_Text(h);
-        if (!named.isEmpty())
-            out.detail = named.join(QStringLiteral("; "));
-        return false;
+                if (column < 0 || h.value(column) == QLatin1String(column == 6 ? "t" : "f"))
+                    named << Lock_Holder_Text(h);
+            if (!named.isEmpty())
+                break;
+        }
+        return fail(Backup_Failure::In_Use, named.isEmpty() ? QStringLiteral("another session holds a table of ") + schema_
+                                                            : named.join(QStringLiteral("; ")));
     };
-    // Waits a moment holding nothing: behind the server's vacuum, on its table alone.
+    // Waits a moment holding nothing: behind the server's vacuum, on its
+    // table alone (the savepoint is undone at the end of the wait, lock
+    // and all), else for the look's pause.
     auto pause = [&]() {
         std::vector<QStringList> vacuumed;
-        if (!s.run(QStringLiteral("SELECT pg_stat_clear_snapshot()")) || !s.rows(Vacuum_Held_Table_Sql(name), &vacuumed))
+        if (!s.rows(QStringLiteral("SELECT pg_stat_clear_snapshot(); ") + Vacuum_Held_Table_Sql(name), &vacuumed))
             return false;
         if (vacuumed.empty()) {
             QThread::msleep(Holder_Look_Ms);
             return true;
         }
-        if (vacuumWait < 0) {
-            QString deadlock;
-            if (!s.run(QStringLiteral("SELECT setting FROM pg_settings WHERE name = 'deadlock_timeout'"), {}, &deadlock))
-                return false;
-            vacuumWait = std::max<qint64>(Backup_Vacuum_Wait_Ms, deadlock.toLongLong() + 500);
-        }
-        if (!s.run(QStringLiteral("SAVEPOINT vacuum_wait"))
-            || !s.run(QStringLiteral("SET LOCAL lock_timeout = ") + QString::number(std::max<qint64>(1, std::min(left(), vacuumWait)))))
+        if (!s.run(QStringLiteral("SAVEPOINT vacuum_wait")) || !lockWaitFor(std::min(std::max<qint64>(1, left()), vacuumWait)))
             return false;
         const bool got = s.run(QStringLiteral("LOCK TABLE ") + vacuumed.front().value(0) + QStringLiteral(" IN EXCLUSIVE MODE"));
         const QString state = s.state();
-        return s.run(QStringLiteral("ROLLBACK TO SAVEPOINT vacuum_wait")) && s.run(QStringLiteral("RELEASE SAVEPOINT vacuum_wait"))
-               && (got || state == QLatin1String("55P03"));
+        return undo("vacuum_wait") && (got || state == QLatin1String("55P03"));
     };
-    for (bool first = true;; first = false) {
-        if (!first && !pause())
+
+    // 1 and 2: the saves held.
+    for (;;) {
+        if (!look(Backup_Vacuum_Wait_Ms))
             return failed();
+        if (inTheWay()) {
+            if (left() <= backupMs)
+                return refusal();
+            if (!pause())
+                return failed();
+            continue;
+        }
         if (!s.run(QStringLiteral("SAVEPOINT round")))
             return failed();
-        if (!tablesNow.isEmpty()
-            && (!s.run(QStringLiteral("SAVEPOINT reads")) || !s.run(lockAll("ACCESS EXCLUSIVE", false))
-                || !s.run(QStringLiteral("ROLLBACK TO SAVEPOINT reads")) || !s.run(QStringLiteral("RELEASE SAVEPOINT reads"))
-                || !s.run(lockAll("EXCLUSIVE", false)))) {
-            if (!undone(false))
-                return out;
-            continue;
-        }
-        if (before) {
-            QElapsedTimer backup;
-            backup.start();
-            const Backup_Outcome b = before();
-            backingUp += backup.elapsed();
-            if (!b.ok())
-                return b;
-        }
-        bool isHeld = false;
-        for (QElapsedTimer looked; !tablesNow.isEmpty(); QThread::msleep(Holder_Look_Ms)) {
-            if (!looked.isValid())
-                looked.start();
-            if (!held(&isHeld))
+        if (const Taken t = takeAll("EXCLUSIVE"); t != Taken::Had) {
+            if (t == Taken::Failed || !undo("round"))
                 return failed();
-            if (!isHeld || looked.elapsed() >= Backup_Vacuum_Wait_Ms)
+            continue;
+        }
+        if (!look(Backup_Vacuum_Wait_Ms))
+            return failed();
+        if (!inTheWay())
+            break;
+        if (!undo("round"))
+            return failed();
+        if (left() <= backupMs)
+            return refusal();
+        QThread::msleep(Holder_Look_Ms);
+    }
+    if (Restore_Stage_Hook)
+        Restore_Stage_Hook("writes held");
+
+    // 3: the safety backup, watched.
+    if (before) {
+        std::atomic<bool> stop{false};
+        QElapsedTimer backingUp;
+        backingUp.start();
+        std::future<Backup_Outcome> backup = std::async(std::launch::async, [&before, &stop] { return before(stop); });
+        bool lookFailed = false;
+        while (!stop && backup.wait_for(std::chrono::milliseconds(Backup_Watch_Ms)) != std::future_status::ready) {
+            lookFailed = !look(Backup_Vacuum_Wait_Ms);
+            if (lookFailed || waitsForTheRestore())
+                stop = true;
+        }
+        const Backup_Outcome b = backup.get();
+        if (lookFailed)
+            return failed();
+        if (stop) {
+            const Backup_Outcome o = refusal();
+            return undo("round") ? o : failed();
+        }
+        if (!b.ok())
+            return b;
+        Safety_Backup_Took(backupBytes, backingUp.elapsed());
+    }
+
+    // 4: the tables against reads, and the drop.
+    QElapsedTimer last;
+    last.start();
+    const qint64 lastWait = std::max<qint64>(0, std::min<qint64>(Backup_Vacuum_Wait_Ms, left()));
+    for (;;) {
+        if (!look(yieldMs))
+            return failed();
+        if (waitsForTheRestore()) {
+            const Backup_Outcome o = refusal();
+            return undo("round") ? o : failed();
+        }
+        if (!inTheWay()) {
+            if (!s.run(QStringLiteral("SAVEPOINT replace")))
+                return failed();
+            Taken t = takeAll("ACCESS EXCLUSIVE");
+            if (t == Taken::Had) {
+                if (!s.run(guard) || !lockWaitFor(yieldMs))
+                    return failed();
+                t = s.run(QStringLiteral("DROP SCHEMA IF EXISTS ") + schema_ + QStringLiteral(" CASCADE")) ? Taken::Had
+                    : gaveWay()                                                                               ? Taken::Gave_Way
+                                                                                                              : Taken::Failed;
+            }
+            if (t == Taken::Had) {
+                if (!s.run(QStringLiteral("RELEASE SAVEPOINT replace")) || !s.run(QStringLiteral("RELEASE SAVEPOINT round"))
+                    || !lockWaitFor(Backup_Vacuum_Wait_Ms))
+                    return failed();
                 break;
+            }
+            if (t == Taken::Failed || !undo("replace"))
+                return failed();
         }
-        if (isHeld || (!tablesNow.isEmpty() && !s.attempt(lockAll("ACCESS EXCLUSIVE", true)))) {
-            if (!undone(isHeld))
-                return out;
-            continue;
+        if (last.elapsed() >= lastWait) {
+            // (named as they are now)
+            if (!look(yieldMs))
+                return failed();
+            const Backup_Outcome o = refusal();
+            return undo("round") ? o : failed();
         }
-        if (!s.run(guard))
-            return failed();
-        if (!s.attempt(QStringLiteral("DROP SCHEMA IF EXISTS ") + schema_ + QStringLiteral(" CASCADE"))) {
-            if (!undone(false))
-                return out;
-            continue;
-        }
-        if (!s.run(QStringLiteral("RELEASE SAVEPOINT round")))
-            return failed();
-        break;
+        QThread::msleep(Holder_Look_Ms);
     }
 
     // The program makes the empty database.

@@ -88,6 +88,49 @@ private:
     std::thread thread_;
 };
 
+// Stations at work, each ended at the latest when this ends.
+class Stations
+{
+public:
+    ~Stations() { end(); }
+    Station &add(const QByteArray &conninfo, std::chrono::milliseconds pause, std::function<QString(PGconn *, int n)> step)
+    {
+        all_.push_back(std::make_unique<Station>(conninfo, pause, std::move(step)));
+        return *all_.back();
+    }
+    // Whether each has done a few steps.
+    bool started() const
+    {
+        return std::all_of(all_.begin(), all_.end(), [](const auto &s) { return s->count() > 3; });
+    }
+    // Ends them all; then their errors can be read.
+    void end()
+    {
+        for (auto &s : all_)
+            s->end();
+    }
+    QStringList errors() const
+    {
+        QStringList e;
+        for (const auto &s : all_)
+            e << s->errors();
+        return e;
+    }
+
+private:
+    std::vector<std::unique_ptr<Station>> all_;
+};
+
+// Runs a statement; the server's error, if any.
+static QString Pq_Failure(PGconn *c, const char *sql)
+{
+    PGresult *r = PQexec(c, sql);
+    const ExecStatusType s = PQresultStatus(r);
+    const QString e = s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK ? QString() : QString::fromUtf8(PQresultErrorMessage(r));
+    PQclear(r);
+    return e;
+}
+
 class TestBackup : public QObject, DbFixture
 {
     Q_OBJECT
@@ -160,6 +203,50 @@ class TestBackup : public QObject, DbFixture
         db->exec(QStringLiteral("SELECT pg_stat_force_next_flush()"));
         return undo;
     }
+    // The codes of other stations' saves (200000 on) that the database
+    // holds, and the safety backup `safety` when named; the database then
+    // loses them.
+    QSet<QString> savesKept(const QString &safety = {})
+    {
+        QSet<QString> kept;
+        for (const QString &code : column(QStringLiteral("SELECT code_st FROM e_dorvik.s_tahsildar WHERE code_st >= 200000")))
+            kept << code;
+        if (!db->exec(QStringLiteral("DELETE FROM e_dorvik.s_tahsildar WHERE code_st >= 200000")))
+            return {};
+        if (!safety.isEmpty()) {
+            QProcess rows;
+            rows.start(Pg_Tool(QStringLiteral("pg_restore")),
+                       {QStringLiteral("--data-only"), QStringLiteral("--table=s_tahsildar"), QStringLiteral("--file=-"), safety});
+            if (!rows.waitForFinished(60000))
+                return {};
+            for (const QString &line : QString::fromUtf8(rows.readAllStandardOutput()).split(QLatin1Char('\n')))
+                kept << line.section(QLatin1Char('\t'), 0, 0);
+        }
+        return kept;
+    }
+    template<typename Codes> static QStringList missing(const Codes &saved, const QSet<QString> &kept)
+    {
+        QStringList lost;
+        for (const auto code : saved)
+            if (!kept.contains(QString::number(code)))
+                lost << QString::number(code);
+        return lost;
+    }
+    // A backup of the edition as it is now (`name`.BAK), its fingerprint,
+    // and a safety backup's file name beside it; every collector's name
+    // is then changed.
+    struct Backed_Up
+    {
+        QString file, fingerprint, safety;
+    };
+    Backed_Up backedUpThenChanged(const QString &name)
+    {
+        Backed_Up b{backupNow(name + QStringLiteral(".BAK")), fingerprint(), path(name + QStringLiteral("-safety.BAK"))};
+        QFile::remove(b.safety);
+        if (!db->exec(QStringLiteral("UPDATE e_dorvik.s_tahsildar SET name_st = 'changed'")))
+            b.file.clear();
+        return b;
+    }
     // Restores wait `seconds` for other sessions' locks until the guard it gives ends.
     static auto restoresWait(int seconds)
     {
@@ -196,6 +283,13 @@ class TestBackup : public QObject, DbFixture
         for (int i = 0; i < w->List1->count(); ++i)
             l << w->List1->item(i)->text();
         return l;
+    }
+    // The restore window of `file` dropped on the main window, the question accepted.
+    frmRestore *droppedAndAccepted(const QString &file)
+    {
+        msgs.answer = 6;
+        Mdl_Restore_Dropped_File(mainWindow.get(), file);
+        return frmRestore::Open_Window();
     }
     // Presses the restore button and waits for the outcome lines.
     void pressRestore(frmRestore *w, int *count)
@@ -644,9 +738,7 @@ private Q_SLOTS:
             QSqlQuery q(other);
             QVERIFY(q.exec(QStringLiteral("BEGIN")));
             QVERIFY(q.exec(QStringLiteral("LOCK TABLE e_dorvik.s_tahsildar IN ") + lock + QStringLiteral(" MODE")));
-            msgs.answer = 6;
-            Mdl_Restore_Dropped_File(mainWindow.get(), file);
-            frmRestore *w = frmRestore::Open_Window();
+            frmRestore *w = droppedAndAccepted(file);
             QVERIFY(w);
             // (a restore that waited for good would stop the program here, on its time limit)
             int n = 0;
@@ -671,11 +763,12 @@ private Q_SLOTS:
     // waits for it while holding what other stations need. Their reads,
     // saves and starts, each every 0.1 s, wait no more than a few seconds;
     // the restore goes through once the read ends within its wait, and is
-    // refused as in use, naming the read and its table, when it does not. A
-    // read begun with the safety backup sends the restore round again, with
-    // a new safety backup: every save is in it or in the restored database.
-    // A station that read one table and then saves into another while the
-    // restore holds the saves is let go on, never refused as a deadlock.
+    // refused as in use, naming the read and its table, when it does not:
+    // at the end of its wait, without a safety backup, when the read was
+    // there first; after the short wait that follows the safety backup when
+    // the read began with it. A station that read one table and then saves
+    // into another while the restore holds the saves stops the restore's
+    // safety backup at once, and its save goes through.
     void aReadHoldsTheRestoreNotTheStations_data()
     {
         // "station", "station saving" (its read, then a save into another
@@ -683,16 +776,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reader");
         QTest::addColumn<bool>("withBackup");   // the read begins with the safety backup, else before the restore
         QTest::addColumn<int>("waitSeconds");   // the restore's wait
-        // the read's end after its start (after the first safety backup's
-        // end when it begins with it); -1: after the restore's end
+        // the read's end after its start (after the safety backup's end
+        // when it begins with it); -1: after the restore's end
         QTest::addColumn<int>("holdMs");
         QTest::addColumn<QString>("named");     // what the refusal names; empty: the restore goes through
-        QTest::newRow("longer than the wait") << "station" << false << 6 << -1 << "another station's read";
-        QTest::newRow("ends within the wait") << "station" << false << 6 << 1500 << QString();
-        QTest::newRow("begun with the safety backup") << "station" << true << 6 << 2500 << QString();
+        QTest::addColumn<int>("backupsMade");   // safety backups begun
+        QTest::newRow("longer than the wait") << "station" << false << 6 << -1 << "another station's read" << 0;
+        QTest::newRow("ends within the wait") << "station" << false << 6 << 1500 << QString() << 1;
+        QTest::newRow("begun with the safety backup, ends within the short wait") << "station" << true << 6 << 300 << QString() << 1;
+        QTest::newRow("begun with the safety backup, longer than the short wait")
+            << "station" << true << 6 << 2500 << "another station's read" << 1;
         QTest::newRow("a save after a read of another table, begun with the safety backup")
-            << "station saving" << true << 6 << 0 << QString();
-        QTest::newRow("a site's stored SQL running on") << "stored SQL" << false << 2 << 3500 << "a site's stored SQL";
+            << "station saving" << true << 6 << 0 << "another station's read" << 1;
+        QTest::newRow("a site's stored SQL running on") << "stored SQL" << false << 2 << 3500 << "a site's stored SQL" << 0;
     }
     void aReadHoldsTheRestoreNotTheStations()
     {
@@ -701,14 +797,11 @@ private Q_SLOTS:
         QFETCH(int, waitSeconds);
         QFETCH(int, holdMs);
         QFETCH(QString, named);
+        QFETCH(int, backupsMade);
         // a station that waits longer has waited for the restore's wait
         const qint64 fewSeconds = 4000;
-        const QString file = backupNow(QStringLiteral("read.BAK"));
+        const auto [file, backedUp, safety] = backedUpThenChanged(QStringLiteral("read"));
         QVERIFY(!file.isEmpty());
-        const QString backedUp = fingerprint();
-        const QString safety = path(QStringLiteral("read-safety.BAK"));
-        QFile::remove(safety);
-        QVERIFY(db->exec(QStringLiteral("UPDATE e_dorvik.s_tahsildar SET name_st = 'changed'")));
         const auto waitBack = restoresWait(waitSeconds);
         const int shortWas = std::exchange(Backup_Vacuum_Wait_Ms, 1000);
         const auto shortBack = qScopeGuard([shortWas] { Backup_Vacuum_Wait_Ms = shortWas; });
@@ -720,26 +813,23 @@ private Q_SLOTS:
         auto timed = [](PGconn *c, const char *sql, std::vector<qint64> *took, QElapsedTimer t = {}) {
             if (!t.isValid())
                 t.start();
-            PGresult *r = PQexec(c, sql);
+            const QString e = Pq_Failure(c, sql);
             took->push_back(t.elapsed());
-            const ExecStatusType s = PQresultStatus(r);
-            const QString e = s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK ? QString() : QString::fromUtf8(PQresultErrorMessage(r));
-            PQclear(r);
             return e;
         };
         std::vector<qint64> reads, saves, starts, saved;
-        std::vector<std::unique_ptr<Station>> stations;
-        stations.push_back(std::make_unique<Station>(conninfo, std::chrono::milliseconds(100), [&](PGconn *c, int) {
+        Stations stations;
+        stations.add(conninfo, std::chrono::milliseconds(100), [&](PGconn *c, int) {
             return timed(c, "SELECT count(*) FROM e_dorvik.s_takhlie", &reads);
-        }));
-        stations.push_back(std::make_unique<Station>(conninfo, std::chrono::milliseconds(100), [&](PGconn *c, int n) {
+        });
+        Station &saver = stations.add(conninfo, std::chrono::milliseconds(100), [&](PGconn *c, int n) {
             const QByteArray sql = "INSERT INTO e_dorvik.s_tahsildar (code_st, name_st) VALUES (" + QByteArray::number(200000 + n) + ", 'x')";
             const QString e = timed(c, sql.constData(), &saves);
             if (e.isEmpty())
                 saved.push_back(200000 + n);
             return e;
-        }));
-        stations.push_back(std::make_unique<Station>(conninfo, std::chrono::milliseconds(100), [&](PGconn *, int) {
+        });
+        stations.add(conninfo, std::chrono::milliseconds(100), [&](PGconn *, int) {
             QElapsedTimer t;
             t.start();
             PGconn *c = PQconnectdb(conninfo.constData());
@@ -747,12 +837,8 @@ private Q_SLOTS:
                                                            : QString::fromUtf8(PQerrorMessage(c));
             PQfinish(c);
             return e;
-        }));
-        const auto stationsEnd = qScopeGuard([&] {
-            for (auto &s : stations)
-                s->end();
         });
-        QTRY_VERIFY(std::all_of(stations.begin(), stations.end(), [](const auto &s) { return s->count() > 3; }));
+        QTRY_VERIFY(stations.started());
 
         // The long read: a station's open transaction, or a site's stored
         // SQL read by the program in a session of its own.
@@ -775,6 +861,7 @@ private Q_SLOTS:
         Schema_Restore r(QStringLiteral("E_Dorvik"), file);
         QVERIFY(r.Prepare().ok());
         QElapsedTimer restoring;
+        std::atomic<qint64> restoreTook{0};
         std::future<Backup_Outcome> applied = std::async(std::launch::async, [&] {
             // (a site's read begins on the test's thread: the restore starts once it holds the table)
             PGconn *watch = PQconnectdb(conninfo.constData());
@@ -790,13 +877,15 @@ private Q_SLOTS:
             }
             PQfinish(watch);
             restoring.start();
-            return r.Apply([&] {
+            const Backup_Outcome out = r.Apply([&](const std::atomic<bool> &) {
                 if (withBackup && !begun)
                     beginRead();
                 const Backup_Outcome b = Backup_Database(QStringLiteral("E_Dorvik"), safety);
                 ++backups;
                 return b;
             });
+            restoreTook = restoring.elapsed();
+            return out;
         });
         if (reader.startsWith(QLatin1String("station"))) {
             QTRY_VERIFY_WITH_TIMEOUT(begun && (!withBackup || backups > 0), 30000);
@@ -825,51 +914,240 @@ private Q_SLOTS:
         }
         QVERIFY(applied.wait_for(std::chrono::seconds(60)) == std::future_status::ready);
         const Backup_Outcome o = applied.get();
-        const qint64 restoreTook = restoring.elapsed();
         // the stations go on a moment after the restore
-        const int atEnd = stations[1]->count();
-        QTRY_VERIFY(stations[1]->count() > atEnd + 3);
-        for (auto &s : stations) {
-            s->end();
-            QCOMPARE(s->errors(), QStringList());
-        }
+        const int atEnd = saver.count();
+        QTRY_VERIFY(saver.count() > atEnd + 3);
+        stations.end();
+        QCOMPARE(stations.errors(), QStringList());
         for (const auto *took : {&reads, &saves, &starts}) {
             const qint64 longest = *std::max_element(took->begin(), took->end());
             QVERIFY2(longest < fewSeconds, qPrintable(QStringLiteral("a station waited %1 ms").arg(longest)));
         }
 
+        QCOMPARE(int(backups), backupsMade);
         if (named.isEmpty()) {
             QVERIFY2(o.ok(), qPrintable(o.detail));
-            QCOMPARE(int(backups), withBackup ? 2 : 1);
             QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.s_tahsildar WHERE name_st = 'changed'")).toInt(), 0);
             // every save is in the safety backup or in the restored database
-            QSet<QString> kept;
             if (reader == QLatin1String("station saving"))
                 saved.push_back(300000);
-            for (const QString &code : column(QStringLiteral("SELECT code_st FROM e_dorvik.s_tahsildar WHERE code_st >= 200000")))
-                kept << code;
-            QVERIFY(db->exec(QStringLiteral("DELETE FROM e_dorvik.s_tahsildar WHERE code_st >= 200000")));
+            const QSet<QString> kept = savesKept(safety);
             QCOMPARE(fingerprint(), backedUp);
-            QProcess rows;
-            rows.start(Pg_Tool(QStringLiteral("pg_restore")),
-                       {QStringLiteral("--data-only"), QStringLiteral("--table=s_tahsildar"), QStringLiteral("--file=-"), safety});
-            QVERIFY(rows.waitForFinished(60000));
-            for (const QString &line : QString::fromUtf8(rows.readAllStandardOutput()).split(QLatin1Char('\n')))
-                kept << line.section(QLatin1Char('\t'), 0, 0);
-            QStringList lost;
-            for (const qint64 code : saved)
-                if (!kept.contains(QString::number(code)))
-                    lost << QString::number(code);
-            QCOMPARE(lost, QStringList());
+            QCOMPARE(missing(saved, kept), QStringList());
         } else {
             QCOMPARE(o.failure, Backup_Failure::In_Use);
-            QVERIFY2(restoreTook >= waitSeconds * 1000 - 100, qPrintable(QString::number(restoreTook)));
-            QCOMPARE(int(backups), 0);
+            // Without a safety backup the refusal comes at the end of the
+            // wait, less the time the backup would have taken; after it, at
+            // the end of the short wait, or at once when a station waits for
+            // the restore. The whole attempt is within the wait.
+            const qint64 refusedAfter = backupsMade == 0 ? waitSeconds * 1000 - 1500 : 0;
+            QVERIFY2(restoreTook >= refusedAfter && restoreTook <= waitSeconds * 1000 + 500,
+                     qPrintable(QString::number(restoreTook.load())));
+            if (reader == QLatin1String("station saving"))
+                QVERIFY2(restoreTook < 1500, qPrintable(QString::number(restoreTook.load())));
             QVERIFY2(o.detail.contains(named) && o.detail.contains(QLatin1String("e_dorvik.s_takhlie")), qPrintable(o.detail));
-            if (reader == QLatin1String("station"))
+            if (reader.startsWith(QLatin1String("station")))
                 QVERIFY2(o.detail.contains(QStringLiteral("process %1").arg(PQbackendPID(station))), qPrintable(o.detail));
             QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.s_tahsildar WHERE name_st = 'changed'")).toInt(), 3);
+            // every save is in the database
+            if (reader == QLatin1String("station saving"))
+                saved.push_back(300000);
+            QCOMPARE(missing(saved, savesKept()), QStringList());
         }
+    }
+
+    // Stations at work during a restore of an edition whose safety backup
+    // takes seconds: each saves every 0.15 s (four of them), and, where
+    // asked, two more read the emptyings in a transaction and then save.
+    // The restore holds their saves once: for its safety backup and the
+    // restore when it goes through; when a station that read waits to save,
+    // it stops its safety backup and is refused at once, naming it. Its
+    // whole attempt is within its wait, and nothing saved is lost.
+    void stationsAreHeldOnce_data()
+    {
+        QTest::addColumn<bool>("readThenSave"); // two stations read, then save, in a transaction
+        QTest::newRow("stations saving") << false;
+        QTest::newRow("stations saving, some after a read") << true;
+    }
+    void stationsAreHeldOnce()
+    {
+        QFETCH(bool, readThenSave);
+        const auto [file, backedUp, safety] = backedUpThenChanged(QStringLiteral("held once"));
+        QVERIFY(!file.isEmpty());
+        const auto waitBack = restoresWait(10);
+        const qint64 backupMs = 3000; // the safety backup of an edition of real size
+        // a statement (or a transaction) that waited longer was held
+        const qint64 heldMs = 400;
+
+        // Each station's statements (a save, or a read and a save), timed,
+        // and the codes it saved.
+        struct Work
+        {
+            std::vector<qint64> took;
+            std::vector<int> saved;
+        };
+        const QByteArray conninfo = stationConninfo() + " application_name=charitybox";
+        std::atomic<int> next{200000};
+        std::vector<std::unique_ptr<Work>> work;
+        Stations stations;
+        for (int i = 0; i < (readThenSave ? 6 : 4); ++i) {
+            const bool reads = i >= 4;
+            work.push_back(std::make_unique<Work>());
+            Work *w = work.back().get();
+            stations.add(conninfo, std::chrono::milliseconds(150), [w, reads, &next](PGconn *c, int) {
+                const int code = next++;
+                const QByteArray save = "INSERT INTO e_dorvik.s_tahsildar (code_st, name_st) VALUES (" + QByteArray::number(code) + ", 'x')";
+                const QList<QByteArray> steps = reads ? QList<QByteArray>{"BEGIN", "SELECT count(*) FROM e_dorvik.s_takhlie", save, "COMMIT"}
+                                                      : QList<QByteArray>{save};
+                QElapsedTimer t;
+                t.start();
+                QString e;
+                for (const QByteArray &sql : steps)
+                    if (!(e = Pq_Failure(c, sql.constData())).isEmpty())
+                        break;
+                if (!e.isEmpty() && reads)
+                    PQclear(PQexec(c, "ROLLBACK"));
+                w->took.push_back(t.elapsed());
+                if (e.isEmpty())
+                    w->saved.push_back(code);
+                return e;
+            });
+        }
+        QTRY_VERIFY(stations.started());
+
+        Schema_Restore r(QStringLiteral("E_Dorvik"), file);
+        QVERIFY(r.Prepare().ok());
+        int backups = 0;
+        bool stopped = false;
+        QElapsedTimer restoring;
+        restoring.start();
+        const Backup_Outcome o = r.Apply([&](const std::atomic<bool> &stop) {
+            ++backups;
+            QElapsedTimer t;
+            t.start();
+            const Backup_Outcome b = Backup_Database(QStringLiteral("E_Dorvik"), safety, &stop);
+            // (the rest of the edition's backup: the saves stay held)
+            while (!stop && t.elapsed() < backupMs)
+                QThread::msleep(10);
+            stopped = stop;
+            return b;
+        });
+        const qint64 restoreTook = restoring.elapsed();
+        // the stations go on after the restore
+        QTest::qWait(1000);
+        stations.end();
+        QCOMPARE(stations.errors(), QStringList());
+
+        QCOMPARE(backups, 1);
+        QVERIFY2(restoreTook <= Backup_Wait_Seconds * 1000, qPrintable(QString::number(restoreTook)));
+        // Each station was held once: one of its saves waited, no other.
+        for (const auto &w : work) {
+            const auto held = std::count_if(w->took.begin(), w->took.end(), [&](qint64 ms) { return ms > heldMs; });
+            const qint64 longest = *std::max_element(w->took.begin(), w->took.end());
+            QVERIFY2(held <= 1, qPrintable(QStringLiteral("held %1 times, the longest %2 ms").arg(held).arg(longest)));
+            // (a refused restore lets them go at once: the backup was stopped)
+            QVERIFY2(longest < (readThenSave ? 1500 : backupMs + 3000), qPrintable(QString::number(longest)));
+        }
+        if (readThenSave) {
+            QCOMPARE(o.failure, Backup_Failure::In_Use);
+            QVERIFY2(stopped && restoreTook < 1500, qPrintable(QString::number(restoreTook)));
+            QVERIFY2(o.detail.contains(QLatin1String("another station's read")) && o.detail.contains(QLatin1String("e_dorvik.s_takhlie")),
+                     qPrintable(o.detail));
+            QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.s_tahsildar WHERE name_st = 'changed'")).toInt(), 3);
+            QVERIFY(!QFileInfo::exists(safety));
+        } else {
+            QVERIFY2(o.ok(), qPrintable(o.detail));
+            QVERIFY(!stopped);
+            QVERIFY2(restoreTook >= backupMs, qPrintable(QString::number(restoreTook)));
+            QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.s_tahsildar WHERE name_st = 'changed'")).toInt(), 0);
+        }
+        // every save is in the safety backup or in the database
+        const QSet<QString> kept = savesKept(readThenSave ? QString() : safety);
+        if (!readThenSave)
+            QCOMPARE(fingerprint(), backedUp);
+        for (const auto &w : work)
+            QCOMPARE(missing(w->saved, kept), QStringList());
+    }
+
+    // Sessions that read the emptyings with their boxes, s_takhlie before
+    // s_dorvik (the restore's order is the tables' ids: s_dorvik first),
+    // all the time, during restores one after the other: none of their
+    // statements is refused, and each restore goes through.
+    void readsInTheOtherOrderAreNeverRefused()
+    {
+        const QString file = backupNow(QStringLiteral("two tables.BAK"));
+        QVERIFY(!file.isEmpty());
+        QVERIFY(scalar(QStringLiteral("SELECT 'e_dorvik.s_dorvik'::regclass::oid < 'e_dorvik.s_takhlie'::regclass::oid")).toBool());
+        const auto waitBack = restoresWait(10);
+        const QByteArray conninfo = stationConninfo() + " application_name=charitybox";
+        Stations readers;
+        for (int i = 0; i < 16; ++i)
+            readers.add(conninfo, std::chrono::milliseconds(2), [](PGconn *c, int) {
+                return Pq_Failure(c, "SELECT count(*) FROM e_dorvik.s_takhlie t JOIN e_dorvik.s_dorvik d ON d.code_s = t.code_s");
+            });
+        QTRY_VERIFY(readers.started());
+        for (int i = 0; i < 5; ++i) {
+            Schema_Restore r(QStringLiteral("E_Dorvik"), file);
+            QVERIFY(r.Prepare().ok());
+            const Backup_Outcome o = r.Apply();
+            QVERIFY2(o.ok(), qPrintable(QStringLiteral("restore %1: ").arg(i) + o.detail));
+        }
+        readers.end();
+        QCOMPARE(readers.errors(), QStringList());
+    }
+
+    // A restore refused in the window, after its safety backup, because a
+    // read begun with it ran on: the second try takes a safety backup of
+    // its own, which holds what was saved between the tries.
+    void aSecondTryBacksUpWhatWasSavedBetweenTheTries()
+    {
+        const QString file = backupNow(QStringLiteral("tried twice.BAK"));
+        QVERIFY(!file.isEmpty());
+        const QString backedUp = fingerprint();
+        const int shortWas = std::exchange(Backup_Vacuum_Wait_Ms, 500);
+        const auto shortBack = qScopeGuard([shortWas] { Backup_Vacuum_Wait_Ms = shortWas; });
+        const QDir folder(Safety_Backup_Folder(QStringLiteral("E_Dorvik")));
+        auto safetyFiles = [&folder] { return folder.entryList({QStringLiteral("*_Restor_Back.Back")}, QDir::Files, QDir::Name); };
+        const QStringList earlier = safetyFiles();
+        // another station's read, begun once the restore holds the saves
+        PGconn *station = PQconnectdb(stationConninfo().constData());
+        const auto stationGone = qScopeGuard([station] { PQfinish(station); });
+        QVERIFY(PQstatus(station) == CONNECTION_OK);
+        bool reading = false;
+        Restore_Stage_Hook = [&](const char *at) {
+            if (QLatin1String(at) == QLatin1String("writes held") && !reading) {
+                PQclear(PQexec(station, "BEGIN; SELECT count(*) FROM e_dorvik.s_takhlie"));
+                reading = true;
+            }
+        };
+        frmRestore *w = droppedAndAccepted(file);
+        QVERIFY(w);
+        int n = 0;
+        pressRestore(w, &n);
+        QVERIFY(reading);
+        QCOMPARE(lines(w).count(Not_Restored), 1);
+        QStringList first = safetyFiles();
+        for (const QString &f : earlier)
+            first.removeAll(f);
+        QCOMPARE(first.size(), 1);
+        // the read ends, and a station saves
+        PQclear(PQexec(station, "COMMIT"));
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO e_dorvik.s_tahsildar (code_st, name_st) VALUES (70, 'between the tries')")));
+        Restore_Stage_Hook = nullptr;
+        QTest::qWait(1100); // (the safety backups are named by the second)
+        pressRestore(w, &n);
+        QCOMPARE(lines(w).count(Restored), 1);
+        QCOMPARE(fingerprint(), backedUp);
+        QStringList second = safetyFiles();
+        for (const QString &f : earlier + first)
+            second.removeAll(f);
+        QCOMPARE(second.size(), 1);
+        QProcess rows;
+        rows.start(Pg_Tool(QStringLiteral("pg_restore")),
+                   {QStringLiteral("--data-only"), QStringLiteral("--table=s_tahsildar"), QStringLiteral("--file=-"), folder.filePath(second.front())});
+        QVERIFY(rows.waitForFinished(60000));
+        QVERIFY(QString::fromUtf8(rows.readAllStandardOutput()).contains(QStringLiteral("70\tbetween the tries")));
+        w->close();
     }
 
     // The server's own vacuum of a large table does not refuse a restore:
@@ -1224,6 +1502,7 @@ private Q_SLOTS:
     void interruptedRestoreLeavesAllAsItWas_data()
     {
         QTest::addColumn<QString>("stage");
+        QTest::newRow("saves held, before the safety backup") << QStringLiteral("writes held");
         QTest::newRow("database made") << QStringLiteral("made");
         QTest::newRow("rows loaded") << QStringLiteral("loaded");
     }
@@ -1282,7 +1561,7 @@ private Q_SLOTS:
             Schema_Restore other(QStringLiteral("E_Dorvik"), file);
             second = other.Prepare();
             if (second.ok())
-                second = other.Apply([&] {
+                second = other.Apply([&](const std::atomic<bool> &) {
                     secondSafety = true;
                     return Backup_Outcome{};
                 });
@@ -1677,7 +1956,7 @@ private Q_SLOTS:
         QTRY_VERIFY(writer.count() > 20);
         Schema_Restore r(QStringLiteral("E_Dorvik"), file);
         QVERIFY(r.Prepare().ok());
-        const Backup_Outcome o = r.Apply([&] { return Backup_Database(QStringLiteral("E_Dorvik"), safety); });
+        const Backup_Outcome o = r.Apply([&](const std::atomic<bool> &) { return Backup_Database(QStringLiteral("E_Dorvik"), safety); });
         const int atEnd = writer.count();
         QTRY_VERIFY(writer.count() > atEnd + 20);
         writer.end();
@@ -1776,7 +2055,7 @@ private Q_SLOTS:
         QFile::remove(safety);
         Schema_Restore m(QStringLiteral("E_Sumtara"), mainFile);
         QVERIFY(m.Prepare().ok());
-        Backup_Outcome o = m.Apply([&] { return Backup_Database(QStringLiteral("E_Sumtara"), safety); });
+        Backup_Outcome o = m.Apply([&](const std::atomic<bool> &) { return Backup_Database(QStringLiteral("E_Sumtara"), safety); });
         QVERIFY2(o.ok(), qPrintable(o.detail));
         QCOMPARE(everyRow(QStringLiteral("e_sumtara")), main);
         Schema_Restore back(QStringLiteral("E_Sumtara"), safety);
