@@ -102,8 +102,8 @@ void frmRestore::Timer1_Timer()
             // No restore without a safety backup of what is there now; a
             // database that is not there has nothing to keep. It is taken once
             // this is the only restore of the database, with other stations'
-            // saves held; a restore refused meanwhile stops it, and no file
-            // is left of it.
+            // saves held; a restore refused while it runs stops it, and no
+            // file is left of the backup stopped.
             o = restore.Apply([this](const std::atomic<bool> &stop) -> Backup_Outcome {
                 QDir().mkpath(Safety_Backup_Folder(Restore_DB));
                 const QString safety = Safety_Backup_File(Restore_DB, QDateTime::currentDateTime());

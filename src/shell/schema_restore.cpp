@@ -395,7 +395,10 @@ Backup_Outcome Schema_Restore::Apply(const Before &before)
         if (const Taken t = takeAll("EXCLUSIVE"); t != Taken::Had) {
             if (t == Taken::Failed || !undo("round"))
                 return failed();
-            continue;
+            if (left() > backupMs)
+                continue;
+            // (named as they are now)
+            return look(Backup_Vacuum_Wait_Ms) ? refusal() : failed();
         }
         if (!look(Backup_Vacuum_Wait_Ms))
             return failed();
