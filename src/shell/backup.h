@@ -141,7 +141,8 @@ private:
 };
 
 // Called by a restore at its stages ("writes held": other sessions' writes
-// wait from here, the safety backup comes next; "made": the empty database
+// wait from here, the safety backup comes next; "dropped": the tables are
+// the restore's alone and the database is dropped; "made": the empty database
 // is made; "loaded": the rows are in, nothing committed yet); unset outside
 // tests.
 inline std::function<void(const char *stage)> Restore_Stage_Hook;

@@ -463,6 +463,8 @@ Backup_Outcome Schema_Restore::Apply(const Before &before)
                 if (!s.run(QStringLiteral("RELEASE SAVEPOINT replace")) || !s.run(QStringLiteral("RELEASE SAVEPOINT round"))
                     || !lockWaitFor(Backup_Vacuum_Wait_Ms))
                     return failed();
+                if (Restore_Stage_Hook)
+                    Restore_Stage_Hook("dropped");
                 break;
             }
             if (t == Taken::Failed || !undo("replace"))
