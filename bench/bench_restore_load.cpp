@@ -138,12 +138,13 @@ const char *outcomeText(const Backup_Outcome &o)
 void office(const char *title, const QByteArray &conninfo, int savers, int readSavers, int pauseMs, const QString &file,
             const QString &safety)
 {
-    std::atomic<int> next{10000000};
+    // (the codes saved go on from one run to the next: a refused restore keeps them)
+    static std::atomic<int> next{10000000};
     std::vector<std::unique_ptr<Station>> stations;
     const int boxes = 20000;
     for (int i = 0; i < savers + readSavers; ++i) {
         const bool reads = i >= savers;
-        stations.push_back(std::make_unique<Station>(conninfo, pauseMs, [reads, &next, i](PGconn *c, int n) {
+        stations.push_back(std::make_unique<Station>(conninfo, pauseMs, [reads, i](PGconn *c, int n) {
             const QByteArray save = "INSERT INTO e_dorvik.s_tahsildar (code_st, name_st) VALUES (" + QByteArray::number(next++) + ", 'x')";
             if (!reads)
                 return failure(c, save);

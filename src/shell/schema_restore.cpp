@@ -92,11 +92,11 @@ const char *const Vacuum_Session = "a.pid IS NOT NULL AND coalesce(a.backend_typ
 // literal), the oldest transaction first: what each is (the server's
 // vacuum, a read of a site's stored SQL, a station of the program, another
 // session), its process, whether it only reads, the relations it holds,
-// its application's name, whether it is a read of a moment (one
-// statement, its transaction's only one, running less than `momentMs`; a
-// site's stored SQL, read in a transaction begun before, never is)
-// and whether it waits for a relation of the schema too (the restore's
-// lock, or one queued behind it).
+// its application's name, whether it is a statement of a moment (a read or
+// a save, its transaction's only statement, running less than `momentMs`;
+// a site's stored SQL, read in a transaction begun before, never is) and
+// whether it waits for a relation of the schema too (the restore's lock,
+// or one queued behind it).
 QString Lock_Holders_Sql(const QString &schemaLiteral, qint64 momentMs)
 {
     return QStringLiteral("SELECT CASE WHEN %2 THEN 'vacuum' WHEN a.application_name = 'charitybox reader' THEN 'stored sql' "
@@ -104,7 +104,8 @@ QString Lock_Holders_Sql(const QString &schemaLiteral, qint64 momentMs)
                           "bool_and(l.mode = 'AccessShareLock') FILTER (WHERE l.granted), "
                           "string_agg(DISTINCT l.relation::regclass::text, ', ' ORDER BY l.relation::regclass::text) "
                           "FILTER (WHERE l.granted), coalesce(a.application_name, ''), "
-                          "coalesce(bool_and(l.granted AND l.mode = 'AccessShareLock') AND a.state = 'active' "
+                          "coalesce(bool_and(l.granted AND l.mode IN ('AccessShareLock', 'RowShareLock', 'RowExclusiveLock')) "
+                          "AND a.state = 'active' "
                           "AND a.application_name IS DISTINCT FROM 'charitybox reader' "
                           "AND a.query_start - a.xact_start < interval '%4 milliseconds' "
                           "AND clock_timestamp() - a.query_start < interval '%3 milliseconds', false), "
@@ -256,20 +257,19 @@ Backup_Outcome Schema_Restore::Apply(const Before &before)
     // How the restore takes what it replaces, holding other stations' saves
     // once:
     // 1. Holding nothing, it looks at the other sessions until none is in
-    //    its way: a write, or a read that is more than a statement of a
-    //    moment (a transaction still open, which may yet save; a report
-    //    that has run longer than the short wait), each of which would keep
-    //    it from the tables after its safety backup, when the saves would
-    //    have waited for nothing. Reads of a moment are no obstacle. A table
-    //    that only the server's vacuum holds is waited for alone (below).
-    //    When its wait runs out, less the time the safety backup is
-    //    expected to take, before such a moment comes, it is refused,
-    //    naming what is in its way.
-    // 2. Every table at once against writes: reads go on, saves wait from
-    //    here until the restore ends. What other sessions committed before
-    //    is in the safety backup, what they commit after it goes into the
-    //    restored tables. A session in its way that began in the moment
-    //    since the look sends it back to 1 at once.
+    //    its way: a session that holds a table and is more than a statement
+    //    of a moment (a transaction still open, which may yet save; a
+    //    report that has run longer than the short wait), each of which
+    //    would keep it from the tables after its safety backup, when the
+    //    saves would have waited for nothing. Reads and saves of a moment
+    //    are no obstacle. A table that only the server's vacuum holds is
+    //    waited for alone (below). When its wait runs out, less the time the
+    //    safety backup is expected to take, before such a moment comes, it
+    //    is refused, naming what is in its way.
+    // 2. Every table against writes (the saves of a moment end first):
+    //    reads go on, saves wait from here until the restore ends. What
+    //    other sessions committed before is in the safety backup, what they
+    //    commit after it goes into the restored tables.
     // 3. The safety backup, while the restore watches the sessions: one
     //    that holds a table and waits for the restore (it read, and now
     //    saves) can end only after the restore, which cannot have its
@@ -400,15 +400,7 @@ Backup_Outcome Schema_Restore::Apply(const Before &before)
             // (named as they are now)
             return look(Backup_Vacuum_Wait_Ms) ? refusal() : failed();
         }
-        if (!look(Backup_Vacuum_Wait_Ms))
-            return failed();
-        if (!inTheWay())
-            break;
-        if (!undo("round"))
-            return failed();
-        if (left() <= backupMs)
-            return refusal();
-        QThread::msleep(Holder_Look_Ms);
+        break;
     }
     if (Restore_Stage_Hook)
         Restore_Stage_Hook("writes held");
