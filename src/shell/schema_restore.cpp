@@ -279,7 +279,7 @@ Backup_Outcome Schema_Restore::Apply(const Before &before)
     //    is refused, naming what holds it.
     // A refusal lets everything go, and the saves held go through. The
     // tables are taken one after the other, after a look found nothing in
-    // the way but reads of a moment, and within a quarter of the server's
+    // the way but statements of a moment, and within a quarter of the server's
     // deadlock_timeout in all (each lock of the drop within as long): a
     // session that holds one table and waits for another that the restore
     // has taken (a read of two tables in the other order) has waited less

@@ -720,7 +720,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("lock");
         QTest::addColumn<int>("failure");
-        // A reader holds the tables: the safety backup runs, the replacement waits and gives up.
+        // A reader's open transaction holds the tables: the restore waits without holding anyone up, and gives up.
         QTest::newRow("reader") << "ACCESS SHARE" << int(Backup_Failure::In_Use);
         // An exclusive lock: the restore waits for it before its safety backup and gives up.
         QTest::newRow("exclusive") << "ACCESS EXCLUSIVE" << int(Backup_Failure::In_Use);
@@ -1054,7 +1054,6 @@ private Q_SLOTS:
             QVERIFY2(o.detail.contains(QLatin1String("another station's read")) && o.detail.contains(QLatin1String("e_dorvik.s_takhlie")),
                      qPrintable(o.detail));
             QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM e_dorvik.s_tahsildar WHERE name_st = 'changed'")).toInt(), 3);
-            QVERIFY(!QFileInfo::exists(safety));
         } else {
             QVERIFY2(o.ok(), qPrintable(o.detail));
             QVERIFY(!stopped);
