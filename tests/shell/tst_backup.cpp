@@ -1071,21 +1071,27 @@ private Q_SLOTS:
     // Sessions that read the emptyings with their boxes, s_takhlie before
     // s_dorvik (the restore's order is the tables' ids: s_dorvik first),
     // all the time, during restores one after the other: none of their
-    // statements is refused, and each restore goes through.
+    // statements is refused, and each restore goes through. Each read holds
+    // s_takhlie a moment before it takes s_dorvik (a function the read
+    // calls reads it after a pause), so a restore that takes s_dorvik
+    // first meets them waiting for it while it waits for s_takhlie.
     void readsInTheOtherOrderAreNeverRefused()
     {
         const QString file = backupNow(QStringLiteral("two tables.BAK"));
         QVERIFY(!file.isEmpty());
         QVERIFY(scalar(QStringLiteral("SELECT 'e_dorvik.s_dorvik'::regclass::oid < 'e_dorvik.s_takhlie'::regclass::oid")).toBool());
+        QVERIFY(db->exec(QStringLiteral("CREATE OR REPLACE FUNCTION public.tst_boxes_later() RETURNS bigint LANGUAGE plpgsql AS "
+                                        "$$ BEGIN PERFORM pg_sleep(0.03); RETURN (SELECT count(*) FROM e_dorvik.s_dorvik); END $$")));
+        const auto dropFunction = qScopeGuard([this] { db->exec(QStringLiteral("DROP FUNCTION public.tst_boxes_later()")); });
         const auto waitBack = restoresWait(10);
         const QByteArray conninfo = stationConninfo() + " application_name=charitybox";
         Stations readers;
-        for (int i = 0; i < 16; ++i)
-            readers.add(conninfo, std::chrono::milliseconds(2), [](PGconn *c, int) {
-                return Pq_Failure(c, "SELECT count(*) FROM e_dorvik.s_takhlie t JOIN e_dorvik.s_dorvik d ON d.code_s = t.code_s");
+        for (int i = 0; i < 8; ++i)
+            readers.add(conninfo, std::chrono::milliseconds(5), [](PGconn *c, int) {
+                return Pq_Failure(c, "SELECT (SELECT count(*) FROM e_dorvik.s_takhlie), public.tst_boxes_later()");
             });
         QTRY_VERIFY(readers.started());
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < 4; ++i) {
             Schema_Restore r(QStringLiteral("E_Dorvik"), file);
             QVERIFY(r.Prepare().ok());
             const Backup_Outcome o = r.Apply();
