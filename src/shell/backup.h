@@ -96,8 +96,8 @@ Backup_Outcome Backup_Database(const QString &dbName, const QString &file, const
 // restored database; they wait once: when the restore cannot have the
 // database after all (a station that read a table and now saves, a read
 // that outlasts the short wait), it lets them go and is refused, naming
-// what holds it. Before that it waits holding nothing, while a write, an
-// open transaction or a long read is under way; the whole attempt, the
+// what holds it. Before that it waits holding nothing, while an open
+// transaction or a long statement is under way; the whole attempt, the
 // safety backup included, is meant to end within its wait. Another
 // session that waits for a table the restore holds is never refused
 // because of it: where the two would wait for each other, the restore
