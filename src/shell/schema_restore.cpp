@@ -134,7 +134,7 @@ QString derivedTables()
 // for each megabyte of its tables, and the time a backup takes whatever its
 // size. Before the first, the pace of a modest server.
 constexpr qint64 Backup_Start_Ms = 300;
-std::atomic<double> Backup_Ms_Per_MB{60.0};
+std::atomic<double> Backup_Ms_Per_MB{30.0};
 
 qint64 Safety_Backup_Expected_Ms(qint64 bytes)
 {
