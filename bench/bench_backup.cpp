@@ -58,14 +58,8 @@ static int run(const QString &boxes, const QString &emptyings, const QString &sh
     if (!edition.Start(boxes, emptyings, 6, shape))
         return 1;
     TestDb &db = *edition.db;
-    // The version row the program's start leaves beside the upgraded schema.
-    for (const QString &sql : Version_Table_Statements())
-        MDL_Command_Recordset(Con_H, sql, true);
-    if (!db.exec(QStringLiteral("INSERT INTO e_dorvik.version VALUES ('%1', localtimestamp(0), '%2'); ANALYZE")
-                        .arg(Upgrade::Newest_Date(), Program_Version_Text()))) {
-        std::fprintf(stderr, "no version row: %s\n", qPrintable(db.error()));
+    if (!Bench_Edition_Version_Row(db))
         return 1;
-    }
     const QString before = counts(db);
     std::printf("filled %s in %.1f s\n", qPrintable(before), t.elapsed() / 1000.0);
 

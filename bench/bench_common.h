@@ -6,6 +6,7 @@
 #include "core/database.h"
 #include "core/hooks.h"
 #include "core/upgrade.h"
+#include "core/version.h"
 #include "support/testdb.h"
 #include "ui/frmerror.h"
 #include "ui/mdlreport.h"
@@ -355,6 +356,20 @@ struct Bench_Edition
         return true;
     }
 };
+
+// The version row the program's start leaves beside the upgraded edition
+// (a backup carries it, and a restore makes the database at its date),
+// and the edition analyzed; false, said on standard error, when it failed.
+inline bool Bench_Edition_Version_Row(TestDb &db)
+{
+    for (const QString &sql : Version_Table_Statements())
+        MDL_Command_Recordset(Con_H, sql, true);
+    if (db.exec(QStringLiteral("INSERT INTO e_dorvik.version VALUES ('%1', localtimestamp(0), '%2'); ANALYZE")
+                    .arg(Upgrade::Newest_Date(), Program_Version_Text())))
+        return true;
+    std::fprintf(stderr, "no version row: %s\n", qPrintable(db.error()));
+    return false;
+}
 
 // The templates of the source tree copied into the program folder `home`.
 inline void Bench_Templates(const QString &home)

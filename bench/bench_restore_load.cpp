@@ -197,13 +197,8 @@ int run(const QString &boxes, const QString &emptyings, int stationCount, int re
     if (!edition.Start(boxes, emptyings, 6))
         return 1;
     TestDb &db = *edition.db;
-    for (const QString &sql : Version_Table_Statements())
-        MDL_Command_Recordset(Con_H, sql, true);
-    if (!db.exec(QStringLiteral("INSERT INTO e_dorvik.version VALUES ('%1', localtimestamp(0), '%2'); ANALYZE")
-                     .arg(Upgrade::Newest_Date(), Program_Version_Text()))) {
-        std::fprintf(stderr, "no version row: %s\n", qPrintable(db.error()));
+    if (!Bench_Edition_Version_Row(db))
         return 1;
-    }
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("E_Dorvik.BAK")), safety = dir.filePath(QStringLiteral("safety.BAK"));
     t.restart();
