@@ -361,6 +361,11 @@ Backup_Outcome Schema_Restore::Apply(const Before &before)
         return fail(Backup_Failure::In_Use, named.isEmpty() ? QStringLiteral("another session holds a table of ") + schema_
                                                             : named.join(QStringLiteral("; ")));
     };
+    // The refusal once the saves are held: they are let go.
+    auto letGo = [&]() {
+        const Backup_Outcome o = refusal();
+        return undo("round") ? o : failed();
+    };
     // Waits a moment holding nothing: behind the server's vacuum, on its
     // table alone (the savepoint is undone at the end of the wait, lock
     // and all), else for the look's pause.
@@ -421,8 +426,7 @@ Backup_Outcome Schema_Restore::Apply(const Before &before)
         if (lookFailed)
             return failed();
         if (stop) {
-            const Backup_Outcome o = refusal();
-            return undo("round") ? o : failed();
+            return letGo();
         }
         if (!b.ok())
             return b;
@@ -437,8 +441,7 @@ Backup_Outcome Schema_Restore::Apply(const Before &before)
         if (!look(yieldMs))
             return failed();
         if (waitsForTheRestore()) {
-            const Backup_Outcome o = refusal();
-            return undo("round") ? o : failed();
+            return letGo();
         }
         if (!inTheWay()) {
             if (!s.run(QStringLiteral("SAVEPOINT replace")))
@@ -466,8 +469,7 @@ Backup_Outcome Schema_Restore::Apply(const Before &before)
             // (named as they are now)
             if (!look(yieldMs))
                 return failed();
-            const Backup_Outcome o = refusal();
-            return undo("round") ? o : failed();
+            return letGo();
         }
         QThread::msleep(Holder_Look_Ms);
     }

@@ -563,6 +563,31 @@ private Q_SLOTS:
         QCOMPARE(Read_Text(file), QStringLiteral("older backup"));
     }
 
+    // A backup stopped while it runs (here while it waits for a table
+    // another session holds) ends at once and fails, leaving no file.
+    void aStoppedBackupEndsAndLeavesNoFile()
+    {
+        const auto waitBack = restoresWait(20);
+        PGconn *station = PQconnectdb(stationConninfo().constData());
+        const auto stationGone = qScopeGuard([station] { PQfinish(station); });
+        QCOMPARE(Pq_Failure(station, "BEGIN; LOCK TABLE e_dorvik.s_tahsildar IN ACCESS EXCLUSIVE MODE"), QString());
+        const QString file = path(QStringLiteral("stopped.BAK"));
+        QFile::remove(file);
+        std::atomic<bool> stop{false};
+        QElapsedTimer took;
+        took.start();
+        std::future<Backup_Outcome> backup =
+            std::async(std::launch::async, [&] { return Backup_Database(QStringLiteral("E_Dorvik"), file, &stop); });
+        QVERIFY(backup.wait_for(std::chrono::milliseconds(500)) == std::future_status::timeout);
+        stop = true;
+        QVERIFY(backup.wait_for(std::chrono::seconds(5)) == std::future_status::ready);
+        const Backup_Outcome o = backup.get();
+        QVERIFY2(took.elapsed() < 3000, qPrintable(QString::number(took.elapsed())));
+        QVERIFY(!o.ok());
+        QVERIFY(!QFileInfo::exists(file));
+        QCOMPARE(QDir(files->path()).entryList({QStringLiteral(".backup-*")}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
     // --- the checks of a backup file -----------------------------------------------------------
     void badBackupFiles_data()
     {
